@@ -1,0 +1,71 @@
+#include "errors.h"
+
+namespace platform {
+
+Exception::Exception(QString message)
+    : m_message(std::move(message)), m_utf8(m_message.toUtf8())
+{
+}
+
+bool tryStrToInt(const QString &text, int &value)
+{
+    QString s = text;
+    bool negative = false;
+    int pos = 0;
+    while (pos < s.size() && s[pos] == u' ')
+        ++pos;
+    if (pos < s.size() && (s[pos] == u'-' || s[pos] == u'+')) {
+        negative = s[pos] == u'-';
+        ++pos;
+    }
+    int base = 10;
+    if (pos < s.size() && s[pos] == u'$') {
+        base = 16;
+        ++pos;
+    } else if (pos + 1 < s.size() && s[pos] == u'0' && (s[pos + 1] == u'x' || s[pos + 1] == u'X')) {
+        base = 16;
+        pos += 2;
+    }
+    if (pos >= s.size())
+        return false;
+    qint64 acc = 0;
+    for (; pos < s.size(); ++pos) {
+        const QChar c = s[pos];
+        int digit;
+        if (c >= u'0' && c <= u'9')
+            digit = c.unicode() - u'0';
+        else if (base == 16 && c >= u'a' && c <= u'f')
+            digit = c.unicode() - u'a' + 10;
+        else if (base == 16 && c >= u'A' && c <= u'F')
+            digit = c.unicode() - u'A' + 10;
+        else
+            return false;
+        acc = acc * base + digit;
+        // Hexadecimal may use the full 32 bits (as the platform allows);
+        // decimal must stay within the signed range.
+        const qint64 limit = base == 16 ? 0xFFFFFFFFLL : (negative ? 2147483648LL : 2147483647LL);
+        if (acc > limit)
+            return false;
+    }
+    if (base == 16)
+        value = negative ? -static_cast<int>(static_cast<quint32>(acc)) : static_cast<int>(static_cast<quint32>(acc));
+    else
+        value = static_cast<int>(negative ? -acc : acc);
+    return true;
+}
+
+int strToInt(const QString &text)
+{
+    int v = 0;
+    if (!tryStrToInt(text, v))
+        throw EConvertError(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text));
+    return v;
+}
+
+int strToIntDef(const QString &text, int def)
+{
+    int v = 0;
+    return tryStrToInt(text, v) ? v : def;
+}
+
+} // namespace platform

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace platform {
+
+// How a started program's window is shown.
+enum class ShowMode { Normal, Hidden };
+
+// Starting programs and opening documents. Programs always get their
+// arguments as a list; nothing is ever handed to a command interpreter as
+// one string. The program uses the object that shell() returns, which tests
+// replace by a RecordingShell.
+class Shell {
+public:
+    virtual ~Shell() = default;
+
+    // Starts a program with its arguments; true when it was started.
+    virtual bool start(const QString &program, const QStringList &args, ShowMode mode = ShowMode::Normal) = 0;
+    // Opens a file or an address with its associated program (the "open"
+    // verb): an executable file is started, a document or web address goes to
+    // the desktop's handler. True when that succeeded.
+    virtual bool open(const QString &fileOrUrl, ShowMode mode = ShowMode::Normal) = 0;
+    // Starts the program when the file exists and waits for it to end while
+    // the interface keeps working; returns whether it was started.
+    virtual bool runAndWait(const QString &program, const QStringList &args) = 0;
+    // Starts the program with raised rights; the user is asked by the system.
+    // On Linux this goes through pkexec; without it the start fails.
+    virtual bool runElevated(const QString &program, const QStringList &args) = 0;
+};
+
+// The shell the program uses.
+Shell &shell();
+// Replaces the shell (tests); nullptr restores the system shell.
+void setShell(Shell *s);
+
+// The real shell of this system.
+class SystemShell : public Shell {
+public:
+    bool start(const QString &program, const QStringList &args, ShowMode mode) override;
+    bool open(const QString &fileOrUrl, ShowMode mode) override;
+    bool runAndWait(const QString &program, const QStringList &args) override;
+    bool runElevated(const QString &program, const QStringList &args) override;
+};
+
+// A shell that only records what it was asked to do, for tests. Each call
+// answers with `result`, or with what `handler` returns when one is set.
+class RecordingShell : public Shell {
+public:
+    enum class Verb { Start, Open, RunAndWait, RunElevated };
+    struct Call {
+        Verb verb;
+        QString program;
+        QStringList args;
+        ShowMode mode;
+    };
+
+    bool start(const QString &program, const QStringList &args, ShowMode mode) override
+    {
+        return record({Verb::Start, program, args, mode});
+    }
+    bool open(const QString &fileOrUrl, ShowMode mode) override
+    {
+        return record({Verb::Open, fileOrUrl, {}, mode});
+    }
+    bool runAndWait(const QString &program, const QStringList &args) override
+    {
+        return record({Verb::RunAndWait, program, args, ShowMode::Normal});
+    }
+    bool runElevated(const QString &program, const QStringList &args) override
+    {
+        return record({Verb::RunElevated, program, args, ShowMode::Normal});
+    }
+
+    QList<Call> calls;
+    bool result = true;
+    std::function<bool(const Call &)> handler;
+
+private:
+    bool record(const Call &c)
+    {
+        calls.append(c);
+        return handler ? handler(c) : result;
+    }
+};
+
+// Installs a RecordingShell for the lifetime of the object (tests).
+class ScopedRecordingShell : public RecordingShell {
+public:
+    ScopedRecordingShell() { setShell(this); }
+    ~ScopedRecordingShell() override { setShell(nullptr); }
+};
+
+} // namespace platform

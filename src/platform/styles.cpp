@@ -1,0 +1,371 @@
+#include "styles.h"
+
+#include "dialogs.h"
+#include "errors.h"
+#include "styletable.h"
+
+#include <QApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QToolTip>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+#define TAVIRON_NAME_ENTRY(name) #name,
+const char *const kColorNames[] = {TAVIRON_STYLE_COLORS(TAVIRON_NAME_ENTRY)};
+const char *const kFontNames[] = {TAVIRON_STYLE_FONTS(TAVIRON_NAME_ENTRY)};
+const char *const kSystemNames[] = {TAVIRON_SYSTEM_COLORS(TAVIRON_NAME_ENTRY)};
+#undef TAVIRON_NAME_ENTRY
+
+QColor rgb(unsigned v)
+{
+    return QColor((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+}
+
+template <size_t N>
+int indexOf(const char *const (&names)[N], const char *name)
+{
+    for (size_t i = 0; i < N; ++i)
+        if (qstrcmp(names[i], name) == 0)
+            return int(i);
+    return -1;
+}
+
+} // namespace
+
+QString styleColorName(TStyleColor c)
+{
+    return QString::fromLatin1(kColorNames[c]);
+}
+
+QString styleFontName(TStyleFont f)
+{
+    return QString::fromLatin1(kFontNames[f]);
+}
+
+QString systemColorName(TSystemColor c)
+{
+    return QString::fromLatin1(kSystemNames[c]);
+}
+
+// ---- the styles, built once from the table -------------------------------
+
+namespace {
+
+const std::vector<std::unique_ptr<TCustomStyle>> &allStyles();
+
+} // namespace
+
+class StyleBuilder {
+public:
+    static std::unique_ptr<TCustomStyle> build(const styletable::Style &def)
+    {
+        auto s = std::make_unique<TCustomStyle>();
+        s->m_name = QString::fromUtf8(def.name);
+        s->m_system = def.system;
+        s->m_dark = def.dark;
+        bool colorSet[StyleColorCount] = {};
+        bool fontSet[StyleFontCount] = {};
+        bool sysSet[SystemColorCount] = {};
+        for (int i = 0; i < def.count; ++i) {
+            const auto &e = def.entries[i];
+            if (int c = indexOf(kColorNames, e.name); c >= 0) {
+                s->m_colors[c] = rgb(e.rgb);
+                colorSet[c] = true;
+            } else if (int f = indexOf(kFontNames, e.name); f >= 0) {
+                s->m_fonts[f] = rgb(e.rgb);
+                fontSet[f] = true;
+            } else if (int y = indexOf(kSystemNames, e.name); y >= 0) {
+                s->m_system_colors[y] = rgb(e.rgb);
+                sysSet[y] = true;
+            } else {
+                s->m_complete = false; // a name nobody knows
+            }
+        }
+        s->m_complete = s->m_complete && std::all_of(std::begin(colorSet), std::end(colorSet), [](bool b) { return b; })
+                        && std::all_of(std::begin(fontSet), std::end(fontSet), [](bool b) { return b; })
+                        && std::all_of(std::begin(sysSet), std::end(sysSet), [](bool b) { return b; });
+        return s;
+    }
+};
+
+namespace {
+
+const std::vector<std::unique_ptr<TCustomStyle>> &allStyles()
+{
+    static const std::vector<std::unique_ptr<TCustomStyle>> list = [] {
+        std::vector<std::unique_ptr<TCustomStyle>> l;
+        for (int i = 0; i < styletable::styleCount(); ++i)
+            l.push_back(StyleBuilder::build(styletable::styles()[i]));
+        return l;
+    }();
+    return list;
+}
+
+} // namespace
+
+// ---- elements -----------------------------------------------------------
+
+ElementColors TCustomStyle::categoryButtonColors(CategoryButtonElement e) const
+{
+    if (m_system)
+        return {};
+    switch (e) {
+    case CategoryButtonElement::Background:
+        return {m_colors[scCategoryButtons], QColor(), QColor()};
+    case CategoryButtonElement::ButtonNormal:
+        return {m_colors[scCategoryButtonsGradientBase], m_fonts[sfCatgeoryButtonsNormal], m_colors[scBorder]};
+    case CategoryButtonElement::ButtonHot:
+        return {m_colors[scButtonHot], m_fonts[sfCatgeoryButtonsHot], m_colors[scBorder].lighter(125)};
+    case CategoryButtonElement::ButtonSelected:
+        return {m_colors[scButtonPressed], m_fonts[sfCatgeoryButtonsSelected], m_colors[scGenericGradientBase]};
+    }
+    return {};
+}
+
+void TCustomStyle::drawCategoryButton(QPainter &p, const QRect &r, CategoryButtonElement e) const
+{
+    const ElementColors c = categoryButtonColors(e);
+    if (!c.fill.isValid())
+        return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QColor top = c.fill;
+    QColor bottom = c.fill;
+    if (e == CategoryButtonElement::ButtonNormal) {
+        top = m_colors[scCategoryButtonsGradientBase];
+        bottom = m_colors[scCategoryButtonsGradientEnd];
+    } else if (e != CategoryButtonElement::Background) {
+        top = c.fill.lighter(m_dark ? 115 : 104);
+        bottom = c.fill.darker(m_dark ? 110 : 104);
+    }
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    const QRectF rf = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setBrush(g);
+    if (e == CategoryButtonElement::Background) {
+        p.setPen(Qt::NoPen);
+        p.drawRect(r);
+    } else {
+        p.setPen(QPen(c.border, 1));
+        p.drawRoundedRect(rf, 3, 3);
+    }
+    p.restore();
+}
+
+QPalette TCustomStyle::palette() const
+{
+    if (m_system) {
+        // Fusion's own light palette.
+        static const QPalette base = [] {
+            std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+            return fusion ? fusion->standardPalette() : QPalette();
+        }();
+        return base;
+    }
+    QPalette pal;
+    auto both = [&](QPalette::ColorRole role, const QColor &c) {
+        pal.setColor(QPalette::Active, role, c);
+        pal.setColor(QPalette::Inactive, role, c);
+    };
+    auto all = [&](QPalette::ColorRole role, const QColor &c) { pal.setColor(QPalette::All, role, c); };
+
+    all(QPalette::Window, m_colors[scWindow]);
+    both(QPalette::WindowText, m_fonts[sfWindowTextNormal]);
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, m_fonts[sfWindowTextDisabled]);
+    both(QPalette::Base, m_colors[scEdit]);
+    pal.setColor(QPalette::Disabled, QPalette::Base, m_colors[scEditDisabled]);
+    all(QPalette::AlternateBase, m_colors[scListBox].lighter(m_dark ? 112 : 97));
+    both(QPalette::Text, m_fonts[sfEditBoxTextNormal]);
+    pal.setColor(QPalette::Disabled, QPalette::Text, m_fonts[sfEditBoxTextDisabled]);
+    both(QPalette::Button, m_colors[scButtonNormal]);
+    pal.setColor(QPalette::Disabled, QPalette::Button, m_colors[scButtonDisabled]);
+    both(QPalette::ButtonText, m_fonts[sfButtonTextNormal]);
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, m_fonts[sfButtonTextDisabled]);
+    all(QPalette::BrightText, m_fonts[sfButtonTextHot]);
+    all(QPalette::Light, m_system_colors[clBtnHighlight]);
+    all(QPalette::Midlight, m_colors[scButtonHot]);
+    all(QPalette::Mid, m_colors[scBorder]);
+    all(QPalette::Dark, m_system_colors[clBtnShadow]);
+    all(QPalette::Shadow, m_dark ? QColor(0, 0, 0) : m_system_colors[clBtnShadow].darker(150));
+    both(QPalette::Highlight, m_system_colors[clHighlight]);
+    pal.setColor(QPalette::Disabled, QPalette::Highlight, m_colors[scButtonDisabled]);
+    all(QPalette::HighlightedText, m_system_colors[clHighlightText]);
+    all(QPalette::ToolTipBase, m_colors[scHintGradientBase]);
+    all(QPalette::ToolTipText, m_fonts[sfHintTextNormal]);
+    all(QPalette::PlaceholderText, m_fonts[sfEditBoxTextDisabled]);
+    all(QPalette::Link, m_dark ? m_colors[scButtonHot].lighter(160) : m_system_colors[clHighlight]);
+    all(QPalette::LinkVisited, m_dark ? m_colors[scButtonHot].lighter(140) : m_system_colors[clHighlight].darker(120));
+    return pal;
+}
+
+// ---- the manager --------------------------------------------------------
+
+TStyleManager &TStyleManager::instance()
+{
+    static TStyleManager *manager = new TStyleManager; // lives until the program ends
+    return *manager;
+}
+
+QStringList TStyleManager::styleNames()
+{
+    QStringList names;
+    for (const auto &s : allStyles())
+        names.append(s->name());
+    return names;
+}
+
+const TCustomStyle *TStyleManager::find(const QString &name)
+{
+    for (const auto &s : allStyles())
+        if (s->name().compare(name, Qt::CaseInsensitive) == 0)
+            return s.get();
+    return nullptr;
+}
+
+const TCustomStyle &TStyleManager::activeStyle()
+{
+    const TStyleManager &m = instance();
+    return m.m_active ? *m.m_active : *allStyles().front();
+}
+
+QString TStyleManager::activeStyleName()
+{
+    return activeStyle().name();
+}
+
+bool TStyleManager::isCustomStyleActive()
+{
+    return !activeStyle().isSystemStyle();
+}
+
+void TStyleManager::setStyle(const QString &name)
+{
+    const TCustomStyle *s = find(name);
+    if (!s)
+        throw EStyleError(QStringLiteral("Der Stil \"%1\" wurde nicht gefunden.").arg(name));
+    instance().apply(*s);
+}
+
+bool TStyleManager::trySetStyle(const QString &name)
+{
+    try {
+        setStyle(name);
+        return true;
+    } catch (const EStyleError &e) {
+        dialogs::messageDlg(e.message(), dialogs::MsgType::Error, dialogs::mbOK);
+        return false;
+    }
+}
+
+void TStyleManager::apply(const TCustomStyle &style)
+{
+    m_active = &style;
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        if (QApplication::style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0)
+            QApplication::setStyle(QStringLiteral("Fusion"));
+        const QPalette pal = style.palette();
+        QApplication::setPalette(pal);
+        QToolTip::setPalette(pal);
+    }
+    emit styleChanged();
+}
+
+// ---- colour helpers -----------------------------------------------------
+
+QColor colorFromBGR(quint32 bgr)
+{
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+quint32 colorToBGR(const QColor &c)
+{
+    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+}
+
+namespace {
+
+constexpr int HLSMAX = 240;
+constexpr int RGBMAX = 255;
+
+void rgbToHls(const QColor &c, int &h, int &l, int &s)
+{
+    const int r = c.red(), g = c.green(), b = c.blue();
+    const int cMax = std::max({r, g, b});
+    const int cMin = std::min({r, g, b});
+    l = ((cMax + cMin) * HLSMAX + RGBMAX) / (2 * RGBMAX);
+    if (cMax == cMin) {
+        s = 0;
+        h = HLSMAX * 2 / 3;
+        return;
+    }
+    if (l <= HLSMAX / 2)
+        s = ((cMax - cMin) * HLSMAX + (cMax + cMin) / 2) / (cMax + cMin);
+    else
+        s = ((cMax - cMin) * HLSMAX + (2 * RGBMAX - cMax - cMin) / 2) / (2 * RGBMAX - cMax - cMin);
+    const int rd = ((cMax - r) * (HLSMAX / 6) + (cMax - cMin) / 2) / (cMax - cMin);
+    const int gd = ((cMax - g) * (HLSMAX / 6) + (cMax - cMin) / 2) / (cMax - cMin);
+    const int bd = ((cMax - b) * (HLSMAX / 6) + (cMax - cMin) / 2) / (cMax - cMin);
+    if (r == cMax)
+        h = bd - gd;
+    else if (g == cMax)
+        h = HLSMAX / 3 + rd - bd;
+    else
+        h = 2 * HLSMAX / 3 + gd - rd;
+    if (h < 0)
+        h += HLSMAX;
+    if (h > HLSMAX)
+        h -= HLSMAX;
+}
+
+int hueToRgb(int n1, int n2, int hue)
+{
+    if (hue < 0)
+        hue += HLSMAX;
+    if (hue > HLSMAX)
+        hue -= HLSMAX;
+    if (hue < HLSMAX / 6)
+        return n1 + (((n2 - n1) * hue + HLSMAX / 12) / (HLSMAX / 6));
+    if (hue < HLSMAX / 2)
+        return n2;
+    if (hue < HLSMAX * 2 / 3)
+        return n1 + (((n2 - n1) * (HLSMAX * 2 / 3 - hue) + HLSMAX / 12) / (HLSMAX / 6));
+    return n1;
+}
+
+QColor hlsToRgb(int h, int l, int s)
+{
+    if (s == 0) {
+        const int v = l * RGBMAX / HLSMAX;
+        return QColor(v, v, v);
+    }
+    int m2;
+    if (l <= HLSMAX / 2)
+        m2 = (l * (HLSMAX + s) + HLSMAX / 2) / HLSMAX;
+    else
+        m2 = l + s - (l * s + HLSMAX / 2) / HLSMAX;
+    const int m1 = 2 * l - m2;
+    auto channel = [&](int hue) {
+        return std::clamp((hueToRgb(m1, m2, hue) * RGBMAX + HLSMAX / 2) / HLSMAX, 0, 255);
+    };
+    return QColor(channel(h + HLSMAX / 3), channel(h), channel(h - HLSMAX / 3));
+}
+
+} // namespace
+
+QColor colorAdjustLuma(const QColor &c, int n)
+{
+    int h, l, s;
+    rgbToHls(c, h, l, s);
+    return hlsToRgb(h, std::clamp(l + n, 0, HLSMAX), s);
+}
+
+} // namespace platform

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+#include <pugixml.hpp>
+
+namespace platform {
+
+// An XML document that stays loaded while the program works on its nodes,
+// on pugixml. It keeps what the program does not manage: the order of
+// attributes, elements it never looks at, comments and processing
+// instructions, and the encoding named by the XML declaration, which is the
+// encoding the document is saved in.
+class XmlDocument {
+public:
+    XmlDocument() = default;
+    XmlDocument(const XmlDocument &) = delete;
+    XmlDocument &operator=(const XmlDocument &) = delete;
+
+    // Raises EInOutError for a file that is missing or cannot be read and
+    // EXmlError for one that is not well-formed; the document is then empty.
+    void loadFromFile(const QString &fileName);
+    void loadFromString(const QString &xml);
+
+    // Writes to a temporary file in the same folder and renames it over the
+    // target, so an interrupted save leaves the old file whole. Raises
+    // EInOutError when the file cannot be written.
+    void saveToFile(const QString &fileName) const;
+    QByteArray saveToBytes() const;
+
+    // Replaces the content by an empty document with an XML declaration of
+    // that encoding and a document element of that name, which it returns.
+    pugi::xml_node createDocument(const QString &rootName, const QString &encoding = QStringLiteral("utf-8"));
+
+    void clear();
+    bool isEmpty() const { return !m_doc.first_child(); }
+
+    pugi::xml_document &doc() { return m_doc; }
+    const pugi::xml_document &doc() const { return m_doc; }
+    pugi::xml_node documentElement() const { return m_doc.document_element(); }
+
+    // The encoding named in the declaration ("" when there is none).
+    QString encoding() const;
+    const QString &fileName() const { return m_fileName; }
+
+private:
+    void parse(const QByteArray &data, const QString &source);
+
+    pugi::xml_document m_doc;
+    QString m_fileName;
+};
+
+// Small helpers on nodes; names and texts are QStrings (UTF-8 inside).
+namespace xml {
+
+QString toQ(const char *s);
+QByteArray toUtf8(const QString &s);
+
+// The child element of that exact name; created (appended) when missing.
+pugi::xml_node childNode(pugi::xml_node parent, const QString &name);
+// The child element of that exact name, or a null node.
+pugi::xml_node findChild(pugi::xml_node parent, const QString &name);
+
+// The attribute's text, "" when the attribute is missing.
+QString attr(pugi::xml_node node, const QString &name);
+bool hasAttr(pugi::xml_node node, const QString &name);
+// Sets the attribute: an existing one keeps its place, a new one is appended.
+void setAttr(pugi::xml_node node, const QString &name, const QString &value);
+void setAttr(pugi::xml_node node, const QString &name, int value);
+void removeAttr(pugi::xml_node node, const QString &name);
+
+// The node's text: for an element the text of its character data children,
+// for a text node its value.
+QString text(pugi::xml_node node);
+// Replaces an element's children by one text node.
+void setText(pugi::xml_node node, const QString &value);
+
+// The element name without a namespace prefix.
+QString localName(pugi::xml_node node);
+
+} // namespace xml
+} // namespace platform

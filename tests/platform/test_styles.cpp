@@ -1,0 +1,116 @@
+#include "platform/errors.h"
+#include "platform/styles.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+double luminance(const QColor &c)
+{
+    return 0.3 * c.red() + 0.59 * c.green() + 0.11 * c.blue();
+}
+
+// Restores the system style after each test.
+class StylesTest : public ::testing::Test {
+protected:
+    void TearDown() override { TStyleManager::setStyle(QStringLiteral("Windows")); }
+};
+
+TEST_F(StylesTest, KnowsTheSixStyles)
+{
+    EXPECT_EQ(TStyleManager::styleNames(),
+              (QStringList{"Windows", "Cobalt XEMedia", "Cyan Dusk", "Emerald Light Slate", "Golden Graphite 2",
+                           "Iceberg Classico"}));
+}
+
+TEST_F(StylesTest, EveryStyleNamesEveryColour)
+{
+    for (const QString &name : TStyleManager::styleNames()) {
+        const TCustomStyle *s = TStyleManager::find(name);
+        ASSERT_NE(s, nullptr);
+        EXPECT_TRUE(s->isComplete()) << name.toStdString();
+        for (int c = 0; c < StyleColorCount; ++c)
+            EXPECT_TRUE(s->GetStyleColor(TStyleColor(c)).isValid()) << name.toStdString();
+        for (int f = 0; f < StyleFontCount; ++f)
+            EXPECT_TRUE(s->GetStyleFontColor(TStyleFont(f)).isValid()) << name.toStdString();
+    }
+}
+
+TEST_F(StylesTest, LightStylesAreLightAndDarkStylesDark)
+{
+    for (const QString &name : TStyleManager::styleNames()) {
+        const TCustomStyle *s = TStyleManager::find(name);
+        const double panel = luminance(s->GetStyleColor(scPanel));
+        const double text = luminance(s->GetStyleFontColor(sfTextLabelNormal));
+        const bool light = name == u"Windows" || name == u"Iceberg Classico" || name == u"Emerald Light Slate";
+        EXPECT_EQ(light, !s->isDark()) << name.toStdString();
+        if (light)
+            EXPECT_GT(panel, 128) << name.toStdString();
+        else
+            EXPECT_LT(panel, 128) << name.toStdString();
+        // text stands out from its panel, and from the edit and list backgrounds
+        EXPECT_GT(std::abs(panel - text), 100) << name.toStdString();
+        EXPECT_GT(std::abs(luminance(s->GetStyleColor(scEdit)) - luminance(s->GetStyleFontColor(sfEditBoxTextNormal))),
+                  100)
+            << name.toStdString();
+        EXPECT_GT(std::abs(luminance(s->GetStyleColor(scListBox))
+                           - luminance(s->GetStyleFontColor(sfListItemTextNormal))),
+                  100)
+            << name.toStdString();
+    }
+}
+
+TEST_F(StylesTest, LookupIgnoresCaseAndUnknownNamesRaise)
+{
+    TStyleManager::setStyle(QStringLiteral("cyan dusk"));
+    EXPECT_EQ(TStyleManager::activeStyleName(), QStringLiteral("Cyan Dusk"));
+    EXPECT_TRUE(TStyleManager::isCustomStyleActive());
+
+    try {
+        TStyleManager::setStyle(QStringLiteral("Golden Graphite"));
+        FAIL() << "no error";
+    } catch (const EStyleError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Golden Graphite")));
+    }
+    EXPECT_EQ(TStyleManager::activeStyleName(), QStringLiteral("Cyan Dusk")); // unchanged
+
+    TStyleManager::setStyle(QStringLiteral("WINDOWS"));
+    EXPECT_FALSE(TStyleManager::isCustomStyleActive());
+}
+
+TEST_F(StylesTest, SwitchingRepaintsTheApplication)
+{
+    QSignalSpy spy(&TStyleManager::instance(), &TStyleManager::styleChanged);
+    TStyleManager::setStyle(QStringLiteral("Golden Graphite 2"));
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), StyleServices().GetStyleColor(scWindow));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Active, QPalette::Base), StyleServices().GetStyleColor(scEdit));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Disabled, QPalette::Base),
+              StyleServices().GetStyleColor(scEditDisabled));
+}
+
+TEST_F(StylesTest, CategoryButtonElementsOnlyUnderCustomStyles)
+{
+    const ElementColors none = TStyleManager::find("Windows")->categoryButtonColors(CategoryButtonElement::ButtonHot);
+    EXPECT_FALSE(none.fill.isValid());
+    const ElementColors hot = TStyleManager::find("Iceberg Classico")->categoryButtonColors(CategoryButtonElement::ButtonHot);
+    EXPECT_TRUE(hot.fill.isValid());
+    EXPECT_TRUE(hot.text.isValid());
+}
+
+TEST(StyleColours, ByteOrderAndLuma)
+{
+    EXPECT_EQ(colorFromBGR(0xEFD3C6), QColor(0xC6, 0xD3, 0xEF));
+    EXPECT_EQ(colorToBGR(QColor(144, 240, 160)), 0xA0F090u);
+    EXPECT_EQ(colorAdjustLuma(QColor(240, 240, 240), -10), QColor(229, 229, 229));
+    EXPECT_EQ(colorAdjustLuma(QColor(255, 255, 255), 15), QColor(255, 255, 255));
+    const QColor hot = colorFromBGR(0xEFD3C6);
+    EXPECT_LT(luminance(colorAdjustLuma(hot, -50)), luminance(hot));
+    EXPECT_EQ(colorAdjustLuma(QColor(0, 0, 0), -50), QColor(0, 0, 0));
+}
+
+} // namespace
