@@ -15,8 +15,15 @@
 // for a reset button, Enabled/Visible to switch rows (then the section's
 // AlignHeight after visibility changes).
 
+#include "components/combobox.h"
 #include "components/controlevents.h"
+#include "components/htmlabel.h"
+#include "components/spinedit.h"
+#include "components/trackbar.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -24,15 +31,7 @@
 
 #include <functional>
 
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QWidget;
 class TButtonLines;
-class TComboBox;
-class THTMLabel;
-class TSpinEdit;
-class TTrackBar;
 
 // The sum over all rows.
 struct TValues {
