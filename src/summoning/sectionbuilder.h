@@ -199,7 +199,6 @@ private:
     QString m_titleExt;
     QString m_title;
     QString m_hint;
-    QList<QPointer<QObject>> m_filters;
 };
 
 // One titled group box of rows.
