@@ -127,6 +127,41 @@ TEST(ButtonLinesGeometry, ButtonSizeChangesReLayOutAndBadSizesAreIgnored)
     EXPECT_EQ(f.category()->FEnd, 2 * 24 + 5);
 }
 
+TEST(ButtonLinesGeometry, FontChangeResizesEmptyCategories)
+{
+    ListFixture f = plainList(200, 300, 50, 24, 0);
+    QFont font = f.list->font();
+    font.setPixelSize(30);
+    f.list->setFont(font);
+    EXPECT_EQ(f.category()->FEnd, QFontMetrics(font).height() + 5);
+    EXPECT_GE(f.category()->FEnd, 35);
+}
+
+TEST(ButtonLinesGeometry, HorizontalFlowLaysCategoriesSideBySide)
+{
+    ListFixture f = plainList(300, 100, 60, 24, 5);
+    f.list->SetButtonFlow(cbfHorizontal);
+    TBlButtonCategory *second = f.list->Categories().Add();
+    second->Items().Add();
+    // (100 - 8) div 24 = 3 buttons to a column: 5 buttons take 2 columns
+    EXPECT_EQ(f.list->CalcButtonsPerColumn(), 3);
+    EXPECT_EQ(f.category()->FEnd, 2 * 60 + 5);
+    EXPECT_EQ(second->FStart, 125);
+    EXPECT_EQ(f.list->GetButtonRect(f.button(3)), QRect(65, 28, 60, 24));
+    EXPECT_EQ(f.list->GetButtonRect(second->Items()[0]), QRect(125 + 5, 4, 60, 24));
+    EXPECT_EQ(f.list->GetButtonAt(70, 30), f.button(3));
+    EXPECT_EQ(f.list->GetCategoryAt(140, 10), second);
+    EXPECT_FALSE(f.list->ScrollBarShown());
+
+    // wider than the list: a scroll bar along the bottom
+    for (int i = 0; i < 10; ++i)
+        second->Items().Add();
+    EXPECT_TRUE(f.list->ScrollBarShown());
+    EXPECT_EQ(f.list->ScrollBar()->orientation(), Qt::Horizontal);
+    f.list->ScrollPosChanged(TButtonLines::scLineDown, 0);
+    EXPECT_EQ(f.list->GetButtonRect(second->Items()[0]).left(), 130 - 24);
+}
+
 // ---- scrolling -------------------------------------------------------
 
 TEST(ButtonLinesScrolling, RangeAndPageFollowTheContent)

@@ -174,4 +174,30 @@ TEST_F(ButtonLinesPaint, WideCaptionStartsLeftOfItsButtonAndEndsInsideIt)
     EXPECT_FALSE(darkIn(r1.right() - 2, r1.right() + 30)); // and is cut before its own right edge
 }
 
+TEST_F(ButtonLinesPaint, ImagesSitBeforeTheCaptionAndGoWithTheirList)
+{
+    ListFixture f = plainList(320, 40, 100, 30, 2);
+    auto *images = new TImageList;
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    images->Add(red);
+    f.list->SetImages(images);
+    f.button(0)->SetImageIndex(0);
+    f.button(1)->SetImageIndex(5); // not in the list: no image
+    int textLeft[2] = {};
+    f.list->OnDrawText = [&](QObject *, TBlButtonItem *b, QPainter &, const QRect &r, TButtonDrawState) {
+        textLeft[b->Index()] = r.left();
+    };
+    const QImage img = testsupport::grab(f.list);
+    const QRect r0 = f.list->GetButtonRect(f.button(0));
+    const QRect r1 = f.list->GetButtonRect(f.button(1));
+    EXPECT_EQ(pixel(img, f, QPoint(textLeft[0] - 17 + 8, r0.center().y())), QColor(Qt::red));
+    // the caption moves right by the image's width and a pixel
+    EXPECT_EQ(textLeft[0] - r0.left(), textLeft[1] - r1.left() + 17);
+
+    delete images;
+    EXPECT_EQ(f.list->Images(), nullptr);
+    testsupport::grab(f.list); // paints without the list
+}
+
 } // namespace
