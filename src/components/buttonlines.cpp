@@ -1370,6 +1370,9 @@ void TButtonLines::DrawButton(TBlButtonItem *button, QPainter &canvas, const QRe
     if (!fill.isValid())
         edge = (state & bdsFocused) ? shadow(m_selectedButtonColor, -50) : palette().color(QPalette::Mid);
 
+    // The colour the next frame is drawn with: the fill, or the edge once
+    // the button has been framed with it.
+    QColor brush = fill;
     const bool styled = TStyleManager::isCustomStyleActive();
     if (styled) {
         const platform::ElementColors ec = StyleServices().categoryButtonColors(element);
@@ -1383,9 +1386,11 @@ void TButtonLines::DrawButton(TBlButtonItem *button, QPainter &canvas, const QRe
     } else if (fill.isValid()) {
         canvas.fillRect(work, fill);
         frameRect(canvas, work, edge);
+        brush = edge;
     }
+    // a focused button gets a second frame inside the first
     if (state & bdsFocused)
-        frameRect(canvas, work.adjusted(1, 1, -1, -1), fill);
+        frameRect(canvas, work.adjusted(1, 1, -1, -1), brush);
 
     const QFontMetrics fm(canvas.font());
     const QString caption = button->Caption();

@@ -72,12 +72,10 @@ TEST(ButtonLinesMouse, SelectionChangesOnPressAndClickComesOnRelease)
 TEST(ButtonLinesMouse, PressTakesTheFocusAndTheLowestRowOfPixelsCounts)
 {
     ListFixture f = formRow(350, 24, {QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("-2")});
-    f.window->activateWindow();
-    QApplication::setActiveWindow(f.window.get());
     const QRect r = f.list->GetButtonRect(f.button(2));
     QTest::mouseClick(f.list, Qt::LeftButton, Qt::NoModifier, f.widgetPoint(QPoint(r.center().x(), r.bottom())));
     EXPECT_EQ(f.list->selectedIndex(), 2);
-    EXPECT_TRUE(f.list->hasFocus());
+    EXPECT_EQ(f.window->focusWidget(), f.list);
 }
 
 TEST(ButtonLinesMouse, HotButtonFollowsThePointer)

@@ -54,6 +54,27 @@ TEST_F(ButtonLinesPaint, FillsTellPlainSelectedAndHotButtonsApart)
     EXPECT_EQ(pixel(img, f, fillPoint(f, 2)), regular);
 }
 
+TEST_F(ButtonLinesPaint, FocusedButtonShowsASecondFrame)
+{
+    ListFixture f = plainList(320, 40, 100, 30, 3);
+    f.list->SetSelectedItem(f.button(1));
+    f.list->SetFocusedItem(f.button(0));
+    f.window->activateWindow();
+    QApplication::processEvents();
+    f.list->setFocus();
+    ASSERT_TRUE(f.list->hasFocus());
+
+    const QImage img = testsupport::grab(f.list);
+    const QColor focusedEdge = colorAdjustLuma(f.list->SelectedButtonColor(), -50);
+    const QRect r0 = f.list->GetButtonRect(f.button(0));
+    EXPECT_EQ(pixel(img, f, QPoint(r0.left() + 1, r0.top() + 8)), focusedEdge);
+    EXPECT_EQ(pixel(img, f, QPoint(r0.left() + 2, r0.top() + 8)), focusedEdge);
+    EXPECT_EQ(pixel(img, f, QPoint(r0.left() + 3, r0.top() + 8)), f.list->RegularButtonColor());
+    // the selected button has the single frame only
+    const QRect r1 = f.list->GetButtonRect(f.button(1));
+    EXPECT_EQ(pixel(img, f, QPoint(r1.left() + 2, r1.top() + 8)), f.list->SelectedButtonColor());
+}
+
 TEST_F(ButtonLinesPaint, TransparentListShowsItsParentBesideTheButtons)
 {
     ListFixture f = formRow(350, 24, {QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("-2")});
