@@ -3,6 +3,7 @@
 #include "platform/styles.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGestureEvent>

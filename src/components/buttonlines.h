@@ -2,7 +2,24 @@
 
 // TButtonLines: a custom-drawn list of selectable buttons grouped in
 // categories. The forms use one list as a row of mutually exclusive option
-// buttons; the selected button's Tag is the row's value.
+// buttons; the selected button's Tag is the row's value:
+//
+//   auto *bl = new TButtonLines(groupBox);
+//   bl->SetBorderStyle(TButtonLines::bsNone);
+//   bl->transparent = true;
+//   bl->SetButtonHeight(36);
+//   bl->setGeometry(26, top, 484, 36 + 5);
+//   TBlButtonCategory *c = bl->Categories().Add();
+//   bl->OnSelectedItemChange = [](QObject *sender, TBlButtonItem *button) { ... };
+//   bl->SetButtonWidth((484 - 15) / (c->Items().Count() + 1));   // before each button
+//   TBlButtonItem *b = c->Items().Add();
+//   b->SetCaption(...); b->SetHint(...); b->SetTag(1);
+//   bl->SetSelectedItem(b);
+//   ... bl->SelectedItem()->Tag(), bl->Categories()[0]->Items()[n]
+//
+// Home, Left at the start of a row and Up in a one-row list select the
+// category itself (OnSelectedCategoryChange); rows that must always hold a
+// selected button select button 0 again there.
 
 #include "components/buttonlinesitems.h"
 #include "components/imagelist.h"
