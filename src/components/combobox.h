@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/controlevents.h"
+#include "platform/events.h"
 
 #include <QComboBox>
 
@@ -15,7 +15,7 @@ class TComboBox : public QComboBox {
 public:
     explicit TComboBox(QWidget *parent = nullptr);
 
-    TNotifyEvent OnChange;
+    platform::TNotifyEvent OnChange;
 
 protected:
     void wheelEvent(QWheelEvent *e) override;

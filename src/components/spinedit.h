@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/controlevents.h"
+#include "platform/events.h"
 
 #include <QSpinBox>
 
@@ -17,7 +17,7 @@ public:
     // Sets both limits; with lo == hi the value is free over the whole int range.
     void setLimits(int lo, int hi);
 
-    TNotifyEvent OnChange;
+    platform::TNotifyEvent OnChange;
 
 protected:
     void wheelEvent(QWheelEvent *e) override;

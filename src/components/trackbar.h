@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/controlevents.h"
+#include "platform/events.h"
 
 #include <QAbstractSlider>
 #include <QList>
@@ -36,7 +36,7 @@ public:
     QRect thumbRect() const;
 
     // Called after every change of the value, the program's own included.
-    TNotifyEvent OnChange;
+    platform::TNotifyEvent OnChange;
 
     QSize sizeHint() const override;
 

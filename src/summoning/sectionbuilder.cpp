@@ -6,6 +6,7 @@
 #include "components/trackbar.h"
 #include "platform/hints.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFontMetrics>
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -76,38 +76,29 @@ int satAdd(int a, long long b)
 constexpr int kFontSize = 10;
 int g_nextSectionNumber = 0;
 
-// Hands a row's key and wheel events to the row's handlers before the control
-// sees them.
-class RowInputFilter : public QObject {
+// Hands a control's key presses to the row's key handler before the control
+// sees them; a key the handler sets to 0 goes no further.
+class RowKeyFilter : public QObject {
 public:
-    RowInputFilter(QObject *sender, TKeyEvent key, TMouseWheelEvent wheel, QObject *parent)
-        : QObject(parent), m_sender(sender), m_key(std::move(key)), m_wheel(std::move(wheel))
+    RowKeyFilter(QObject *sender, platform::TKeyEvent key, QObject *parent)
+        : QObject(parent), m_sender(sender), m_key(std::move(key))
     {
     }
 
 protected:
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() == QEvent::KeyPress && m_key) {
-            auto *ke = static_cast<QKeyEvent *>(e);
-            int key = ke->key();
-            m_key(m_sender, key, ke->modifiers());
-            if (key == 0)
-                return true;
-        } else if (e->type() == QEvent::Wheel && m_wheel) {
-            auto *we = static_cast<QWheelEvent *>(e);
-            bool handled = false;
-            m_wheel(m_sender, we->modifiers(), we->angleDelta().y(), we->position().toPoint(), handled);
-            if (handled)
-                return true;
-        }
-        return false;
+        if (e->type() != QEvent::KeyPress || !m_key)
+            return false;
+        auto *ke = static_cast<QKeyEvent *>(e);
+        int key = ke->key();
+        m_key(m_sender, key, ke->modifiers());
+        return key == 0;
     }
 
 private:
     QObject *m_sender;
-    TKeyEvent m_key;
-    TMouseWheelEvent m_wheel;
+    platform::TKeyEvent m_key;
 };
 
 // A label sized to its text (at least one line high).
@@ -137,8 +128,8 @@ void setFontSize(QWidget *w)
 // ---------------------------------------------------------------------------
 // TSectionObj
 
-TSectionObj::TSectionObj(QWidget *parent, const QString &title, const QString &hint, TNotifyEvent onChange,
-                         TMouseWheelEvent onMouseWheel, TKeyEvent onKeyDown, int tag)
+TSectionObj::TSectionObj(QWidget *parent, const QString &title, const QString &hint, platform::TNotifyEvent onChange,
+                         platform::TMouseWheelEvent onMouseWheel, platform::TKeyEvent onKeyDown, int tag)
     : m_parent(parent), m_onChange(std::move(onChange)), m_onMouseWheel(std::move(onMouseWheel)),
       m_onKeyDown(std::move(onKeyDown)), m_tag(tag), m_title(title), m_hint(hint)
 {
@@ -174,9 +165,11 @@ void TSectionObj::place(QWidget *w, int left, int width, int height) const
     w->setEnabled(m_enabled);
 }
 
-void TSectionObj::installHandlers(QWidget *w, bool wheel)
+void TSectionObj::installKeyHandler(QWidget *w)
 {
-    auto *f = new RowInputFilter(w, m_onKeyDown, wheel ? m_onMouseWheel : TMouseWheelEvent{}, w);
+    if (!m_onKeyDown)
+        return;
+    auto *f = new RowKeyFilter(w, m_onKeyDown, w);
     w->installEventFilter(f);
     // Keys typed into a spin edit or an editable combo box reach its edit field.
     for (QLineEdit *edit : w->findChildren<QLineEdit *>())
@@ -223,13 +216,46 @@ QList<QLabel *> TSectionObj::mixedcaption() const
     return ls;
 }
 
-TButtonLines *TSectionObj::makeButtonLines(bool)
+TButtonLines *TSectionObj::makeButtonLines(bool big)
 {
-    return nullptr;
+    auto *b = new TButtonLines(m_parent);
+    b->setFont(QApplication::font()); // the list keeps the default font
+    b->SetBorderStyle(TButtonLines::bsNone);
+    b->transparent = true;
+    b->SetButtonHeight(big ? 36 : 24);
+    b->Categories().Add();
+    place(b, big ? 26 : 160, big ? 484 : 350, b->ButtonHeight() + 5);
+    b->SetHint(m_hint);
+    b->setToolTip(QString()); // each button shows its own hint
+    b->OnSelectedItemChange = [this](QObject *sender, TBlButtonItem *) { changed(sender); };
+    // Home, Left at the start and Up select the category itself: a row always
+    // holds a button, so the first one is chosen again.
+    b->OnSelectedCategoryChange = [b](QObject *, TBlButtonCategory *) {
+        TBlButtonCategory *c = b->Categories().Count() > 0 ? b->Categories()[0] : nullptr;
+        if (c && c->Items().Count() > 0)
+            b->SetSelectedItem(c->Items()[0]);
+    };
+    b->OnKeyDown = m_onKeyDown;
+    b->OnMouseWheel = m_onMouseWheel;
+    m_lblTitle->setBuddy(b);
+    m_bl = b;
+    return b;
 }
 
-void TSectionObj::makeButton(const QString &, const QString &, int, bool)
+void TSectionObj::makeButton(const QString &caption, const QString &hint, int tag, bool isDefault)
 {
+    if (!m_bl || m_bl->Categories().Count() == 0)
+        return;
+    TBlButtonCategory *c = m_bl->Categories()[0];
+    m_bl->SetButtonWidth((m_bl->width() - 15) / (c->Items().Count() + 1));
+    TBlButtonItem *item = c->Items().Add();
+    item->SetCaption(caption);
+    item->SetHint(hint);
+    item->SetTag(tag);
+    if (isDefault) {
+        m_bl->SetSelectedItem(item);
+        m_default = item->Index();
+    }
 }
 
 QCheckBox *TSectionObj::makeCheckbox(const QString &caption, int tv, int fv)
@@ -240,7 +266,7 @@ QCheckBox *TSectionObj::makeCheckbox(const QString &caption, int tv, int fv)
     place(c, 160, 350, 0);
     m_valCheckT = tv;
     m_valCheckF = fv;
-    installHandlers(c, false);
+    installKeyHandler(c);
     QObject::connect(c, &QCheckBox::toggled, c, [this, c] { changed(c); });
     m_chb = c;
     return c;
@@ -254,7 +280,7 @@ TComboBox *TSectionObj::makeCombobox(bool listonly)
     c->setEditable(!listonly);
     place(c, 160, 200, 0);
     c->OnChange = [this](QObject *sender) { changed(sender); };
-    installHandlers(c, false);
+    installKeyHandler(c);
     m_combo = c;
     return c;
 }
@@ -268,7 +294,7 @@ TSpinEdit *TSectionObj::makeSpinEdit(int v, int min, int max)
     m_default = v;
     place(s, 160, 80, 0);
     s->OnChange = [this](QObject *sender) { changed(sender); };
-    installHandlers(s, false);
+    installKeyHandler(s);
     m_spin = s;
     return s;
 }
@@ -282,7 +308,7 @@ TTrackBar *TSectionObj::makeTrackbar(int min, int max, int pos)
     m_default = pos;
     place(t, 160, 350, 30);
     t->OnChange = [this](QObject *sender) { changed(sender); };
-    installHandlers(t, false);
+    installKeyHandler(t);
     m_tb = t;
     return t;
 }
@@ -462,7 +488,7 @@ void TSectionObj::setAsp(TFuncAsp f)
 int TSectionObj::val() const
 {
     if (m_bl)
-        return 0;
+        return m_bl->selectedTag();
     if (m_tb) {
         const int pos = m_tb->value(), min = m_tb->minimum();
         const long long entries = static_cast<long long>(m_tb->maximum()) - min + 1;
@@ -573,7 +599,9 @@ void TSectionObj::addValues(PValues v)
 void TSectionObj::reset()
 {
     if (m_bl) {
-        // selected in the button rows' code
+        TBlButtonCategory *c = m_bl->Categories().Count() > 0 ? m_bl->Categories()[0] : nullptr;
+        if (c && m_default >= 0 && m_default < c->Items().Count())
+            m_bl->SetSelectedItem(c->Items()[m_default]);
     } else if (m_tb) {
         m_tb->setValue(m_default);
     } else if (m_chb) {
@@ -589,9 +617,8 @@ int TSectionObj::layout(int y)
 {
     int h = 0;
     if (m_bl) {
-        QWidget *w = control();
-        w->move(w->x(), y);
-        h = w->height();
+        m_bl->move(m_bl->x(), y);
+        h = m_bl->height();
     } else if (m_tb) {
         m_tb->move(m_tb->x(), y);
         h = m_tb->height();
@@ -633,8 +660,10 @@ void TSectionObj::setHint(const QString &hint)
     QList<QWidget *> all = switchedWidgets();
     all << m_chLabel << m_kLabel;
     for (QWidget *w : all)
-        if (w)
+        if (w && w != m_bl)
             platform::setHint(w, hint);
+    if (m_bl)
+        m_bl->SetHint(hint);
 }
 
 void TSectionObj::setEnabled(bool e)
@@ -675,8 +704,8 @@ void TSectionObj::setTitleExt(const QString &ext)
 // ---------------------------------------------------------------------------
 // TSection
 
-TSection::TSection(QWidget *parent, const QString &name, int count, TNotifyEvent onChange,
-                   TMouseWheelEvent onMouseWheel, TKeyEvent onKeyDown)
+TSection::TSection(QWidget *parent, const QString &name, int count, platform::TNotifyEvent onChange,
+                   platform::TMouseWheelEvent onMouseWheel, platform::TKeyEvent onKeyDown)
     : m_onChange(std::move(onChange)), m_onMouseWheel(std::move(onMouseWheel)), m_onKeyDown(std::move(onKeyDown))
 {
     m_gb = new QGroupBox(parent);

@@ -15,11 +15,12 @@
 // for a reset button, Enabled/Visible to switch rows (then the section's
 // AlignHeight after visibility changes).
 
+#include "components/buttonlines.h"
 #include "components/combobox.h"
-#include "components/controlevents.h"
 #include "components/htmlabel.h"
 #include "components/spinedit.h"
 #include "components/trackbar.h"
+#include "platform/events.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -31,7 +32,6 @@
 
 #include <functional>
 
-class TButtonLines;
 
 // The sum over all rows.
 struct TValues {
@@ -86,8 +86,8 @@ QString textIf(bool cond, const QString &s);
 // One option row.
 class TSectionObj {
 public:
-    TSectionObj(QWidget *parent, const QString &title, const QString &hint, TNotifyEvent onChange,
-                TMouseWheelEvent onMouseWheel, TKeyEvent onKeyDown, int tag);
+    TSectionObj(QWidget *parent, const QString &title, const QString &hint, platform::TNotifyEvent onChange,
+                platform::TMouseWheelEvent onMouseWheel, platform::TKeyEvent onKeyDown, int tag);
     ~TSectionObj();
     TSectionObj(const TSectionObj &) = delete;
     TSectionObj &operator=(const TSectionObj &) = delete;
@@ -144,7 +144,7 @@ public:
 
     // The row's widgets, for the owner and for tests (nullptr when not made).
     QLabel *lblTitle() const { return m_lblTitle; }
-    TButtonLines *bl() const { return nullptr; }
+    TButtonLines *bl() const { return m_bl; }
     TComboBox *combo() const { return m_combo; }
     TSpinEdit *spin() const { return m_spin; }
     THTMLabel *tbcaption() const { return m_tbcaption; }
@@ -163,14 +163,14 @@ private:
     void setResult(QLabel *l, const QString &text);
     QWidget *control() const;
     QList<QWidget *> switchedWidgets() const;
-    void installHandlers(QWidget *w, bool wheel);
+    void installKeyHandler(QWidget *w);
     void changed(QObject *sender) const;
 
     QWidget *m_parent;
     bool m_enabled = true;
     bool m_visible = true;
     QPointer<QLabel> m_lblTitle;
-    QPointer<QWidget> m_bl; // the button list, once there
+    QPointer<TButtonLines> m_bl;
     QPointer<TTrackBar> m_tb;
     QPointer<THTMLabel> m_tbcaption;
     QPointer<QCheckBox> m_chb;
@@ -190,9 +190,9 @@ private:
     TFuncVal m_valFunc;
     TFuncCustom m_customFunc;
     TFuncAsp m_aspFunc;
-    TNotifyEvent m_onChange;
-    TMouseWheelEvent m_onMouseWheel;
-    TKeyEvent m_onKeyDown;
+    platform::TNotifyEvent m_onChange;
+    platform::TMouseWheelEvent m_onMouseWheel;
+    platform::TKeyEvent m_onKeyDown;
     int m_default = 0;
     int m_tag = 0;
     bool m_channel2 = false;
@@ -204,8 +204,8 @@ private:
 // One titled group box of rows.
 class TSection {
 public:
-    TSection(QWidget *parent, const QString &name, int count, TNotifyEvent onChange = {},
-             TMouseWheelEvent onMouseWheel = {}, TKeyEvent onKeyDown = {});
+    TSection(QWidget *parent, const QString &name, int count, platform::TNotifyEvent onChange = {},
+             platform::TMouseWheelEvent onMouseWheel = {}, platform::TKeyEvent onKeyDown = {});
     ~TSection();
     TSection(const TSection &) = delete;
     TSection &operator=(const TSection &) = delete;
@@ -255,9 +255,9 @@ private:
 
     QPointer<QGroupBox> m_gb;
     TSectionObjArray m_objects;
-    TNotifyEvent m_onChange;
-    TMouseWheelEvent m_onMouseWheel;
-    TKeyEvent m_onKeyDown;
+    platform::TNotifyEvent m_onChange;
+    platform::TMouseWheelEvent m_onMouseWheel;
+    platform::TKeyEvent m_onKeyDown;
     int m_tag = 0;
     int m_fixedHeight = 0;
 };
@@ -271,9 +271,9 @@ public:
     TContainer &operator=(const TContainer &) = delete;
 
     // Copied into each section and row when it is made: set them first.
-    TNotifyEvent OnChange;
-    TMouseWheelEvent OnMouseWheel;
-    TKeyEvent OnKeyDown;
+    platform::TNotifyEvent OnChange;
+    platform::TMouseWheelEvent OnMouseWheel;
+    platform::TKeyEvent OnKeyDown;
 
     const TSectionarray &SectionArray() const { return m_sections; }
 

@@ -6,11 +6,13 @@
 #include "components/trackbar.h"
 #include "platform/hints.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -491,6 +493,83 @@ TEST_F(Builder, ArithmeticThatWouldOverflowSaturates)
     EXPECT_EQ(aRow->chLabel()->text(), QString::number(kIntMax) + QStringLiteral(" Asp"));
     EXPECT_EQ(v.bProbe, kIntMin); // -2048 (bounds) plus the function's minimum
     EXPECT_EQ(v.kProbe, kIntMin);
+}
+
+TEST_F(Builder, ButtonRowsReportTheSelectedTagAndAlwaysHoldAButton)
+{
+    QList<QObject *> wheels;
+    container->OnMouseWheel = [&](QObject *sender, Qt::KeyboardModifiers, int delta, QPoint, bool &handled) {
+        wheels << sender;
+        EXPECT_EQ(delta, -120);
+        handled = true;
+    };
+    container->makeSection(QStringLiteral("Ritual"), 4);
+    TButtonLines *spell = container->makeButtonLines(QString(), true, QStringLiteral("Der Zauber"));
+    container->makeButton(QStringLiteral("Invocatio Minor"), QStringLiteral("5Akt"), 1, true);
+    container->makeButton(QStringLiteral("Invocatio Maior"), QStringLiteral("40Akt"), 2, false);
+    container->makeButton(QStringLiteral("Invocatio Integra"), QStringLiteral("BS Stunden"), 3, false);
+    container->setZfw([](int v) { return v == 3 ? 7 : 0; });
+    TSectionObj *spellRow = container->getObj();
+    TButtonLines *clothes = container->makeButtonLines(QStringLiteral("Kleidung"), false, QString());
+    container->makeButton(QStringLiteral("-0"), QString(), 0, false);
+    container->makeButton(QStringLiteral("-1"), QString(), -1, true);
+    container->makeButton(QStringLiteral("-2"), QString(), -2, false);
+    container->setBK(1, 0, 1, 0);
+    TSectionObj *clothesRow = container->getObj();
+    container->Done();
+    parent->show();
+
+    EXPECT_EQ(spell->geometry(), QRect(26, 45, 484, 36 + 5));
+    EXPECT_EQ(spell->ButtonHeight(), 36);
+    EXPECT_EQ(spell->ButtonWidth(), (484 - 15) / 3);
+    EXPECT_EQ(spell->BorderStyle(), TButtonLines::bsNone);
+    EXPECT_TRUE(spell->transparent);
+    EXPECT_EQ(spell->Categories().Count(), 1);
+    EXPECT_EQ(spell->font().pointSize(), QApplication::font().pointSize()); // not the rows' size 10
+    EXPECT_EQ(spell->Hint(), QStringLiteral("Der Zauber"));
+    EXPECT_EQ(spell->Categories()[0]->Items()[1]->Hint(), QStringLiteral("40Akt"));
+    EXPECT_EQ(clothes->geometry(), QRect(160, 45 + 41 + 27, 350, 24 + 5));
+    EXPECT_EQ(clothes->ButtonWidth(), (350 - 15) / 3);
+    EXPECT_EQ(clothesRow->lblTitle()->buddy(), clothes);
+
+    EXPECT_EQ(spellRow->val(), 1);
+    EXPECT_EQ(clothesRow->val(), -1);
+    TValues v = container->getValues();
+    EXPECT_EQ(v.ZfWmod, 0);
+    EXPECT_EQ(v.bProbe, -1);
+
+    // The user picks a button: the owner hears of it with the list as sender.
+    changes.clear();
+    spell->setFocus();
+    QTest::keyClick(spell, Qt::Key_Right);
+    QTest::keyClick(spell, Qt::Key_Right);
+    EXPECT_EQ(spellRow->val(), 3);
+    EXPECT_EQ(changes.last(), spell);
+    EXPECT_EQ(container->getValues().ZfWmod, 7);
+    EXPECT_EQ(spellRow->chLabel()->text(), QStringLiteral("Zfw +7"));
+
+    // Home selects the category; the row takes its first button again.
+    QTest::keyClick(spell, Qt::Key_Home);
+    EXPECT_FALSE(spell->categorySelected());
+    EXPECT_EQ(spellRow->val(), 1);
+
+    // Only button lists hand the wheel to the owner.
+    const QPoint at(spell->width() / 2, spell->height() / 2);
+    QWheelEvent e(QPointF(at), QPointF(spell->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(spell, &e);
+    EXPECT_EQ(wheels, QList<QObject *>{spell});
+
+    clothes->SetSelectedItem(clothes->Categories()[0]->Items()[2]);
+    spell->SetSelectedItem(spell->Categories()[0]->Items()[2]);
+    container->Reset();
+    EXPECT_EQ(spellRow->val(), 1);
+    EXPECT_EQ(clothesRow->val(), -1); // the default button, not the first
+
+    clothes->SetSelectedItem(clothes->Categories()[0]->Items()[2]);
+    clothesRow->setEnabled(false);
+    EXPECT_EQ(clothesRow->val(), -1);
+    EXPECT_FALSE(clothes->isEnabled());
 }
 
 // ---------------------------------------------------------------------------

@@ -54,6 +54,11 @@ public:
         container = new TContainer(content, 4);
         container->OnChange = [this](QObject *) { update(); };
         container->makeSection(QStringLiteral("Ritual"), 4);
+        container->makeButtonLines(QString(), true, QStringLiteral("Der Zauber"));
+        container->makeButton(QStringLiteral("Invocatio Minor"), QString(), 1, false);
+        container->makeButton(QStringLiteral("Invocatio Maior"), QString(), 2, false);
+        container->makeButton(QStringLiteral("Invocatio Integra"), QString(), 3, true);
+        container->setZfw([](int v) { return v == 3 ? 7 : 0; });
         container->makeCheckbox(QStringLiteral("Blutopfer"), QStringLiteral("Intelligentes Wesen"), QString(), 7, 0);
         container->setZfw(1);
         container->makeSpinEdit(QStringLiteral("Vorbereitung (1 Tag)"), QString(), 4, -1, 10000);
@@ -85,6 +90,11 @@ public:
                                        {0, 3, 0, 0, 0, -1, -1, -2}, false);
         container->setBK(1, 0, 1, 0);
         chalk->setValue(4);
+        container->makeButtonLines(QStringLiteral("Kleidung"), false, QString());
+        container->makeButton(QStringLiteral("-0"), QString(), 0, false);
+        container->makeButton(QStringLiteral("-1"), QString(), -1, true);
+        container->makeButton(QStringLiteral("-2"), QString(), -2, false);
+        container->setBK(1, 0, 1, 0);
         container->makeSection(QStringLiteral("Dienst"), 4);
         TTrackBar *time = container->makeTrackbar(QStringLiteral("Basiszeit"), QString(), 0, 8, 0);
         container->makeTbCaptionCustom({"50KR", "1SR", "1 Stunde", "8 Stunden", "1 Tag", "Woche", "Monat", "Jahr", "perm."},
@@ -102,7 +112,7 @@ public:
         container->getObj()->setEnabled(false);
         container->Done();
         refresh();
-        resize(900, 1060);
+        resize(900, 1200);
     }
     ~Preview() override { delete container; }
 
