@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QVarLengthArray>
+#include <cstring>
 #include <utility>
 
 using namespace datafileio;
@@ -41,40 +43,6 @@ void setNodeValue(pugi::xml_node node, const QString &name, int value)
 
 namespace {
 
-// Quicksort on the middle element, as the lists have always been sorted; the
-// smaller part is sorted by recursion and the larger one in the loop, which
-// gives the same order with a bounded depth.
-template <typename List, typename NameOf>
-void quickSort(List &list, qsizetype l, qsizetype r, NameOf nameOf)
-{
-    while (l < r) {
-        qsizetype i = l;
-        qsizetype j = r;
-        const QString pivot = nameOf(list[(l + r) / 2]);
-        do {
-            while (QString::compare(nameOf(list[i]), pivot, Qt::CaseSensitive) < 0)
-                ++i;
-            while (QString::compare(nameOf(list[j]), pivot, Qt::CaseSensitive) > 0)
-                --j;
-            if (i <= j) {
-                if (i != j)
-                    std::swap(list[i], list[j]);
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        if (j - l < r - i) {
-            if (l < j)
-                quickSort(list, l, j, nameOf);
-            l = i;
-        } else {
-            if (i < r)
-                quickSort(list, i, r, nameOf);
-            r = j;
-        }
-    }
-}
-
 QString joinedServices(const QStringList &list)
 {
     QString s;
@@ -89,18 +57,14 @@ QString joinedServices(const QStringList &list)
 
 void sortWeapons(TWeaponDataArray &list)
 {
-    if (!list.isEmpty())
-        quickSort(list, 0, list.size() - 1, [](const TWeaponData &w) -> const QString & { return w.name; });
+    sortByName(list, [](const TWeaponData &w) -> const QString & { return w.name; });
 }
 
 void sortDemons(TDemonArray &list)
 {
-    if (list.empty())
-        return;
     // An emptied entry sorts as an empty name.
     static const QString none;
-    quickSort(list, 0, qsizetype(list.size()) - 1,
-              [](const std::unique_ptr<TDemon> &d) -> const QString & { return d ? d->Name() : none; });
+    sortByName(list, [](const std::unique_ptr<TDemon> &d) -> const QString & { return d ? d->Name() : none; });
 }
 
 // ---------------------------------------------------------------------------
@@ -112,28 +76,57 @@ TDemon::~TDemon() = default;
 
 std::unique_ptr<TDemon> TDemon::CreateFromNode(pugi::xml_node n)
 {
+    return readNode(n, nullptr);
+}
+
+std::unique_ptr<TDemon> TDemon::readNode(pugi::xml_node n, TextPool *pool)
+{
+    // One pass over the attributes; the first of a name counts.
+    const char *name = nullptr, *title = nullptr, *horns = nullptr, *bs = nullptr, *hs = nullptr, *domain = nullptr,
+               *rudel = nullptr, *kosten = nullptr;
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+        const char *an = a.name();
+        const char **slot = nullptr;
+        switch (an[0]) {
+        case 'n': slot = equals(an, "name") ? &name : nullptr; break;
+        case 't': slot = equals(an, "title") ? &title : nullptr; break;
+        case 'h': slot = equals(an, "horns") ? &horns : (equals(an, "hs") ? &hs : nullptr); break;
+        case 'b': slot = equals(an, "bs") ? &bs : (equals(an, "basiskosten") ? &kosten : nullptr); break;
+        case 'd': slot = equals(an, "domain") ? &domain : nullptr; break;
+        case 'r': slot = equals(an, "rudel") ? &rudel : nullptr; break;
+        default: break;
+        }
+        if (slot && !*slot)
+            *slot = a.value();
+    }
+
     auto d = std::make_unique<TDemon>();
     d->fNode = n;
-    d->fName = attrText(n, "name");
-    d->fTitle = attrText(n, "title");
-    auto readInt = [&](const char *name) {
+    d->fName = QString::fromUtf8(name ? name : "");
+    d->fTitle = QString::fromUtf8(title ? title : "");
+    auto readInt = [&](const char *value, const char *attrName) {
         try {
-            return toInt(n.attribute(name).value());
+            return toInt(value ? value : "");
         } catch (const platform::EConvertError &e) {
             throw platform::EConvertError(QStringLiteral("Dämon \"%1\", Attribut \"%2\": %3")
-                                              .arg(d->fName, QLatin1String(name), e.message()));
+                                              .arg(d->fName, QLatin1String(attrName), e.message()));
         }
     };
-    d->fHorns = readInt("horns");
-    d->fBS = readInt("bs");
-    d->fHS = readInt("hs");
-    d->fDomain = attrText(n, "domain");
-    const pugi::xml_attribute rudel = n.attribute("rudel");
-    d->fRudel = rudel && strToFlag(QString::fromUtf8(rudel.value()));
-    d->fKosten = readInt("basiskosten");
-    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element && localNameIs(c.name(), "dienst", false))
-            d->fDienste.append(nodeText(c));
+    d->fHorns = readInt(horns, "horns");
+    d->fBS = readInt(bs, "bs");
+    d->fHS = readInt(hs, "hs");
+    d->fDomain = pool ? pool->get(domain ? domain : "") : QString::fromUtf8(domain ? domain : "");
+    d->fRudel = rudel && std::strcmp(rudel, "0") != 0;
+    d->fKosten = readInt(kosten, "basiskosten");
+    QVarLengthArray<QString, 16> dienste;
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element || !localNameIs(c.name(), "dienst", false))
+            continue;
+        const char *text = simpleText(c);
+        dienste.append(text ? (pool ? pool->get(text) : QString::fromUtf8(text)) : nodeText(c));
+    }
+    if (!dienste.isEmpty())
+        d->fDienste = QStringList(dienste.begin(), dienste.end());
     return d;
 }
 
@@ -277,8 +270,7 @@ void TDatafile::Load()
 
     fFighterlist = getFighters();
 
-    fdemonlist = getDemons();
-    sortDemons(fdemonlist);
+    fdemonlist = getDemons(); // sorted by name
 }
 
 TWeaponDataArray TDatafile::getWeapons()
@@ -296,47 +288,68 @@ TWeaponDataArray TDatafile::getWeapons()
 TDemonArray TDatafile::getDemons()
 {
     TDemonArray list;
+    TextPool &pool = TextPool::instance();
+    NameOrder order;
+    auto isDemon = [](pugi::xml_node n) {
+        return n.type() == pugi::node_element && localNameIs(n.name(), "demon", true);
+    };
 
     pugi::xml_node root = xml->documentElement();
     pugi::xml_node demons = root.child("demons");
     if (!demons) {
         root.append_child("demons");
     } else {
+        size_t count = 0;
         for (pugi::xml_node n = demons.first_child(); n; n = n.next_sibling())
-            if (n.type() == pugi::node_element && localNameIs(n.name(), "demon", true))
-                list.push_back(TDemon::CreateFromNode(n));
+            ++count;
+        list.reserve(count);
+        order.reserve(count);
+        for (pugi::xml_node n = demons.first_child(); n; n = n.next_sibling()) {
+            if (isDemon(n)) {
+                list.push_back(TDemon::readNode(n, &pool));
+                order.set(qsizetype(list.size()) - 1, list.back()->Name());
+            }
+        }
     }
 
     root = userxml->documentElement();
     demons = root.child("demons");
-    if (!demons) {
+    pugi::xml_node first = demons.first_child();
+    while (first && !isDemon(first))
+        first = first.next_sibling();
+    if (!demons)
         root.append_child("demons");
+    if (!first) {
+        order.apply(list);
         return list;
     }
 
-    // The first demon of each name (letters A to Z lowered), as a search from
-    // the start of the list would find it.
-    QHash<QString, qsizetype> firstOfName;
+    // The first demon of each name (letters A to Z without regard to case),
+    // as a search from the start of the list finds it.
+    QHash<FoldedName, qsizetype> firstOfName;
     firstOfName.reserve(qsizetype(list.size()));
     for (qsizetype i = qsizetype(list.size()) - 1; i >= 0; --i)
-        firstOfName.insert(asciiLower(list[size_t(i)]->Name()), i);
+        firstOfName.insert(FoldedName{list[size_t(i)]->Name()}, i);
 
-    for (pugi::xml_node n = demons.first_child(); n; n = n.next_sibling()) {
-        if (n.type() != pugi::node_element || !localNameIs(n.name(), "demon", true))
+    for (pugi::xml_node n = first; n; n = n.next_sibling()) {
+        if (!isDemon(n))
             continue;
-        std::unique_ptr<TDemon> d = TDemon::CreateFromNode(n);
+        std::unique_ptr<TDemon> d = TDemon::readNode(n, &pool);
         d->fUserEdited = true;
-        const QString key = asciiLower(d->Name());
+        const FoldedName key{d->Name()};
         const auto it = firstOfName.constFind(key);
         if (it != firstOfName.constEnd()) {
+            order.set(it.value(), d->Name());
             std::unique_ptr<TDemon> &slot = list[size_t(it.value())];
             d->fOriginal = std::move(slot);
             slot = std::move(d);
         } else {
+            order.set(qsizetype(list.size()), d->Name());
             firstOfName.insert(key, qsizetype(list.size()));
             list.push_back(std::move(d));
         }
     }
+    order.apply(list);
     return list;
 }
 

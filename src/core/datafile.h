@@ -10,6 +10,10 @@
 #include <memory>
 #include <vector>
 
+namespace datafileio {
+class TextPool;
+}
+
 // The flag text of the program's XML files: true is written "1", false "0";
 // on reading only the exact text "0" is false.
 bool strToFlag(const QString &s);
@@ -96,6 +100,7 @@ public:
 
 private:
     friend class TDatafile;
+    static std::unique_ptr<TDemon> readNode(pugi::xml_node n, datafileio::TextPool *pool);
     // Writes the demon into its element: attributes, then one `dienst` per
     // service that is not blank; other children are dropped.
     void writeToNode() const;
@@ -168,7 +173,8 @@ public:
 
     // Build fresh lists from the documents; the object's lists stay as they
     // are. Missing `demons` and `fighters` elements are added to the
-    // documents in memory.
+    // documents in memory. The weapons come in file order, the demons
+    // sorted by name, the templates in file order.
     TWeaponDataArray getWeapons();
     TDemonArray getDemons();
     TFighterDataArray getFighters();

@@ -21,8 +21,29 @@ void TFighterData::addAction(int inimod)
 
 void TFighterData::loadFromXml()
 {
-    const pugi::xml_node n = fId;
+    pugi::xml_node n = fId;
     fName = attrText(n, "name");
+
+    // The children in one pass; the first of a name counts.
+    pugi::xml_node lep, aup, asp, weapon, ini, rs, ws, aktionen;
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element)
+            continue;
+        const char *cn = c.name();
+        pugi::xml_node *slot = nullptr;
+        switch (cn[0]) {
+        case 'l': slot = equals(cn, "lep") ? &lep : nullptr; break;
+        case 'a':
+            slot = equals(cn, "aup") ? &aup : equals(cn, "asp") ? &asp : equals(cn, "aktionen") ? &aktionen : nullptr;
+            break;
+        case 'w': slot = equals(cn, "weapon") ? &weapon : equals(cn, "ws") ? &ws : nullptr; break;
+        case 'i': slot = equals(cn, "ini") ? &ini : nullptr; break;
+        case 'r': slot = equals(cn, "rs") ? &rs : nullptr; break;
+        default: break;
+        }
+        if (slot && !*slot)
+            *slot = c;
+    }
 
     auto fail = [&](const QString &what, const platform::EConvertError &e) {
         return platform::EConvertError(
@@ -30,28 +51,31 @@ void TFighterData::loadFromXml()
     };
     // Children other than asp and aktionen are reached by name, so a missing
     // one is created empty and then fails the conversion.
-    auto childInt = [&](const char *name) {
-        const pugi::xml_node c = xml::childNode(n, QLatin1String(name));
+    auto childInt = [&](pugi::xml_node &c, const char *name) {
+        if (!c)
+            c = n.append_child(name);
         try {
-            return toInt(nodeText(c).toUtf8().constData());
+            const char *text = simpleText(c);
+            return text ? toInt(text) : toInt(nodeText(c).toUtf8().constData());
         } catch (const platform::EConvertError &e) {
             throw fail(QStringLiteral("Element \"%1\"").arg(QLatin1String(name)), e);
         }
     };
 
-    fLePMax = childInt("lep");
-    fAuPMax = childInt("aup");
-    fAsPMax = n.child("asp") ? childInt("asp") : 0;
+    fLePMax = childInt(lep, "lep");
+    fAuPMax = childInt(aup, "aup");
+    fAsPMax = asp ? childInt(asp, "asp") : 0;
     fLeP = fLePMax;
     fAuP = fAuPMax;
     fAsP = fAsPMax;
 
-    const pugi::xml_node w = xml::childNode(n, QStringLiteral("weapon"));
-    fWeapon.name = nodeText(w);
-    fWeapon.tp = attrText(w, "tp");
+    if (!weapon)
+        weapon = n.append_child("weapon");
+    fWeapon.name = nodeText(weapon);
+    fWeapon.tp = attrText(weapon, "tp");
     auto weaponInt = [&](const char *name) {
         try {
-            return toInt(w.attribute(name).value());
+            return toInt(weapon.attribute(name).value());
         } catch (const platform::EConvertError &e) {
             throw fail(QStringLiteral("Attribut \"%1\" der Waffe").arg(QLatin1String(name)), e);
         }
@@ -59,14 +83,14 @@ void TFighterData::loadFromXml()
     fWeapon.at = weaponInt("at");
     fWeapon.pa = weaponInt("pa");
 
-    fIni = childInt("ini");
-    fRS = childInt("rs");
-    fWS = childInt("ws");
+    fIni = childInt(ini, "ini");
+    fRS = childInt(rs, "rs");
+    fWS = childInt(ws, "ws");
 
-    if (const pugi::xml_node a = n.child("aktionen")) {
+    if (aktionen) {
         QList<int> list;
         try {
-            parseIntList(list, nodeText(a));
+            parseIntList(list, nodeText(aktionen));
         } catch (const platform::EConvertError &e) {
             throw fail(QStringLiteral("Element \"aktionen\""), e);
         }
