@@ -7,12 +7,11 @@
 #include "platform/errors.h"
 #include "platform/xmldoc.h"
 
-#include <QByteArrayView>
-#include <QHash>
+#include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <cstring>
 #include <vector>
-#include <algorithm>
 
 namespace datafileio {
 
