@@ -1,0 +1,39 @@
+#pragma once
+
+// The program's own key codes, and the hook that produces two of them.
+//
+// The calculator tabs move the focus with the arrow keys instead of letting
+// them change a value: while such a tab is visible, an application-wide hook
+// turns every press of Down into kKeyFocusNext and of Up into kKeyFocusPrev
+// before any control sees it. The tabs' key handlers move the focus on these
+// codes; dialogs opened from a tab (the demon editor) read them as Down and Up.
+//
+// The codes lie outside every value Qt gives a key (characters end at
+// 0x10FFFF, named keys lie from 0x01000000 on), so no real key is mistaken
+// for them; controls that do not know them ignore them.
+
+#include <QObject>
+
+constexpr int kKeyFocusNext = 0x00F00200;
+constexpr int kKeyFocusPrev = 0x00F00201;
+
+// While active, hands every key press of Down or Up in the application to
+// its receiver as kKeyFocusNext or kKeyFocusPrev instead (modifiers, repeat
+// and count kept). Only the list of an open pop-up (a combo box's list) keeps
+// its arrow keys, so a list opened with Space can still be walked.
+class TUpDownKeyHook : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TUpDownKeyHook(QObject *parent = nullptr);
+    ~TUpDownKeyHook() override;
+
+    bool isActive() const { return m_active; }
+    void setActive(bool on);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    bool m_active = false;
+};

@@ -1,0 +1,92 @@
+#include "summoning/dienste.h"
+
+#include "core/datafile.h"
+#include "summoning/sectionbuilder.h"
+
+#include <QStringList>
+
+#include <utility>
+
+void sortDienste(TDienstArray &list, int lo, int hi)
+{
+    if (lo < 0 || hi >= int(list.size()))
+        return;
+    // Quicksort on the middle element, as the demon list is sorted.
+    while (lo < hi) {
+        int i = lo, j = hi;
+        const QString pivot = list[size_t(lo + (hi - lo) / 2)]->Name();
+        do {
+            while (QString::compare(list[size_t(i)]->Name(), pivot) < 0)
+                ++i;
+            while (QString::compare(list[size_t(j)]->Name(), pivot) > 0)
+                --j;
+            if (i <= j) {
+                std::swap(list[size_t(i)], list[size_t(j)]);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        // Recurse into the smaller part, loop over the larger one.
+        if (j - lo < hi - i) {
+            if (lo < j)
+                sortDienste(list, lo, j);
+            lo = i;
+        } else {
+            if (i < hi)
+                sortDienste(list, i, hi);
+            hi = j;
+        }
+    }
+}
+
+QString basisdauerText(int index)
+{
+    switch (index) {
+    case 0:
+        return QStringLiteral("\r\nBasisdauer: 50 KR");
+    case 1:
+        return QStringLiteral("\r\nBasisdauer: 1 SR");
+    case 2:
+        return QStringLiteral("\r\nBasisdauer: 1 Stunde");
+    case 3:
+        return QStringLiteral("\r\nBasisdauer: 8 Stunden");
+    case 4:
+        return QStringLiteral("\r\nBasisdauer: 1 Tag");
+    case 5:
+        return QStringLiteral("\r\nBasisdauer: 1 Woche");
+    case 6:
+        return QStringLiteral("\r\nBasisdauer: 1 Monat");
+    case 7:
+        return QStringLiteral("\r\nBasisdauer: 1 Jahr");
+    case 8:
+        return QStringLiteral("\r\nBasisdauer: permanent");
+    default:
+        return QString();
+    }
+}
+
+QStringList basisdauerCaptions()
+{
+    return {QStringLiteral("50KR"),  QStringLiteral("1SR"),   QStringLiteral("1 Stunde"),
+            QStringLiteral("8 Stunden"), QStringLiteral("1 Tag"), QStringLiteral("Woche"),
+            QStringLiteral("Monat"), QStringLiteral("Jahr"),  QStringLiteral("perm.")};
+}
+
+bool knowsService(const TDemon &demon, const QString &name)
+{
+    if (demon.knowDienst(name))
+        return true;
+    const QString lower = name.toLower();
+    if (lower == QLatin1String("suchen und stehlen"))
+        return demon.knowDienst(QStringLiteral("Diebstahl"));
+    if (lower == QLatin1String("suchen und spionage"))
+        return demon.knowDienst(QStringLiteral("Spionage"));
+    return false;
+}
+
+int serviceCost(const TValues &v)
+{
+    const long double sum = static_cast<long double>(v.C1BasisAsP) * v.C1BasisMod + v.C1ConstAsP +
+                            static_cast<long double>(v.C2BasisAsP) * v.C2BasisMod + v.C2ConstAsP;
+    return roundHalfAway(sum * v.AsPglobalFac);
+}

@@ -1,0 +1,193 @@
+#pragma once
+
+// The tab "Invokation": the invocation of a demon by the rules of the game.
+// The user chooses the spell (Invocatio Minor, Maior or Integra), a demon of
+// the database, the service it is to render and the circumstances row by row;
+// after every change the result panel on the left shows the ZfW modifier, the
+// ZfP* required, the modifiers of the summoning roll ("Beschwörung") and of
+// the control roll ("Kontrolle") with the number of control rolls, the spell
+// cost, the demon's base cost, the service cost and the total AsP.
+//
+// The option rows are built at run time with the section form builder; the
+// service section ("Dienst") and the catalogue of services live in
+// invocatiodienste.cpp.
+
+#include "core/datafile.h"
+#include "core/tavironframe.h"
+#include "summoning/dienste.h"
+#include "summoning/sectionbuilder.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QLabel;
+class TComboBox;
+class TTrackBar;
+class TUpDownKeyHook;
+class TBlButtonItem;
+
+namespace Ui {
+class TframeInvocatio;
+}
+
+class TframeInvocatio : public TTavironFrame {
+    Q_OBJECT
+
+public:
+    explicit TframeInvocatio(QWidget *owner = nullptr);
+    ~TframeInvocatio() override;
+
+    // A key that reached the main window: moves the focus on the focus codes.
+    void externalKeydown(QObject *sender, int &key, Qt::KeyboardModifiers shift) override;
+    // Gives the rich labels the style's label text colour.
+    void RefreshStyle() override;
+    // Focuses the demon choice.
+    void switchedTo() override;
+
+    // The demon editor. The button "Dämonen &bearbeiten" hands it the names
+    // of the services (addServiceNames) and, once it has closed, rebuilds the
+    // demon choice from the database. Until an editor is set the button does
+    // nothing.
+    std::function<void(QWidget *parent, const QStringList &serviceNames)> OnEditDemons;
+
+    // Adds the name of every service but "Eigener...", in the list's order.
+    void addServiceNames(QStringList &list) const;
+
+    // Handlers.
+    // Recomputes every row and the result panel.
+    void ChangeValues(QObject *sender);
+    // "&Zurücksetzen": every row back to its default, Invocatio Minor, the
+    // first demon.
+    void ResetForm();
+    // The wheel scrolls the page by its delta; it never changes a value.
+    void ScrollBox1MouseWheel(QObject *sender, Qt::KeyboardModifiers shift, int wheelDelta, QPoint mousePos,
+                              bool &handled);
+    // The focus codes move the focus to the next or previous control; Space
+    // on a combo box opens its list.
+    void keydownNavigate(QObject *sender, int &key, Qt::KeyboardModifiers shift);
+    // "Dämonen &bearbeiten".
+    void Button2Click();
+
+    // What is chosen: the spell (1 Minor, 2 Maior, 3 Integra), the demon and
+    // the service (null when none).
+    int zauberChosen() const { return zauber; }
+    TDemon *demonChosen() const { return demon.data(); }
+    TDienst *dienstChosen() const { return dienst; }
+    // The services in the order they are offered, "Eigener..." last.
+    const TDienstArray &Dienste() const { return dienste; }
+    // The rows, for whoever needs to find one.
+    const TContainer *Container() const { return container.get(); }
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    // Holds back recomputations while several rows change at once; the
+    // operation recomputes once at its end.
+    class Quiet {
+    public:
+        explicit Quiet(TframeInvocatio &f) : m_f(f) { ++m_f.quiet; }
+        ~Quiet() { --m_f.quiet; }
+        Quiet(const Quiet &) = delete;
+        Quiet &operator=(const Quiet &) = delete;
+
+    private:
+        TframeInvocatio &m_f;
+    };
+
+    void buildSections();
+    void initCombos();
+    void fillDemons(QObject *sender, TBlButtonItem *button);
+    void selectDemon(QObject *sender);
+    // The demon, while it is still one of the database's demons.
+    TDemon *liveDemon() const;
+    // No demon: nothing chosen, nothing computed.
+    void forgetDemon();
+    // The result panel without results.
+    void clearResults();
+    void placeButtons();
+
+    // Row functions.
+    void demonFunc(int valB, int valK, PValues v, int &b, int &k);
+    void vorbereitungFunc(int valB, int valK, int &b, int &k);
+    int ritualZfwFunc(int val);
+    void anzahlFunc(int valB, int valK, PValues v, int &b, int &k);
+    void limbusFunc(int valB, int valK, PValues v, int &b, int &k);
+    void metaspekulativeFunc(int valB, int valK, int &b, int &k);
+    void chimaerenFunc(int valB, int valK, int &b, int &k);
+    void hoehereKostenFunc(int valB, int valK, PValues v, QString &s1, QString &s2);
+    void zfpKontrolleFunc(int valB, int valK, PValues v, QString &s1, QString &s2);
+    void zfpKostenFunc(int valB, int valK, PValues v, QString &s1, QString &s2);
+    void hoehereBindungFunc(int valB, int valK, float &globalmod, float &basismod, int &basisasp, int &constasp);
+    // How many times the ZfP* of a modification must be spent: once per
+    // demon, once for a pack.
+    int zfpCount() const;
+
+    // The services (invocatiodienste.cpp).
+    void buildServices();
+    void selectDienst(QObject *sender);
+    // The service step of a demon choice: the services the demon offers.
+    void offerServices();
+    // The "(Sonderdienst)" caption and the hint of the service row.
+    void showSpecial();
+    // The base time a service starts at: its own, or its second part's when
+    // that is longer.
+    int serviceBaseTime() const;
+    void checkUnknownServices();
+    void dienstFunc(int valB, int valK, PValues v, QString &s1, QString &s2);
+    void manifestationFunc(PValues v, QString &s1, QString &s2);
+    void bindungFunc(int valB, int valK, float &globalmod, float &basismod, int &basisasp, int &constasp);
+    void basiszeitFunc(int valB, int valK, PValues v, QString &s1, QString &s2);
+    void kampfAspFunc(int valB, int valK, float &globalmod, float &basismod, int &basisasp, int &constasp);
+
+    std::unique_ptr<Ui::TframeInvocatio> ui;
+    std::unique_ptr<TUpDownKeyHook> ApplicationEvents1;
+
+    int zauber = 3;
+    // A QPointer, so that a demon the editor or a save has freed is noticed.
+    QPointer<TDemon> demon;
+    TDienst *dienst = nullptr;
+    TDienstArray dienste;
+    bool refreshing = false;
+    bool running = false;
+    std::unique_ptr<TContainer> container;
+    int quiet = 0;
+    bool computing = false;
+
+    TComboBox *DemonsCombo = nullptr;
+    TComboBox *diensteCombo = nullptr;
+    // The objects behind the items of the two combo boxes, by index.
+    QList<QPointer<TDemon>> demonItems;
+    QList<TDienst *> dienstItems;
+    QLabel *DemonsCaption = nullptr;
+    QLabel *lblMalen = nullptr;
+    QLabel *lblMagie = nullptr;
+    TSectionObj *DemonsObj = nullptr;
+    TSectionObj *RudelObj = nullptr;
+    TSectionObj *NameObj = nullptr;
+    TSectionObj *MagieObj = nullptr;
+    TSectionObj *MalenObj = nullptr;
+    TSectionObj *OpferObj = nullptr;
+    TSectionObj *CountObj = nullptr;
+    TSection *diensteSec = nullptr;
+    QLabel *diensteCaption = nullptr;
+    TTrackBar *BasiszeitTB = nullptr;
+    TSectionObj *bereitstellungobj = nullptr;
+    TSectionObj *basiszeitobj = nullptr;
+    TSectionObj *wahnsinnTage = nullptr;
+    TSectionObj *dauerObj = nullptr;
+    QCheckBox *kampfendless = nullptr;
+    QCheckBox *wahnsinnpermanent = nullptr;
+    TSectionObj *hoehereBindungObj = nullptr;
+    TSectionObj *bindungobj = nullptr;
+    int kontrollCount = 1;
+};
