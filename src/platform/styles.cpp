@@ -125,7 +125,9 @@ ElementColors TCustomStyle::categoryButtonColors(CategoryButtonElement e) const
     case CategoryButtonElement::ButtonHot:
         return {m_colors[scButtonHot], m_fonts[sfCatgeoryButtonsHot], m_colors[scBorder].lighter(125)};
     case CategoryButtonElement::ButtonSelected:
-        return {m_colors[scButtonPressed], m_fonts[sfCatgeoryButtonsSelected], m_colors[scGenericGradientBase]};
+        // the rim takes the selected text's accent, so the selected button
+        // stands out even where its fill is close to the others'
+        return {m_colors[scButtonPressed], m_fonts[sfCatgeoryButtonsSelected], m_fonts[sfCatgeoryButtonsSelected]};
     }
     return {};
 }

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -100,6 +101,24 @@ TEST_F(StylesTest, CategoryButtonElementsOnlyUnderCustomStyles)
     const ElementColors hot = TStyleManager::find("Iceberg Classico")->categoryButtonColors(CategoryButtonElement::ButtonHot);
     EXPECT_TRUE(hot.fill.isValid());
     EXPECT_TRUE(hot.text.isValid());
+}
+
+// Plain, hot and selected category buttons look different in every style.
+TEST_F(StylesTest, CategoryButtonStatesAreToldApart)
+{
+    for (const QString &name : TStyleManager::styleNames()) {
+        const TCustomStyle *s = TStyleManager::find(name);
+        if (s->isSystemStyle())
+            continue;
+        const ElementColors normal = s->categoryButtonColors(CategoryButtonElement::ButtonNormal);
+        const ElementColors hot = s->categoryButtonColors(CategoryButtonElement::ButtonHot);
+        const ElementColors selected = s->categoryButtonColors(CategoryButtonElement::ButtonSelected);
+        EXPECT_NE(hot.fill, normal.fill) << name.toStdString();
+        EXPECT_NE(selected.fill, normal.fill) << name.toStdString();
+        EXPECT_NE(selected.fill, hot.fill) << name.toStdString();
+        // the selected rim stands out from the plain one
+        EXPECT_GT(std::abs(luminance(selected.border) - luminance(normal.border)), 40) << name.toStdString();
+    }
 }
 
 TEST(StyleColours, ByteOrderAndLuma)

@@ -1,0 +1,137 @@
+#include "platform/application.h"
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "platform/paths.h"
+#include "platform/shell.h"
+#include "testsupport.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+struct IntCase {
+    const char *text;
+    bool ok;
+    int value;
+};
+
+std::ostream &operator<<(std::ostream &os, const IntCase &c)
+{
+    return os << '"' << c.text << '"';
+}
+
+class StrToIntTest : public ::testing::TestWithParam<IntCase> {};
+
+TEST_P(StrToIntTest, ConvertsLikeThePlatform)
+{
+    const IntCase c = GetParam();
+    const QString text = QString::fromUtf8(c.text);
+    if (c.ok) {
+        EXPECT_EQ(strToInt(text), c.value);
+    } else {
+        EXPECT_THROW(strToInt(text), EConvertError);
+        EXPECT_EQ(strToIntDef(text, -99), -99);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StrToIntTest,
+                         ::testing::Values(IntCase{"24", true, 24}, IntCase{"-3", true, -3}, IntCase{"+7", true, 7},
+                                           IntCase{" 12", true, 12}, IntCase{"$1F", true, 31},
+                                           IntCase{"0x10", true, 16}, IntCase{"2147483647", true, 2147483647},
+                                           IntCase{"-2147483648", true, int(-2147483647 - 1)},
+                                           IntCase{"2147483648", false, 0}, IntCase{"", false, 0},
+                                           IntCase{"12 ", false, 0}, IntCase{"1a", false, 0},
+                                           IntCase{"-", false, 0}, IntCase{"1,5", false, 0}));
+
+TEST(Paths, PlainFileNames)
+{
+    EXPECT_TRUE(paths::isPlainFileName(QStringLiteral("updater.exe")));
+    EXPECT_TRUE(paths::isPlainFileName(QStringLiteral("Taviron 1.0.zip")));
+    for (const char *bad : {"", ".", "..", "../x", "a/b", "a\\b", "C:x", "/etc/passwd"})
+        EXPECT_FALSE(paths::isPlainFileName(QString::fromUtf8(bad))) << bad;
+}
+
+TEST(Paths, FoldersEndWithSlash)
+{
+    EXPECT_TRUE(paths::userDataDir().endsWith(u'/'));
+    EXPECT_TRUE(paths::tempDir().endsWith(u'/'));
+    EXPECT_TRUE(paths::programDir().endsWith(u'/'));
+    EXPECT_EQ(paths::join(QStringLiteral("/a/b"), QStringLiteral("c.ini")), QStringLiteral("/a/b/c.ini"));
+    EXPECT_EQ(paths::join(QStringLiteral("/a/b/"), QStringLiteral("/x/c.ini")), QStringLiteral("/x/c.ini"));
+}
+
+// A widget whose key handler fails, as a handler with a bug would.
+class ThrowingWidget : public QWidget {
+protected:
+    void keyPressEvent(QKeyEvent *) override { throw EConvertError(QStringLiteral("'abc' ist kein gültiger Integerwert")); }
+};
+
+TEST(ErrorHandler, ReportsWhatEscapesAnEventHandler)
+{
+    dialogs::ScopedDialogRecorder rec;
+    ThrowingWidget w;
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    EXPECT_NO_THROW(QApplication::sendEvent(&w, &key));
+    ASSERT_EQ(rec.requests.size(), 1);
+    EXPECT_EQ(rec.requests[0].type, dialogs::MsgType::Error);
+    EXPECT_EQ(rec.requests[0].text, QStringLiteral("'abc' ist kein gültiger Integerwert."));
+
+    guarded([] { throw std::runtime_error("disk full"); });
+    ASSERT_EQ(rec.requests.size(), 2);
+    EXPECT_EQ(rec.requests[1].text, QStringLiteral("disk full."));
+}
+
+TEST(Dialogs, RealDialogHasGermanButtonsAndPlainText)
+{
+    auto previous = dialogs::setInterceptor({});
+    QStringList captions;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        format = box->textFormat();
+        for (QAbstractButton *b : box->buttons())
+            captions << b->text();
+        for (QAbstractButton *b : box->buttons())
+            if (b->text() == u"&Nein")
+                b->click();
+    });
+    const int r = dialogs::taskMessageDlg(QStringLiteral("Update"), QStringLiteral("<b>Jetzt installieren?</b>"),
+                                          dialogs::MsgType::Confirmation, dialogs::mbYesNo);
+    dialogs::setInterceptor(std::move(previous));
+    EXPECT_EQ(r, dialogs::mrNo);
+    EXPECT_EQ(format, Qt::PlainText);
+    captions.sort();
+    EXPECT_EQ(captions, (QStringList{"&Ja", "&Nein"}));
+}
+
+TEST(SystemShell, RunAndWaitWaitsForTheProgram)
+{
+    testsupport::TempDir dir;
+    const QString marker = dir.file(QStringLiteral("done"));
+    const QString script = dir.write(QStringLiteral("afterupdate.exe"), "#!/bin/sh\nsleep 0.2\ntouch \"$1\"\n");
+    QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+    SystemShell sh;
+    EXPECT_TRUE(sh.runAndWait(script, {marker}));
+    EXPECT_TRUE(QFile::exists(marker)); // it ran to its end before runAndWait returned
+    EXPECT_FALSE(sh.runAndWait(dir.file(QStringLiteral("missing.exe")), {}));
+}
+
+TEST(SystemShell, ElevationWithoutPkexecFails)
+{
+    if (!QStandardPaths::findExecutable(QStringLiteral("pkexec")).isEmpty())
+        GTEST_SKIP() << "pkexec is installed here; the failing path cannot be shown";
+    SystemShell sh;
+    EXPECT_FALSE(sh.runElevated(QStringLiteral("/bin/true"), {}));
+}
+
+} // namespace
