@@ -445,7 +445,7 @@ void TForm1::PngSpeedButton4Click()
 
 void TForm1::handlePreparedUpdate(const QString &updateFrom, bool updateFromGiven)
 {
-    // Starting or discarding a prepared update waits for the update component.
+    // Starting or discarding a prepared update comes with the update component.
     if (updateFromGiven)
         afterUpdate(updateFrom);
 }
@@ -453,12 +453,12 @@ void TForm1::handlePreparedUpdate(const QString &updateFrom, bool updateFromGive
 void TForm1::afterUpdate(const QString &)
 {
     // The clean-up after an update ("afterupdate.exe", the companion's old
-    // script) waits for the version comparison of the update component.
+    // script) comes with the update component.
 }
 
 void TForm1::startUpdateSearch(bool)
 {
-    // The background search waits for the update component.
+    // The background search comes with the update component.
 }
 
 void TForm1::updateInvoke()
@@ -475,7 +475,7 @@ void TForm1::hidebar()
 
 void TForm1::StatusBar1Click()
 {
-    // Downloading a declined update and the install question wait for the
+    // Downloading a declined update and the install question come with the
     // update component.
 }
 

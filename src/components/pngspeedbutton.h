@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/events.h"
+
 #include <QAbstractButton>
 #include <QImage>
-#include <functional>
 
 class QPainter;
 
@@ -47,12 +48,11 @@ public:
 
     QSize sizeHint() const override;
 
-    // The button's own mouse events (sender, and for down/up: mouse button,
-    // modifiers, x, y).
-    std::function<void(QObject *)> onMouseEnter;
-    std::function<void(QObject *)> onMouseLeave;
-    std::function<void(QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int)> onMouseDown;
-    std::function<void(QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int)> onMouseUp;
+    // The button's own mouse events.
+    platform::TNotifyEvent onMouseEnter;
+    platform::TNotifyEvent onMouseLeave;
+    platform::TMouseEvent onMouseDown;
+    platform::TMouseEvent onMouseUp;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -287,6 +287,19 @@ TEST_F(MainWindowTest, CalculatorButtonOnlyWithTheCalculatorBesideTheProgram)
     EXPECT_EQ(m_shell.calls.first().program, paths::programDir() + QStringLiteral("Calculator.exe"));
 }
 
+TEST_F(MainWindowTest, RunAndWaitOnlyStartsAnExistingProgram)
+{
+    EXPECT_FALSE(runAndWait(m_prog.file(QStringLiteral("afterupdate.exe")), {}));
+    EXPECT_TRUE(m_shell.calls.isEmpty());
+    const QString exe = m_prog.write(QStringLiteral("afterupdate.exe"), "");
+    EXPECT_TRUE(runAndWait(exe, {QStringLiteral("-x y")}));
+    ASSERT_EQ(m_shell.calls.size(), 1);
+    EXPECT_EQ(m_shell.calls.first().verb, RecordingShell::Verb::RunAndWait);
+    EXPECT_EQ(m_shell.calls.first().args, QStringList{"-x y"});
+    m_shell.result = false;
+    EXPECT_FALSE(runAndWait(exe, {}));
+}
+
 struct FitCase {
     int top, height, screen, expected;
 };
