@@ -1,0 +1,1008 @@
+#include "summoning/sectionbuilder.h"
+
+#include "components/combobox.h"
+#include "components/htmlabel.h"
+#include "components/spinedit.h"
+#include "components/trackbar.h"
+#include "platform/hints.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+// ---------------------------------------------------------------------------
+// Number routines
+
+void resetValues(TValues &v)
+{
+    v = TValues{};
+}
+
+QString signedText(int v)
+{
+    return v >= 0 ? QLatin1Char('+') + QString::number(v) : QString::number(v);
+}
+
+int roundHalfAway(long double x)
+{
+    if (std::isnan(x) || x == 0)
+        return 0;
+    const long double t = std::trunc(std::fabs(x) + 0.5L);
+    if (x > 0)
+        return t >= static_cast<long double>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                                : int(t);
+    return t >= -static_cast<long double>(std::numeric_limits<int>::min()) ? std::numeric_limits<int>::min()
+                                                                            : -int(t);
+}
+
+int clamp(int x, int lo, int hi)
+{
+    return std::max(lo, std::min(x, hi));
+}
+
+QString factorText(float f)
+{
+    const double d = f;
+    const double r = std::nearbyint(d); // halves to even
+    if (std::fabs(d - r) < 0.0001 && std::fabs(r) < 9.2e18)
+        return QString::number(qint64(r));
+    return QLocale().toString(d, 'f', 2);
+}
+
+QString textIf(bool cond, const QString &s)
+{
+    return cond ? s : QString();
+}
+
+namespace {
+
+// Adds without leaving the int range.
+int satAdd(int a, long long b)
+{
+    const long long s = static_cast<long long>(a) + b;
+    return int(std::clamp<long long>(s, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+constexpr int kFontSize = 10;
+int g_nextSectionNumber = 0;
+
+// Hands a control's key presses to the row's key handler before the control
+// sees them; a key the handler sets to 0 goes no further.
+class RowKeyFilter : public QObject {
+public:
+    RowKeyFilter(QObject *sender, platform::TKeyEvent key, QObject *parent)
+        : QObject(parent), m_sender(sender), m_key(std::move(key))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress || !m_key)
+            return false;
+        auto *ke = static_cast<QKeyEvent *>(e);
+        int key = ke->key();
+        m_key(m_sender, key, ke->modifiers());
+        return key == 0;
+    }
+
+private:
+    QObject *m_sender;
+    platform::TKeyEvent m_key;
+};
+
+// A label sized to its text (at least one line high).
+void autoSize(QLabel *l)
+{
+    l->adjustSize();
+    if (l->text().isEmpty())
+        l->resize(0, QFontMetrics(l->font()).height());
+}
+
+QString displayText(const QString &s)
+{
+    QString t = s;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return t;
+}
+
+void setFontSize(QWidget *w)
+{
+    QFont f = w->font();
+    f.setPointSize(kFontSize);
+    w->setFont(f);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TSectionObj
+
+TSectionObj::TSectionObj(QWidget *parent, const QString &title, const QString &hint, platform::TNotifyEvent onChange,
+                         platform::TMouseWheelEvent onMouseWheel, platform::TKeyEvent onKeyDown, int tag)
+    : m_parent(parent), m_onChange(std::move(onChange)), m_onMouseWheel(std::move(onMouseWheel)),
+      m_onKeyDown(std::move(onKeyDown)), m_tag(tag), m_title(title), m_hint(hint)
+{
+    m_lblTitle = newLabel(title);
+    m_lblTitle->move(26, m_lblTitle->y());
+}
+
+TSectionObj::~TSectionObj()
+{
+    QList<QWidget *> all = switchedWidgets();
+    all << m_chLabel << m_kLabel;
+    for (QWidget *w : all)
+        delete w;
+}
+
+QLabel *TSectionObj::newLabel(const QString &text) const
+{
+    auto *l = new QLabel(m_parent);
+    l->setTextFormat(Qt::PlainText);
+    setFontSize(l);
+    l->setText(displayText(text));
+    platform::setHint(l, m_hint);
+    autoSize(l);
+    l->setVisible(m_visible);
+    return l;
+}
+
+void TSectionObj::place(QWidget *w, int left, int width, int height) const
+{
+    platform::setHint(w, m_hint);
+    w->setGeometry(left, 0, width, height > 0 ? height : w->sizeHint().height());
+    w->setVisible(m_visible);
+    w->setEnabled(m_enabled);
+}
+
+void TSectionObj::installKeyHandler(QWidget *w)
+{
+    if (!m_onKeyDown)
+        return;
+    auto *f = new RowKeyFilter(w, m_onKeyDown, w);
+    w->installEventFilter(f);
+    // Keys typed into a spin edit or an editable combo box reach its edit field.
+    for (QLineEdit *edit : w->findChildren<QLineEdit *>())
+        edit->installEventFilter(f);
+}
+
+void TSectionObj::changed(QObject *sender) const
+{
+    if (m_onChange)
+        m_onChange(sender);
+}
+
+QWidget *TSectionObj::control() const
+{
+    if (m_bl)
+        return m_bl;
+    if (m_tb)
+        return m_tb;
+    if (m_chb)
+        return m_chb;
+    if (m_combo)
+        return m_combo;
+    if (m_spin)
+        return m_spin;
+    return nullptr;
+}
+
+QList<QWidget *> TSectionObj::switchedWidgets() const
+{
+    QList<QWidget *> ws;
+    ws << m_lblTitle;
+    for (const auto &l : m_mixedcaption)
+        ws << l;
+    ws << control() << m_tbcaption << m_caption << m_horzCaption;
+    ws.removeAll(nullptr);
+    return ws;
+}
+
+QList<QLabel *> TSectionObj::mixedcaption() const
+{
+    QList<QLabel *> ls;
+    for (const auto &l : m_mixedcaption)
+        ls << l;
+    return ls;
+}
+
+TButtonLines *TSectionObj::makeButtonLines(bool big)
+{
+    auto *b = new TButtonLines(m_parent);
+    b->setFont(QApplication::font()); // the list keeps the default font
+    b->SetBorderStyle(TButtonLines::bsNone);
+    b->transparent = true;
+    b->SetButtonHeight(big ? 36 : 24);
+    b->Categories().Add();
+    place(b, big ? 26 : 160, big ? 484 : 350, b->ButtonHeight() + 5);
+    b->SetHint(m_hint);
+    b->setToolTip(QString()); // each button shows its own hint
+    b->OnSelectedItemChange = [this](QObject *sender, TBlButtonItem *) { changed(sender); };
+    // Home, Left at the start and Up select the category itself: a row always
+    // holds a button, so the first one is chosen again.
+    b->OnSelectedCategoryChange = [b](QObject *, TBlButtonCategory *) {
+        TBlButtonCategory *c = b->Categories().Count() > 0 ? b->Categories()[0] : nullptr;
+        if (c && c->Items().Count() > 0)
+            b->SetSelectedItem(c->Items()[0]);
+    };
+    b->OnKeyDown = m_onKeyDown;
+    b->OnMouseWheel = m_onMouseWheel;
+    m_lblTitle->setBuddy(b);
+    m_bl = b;
+    return b;
+}
+
+void TSectionObj::makeButton(const QString &caption, const QString &hint, int tag, bool isDefault)
+{
+    if (!m_bl || m_bl->Categories().Count() == 0)
+        return;
+    TBlButtonCategory *c = m_bl->Categories()[0];
+    m_bl->SetButtonWidth((m_bl->width() - 15) / (c->Items().Count() + 1));
+    TBlButtonItem *item = c->Items().Add();
+    item->SetCaption(caption);
+    item->SetHint(hint);
+    item->SetTag(tag);
+    if (isDefault) {
+        m_bl->SetSelectedItem(item);
+        m_default = item->Index();
+    }
+}
+
+QCheckBox *TSectionObj::makeCheckbox(const QString &caption, int tv, int fv)
+{
+    auto *c = new QCheckBox(m_parent);
+    setFontSize(c);
+    c->setText(caption);
+    place(c, 160, 350, 0);
+    m_valCheckT = tv;
+    m_valCheckF = fv;
+    installKeyHandler(c);
+    QObject::connect(c, &QCheckBox::toggled, c, [this, c] { changed(c); });
+    m_chb = c;
+    return c;
+}
+
+TComboBox *TSectionObj::makeCombobox(bool listonly)
+{
+    auto *c = new TComboBox(m_parent);
+    setFontSize(c);
+    c->setMaxVisibleItems(20);
+    c->setEditable(!listonly);
+    place(c, 160, 200, 0);
+    c->OnChange = [this](QObject *sender) { changed(sender); };
+    installKeyHandler(c);
+    m_combo = c;
+    return c;
+}
+
+TSpinEdit *TSectionObj::makeSpinEdit(int v, int min, int max)
+{
+    auto *s = new TSpinEdit(m_parent);
+    setFontSize(s);
+    s->setLimits(min, max);
+    s->setValue(v);
+    m_default = v;
+    place(s, 160, 80, 0);
+    s->OnChange = [this](QObject *sender) { changed(sender); };
+    installKeyHandler(s);
+    m_spin = s;
+    return s;
+}
+
+TTrackBar *TSectionObj::makeTrackbar(int min, int max, int pos)
+{
+    auto *t = new TTrackBar(m_parent);
+    t->setRange(min, max);
+    t->setValue(pos);
+    t->setPageStep(1);
+    m_default = pos;
+    place(t, 160, 350, 30);
+    t->OnChange = [this](QObject *sender) { changed(sender); };
+    installKeyHandler(t);
+    m_tb = t;
+    return t;
+}
+
+void TSectionObj::makeTbCaptionNumber(const QString &firstname, int firstval, bool plus)
+{
+    if (!m_tb || m_tbcaption)
+        return;
+    const int min = m_tb->minimum(), max = m_tb->maximum();
+    const int w = m_tb->width() - 22;
+    QString first = firstname;
+    if (firstname.isEmpty()) {
+        first = QString::number(min);
+        m_valTBfirst = min;
+    } else {
+        m_valTBfirst = firstval;
+    }
+    QString text;
+    if (first.size() < 3)
+        text += QStringLiteral("<IND x=\"%1\">").arg(11 - 3 * int(first.size()));
+    text += first.toHtmlEscaped();
+    const int d = plus ? 5 : 7;
+    const long long span = static_cast<long long>(max) - min;
+    for (long long i = 1; i <= span; ++i) {
+        const long long n = w * i / span + d;
+        const int value = int(min + i);
+        text += QStringLiteral("<IND x=\"%1\">").arg(n) + (plus ? signedText(value) : QString::number(value));
+    }
+    auto *l = new THTMLabel(m_parent);
+    setFontSize(l);
+    l->setAutoSizing(THTMLabel::AutoSizeType::Vertical);
+    l->setHTMLText(text);
+    place(l, 160, 360, l->contentSize().height());
+    m_tbcaption = l;
+}
+
+void TSectionObj::makeTbCaptionCustom(const Stringarray &c, const Intarray &b, const Intarray &k, bool updown)
+{
+    if (!m_tb || c.isEmpty() || m_tbcaption || !m_mixedcaption.isEmpty())
+        return;
+    m_valTBB = b;
+    m_valTBk = k;
+    const int w = m_tb->width() - 22;
+    const int n = int(c.size());
+    if (!updown) {
+        QString text;
+        if (c[0].size() <= 2)
+            text += QStringLiteral("<IND x=\"8\">");
+        text += c[0].toHtmlEscaped();
+        for (int i = 1; i < n; ++i) {
+            const int p = w * i / (n - 1) + 11 - 3 * int(c[i].size());
+            text += QStringLiteral("<IND x=\"%1\">").arg(p) + c[i].toHtmlEscaped();
+        }
+        auto *l = new THTMLabel(m_parent);
+        setFontSize(l);
+        l->setAutoSizing(THTMLabel::AutoSizeType::Vertical);
+        l->setHTMLText(text);
+        place(l, 160, 370, l->contentSize().height());
+        m_tbcaption = l;
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        QLabel *l = newLabel(c[i]);
+        l->setEnabled(m_enabled);
+        const int left = n > 1 ? w * i / (n - 1) + 160 : 160;
+        if (i == n - 1 && n > 1)
+            l->move(left - (l->width() - 22), 0);
+        else if (i > 0)
+            l->move(left - (l->width() / 2 - 11), 0);
+        else
+            l->move(left, 0);
+        m_mixedcaption.append(l);
+    }
+    m_tb->setTickMarks(TTrackBar::TickMarks::Both);
+    m_tb->resize(m_tb->width(), 36);
+}
+
+QLabel *TSectionObj::makeCaption(const QString &text, bool horz)
+{
+    QLabel *l = newLabel(text);
+    l->setEnabled(m_enabled);
+    if (horz) {
+        QWidget *beside = m_spin ? static_cast<QWidget *>(m_spin) : static_cast<QWidget *>(m_combo);
+        if (!beside)
+            beside = control();
+        l->move(beside ? beside->x() + beside->width() + 20 : 160, 0);
+        delete m_horzCaption;
+        m_horzCaption = l;
+    } else {
+        l->move(160, 0);
+        delete m_caption;
+        m_caption = l;
+    }
+    return l;
+}
+
+void TSectionObj::makeResultLabels(bool both)
+{
+    if (!m_chLabel) {
+        m_chLabel = newLabel(QString());
+        m_chLabel->move(550, 0);
+        m_chLabel->setVisible(m_enabled && m_visible);
+    }
+    if (both && !m_kLabel) {
+        m_kLabel = newLabel(QString());
+        m_kLabel->move(605, 0);
+        m_kLabel->setVisible(m_enabled && m_visible);
+    }
+}
+
+void TSectionObj::setBK(float bf, float bs, float kf, float ks)
+{
+    makeResultLabels(true);
+    m_bf = bf;
+    m_bs = bs;
+    m_kf = kf;
+    m_ks = ks;
+}
+
+void TSectionObj::setBK(TFuncBK f)
+{
+    makeResultLabels(true);
+    m_bkFunc = std::move(f);
+}
+
+void TSectionObj::setBoundB(int bbl, int bbh)
+{
+    m_BBL = bbl;
+    m_BBH = bbh;
+}
+
+void TSectionObj::setBoundK(int kbl, int kbh)
+{
+    m_KBL = kbl;
+    m_KBH = kbh;
+}
+
+void TSectionObj::setZfw(float zfwf)
+{
+    makeResultLabels(false);
+    m_zfwf = zfwf;
+}
+
+void TSectionObj::setZfw(TFunc f)
+{
+    makeResultLabels(false);
+    m_zfwFunc = std::move(f);
+}
+
+void TSectionObj::setValFunc(TFuncVal f)
+{
+    makeResultLabels(true);
+    m_valFunc = std::move(f);
+}
+
+void TSectionObj::setCustomFunc(TFuncCustom f)
+{
+    makeResultLabels(true);
+    m_customFunc = std::move(f);
+}
+
+void TSectionObj::setAsp(float globalmod, float basismod, float basisasp, float constasp)
+{
+    makeResultLabels(false);
+    m_glm = globalmod;
+    m_bam = basismod;
+    m_basp = basisasp;
+    m_casp = constasp;
+}
+
+void TSectionObj::setAsp(TFuncAsp f)
+{
+    makeResultLabels(false);
+    m_aspFunc = std::move(f);
+}
+
+int TSectionObj::val() const
+{
+    if (m_bl)
+        return m_bl->selectedTag();
+    if (m_tb) {
+        const int pos = m_tb->value(), min = m_tb->minimum();
+        const long long entries = static_cast<long long>(m_tb->maximum()) - min + 1;
+        if (m_valTBB.size() == entries)
+            return m_valTBB[pos - min];
+        return pos == min ? m_valTBfirst : pos;
+    }
+    if (m_chb)
+        return m_chb->isChecked() ? m_valCheckT : m_valCheckF;
+    if (m_combo)
+        return m_combo->currentIndex();
+    if (m_spin)
+        return m_spin->value();
+    return 0;
+}
+
+int TSectionObj::valK() const
+{
+    if (m_tb) {
+        const long long entries = static_cast<long long>(m_tb->maximum()) - m_tb->minimum() + 1;
+        if (m_valTBk.size() == entries)
+            return m_valTBk[m_tb->value() - m_tb->minimum()];
+    }
+    return val();
+}
+
+void TSectionObj::setResult(QLabel *l, const QString &text)
+{
+    if (!l)
+        return;
+    l->setText(displayText(text));
+    autoSize(l);
+}
+
+void TSectionObj::addValues(PValues v)
+{
+    if (!(m_enabled && m_visible) || !v)
+        return;
+    const int value = val();
+    const int valueK = valK();
+
+    // AsP row.
+    if (m_aspFunc || m_glm != 0 || m_bam != 0 || m_basp != 0 || m_casp != 0) {
+        float globalmod = 0, basismod = 0;
+        int basisasp = 0, constasp = 0;
+        if (m_aspFunc) {
+            m_aspFunc(value, valueK, globalmod, basismod, basisasp, constasp);
+        } else {
+            globalmod = float(static_cast<long double>(value) * m_glm);
+            basismod = float(static_cast<long double>(value) * m_bam);
+            basisasp = roundHalfAway(static_cast<long double>(value) * m_basp);
+            constasp = roundHalfAway(static_cast<long double>(value) * m_casp);
+        }
+        if (globalmod != 0)
+            v->AsPglobalFac *= globalmod;
+        if (basismod != 0)
+            (m_channel2 ? v->C2BasisMod : v->C1BasisMod) *= basismod;
+        int &basis = m_channel2 ? v->C2BasisAsP : v->C1BasisAsP;
+        int &constant = m_channel2 ? v->C2ConstAsP : v->C1ConstAsP;
+        basis = satAdd(basis, basisasp);
+        constant = satAdd(constant, constasp);
+
+        const float g = globalmod == 0 ? 1.0f : globalmod;
+        const float bm = basismod == 0 ? 1.0f : basismod;
+        QString text;
+        if (basisasp != 0 || constasp != 0)
+            text = QString::number(roundHalfAway((static_cast<long double>(basisasp) * bm + constasp) * g)) +
+                   QStringLiteral(" Asp");
+        else if (g * bm != 1.0f)
+            text = QStringLiteral("Asp x") + factorText(g * bm);
+        setResult(m_chLabel, text);
+        return;
+    }
+
+    // B/K row.
+    if (m_kLabel) {
+        if (m_customFunc) {
+            QString s1, s2;
+            m_customFunc(value, valueK, v, s1, s2);
+            setResult(m_chLabel, s1);
+            setResult(m_kLabel, s2);
+            return;
+        }
+        int b = 0, k = 0;
+        if (m_valFunc) {
+            m_valFunc(value, valueK, v, b, k);
+        } else if (m_bkFunc) {
+            m_bkFunc(value, valueK, b, k);
+        } else {
+            b = clamp(roundHalfAway(static_cast<long double>(value) * m_bf + m_bs), m_BBL, m_BBH);
+            k = clamp(roundHalfAway(static_cast<long double>(valueK) * m_kf + m_ks), m_KBL, m_KBH);
+        }
+        setResult(m_chLabel, signedText(b));
+        setResult(m_kLabel, signedText(k));
+        v->bProbe = satAdd(v->bProbe, b);
+        v->kProbe = satAdd(v->kProbe, k);
+        return;
+    }
+
+    // ZfW row.
+    if (m_chLabel && (m_zfwf != 0 || m_zfwFunc)) {
+        const int z = m_zfwFunc ? m_zfwFunc(value) : roundHalfAway(static_cast<long double>(value) * m_zfwf);
+        v->ZfWmod = satAdd(v->ZfWmod, z);
+        setResult(m_chLabel, QStringLiteral("Zfw ") + signedText(z));
+    }
+}
+
+void TSectionObj::reset()
+{
+    if (m_bl) {
+        TBlButtonCategory *c = m_bl->Categories().Count() > 0 ? m_bl->Categories()[0] : nullptr;
+        if (c && m_default >= 0 && m_default < c->Items().Count())
+            m_bl->SetSelectedItem(c->Items()[m_default]);
+    } else if (m_tb) {
+        m_tb->setValue(m_default);
+    } else if (m_chb) {
+        m_chb->setChecked(false);
+    } else if (m_combo) {
+        m_combo->setCurrentIndex(0);
+    } else if (m_spin) {
+        m_spin->setValue(m_default);
+    }
+}
+
+int TSectionObj::layout(int y)
+{
+    int h = 0;
+    if (m_bl) {
+        m_bl->move(m_bl->x(), y);
+        h = m_bl->height();
+    } else if (m_tb) {
+        m_tb->move(m_tb->x(), y);
+        h = m_tb->height();
+        if (m_tbcaption) {
+            m_tbcaption->move(m_tbcaption->x(), y + h + 2);
+            h += 2 + m_tbcaption->height();
+        } else if (!m_mixedcaption.isEmpty()) {
+            const int L = m_mixedcaption.first()->height();
+            for (int i = 0; i < m_mixedcaption.size(); ++i) {
+                QLabel *l = m_mixedcaption[i];
+                l->move(l->x(), i % 2 == 1 ? y : y + h + L + 4);
+            }
+            h += 2 * L + 4;
+            m_tb->move(m_tb->x(), y + L + 2);
+        }
+    } else if (QWidget *w = m_chb ? static_cast<QWidget *>(m_chb)
+                               : m_combo ? static_cast<QWidget *>(m_combo)
+                                         : static_cast<QWidget *>(m_spin)) {
+        w->move(w->x(), y);
+        h = w->height();
+    } else {
+        h = m_lblTitle->height();
+    }
+    if (m_caption) {
+        m_caption->move(m_caption->x(), y + h + 4);
+        h += m_caption->height() + 4;
+    }
+    const int titleTop = y + (h - m_lblTitle->height()) / 2;
+    m_lblTitle->move(m_lblTitle->x(), titleTop);
+    for (QLabel *l : {m_chLabel.data(), m_kLabel.data(), m_horzCaption.data()})
+        if (l)
+            l->move(l->x(), titleTop);
+    return h;
+}
+
+void TSectionObj::setHint(const QString &hint)
+{
+    m_hint = hint;
+    QList<QWidget *> all = switchedWidgets();
+    all << m_chLabel << m_kLabel;
+    for (QWidget *w : all)
+        if (w && w != m_bl)
+            platform::setHint(w, hint);
+    if (m_bl)
+        m_bl->SetHint(hint);
+}
+
+void TSectionObj::setEnabled(bool e)
+{
+    if (e == m_enabled)
+        return;
+    m_enabled = e;
+    for (QWidget *w : switchedWidgets())
+        w->setEnabled(e);
+    for (QLabel *l : {m_chLabel.data(), m_kLabel.data()})
+        if (l)
+            l->setVisible(m_enabled && m_visible);
+    if (!e)
+        reset();
+}
+
+void TSectionObj::setVisible(bool v)
+{
+    if (v == m_visible)
+        return;
+    m_visible = v;
+    for (QWidget *w : switchedWidgets())
+        w->setVisible(v);
+    for (QLabel *l : {m_chLabel.data(), m_kLabel.data()})
+        if (l)
+            l->setVisible(m_visible && m_enabled);
+    if (!v)
+        reset();
+}
+
+void TSectionObj::setTitleExt(const QString &ext)
+{
+    m_titleExt = ext;
+    m_lblTitle->setText(displayText(m_title + ext));
+    autoSize(m_lblTitle);
+}
+
+// ---------------------------------------------------------------------------
+// TSection
+
+TSection::TSection(QWidget *parent, const QString &name, int count, platform::TNotifyEvent onChange,
+                   platform::TMouseWheelEvent onMouseWheel, platform::TKeyEvent onKeyDown)
+    : m_onChange(std::move(onChange)), m_onMouseWheel(std::move(onMouseWheel)), m_onKeyDown(std::move(onKeyDown))
+{
+    m_gb = new QGroupBox(parent);
+    m_gb->setGeometry(28, 0, 660, 20);
+    m_gb->setTitle(name);
+    setFontSize(m_gb);
+    m_gb->setObjectName(QStringLiteral("gb") + QString::number(g_nextSectionNumber++));
+    m_gb->show();
+    m_objects.reserve(std::max(0, count));
+}
+
+TSection::~TSection()
+{
+    qDeleteAll(m_objects);
+    m_objects.clear();
+    delete m_gb;
+}
+
+int TSection::nextSectionNumber()
+{
+    return g_nextSectionNumber;
+}
+
+TSectionObj *TSection::newRow(const QString &title, const QString &hint)
+{
+    auto *o = new TSectionObj(m_gb, title, hint, m_onChange, m_onMouseWheel, m_onKeyDown, m_tag);
+    m_objects.append(o);
+    return o;
+}
+
+TSectionObj *TSection::getObj() const
+{
+    return m_objects.isEmpty() ? nullptr : m_objects.last();
+}
+
+TButtonLines *TSection::makeButtonLines(const QString &title, bool big, const QString &hint)
+{
+    return newRow(title, hint)->makeButtonLines(big);
+}
+
+QCheckBox *TSection::makeCheckbox(const QString &title, const QString &caption, const QString &hint, int tv, int fv)
+{
+    return newRow(title, hint)->makeCheckbox(caption, tv, fv);
+}
+
+TComboBox *TSection::makeCombobox(const QString &title, const QString &hint, bool listonly)
+{
+    return newRow(title, hint)->makeCombobox(listonly);
+}
+
+TSpinEdit *TSection::makeSpinEdit(const QString &title, const QString &hint, int v, int min, int max)
+{
+    return newRow(title, hint)->makeSpinEdit(v, min, max);
+}
+
+TTrackBar *TSection::makeTrackbar(const QString &title, const QString &hint, int min, int max, int pos)
+{
+    return newRow(title, hint)->makeTrackbar(min, max, pos);
+}
+
+#define TAVIRON_ON_LAST_ROW(call)                                                                                    \
+    if (TSectionObj *o = getObj())                                                                                   \
+        o->call;
+
+void TSection::makeButton(const QString &caption, const QString &hint, int tag, bool isDefault)
+{
+    TAVIRON_ON_LAST_ROW(makeButton(caption, hint, tag, isDefault))
+}
+void TSection::makeTbCaptionNumber(const QString &firstname, int firstval, bool plus)
+{
+    TAVIRON_ON_LAST_ROW(makeTbCaptionNumber(firstname, firstval, plus))
+}
+void TSection::makeTbCaptionCustom(const Stringarray &c, const Intarray &b, const Intarray &k, bool updown)
+{
+    TAVIRON_ON_LAST_ROW(makeTbCaptionCustom(c, b, k, updown))
+}
+QLabel *TSection::makeCaption(const QString &text, bool horz)
+{
+    TSectionObj *o = getObj();
+    return o ? o->makeCaption(text, horz) : nullptr;
+}
+void TSection::setBK(float bf, float bs, float kf, float ks)
+{
+    TAVIRON_ON_LAST_ROW(setBK(bf, bs, kf, ks))
+}
+void TSection::setBK(TFuncBK f)
+{
+    TAVIRON_ON_LAST_ROW(setBK(std::move(f)))
+}
+void TSection::setBoundB(int bbl, int bbh)
+{
+    TAVIRON_ON_LAST_ROW(setBoundB(bbl, bbh))
+}
+void TSection::setBoundK(int kbl, int kbh)
+{
+    TAVIRON_ON_LAST_ROW(setBoundK(kbl, kbh))
+}
+void TSection::setZfw(float zfwf)
+{
+    TAVIRON_ON_LAST_ROW(setZfw(zfwf))
+}
+void TSection::setZfw(TFunc f)
+{
+    TAVIRON_ON_LAST_ROW(setZfw(std::move(f)))
+}
+void TSection::setValFunc(TFuncVal f)
+{
+    TAVIRON_ON_LAST_ROW(setValFunc(std::move(f)))
+}
+void TSection::setCustomFunc(TFuncCustom f)
+{
+    TAVIRON_ON_LAST_ROW(setCustomFunc(std::move(f)))
+}
+void TSection::setAsp(float globalmod, float basismod, float basisasp, float constasp)
+{
+    TAVIRON_ON_LAST_ROW(setAsp(globalmod, basismod, basisasp, constasp))
+}
+void TSection::setAsp(TFuncAsp f)
+{
+    TAVIRON_ON_LAST_ROW(setAsp(std::move(f)))
+}
+#undef TAVIRON_ON_LAST_ROW
+
+void TSection::reset()
+{
+    for (TSectionObj *o : m_objects)
+        o->reset();
+}
+
+void TSection::AlignHeight()
+{
+    int y = 45;
+    for (TSectionObj *o : m_objects)
+        if (o->Visible())
+            y += o->layout(y) + 27;
+    m_gb->resize(m_gb->width(), m_fixedHeight > 0 ? m_fixedHeight : y + 13);
+}
+
+// ---------------------------------------------------------------------------
+// TContainer
+
+TContainer::TContainer(QWidget *parent, int count) : m_parent(parent)
+{
+    m_sections.reserve(std::max(0, count));
+    m_heightLabel = new QLabel(parent);
+    m_heightLabel->setGeometry(10, 0, 0, 1);
+    m_heightLabel->show();
+}
+
+TContainer::~TContainer()
+{
+    qDeleteAll(m_sections);
+    m_sections.clear();
+    delete m_heightLabel;
+}
+
+TSection *TContainer::makeSection(const QString &name, int count)
+{
+    auto *s = new TSection(m_parent, name, count, OnChange, OnMouseWheel, OnKeyDown);
+    m_sections.append(s);
+    ++m_sectionCounter;
+    return s;
+}
+
+TSectionObj *TContainer::getObj() const
+{
+    TSection *s = getSec();
+    return s ? s->getObj() : nullptr;
+}
+
+TSection *TContainer::getSec() const
+{
+    return m_sections.isEmpty() ? nullptr : m_sections.last();
+}
+
+#define TAVIRON_ON_LAST_SECTION(call)                                                                                \
+    if (TSection *s = getSec())                                                                                      \
+        return s->call;                                                                                              \
+    return {};
+#define TAVIRON_ON_LAST_SECTION_VOID(call)                                                                           \
+    if (TSection *s = getSec())                                                                                      \
+        s->call;
+
+TButtonLines *TContainer::makeButtonLines(const QString &title, bool big, const QString &hint)
+{
+    TAVIRON_ON_LAST_SECTION(makeButtonLines(title, big, hint))
+}
+QCheckBox *TContainer::makeCheckbox(const QString &title, const QString &caption, const QString &hint, int tv,
+                                    int fv)
+{
+    TAVIRON_ON_LAST_SECTION(makeCheckbox(title, caption, hint, tv, fv))
+}
+TComboBox *TContainer::makeCombobox(const QString &title, const QString &hint, bool listonly)
+{
+    TAVIRON_ON_LAST_SECTION(makeCombobox(title, hint, listonly))
+}
+TSpinEdit *TContainer::makeSpinEdit(const QString &title, const QString &hint, int v, int min, int max)
+{
+    TAVIRON_ON_LAST_SECTION(makeSpinEdit(title, hint, v, min, max))
+}
+TTrackBar *TContainer::makeTrackbar(const QString &title, const QString &hint, int min, int max, int pos)
+{
+    TAVIRON_ON_LAST_SECTION(makeTrackbar(title, hint, min, max, pos))
+}
+QLabel *TContainer::makeCaption(const QString &text, bool horz)
+{
+    TAVIRON_ON_LAST_SECTION(makeCaption(text, horz))
+}
+void TContainer::makeButton(const QString &caption, const QString &hint, int tag, bool isDefault)
+{
+    TAVIRON_ON_LAST_SECTION_VOID(makeButton(caption, hint, tag, isDefault))
+}
+void TContainer::makeTbCaptionNumber(const QString &firstname, int firstval, bool plus)
+{
+    TAVIRON_ON_LAST_SECTION_VOID(makeTbCaptionNumber(firstname, firstval, plus))
+}
+void TContainer::makeTbCaptionCustom(const Stringarray &c, const Intarray &b, const Intarray &k, bool updown)
+{
+    TAVIRON_ON_LAST_SECTION_VOID(makeTbCaptionCustom(c, b, k, updown))
+}
+void TContainer::setBK(float bf, float bs, float kf, float ks)
+{
+    TAVIRON_ON_LAST_SECTION_VOID(setBK(bf, bs, kf, ks))
+}
+void TContainer::setBK(TFuncBK f)
+{
+    TAVIRON_ON_LAST_SECTION_VOID(setBK(std::move(f)))
+}
+void TContainer::setBoundB(int bbl, int bbh)
+{
+    TAVIRON_ON_LAST_SECTION_VOID(setBoundB(bbl, bbh))
+}
+void TContainer::setBoundK(int kbl, int kbh)
+{
+    TAVIRON_ON_LAST_SECTION_VOID(setBoundK(kbl, kbh))
+}
+void TContainer::setZfw(float zfwf)
+{
+    TAVIRON_ON_LAST_SECTION_VOID(setZfw(zfwf))
+}
+void TContainer::setZfw(TFunc f)
+{
+    TAVIRON_ON_LAST_SECTION_VOID(setZfw(std::move(f)))
+}
+void TContainer::setValFunc(TFuncVal f)
+{
+    TAVIRON_ON_LAST_SECTION_VOID(setValFunc(std::move(f)))
+}
+void TContainer::setCustomFunc(TFuncCustom f)
+{
+    TAVIRON_ON_LAST_SECTION_VOID(setCustomFunc(std::move(f)))
+}
+void TContainer::setAsp(float globalmod, float basismod, float basisasp, float constasp)
+{
+    TAVIRON_ON_LAST_SECTION_VOID(setAsp(globalmod, basismod, basisasp, constasp))
+}
+void TContainer::setAsp(TFuncAsp f)
+{
+    TAVIRON_ON_LAST_SECTION_VOID(setAsp(std::move(f)))
+}
+#undef TAVIRON_ON_LAST_SECTION
+#undef TAVIRON_ON_LAST_SECTION_VOID
+
+TValues TContainer::getValues() const
+{
+    TValues v;
+    resetValues(v);
+    for (TSection *s : m_sections)
+        for (TSectionObj *o : s->Objects())
+            o->addValues(&v);
+    return v;
+}
+
+void TContainer::Reset()
+{
+    for (TSection *s : m_sections)
+        s->reset();
+}
+
+void TContainer::Done()
+{
+    alignSections();
+}
+
+void TContainer::alignSections()
+{
+    int y = 27;
+    int right = 0;
+    for (TSection *s : m_sections) {
+        s->Groupbox()->move(s->Groupbox()->x(), y);
+        s->AlignHeight();
+        y += s->Groupbox()->height() + 27;
+        right = std::max(right, s->Groupbox()->geometry().right() + 1);
+    }
+    m_heightLabel->move(m_heightLabel->x(), y);
+    // A scroll area's widget does not grow with its children: give it the room
+    // they take, down to the spacer.
+    if (m_parent)
+        m_parent->setMinimumSize(right, y + m_heightLabel->height());
+}

@@ -1,0 +1,154 @@
+#include "components/combobox.h"
+#include "components/spinedit.h"
+#include "components/trackbar.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+// Turns the wheel over the control; true when the control kept the event
+// (an ignored wheel event goes on to the parent, which scrolls).
+bool turnWheel(QWidget *w)
+{
+    const QPointF pos(w->width() / 2.0, w->height() / 2.0);
+    QWheelEvent e(pos, w->mapToGlobal(pos), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+    return e.isAccepted();
+}
+
+TEST(TrackBar, ThumbTravelsFromElevenToWidthLessEleven)
+{
+    TTrackBar tb;
+    tb.resize(350, 30);
+    tb.setRange(-7, 7);
+    EXPECT_EQ(tb.positionX(-7), 11);
+    EXPECT_EQ(tb.positionX(7), 350 - 11);
+    const QList<int> ticks = tb.tickPositions();
+    ASSERT_EQ(ticks.size(), 15);
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(ticks[i], 11 + 328 * i / 14) << i;
+    tb.setValue(0);
+    EXPECT_EQ(tb.thumbRect().center().x(), tb.positionX(0));
+
+    tb.setRange(3, 3); // a single position stands at the left
+    EXPECT_EQ(tb.positionX(3), 11);
+}
+
+TEST(TrackBar, WheelNeverMovesItAndGoesOnToTheParent)
+{
+    TTrackBar tb;
+    tb.resize(350, 30);
+    tb.setRange(0, 7);
+    tb.setValue(3);
+    EXPECT_FALSE(turnWheel(&tb));
+    EXPECT_EQ(tb.value(), 3);
+}
+
+TEST(TrackBar, KeysAndClicksMoveItAndReportEachChange)
+{
+    TTrackBar tb;
+    tb.resize(350, 30);
+    tb.setRange(0, 8);
+    tb.setPageStep(1);
+    QList<QObject *> senders;
+    tb.OnChange = [&](QObject *s) { senders << s; };
+
+    QTest::keyClick(&tb, Qt::Key_Right);
+    EXPECT_EQ(tb.value(), 1);
+    QTest::keyClick(&tb, Qt::Key_End);
+    EXPECT_EQ(tb.value(), 8);
+    QTest::keyClick(&tb, Qt::Key_Left);
+    EXPECT_EQ(tb.value(), 7);
+    QTest::keyClick(&tb, Qt::Key_Home);
+    EXPECT_EQ(tb.value(), 0);
+
+    // A click beside the thumb moves one page towards the click.
+    QTest::mouseClick(&tb, Qt::LeftButton, {}, QPoint(tb.positionX(6), 10));
+    EXPECT_EQ(tb.value(), 1);
+
+    // Dragging the thumb takes it to the value under the mouse.
+    const QPoint from(tb.positionX(1), 10);
+    QTest::mousePress(&tb, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(tb.positionX(5), 10), tb.mapToGlobal(QPointF(tb.positionX(5), 10)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&tb, &move);
+    QTest::mouseRelease(&tb, Qt::LeftButton, {}, QPoint(tb.positionX(5), 10));
+    EXPECT_EQ(tb.value(), 5);
+
+    tb.setValue(2); // the program's own change is reported too
+    EXPECT_EQ(senders.size(), 7);
+    EXPECT_EQ(senders.last(), &tb);
+}
+
+TEST(ComboBox, StartsUnselectedAndReportsOnlyTheUsersChoice)
+{
+    TComboBox cb;
+    int changes = 0;
+    cb.OnChange = [&](QObject *s) {
+        EXPECT_EQ(s, &cb);
+        ++changes;
+    };
+    cb.addItem(QStringLiteral("Alptraum"));
+    cb.addItems({QStringLiteral("Beratung"), QStringLiteral("Kampf")});
+    EXPECT_EQ(cb.currentIndex(), -1);
+
+    cb.setCurrentIndex(1); // the program's choice: no event
+    EXPECT_EQ(changes, 0);
+
+    cb.clear();
+    cb.addItem(QStringLiteral("Heshthot"));
+    EXPECT_EQ(cb.currentIndex(), -1); // a refill leaves nothing selected
+
+    cb.setCurrentIndex(0);
+    cb.addItem(QStringLiteral("Karmanath"));
+    EXPECT_EQ(cb.currentIndex(), 0); // a chosen item stays chosen
+
+    QTest::keyClick(&cb, Qt::Key_Down); // the user's choice
+    EXPECT_EQ(cb.currentIndex(), 1);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(ComboBox, WheelLeavesTheChoiceAlone)
+{
+    TComboBox cb;
+    cb.addItems({QStringLiteral("a"), QStringLiteral("b")});
+    cb.setCurrentIndex(0);
+    EXPECT_FALSE(turnWheel(&cb));
+    EXPECT_EQ(cb.currentIndex(), 0);
+}
+
+TEST(SpinEdit, EqualLimitsMeanTheWholeIntRange)
+{
+    TSpinEdit s;
+    s.setLimits(0, 0);
+    EXPECT_EQ(s.minimum(), std::numeric_limits<int>::min());
+    EXPECT_EQ(s.maximum(), std::numeric_limits<int>::max());
+    s.setValue(std::numeric_limits<int>::max());
+    EXPECT_EQ(s.value(), std::numeric_limits<int>::max());
+
+    s.setLimits(-1, 10000);
+    EXPECT_EQ(s.value(), 10000);
+    s.setValue(-5);
+    EXPECT_EQ(s.value(), -1);
+}
+
+TEST(SpinEdit, ReportsChangesAndIgnoresTheWheel)
+{
+    TSpinEdit s;
+    s.setLimits(1, 100);
+    s.setValue(4);
+    int changes = 0;
+    s.OnChange = [&](QObject *) { ++changes; };
+    EXPECT_FALSE(turnWheel(&s));
+    EXPECT_EQ(s.value(), 4);
+    s.setValue(5);
+    EXPECT_EQ(changes, 1);
+}
+
+} // namespace
