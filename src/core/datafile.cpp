@@ -1,8 +1,212 @@
 #include "datafile.h"
 
+#include "datafileio.h"
+#include "platform/dialogs.h"
+#include "platform/errors.h"
 #include "platform/paths.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QVarLengthArray>
+#include <cstring>
+#include <utility>
+
+using namespace datafileio;
+namespace xml = platform::xml;
+
 TDatafile *datafile = nullptr;
+
+// ---------------------------------------------------------------------------
+// Unit routines
+
+bool strToFlag(const QString &s)
+{
+    return s != u"0";
+}
+
+QString flagToStr(bool b)
+{
+    return b ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+void setNodeValue(pugi::xml_node node, const QString &name, const QString &value)
+{
+    xml::setAttr(node, name, value);
+}
+
+void setNodeValue(pugi::xml_node node, const QString &name, int value)
+{
+    xml::setAttr(node, name, value);
+}
+
+namespace {
+
+QString joinedServices(const QStringList &list)
+{
+    QString s;
+    for (const QString &d : list) {
+        s += d;
+        s += QStringLiteral("\r\n");
+    }
+    return trimBlanks(s);
+}
+
+} // namespace
+
+void sortWeapons(TWeaponDataArray &list)
+{
+    sortByName(list, [](const TWeaponData &w) -> const QString & { return w.name; });
+}
+
+void sortDemons(TDemonArray &list)
+{
+    // An emptied entry sorts as an empty name.
+    static const QString none;
+    sortByName(list, [](const std::unique_ptr<TDemon> &d) -> const QString & { return d ? d->Name() : none; });
+}
+
+// ---------------------------------------------------------------------------
+// TDemon
+
+TDemon::TDemon() = default;
+
+TDemon::~TDemon() = default;
+
+std::unique_ptr<TDemon> TDemon::CreateFromNode(pugi::xml_node n)
+{
+    return readNode(n, nullptr);
+}
+
+std::unique_ptr<TDemon> TDemon::readNode(pugi::xml_node n, TextPool *pool)
+{
+    // One pass over the attributes; the first of a name counts.
+    const char *name = nullptr, *title = nullptr, *horns = nullptr, *bs = nullptr, *hs = nullptr, *domain = nullptr,
+               *rudel = nullptr, *kosten = nullptr;
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+        const char *an = a.name();
+        const char **slot = nullptr;
+        switch (an[0]) {
+        case 'n': slot = equals(an, "name") ? &name : nullptr; break;
+        case 't': slot = equals(an, "title") ? &title : nullptr; break;
+        case 'h': slot = equals(an, "horns") ? &horns : (equals(an, "hs") ? &hs : nullptr); break;
+        case 'b': slot = equals(an, "bs") ? &bs : (equals(an, "basiskosten") ? &kosten : nullptr); break;
+        case 'd': slot = equals(an, "domain") ? &domain : nullptr; break;
+        case 'r': slot = equals(an, "rudel") ? &rudel : nullptr; break;
+        default: break;
+        }
+        if (slot && !*slot)
+            *slot = a.value();
+    }
+
+    auto d = std::make_unique<TDemon>();
+    d->fNode = n;
+    d->fName = QString::fromUtf8(name ? name : "");
+    d->fTitle = QString::fromUtf8(title ? title : "");
+    auto readInt = [&](const char *value, const char *attrName) {
+        try {
+            return toInt(value ? value : "");
+        } catch (const platform::EConvertError &e) {
+            throw platform::EConvertError(QStringLiteral("Dämon \"%1\", Attribut \"%2\": %3")
+                                              .arg(d->fName, QLatin1String(attrName), e.message()));
+        }
+    };
+    d->fHorns = readInt(horns, "horns");
+    d->fBS = readInt(bs, "bs");
+    d->fHS = readInt(hs, "hs");
+    d->fDomain = pool ? pool->get(domain ? domain : "") : QString::fromUtf8(domain ? domain : "");
+    d->fRudel = rudel && std::strcmp(rudel, "0") != 0;
+    d->fKosten = readInt(kosten, "basiskosten");
+    QVarLengthArray<QString, 16> dienste;
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element || !localNameIs(c.name(), "dienst", false))
+            continue;
+        const char *text = simpleText(c);
+        dienste.append(text ? (pool ? pool->get(text) : QString::fromUtf8(text)) : nodeText(c));
+    }
+    if (!dienste.isEmpty())
+        d->fDienste = QStringList(dienste.begin(), dienste.end());
+    return d;
+}
+
+std::unique_ptr<TDemon> TDemon::clone() const
+{
+    auto d = std::make_unique<TDemon>();
+    d->copyFrom(*this);
+    return d;
+}
+
+void TDemon::copyFrom(const TDemon &d)
+{
+    fName = d.fName;
+    fTitle = d.fTitle;
+    fDomain = d.fDomain;
+    fHorns = d.fHorns;
+    fBS = d.fBS;
+    fHS = d.fHS;
+    fRudel = d.fRudel;
+    fKosten = d.fKosten;
+    fDienste = d.fDienste;
+}
+
+std::unique_ptr<TDemon> TDemon::makeEditable(std::unique_ptr<TDemon> demon)
+{
+    if (!demon || demon->fUserEdited)
+        return demon;
+    std::unique_ptr<TDemon> c = demon->clone();
+    c->fUserEdited = true;
+    c->fOriginal = std::move(demon);
+    return c;
+}
+
+bool TDemon::knowDienst(const QString &dienst) const
+{
+    return fDienste.contains(dienst, Qt::CaseInsensitive);
+}
+
+void TDemon::deleteFromFile()
+{
+    if (fNode) {
+        pugi::xml_node parent = fNode.parent();
+        parent.remove_child(fNode);
+        // pugixml frees a removed node: never keep a handle to it.
+        fNode = pugi::xml_node();
+    }
+}
+
+bool TDemon::equalsOriginal() const
+{
+    const TDemon *o = fOriginal.get();
+    if (!o)
+        return false;
+    return fName == o->fName && fTitle == o->fTitle && fDomain == o->fDomain && fHorns == o->fHorns && fBS == o->fBS
+           && fHS == o->fHS && fRudel == o->fRudel && fKosten == o->fKosten
+           && joinedServices(fDienste) == joinedServices(o->fDienste);
+}
+
+void TDemon::writeToNode() const
+{
+    pugi::xml_node n = fNode;
+    setAttribute(n, "name", fName);
+    setAttribute(n, "title", fTitle);
+    setAttribute(n, "horns", fHorns);
+    setAttribute(n, "bs", fBS);
+    setAttribute(n, "hs", fHS);
+    setAttribute(n, "basiskosten", fKosten);
+    setAttribute(n, "domain", fDomain);
+    if (fRudel)
+        setAttribute(n, "rudel", QStringLiteral("1"));
+    else
+        n.remove_attribute("rudel");
+    n.remove_children();
+    for (const QString &d : fDienste)
+        if (!trimBlanks(d).isEmpty())
+            n.append_child("dienst").append_child(pugi::node_pcdata).set_value(d.toUtf8().constData());
+}
+
+// ---------------------------------------------------------------------------
+// TDatafile
 
 TDatafile::TDatafile(platform::XmlDocument *doc, platform::XmlDocument *userdoc)
     : xml(doc),
@@ -14,11 +218,260 @@ TDatafile::TDatafile(platform::XmlDocument *doc, platform::XmlDocument *userdoc)
 
 TDatafile::~TDatafile() = default;
 
+namespace {
+
+// Creates the folder of a file when it is missing (one level).
+void ensureFolderOf(const QString &fileName)
+{
+    const QString dir = QFileInfo(fileName).absolutePath();
+    if (QDir(dir).exists())
+        return;
+    if (!QDir().mkdir(dir))
+        throw platform::EInOutError(QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.").arg(dir));
+}
+
+} // namespace
+
+void TDatafile::createEmptyDatabase()
+{
+    pugi::xml_node root = xml->createDocument(QStringLiteral("root"), QStringLiteral("utf-8"));
+    root.append_attribute("version") = "1.0";
+    root.append_child("internal").append_child("weapons");
+}
+
 void TDatafile::Load()
 {
-    // The loading of demons, weapons and templates is still to come.
+    // What an earlier load held points into documents that are read anew.
+    fweaponlist.clear();
+    fFighterlist.clear();
+    fdemonlist.clear();
+    fUserFileLoaded = false;
+
+    if (QFileInfo::exists(fxmlfile)) {
+        xml->loadFromFile(fxmlfile);
+    } else {
+        platform::dialogs::taskMessageDlg(
+            QStringLiteral("Datenbank"),
+            QStringLiteral("Datenbank wurde nicht gefunden (%1). ").arg(QFileInfo(fxmlfile).fileName()),
+            platform::dialogs::MsgType::Warning, platform::dialogs::mbOK);
+        createEmptyDatabase();
+    }
+
+    if (!QFileInfo::exists(fxmlUserfile)) {
+        ensureFolderOf(fxmlUserfile);
+        // A failed copy shows in the load below.
+        QFile::copy(fdefaultUserFile, fxmlUserfile);
+    }
+    userxml->loadFromFile(fxmlUserfile);
+    fUserFileLoaded = true;
+
+    fweaponlist = getWeapons();
+    sortWeapons(fweaponlist);
+
+    fFighterlist = getFighters();
+
+    fdemonlist = getDemons(); // sorted by name
+}
+
+TWeaponDataArray TDatafile::getWeapons()
+{
+    TWeaponDataArray list;
+    for (platform::XmlDocument *doc : {xml, userxml}) {
+        pugi::xml_node internal = xml::childNode(doc->documentElement(), QStringLiteral("internal"));
+        pugi::xml_node weapons = xml::childNode(internal, QStringLiteral("weapons"));
+        for (pugi::xml_node w = weapons.first_child(); w; w = w.next_sibling())
+            list.append(TWeaponData{nodeText(w), attrText(w, "tp")});
+    }
+    return list;
+}
+
+TDemonArray TDatafile::getDemons()
+{
+    TDemonArray list;
+    TextPool &pool = TextPool::instance();
+    NameOrder order;
+    auto isDemon = [](pugi::xml_node n) {
+        return n.type() == pugi::node_element && localNameIs(n.name(), "demon", true);
+    };
+
+    pugi::xml_node root = xml->documentElement();
+    pugi::xml_node demons = root.child("demons");
+    if (!demons) {
+        root.append_child("demons");
+    } else {
+        size_t count = 0;
+        for (pugi::xml_node n = demons.first_child(); n; n = n.next_sibling())
+            ++count;
+        list.reserve(count);
+        order.reserve(count);
+        for (pugi::xml_node n = demons.first_child(); n; n = n.next_sibling()) {
+            if (isDemon(n)) {
+                list.push_back(TDemon::readNode(n, &pool));
+                order.set(qsizetype(list.size()) - 1, list.back()->Name());
+            }
+        }
+    }
+
+    root = userxml->documentElement();
+    demons = root.child("demons");
+    pugi::xml_node first = demons.first_child();
+    while (first && !isDemon(first))
+        first = first.next_sibling();
+    if (!demons)
+        root.append_child("demons");
+    if (!first) {
+        order.apply(list);
+        return list;
+    }
+
+    // The first demon of each name (letters A to Z without regard to case),
+    // as a search from the start of the list finds it.
+    QHash<FoldedName, qsizetype> firstOfName;
+    firstOfName.reserve(qsizetype(list.size()));
+    for (qsizetype i = qsizetype(list.size()) - 1; i >= 0; --i)
+        firstOfName.insert(FoldedName{list[size_t(i)]->Name()}, i);
+
+    for (pugi::xml_node n = first; n; n = n.next_sibling()) {
+        if (!isDemon(n))
+            continue;
+        std::unique_ptr<TDemon> d = TDemon::readNode(n, &pool);
+        d->fUserEdited = true;
+        const FoldedName key{d->Name()};
+        const auto it = firstOfName.constFind(key);
+        if (it != firstOfName.constEnd()) {
+            order.set(it.value(), d->Name());
+            std::unique_ptr<TDemon> &slot = list[size_t(it.value())];
+            d->fOriginal = std::move(slot);
+            slot = std::move(d);
+        } else {
+            order.set(qsizetype(list.size()), d->Name());
+            firstOfName.insert(key, qsizetype(list.size()));
+            list.push_back(std::move(d));
+        }
+    }
+    order.apply(list);
+    return list;
+}
+
+TFighterDataArray TDatafile::getFighters()
+{
+    TFighterDataArray list;
+    pugi::xml_node root = userxml->documentElement();
+    pugi::xml_node fighters = root.child("fighters");
+    if (!fighters) {
+        root.append_child("fighters");
+        return list;
+    }
+    for (pugi::xml_node n = fighters.first_child(); n; n = n.next_sibling()) {
+        if (n.type() != pugi::node_element || !localNameIs(n.name(), "fighter", true))
+            continue;
+        auto f = std::make_unique<TFighterData>();
+        f->setId(n);
+        f->loadFromXml();
+        list.push_back(std::move(f));
+    }
+    return list;
 }
 
 void TDatafile::Save()
 {
+    if (!fUserFileLoaded)
+        throw platform::EInOutError(
+            QStringLiteral("Die Benutzerdatei \"%1\" konnte nicht geladen werden und wird deshalb nicht "
+                           "überschrieben. Die Änderungen wurden nicht gespeichert.")
+                .arg(QDir::toNativeSeparators(fxmlUserfile)));
+
+    ensureFolderOf(fxmlUserfile);
+
+    const pugi::xml_node userDoc = userxml->doc();
+    for (std::unique_ptr<TDemon> &slot : fdemonlist) {
+        TDemon *d = slot.get();
+        if (!d || !d->fUserEdited)
+            continue;
+        if (d->equalsOriginal()) {
+            d->deleteFromFile();
+            std::unique_ptr<TDemon> original = std::move(d->fOriginal);
+            slot = std::move(original); // frees the demon
+            continue;
+        }
+        // A demon without an element in the per-user document gets a new one.
+        if (!d->fNode || d->fNode.root() != userDoc) {
+            pugi::xml_node demons = xml::childNode(userxml->documentElement(), QStringLiteral("demons"));
+            d->fNode = demons.append_child("demon");
+        }
+        d->writeToNode();
+    }
+
+    userxml->saveToFile(fxmlUserfile);
+}
+
+void TDatafile::setDemonLength(int l)
+{
+    fdemonlist.resize(size_t(qMax(0, l)));
+}
+
+void TDatafile::addFighter(std::unique_ptr<TFighterData> f)
+{
+    if (!f)
+        return;
+    pugi::xml_node fighters = xml::childNode(userxml->documentElement(), QStringLiteral("fighters"));
+    f->setId(fighters.append_child("fighter"));
+    updateFighter(f.get());
+    fFighterlist.push_back(std::move(f));
+}
+
+void TDatafile::updateFighter(TFighterData *f)
+{
+    if (!f)
+        return;
+    pugi::xml_node n = f->Id();
+    if (!n)
+        return;
+    setAttribute(n, "name", f->Name());
+    auto setChild = [&](const QString &name, int value) {
+        xml::setText(findOrAddChild(n, name), QString::number(value));
+    };
+    setChild(QStringLiteral("lep"), f->LepMax());
+    setChild(QStringLiteral("aup"), f->AuPMax());
+    if (f->AsPMax() > 0)
+        setChild(QStringLiteral("asp"), f->AsPMax());
+    else if (pugi::xml_node asp = n.child("asp"))
+        n.remove_child(asp);
+    const pugi::xml_node weapon = findOrAddChild(n, QStringLiteral("weapon"));
+    setAttribute(weapon, "at", f->weapon().at);
+    setAttribute(weapon, "pa", f->weapon().pa);
+    setAttribute(weapon, "tp", f->weapon().tp);
+    xml::setText(weapon, f->weapon().name);
+    setChild(QStringLiteral("ini"), f->ini());
+    setChild(QStringLiteral("rs"), f->RS());
+    setChild(QStringLiteral("ws"), f->Ws());
+    if (f->hasAdditionalActions() && !f->AdditionalActions().isEmpty())
+        xml::setText(findOrAddChild(n, QStringLiteral("aktionen")), joinIntList(f->AdditionalActions()));
+    else if (pugi::xml_node a = n.child("aktionen"))
+        n.remove_child(a);
+}
+
+void TDatafile::updateFighter(std::unique_ptr<TFighterData> f, int pos)
+{
+    if (!f || pos < 0 || size_t(pos) >= fFighterlist.size())
+        return;
+    std::unique_ptr<TFighterData> &slot = fFighterlist[size_t(pos)];
+    if (slot.get() == f.get()) {
+        // The same object: just write it.
+        (void)f.release();
+    } else {
+        f->setId(slot->Id());
+        slot = std::move(f);
+    }
+    updateFighter(slot.get());
+}
+
+void TDatafile::deleteFighter(int pos)
+{
+    if (pos < 0 || size_t(pos) >= fFighterlist.size())
+        return;
+    std::unique_ptr<TFighterData> f = std::move(fFighterlist[size_t(pos)]);
+    fFighterlist.erase(fFighterlist.begin() + pos);
+    if (pugi::xml_node n = f->Id())
+        n.parent().remove_child(n);
 }

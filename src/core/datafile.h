@@ -1,16 +1,144 @@
 #pragma once
 
+#include "core/fighterdata.h"
 #include "platform/xmldoc.h"
 
+#include <QList>
+#include <QObject>
 #include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace datafileio {
+class TextPool;
+}
+
+// The flag text of the program's XML files: true is written "1", false "0";
+// on reading only the exact text "0" is false.
+bool strToFlag(const QString &s);
+QString flagToStr(bool b);
+
+// Sets an attribute of the node: an existing one keeps its place and gets the
+// new text, a missing one is appended.
+void setNodeValue(pugi::xml_node node, const QString &name, const QString &value);
+void setNodeValue(pugi::xml_node node, const QString &name, int value);
+
+// A weapon of the database: its name and damage text (TP).
+struct TWeaponData {
+    QString name;
+    QString tp;
+};
+using TWeaponDataArray = QList<TWeaponData>;
+
+// One demon of the database. A QObject only so that views can hold it in a
+// QPointer and notice when the editor or a save has freed it.
+class TDemon : public QObject {
+    Q_OBJECT
+
+public:
+    // An empty demon: empty texts, numbers 0, no services, not user-edited,
+    // no element, no original.
+    TDemon();
+    ~TDemon() override;
+
+    // A demon read from a `demon` element. Raises EConvertError, naming the
+    // demon and the attribute, for a missing or non-integer horns, bs, hs or
+    // basiskosten.
+    static std::unique_ptr<TDemon> CreateFromNode(pugi::xml_node n);
+
+    // The same name, title, domain, horns, BS, HS, pack flag, base cost and
+    // services; not user-edited, no element, no original, tag 0, not deleted.
+    std::unique_ptr<TDemon> clone() const;
+    // Copies those fields from d; keeps its own element, user-edited flag,
+    // original, tag and deletion mark.
+    void copyFrom(const TDemon &d);
+    // The demon itself when it is user-edited; otherwise a user-edited clone
+    // that owns the given demon as its original. The caller puts the result
+    // in the demon's place in the list.
+    static std::unique_ptr<TDemon> makeEditable(std::unique_ptr<TDemon> demon);
+    // User-edited and without an original: a demon the user made.
+    bool isDeletable() const { return fUserEdited && !fOriginal; }
+    // The service is in the demon's list (case ignored).
+    bool knowDienst(const QString &dienst) const;
+    // Removes the demon's element from its parent (and forgets it).
+    void deleteFromFile();
+    // True when the demon has an original and equals it in every field.
+    bool equalsOriginal() const;
+
+    const QString &Name() const { return fName; }
+    void setName(const QString &v) { fName = v; }
+    const QString &Title() const { return fTitle; }
+    void setTitle(const QString &v) { fTitle = v; }
+    const QString &Domain() const { return fDomain; }
+    void setDomain(const QString &v) { fDomain = v; }
+    int Horns() const { return fHorns; }
+    void setHorns(int v) { fHorns = v; }
+    int BS() const { return fBS; }
+    void setBS(int v) { fBS = v; }
+    int HS() const { return fHS; }
+    void setHS(int v) { fHS = v; }
+    bool Rudel() const { return fRudel; }
+    void setRudel(bool v) { fRudel = v; }
+    int BasisKosten() const { return fKosten; }
+    void setBasisKosten(int v) { fKosten = v; }
+    // The service names, in order.
+    QStringList &Dienste() { return fDienste; }
+    const QStringList &Dienste() const { return fDienste; }
+    // Lives in the per-user file or is to be saved there.
+    bool UserEdited() const { return fUserEdited; }
+    void setUserEdited(bool v) { fUserEdited = v; }
+    // The shipped demon this user demon replaces (owned), or null.
+    TDemon *original() const { return fOriginal.get(); }
+    int tag() const { return fTag; }
+    void setTag(int v) { fTag = v; }
+    // The element the demon was read from or is written to, or a null node.
+    pugi::xml_node node() const { return fNode; }
+
+    // The demon editor's deletion mark.
+    bool deleted = false;
+
+private:
+    friend class TDatafile;
+    static std::unique_ptr<TDemon> readNode(pugi::xml_node n, datafileio::TextPool *pool);
+    // Writes the demon into its element: attributes, then one `dienst` per
+    // service that is not blank; other children are dropped.
+    void writeToNode() const;
+
+    QString fName;
+    QString fTitle;
+    QString fDomain;
+    int fHorns = 0;
+    pugi::xml_node fNode;
+    int fBS = 0;
+    int fHS = 0;
+    bool fRudel = false;
+    int fKosten = 0;
+    QStringList fDienste;
+    bool fUserEdited = false;
+    std::unique_ptr<TDemon> fOriginal;
+    int fTag = 0;
+};
+
+// The lists own their entries.
+using TDemonArray = std::vector<std::unique_ptr<TDemon>>;
+using TFighterDataArray = std::vector<std::unique_ptr<TFighterData>>;
+
+// Sort by name, comparing UTF-16 code units (upper before lower case,
+// umlauts after z).
+void sortWeapons(TWeaponDataArray &list);
+void sortDemons(TDemonArray &list);
 
 // The database of demons, weapons and fighter templates: the shipped
 // database (never written) and the per-user data file. One object, the
-// global `datafile`, created by the main window and loaded once.
+// global `datafile`, created by the main window and loaded once. Both
+// documents stay loaded; demons and templates keep their elements.
 class TDatafile {
 public:
     TDatafile(platform::XmlDocument *doc, platform::XmlDocument *userdoc);
     ~TDatafile();
+    TDatafile(const TDatafile &) = delete;
+    TDatafile &operator=(const TDatafile &) = delete;
 
     const QString &XmlFile() const { return fxmlfile; }
     void setXmlFile(const QString &f) { fxmlfile = f; }
@@ -19,15 +147,61 @@ public:
     const QString &defaultUserfile() const { return fdefaultUserFile; }
     void setDefaultUserfile(const QString &f) { fdefaultUserFile = f; }
 
+    const TWeaponDataArray &weaponlist() const { return fweaponlist; }
+    // The templates in file order; the fight tab addresses them by index.
+    const TFighterDataArray &fighterlist() const { return fFighterlist; }
+    // The demons. The demon editor replaces, moves and frees entries; an
+    // entry it empties (a null pointer) is skipped by Save.
+    TDemonArray &DemonList() { return fdemonlist; }
+    const TDemonArray &DemonList() const { return fdemonlist; }
+
+    // Reads both files and fills the lists: weapons, then templates, then
+    // demons, each list assigned as soon as it is built. Shows a message
+    // itself only for a missing shipped database; raises every other error
+    // (EInOutError, EXmlError, EConvertError) to the caller.
     void Load();
+    // Writes the per-user file (temporary file, then renamed). Raises
+    // EInOutError without writing anything when the per-user file did not
+    // load, so a file that could not be read is never overwritten.
     void Save();
+    // True once the per-user file has loaded.
+    bool userFileLoaded() const { return fUserFileLoaded; }
+
+    // Sets the number of entries of DemonList: new entries are empty, and
+    // the caller has already moved or freed those cut off.
+    void setDemonLength(int l);
+
+    // Build fresh lists from the documents; the object's lists stay as they
+    // are. Missing `demons` and `fighters` elements are added to the
+    // documents in memory. The weapons come in file order, the demons
+    // sorted by name, the templates in file order.
+    TWeaponDataArray getWeapons();
+    TDemonArray getDemons();
+    TFighterDataArray getFighters();
+
+    // Gives the template a new element in the per-user document, writes it
+    // there and appends it to fighterlist. Nothing happens for null.
+    void addFighter(std::unique_ptr<TFighterData> f);
+    // Writes the template into its element.
+    void updateFighter(TFighterData *f);
+    // f replaces the template at pos, taking over its element, and is written
+    // into it. Nothing happens for an index outside the list.
+    void updateFighter(std::unique_ptr<TFighterData> f, int pos);
+    // Removes the template at pos and its element.
+    void deleteFighter(int pos);
 
 private:
+    void createEmptyDatabase();
+
     platform::XmlDocument *xml;
     platform::XmlDocument *userxml;
     QString fxmlfile;
     QString fxmlUserfile;
     QString fdefaultUserFile;
+    TWeaponDataArray fweaponlist;
+    TFighterDataArray fFighterlist;
+    TDemonArray fdemonlist;
+    bool fUserFileLoaded = false;
 };
 
 extern TDatafile *datafile;

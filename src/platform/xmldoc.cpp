@@ -52,34 +52,60 @@ int lineOf(const QByteArray &data, ptrdiff_t offset, int &column)
 
 } // namespace
 
+namespace {
+
+[[noreturn]] void throwParseError(const QByteArray &data, const pugi::xml_parse_result &r, const QString &source)
+{
+    int column = 0;
+    const int line = lineOf(data, r.offset, column);
+    throw EXmlError(QStringLiteral("Die XML-Datei \"%1\" ist fehlerhaft: %2 (Zeile %3, Spalte %4)")
+                        .arg(source, QString::fromUtf8(r.description()))
+                        .arg(line)
+                        .arg(column));
+}
+
+} // namespace
+
 void XmlDocument::parse(const QByteArray &data, const QString &source)
 {
     m_doc.reset();
     const pugi::xml_parse_result r = m_doc.load_buffer(data.constData(), size_t(data.size()), kParseFlags);
     if (!r) {
         m_doc.reset();
-        int column = 0;
-        const int line = lineOf(data, r.offset, column);
-        throw EXmlError(QStringLiteral("Die XML-Datei \"%1\" ist fehlerhaft: %2 (Zeile %3, Spalte %4)")
-                            .arg(source, QString::fromUtf8(r.description()))
-                            .arg(line)
-                            .arg(column));
+        throwParseError(data, r, source);
     }
 }
 
 void XmlDocument::loadFromFile(const QString &fileName)
 {
     m_fileName = fileName;
+    m_doc.reset();
     QFile f(fileName);
-    if (!f.exists()) {
-        m_doc.reset();
+    if (!f.exists())
         throw EInOutError(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(fileName));
+    if (!f.open(QIODevice::ReadOnly))
+        throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(fileName));
+    const QString source = QFileInfo(fileName).fileName();
+    const qint64 size = f.size();
+    if (f.isSequential() || size <= 0) {
+        parse(f.readAll(), source);
+        return;
     }
-    if (!f.open(QIODevice::ReadOnly)) {
-        m_doc.reset();
+    // Read straight into memory that the document takes over and parse it
+    // in place: no second copy of a large file.
+    void *buffer = pugi::get_memory_allocation_function()(size_t(size));
+    if (!buffer || f.read(static_cast<char *>(buffer), size) != size) {
+        if (buffer)
+            pugi::get_memory_deallocation_function()(buffer);
         throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(fileName));
     }
-    parse(f.readAll(), QFileInfo(fileName).fileName());
+    const pugi::xml_parse_result r = m_doc.load_buffer_inplace_own(buffer, size_t(size), kParseFlags);
+    if (!r) {
+        m_doc.reset();
+        // Parsing in place changed the text: read it again for the position.
+        f.seek(0);
+        throwParseError(f.readAll(), r, source);
+    }
 }
 
 void XmlDocument::loadFromString(const QString &xmlText)

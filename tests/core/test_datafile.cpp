@@ -1,0 +1,562 @@
+#include "core/datafile.h"
+#include "datafiletestsupport.h"
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "testsupport.h"
+
+#include <QPointer>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+
+using datafiletest::Db;
+namespace dialogs = platform::dialogs;
+
+namespace {
+
+QStringList names(const TDemonArray &list)
+{
+    QStringList r;
+    for (const auto &d : list)
+        r << (d ? d->Name() : QStringLiteral("<leer>"));
+    return r;
+}
+
+QStringList names(const TWeaponDataArray &list)
+{
+    QStringList r;
+    for (const auto &w : list)
+        r << w.name;
+    return r;
+}
+
+// Everything the lists hold, one line per entry; the demons sorted, since
+// new demons stand at the end of the list until the next load.
+QStringList dump(const TDatafile &df)
+{
+    QStringList out;
+    for (const TWeaponData &w : df.weaponlist())
+        out << QStringLiteral("W %1|%2").arg(w.name, w.tp);
+    for (const auto &f : df.fighterlist()) {
+        QStringList actions;
+        for (int a : f->AdditionalActions())
+            actions << QString::number(a);
+        out << QStringLiteral("F %1|%2/%3/%4|%5 %6 %7 %8|%9 %10 %11|%12")
+                   .arg(f->Name())
+                   .arg(f->LepMax())
+                   .arg(f->AuPMax())
+                   .arg(f->AsPMax())
+                   .arg(f->weapon().name, f->weapon().tp)
+                   .arg(f->weapon().at)
+                   .arg(f->weapon().pa)
+                   .arg(f->ini())
+                   .arg(f->RS())
+                   .arg(f->Ws())
+                   .arg(f->hasAdditionalActions() ? actions.join(u',') : QStringLiteral("-"));
+    }
+    QStringList demons;
+    for (const auto &d : df.DemonList())
+        demons << QStringLiteral("D %1|%2|%3|%4|%5|%6|%7|%8|%9|%10|%11")
+                      .arg(d->Name(), d->Title(), d->Domain())
+                      .arg(d->Horns())
+                      .arg(d->BS())
+                      .arg(d->HS())
+                      .arg(d->Rudel())
+                      .arg(d->BasisKosten())
+                      .arg(d->Dienste().join(u';'))
+                      .arg(d->UserEdited())
+                      .arg(d->original() ? d->original()->Name() : QStringLiteral("-"));
+    demons.sort();
+    return out + demons;
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(DatafileFlag, TextOfFlags)
+{
+    struct Case {
+        const char16_t *text;
+        bool value;
+    };
+    for (const Case &c : {Case{u"0", false}, Case{u"1", true}, Case{u"", true}, Case{u"00", true}, Case{u" 0", true},
+                          Case{u"false", true}}) {
+        EXPECT_EQ(strToFlag(QString::fromUtf16(c.text)), c.value) << QString::fromUtf16(c.text).toStdString();
+    }
+    EXPECT_EQ(flagToStr(true), QStringLiteral("1"));
+    EXPECT_EQ(flagToStr(false), QStringLiteral("0"));
+}
+
+TEST(DatafileSort, OrdinalOrderUpperBeforeLowerUmlautsLast)
+{
+    const QStringList input{"b", "Z", "ä", "a", "Äpfel", "Zeta", "Ab", "z"};
+    const QStringList expected{"Ab", "Z", "Zeta", "a", "b", "z", "Äpfel", "ä"};
+
+    TWeaponDataArray weapons;
+    TDemonArray demons;
+    for (const QString &n : input) {
+        weapons.append(TWeaponData{n, QString()});
+        demons.push_back(std::make_unique<TDemon>());
+        demons.back()->setName(n);
+    }
+    sortWeapons(weapons);
+    sortDemons(demons);
+    EXPECT_EQ(names(weapons), expected);
+    EXPECT_EQ(names(demons), expected);
+
+    TWeaponDataArray empty;
+    sortWeapons(empty);
+    EXPECT_TRUE(empty.isEmpty());
+}
+
+TEST(DatafileSort, AgreesWithAReferenceSortOnManyNames)
+{
+    QRandomGenerator rng(4711);
+    const QString letters = QStringLiteral("aAbBzZäÄöÜß ");
+    TWeaponDataArray weapons;
+    QStringList expected;
+    for (int i = 0; i < 600; ++i) {
+        QString n;
+        for (int k = 0, len = 1 + int(rng.bounded(6)); k < len; ++k)
+            n += letters.at(int(rng.bounded(int(letters.size()))));
+        weapons.append(TWeaponData{n, QString()});
+        expected << n;
+    }
+    std::sort(expected.begin(), expected.end(),
+              [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
+    sortWeapons(weapons);
+    EXPECT_EQ(names(weapons), expected);
+}
+
+// ---------------------------------------------------------------------------
+
+class DatafileLoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Db::write(db.shipped, Db::fixture(QStringLiteral("datafile_shipped.xml")));
+        Db::write(db.user, Db::fixture(QStringLiteral("datafile_user.xml")));
+    }
+    Db db;
+};
+
+TEST_F(DatafileLoad, MergesUserDemonsByNameAndSorts)
+{
+    dialogs::ScopedDialogRecorder rec;
+    db.df->Load();
+    EXPECT_TRUE(rec.requests.isEmpty());
+    const TDatafile &df = *db.df;
+
+    // ZORGASH replaces Zorgash (A to Z ignore case); "übel" does not match
+    // "Übel" and is appended; the second "eigenbau" replaces the first.
+    EXPECT_EQ(names(df.DemonList()),
+              (QStringList{"Brask", "ZORGASH", "alrik", "eigenbau", "Ärgon", "Übel", "übel"}));
+
+    TDemon *zorgash = db.demon(QStringLiteral("ZORGASH"));
+    ASSERT_TRUE(zorgash && zorgash->original());
+    EXPECT_EQ(zorgash->original()->Name(), QStringLiteral("Zorgash"));
+    EXPECT_TRUE(zorgash->UserEdited());
+    EXPECT_FALSE(zorgash->original()->UserEdited());
+    EXPECT_FALSE(zorgash->isDeletable());
+    EXPECT_EQ(zorgash->BS(), 6);
+    EXPECT_EQ(zorgash->original()->Dienste(), (QStringList{"Kampf", "Schutz"}));
+
+    TDemon *kleinesUebel = db.demon(QStringLiteral("übel"));
+    EXPECT_TRUE(kleinesUebel->UserEdited());
+    EXPECT_EQ(kleinesUebel->original(), nullptr);
+    EXPECT_TRUE(kleinesUebel->isDeletable());
+    EXPECT_FALSE(db.demon(QStringLiteral("Übel"))->UserEdited());
+
+    TDemon *eigenbau = db.demon(QStringLiteral("eigenbau"));
+    ASSERT_TRUE(eigenbau->original());
+    EXPECT_EQ(eigenbau->original()->Title(), QStringLiteral("Erster"));
+    EXPECT_EQ(eigenbau->Title(), QStringLiteral("Zweiter"));
+
+    // Values as read: the pack flag texts, a negative number, untrimmed
+    // services, children other than `dienst` ignored, `Demon` read.
+    struct Expect {
+        const char *name;
+        bool rudel;
+        int bs;
+        QStringList dienste;
+    };
+    for (const Expect &e : {Expect{"alrik", false, 1, {}}, Expect{"Ärgon", true, 2, {" Warte "}},
+                            Expect{"Brask", true, -2, {}}, Expect{"Übel", false, 3, {"Infektion"}},
+                            Expect{"ZORGASH", true, 6, {"Kampf"}}}) {
+        const TDemon *d = db.demon(QString::fromUtf8(e.name));
+        ASSERT_TRUE(d) << e.name;
+        EXPECT_EQ(d->Rudel(), e.rudel) << e.name;
+        EXPECT_EQ(d->BS(), e.bs) << e.name;
+        EXPECT_EQ(d->Dienste(), e.dienste) << e.name;
+    }
+    EXPECT_TRUE(zorgash->knowDienst(QStringLiteral("kampf")));
+    EXPECT_FALSE(zorgash->knowDienst(QStringLiteral("Schutz")));
+}
+
+TEST_F(DatafileLoad, WeaponsFromBothFilesAllKeptAndSorted)
+{
+    db.df->Load();
+    const TWeaponDataArray &w = db.df->weaponlist();
+    EXPECT_EQ(names(w), (QStringList{"Dolch", "Dolch", "Schwert", "Zweihänder"}));
+    QStringList dolchTp{w[0].tp, w[1].tp};
+    dolchTp.sort();
+    EXPECT_EQ(dolchTp, (QStringList{"1W6+1", "1W6+2"}));
+    EXPECT_EQ(w[3].tp, QStringLiteral("2W6+4")); // a child of any name counts
+}
+
+TEST_F(DatafileLoad, FighterTemplatesInFileOrder)
+{
+    db.df->Load();
+    const TFighterDataArray &f = db.df->fighterlist();
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_EQ(f[0]->Name(), QStringLiteral("Ork"));
+    EXPECT_EQ(f[0]->AsPMax(), 0);
+    EXPECT_FALSE(f[0]->hasAdditionalActions());
+    EXPECT_EQ(f[0]->weapon(), (TFighterWeapon{"Schwert", "1W6+4", 12, 9}));
+    EXPECT_EQ(f[1]->Name(), QStringLiteral("Wolf")); // element written "Fighter"
+    EXPECT_EQ(f[1]->AdditionalActions(), (QList<int>{2, -3}));
+    EXPECT_EQ(f[1]->Lep(), 20); // current points start at the maxima
+    EXPECT_EQ(f[1]->AuP(), 40);
+}
+
+TEST_F(DatafileLoad, RoundTripGivesTheSameLists)
+{
+    db.df->Load();
+    TDatafile &df = *db.df;
+
+    // Edit as the demon editor does: replace by the editable form and change.
+    TDemonArray &list = df.DemonList();
+    for (auto &slot : list) {
+        if (slot->Name() == u"Brask") {
+            slot = TDemon::makeEditable(std::move(slot));
+            slot->setTitle(QStringLiteral("Geändert"));
+            slot->Dienste() << QStringLiteral("Wache");
+        }
+    }
+    auto neu = std::make_unique<TDemon>();
+    neu->setName(QStringLiteral("Neuer Dämon"));
+    neu->setDomain(QStringLiteral("Agrimoth"));
+    neu->setHorns(-1);
+    neu->setRudel(true);
+    neu->Dienste() << QStringLiteral("Kampf");
+    neu->setUserEdited(true);
+    list.push_back(std::move(neu));
+    // Delete a demon of the user's own.
+    const auto it = std::find_if(list.begin(), list.end(), [](const auto &d) { return d->Name() == u"übel"; });
+    ASSERT_TRUE((*it)->isDeletable());
+    (*it)->deleteFromFile();
+    list.erase(it);
+
+    auto f = std::make_unique<TFighterData>();
+    f->setName(QStringLiteral("Magier"));
+    f->setLepMax(25);
+    f->setAuPMax(26);
+    f->setAsPMax(30);
+    f->setWeapon({QStringLiteral("Stab"), QStringLiteral("1W6+1"), 9, 9});
+    f->setIni(10);
+    f->addAction(-2);
+    df.addFighter(std::move(f));
+    auto ork = std::make_unique<TFighterData>(*df.fighterlist()[0]);
+    ork->setRS(4);
+    df.updateFighter(std::move(ork), 0);
+    df.deleteFighter(1);
+
+    df.Save();
+    const QStringList before = dump(df);
+    const QByteArray written = testsupport::readFile(db.user);
+
+    db.reset();
+    db.df->Load();
+    EXPECT_EQ(dump(*db.df), before);
+    EXPECT_FALSE(written.contains("übel"));
+
+    // Saving what was just loaded changes nothing.
+    db.df->Save();
+    EXPECT_EQ(testsupport::readFile(db.user), written);
+}
+
+TEST_F(DatafileLoad, ShippedFileIsNeverWritten)
+{
+    Db::write(db.shipped, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><internal><weapons/></internal></root>\n");
+    const QByteArray noDemons = testsupport::readFile(db.shipped);
+    db.df->Load();
+    // Without shipped demons every user demon is one of the user's own.
+    EXPECT_EQ(names(db.df->DemonList()), (QStringList{"ZORGASH", "eigenbau", "übel"}));
+    for (const auto &d : db.df->DemonList())
+        EXPECT_EQ(d->original() == nullptr, d->Name() != u"eigenbau");
+    EXPECT_TRUE(db.doc.documentElement().child("demons")); // added in memory
+    db.df->Save();
+    EXPECT_EQ(testsupport::readFile(db.shipped), noDemons);
+}
+
+// ---------------------------------------------------------------------------
+// Saving demons
+
+class DatafileSave : public DatafileLoad {};
+
+TEST_F(DatafileSave, DemonEqualToItsOriginalLeavesTheFile)
+{
+    struct Case {
+        const char *what;
+        std::function<void(TDemon &)> change;
+        bool staysInFile;
+    };
+    const QList<Case> cases{
+        {"unverändert", [](TDemon &) {}, false},
+        {"Name in anderer Schreibung", [](TDemon &d) { d.setName(QStringLiteral("ZORGASH")); }, true},
+        {"Titel klein", [](TDemon &d) { d.setTitle(QStringLiteral("der Erste")); }, true},
+        {"Domäne klein", [](TDemon &d) { d.setDomain(QStringLiteral("belhalhar")); }, true},
+        {"Leerraum außen", [](TDemon &d) { d.Dienste() = QStringList{" Kampf", "Schutz\t", "  "}; }, false},
+        {"Dienst fehlt", [](TDemon &d) { d.Dienste() = QStringList{"Kampf"}; }, true},
+        {"Rudel", [](TDemon &d) { d.setRudel(false); }, true},
+        {"Hörner", [](TDemon &d) { d.setHorns(3); }, true},
+        {"Basiskosten", [](TDemon &d) { d.setBasisKosten(21); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db.reset();
+        Db::write(db.user, Db::fixture(QStringLiteral("datafile_user.xml")));
+        db.df->Load();
+        TDemon *edited = db.demon(QStringLiteral("ZORGASH"));
+        ASSERT_TRUE(edited);
+        TDemon *original = edited->original();
+        QPointer<TDemon> watch(edited);
+        edited->copyFrom(*original);
+        c.change(*edited);
+
+        db.df->Save();
+        const QByteArray written = testsupport::readFile(db.user);
+        EXPECT_EQ(written.toLower().contains("<demon name=\"zorgash\""), c.staysInFile);
+        if (!c.staysInFile) {
+            // The edited demon is freed; the shipped one is back in its place.
+            EXPECT_TRUE(watch.isNull());
+            EXPECT_EQ(names(db.df->DemonList()).indexOf(QStringLiteral("Zorgash")), 1);
+            EXPECT_EQ(db.demon(QStringLiteral("Zorgash")), original);
+            EXPECT_FALSE(original->UserEdited());
+        } else {
+            EXPECT_FALSE(watch.isNull());
+        }
+    }
+}
+
+TEST_F(DatafileSave, NewDemonsGetAnElementWithTheAttributesInOrder)
+{
+    db.df->Load();
+    auto d = std::make_unique<TDemon>();
+    d->setName(QStringLiteral("Neu & <anders>"));
+    d->setTitle(QStringLiteral("T"));
+    d->setDomain(QStringLiteral("Namenloser"));
+    d->setHorns(2);
+    d->setBS(-3);
+    d->setHS(4);
+    d->setBasisKosten(15);
+    d->setRudel(true);
+    d->Dienste() = QStringList{"Kampf", "   ", "", " Wache ", "\t"};
+    d->setUserEdited(true);
+    db.df->DemonList().push_back(std::move(d));
+    // The pack flag of an edited demon is cleared: the attribute goes.
+    db.demon(QStringLiteral("ZORGASH"))->setRudel(false);
+    db.df->Save();
+
+    const QByteArray written = testsupport::readFile(db.user);
+    EXPECT_TRUE(written.contains("\t\t<demon name=\"Neu &amp; &lt;anders>\" title=\"T\" horns=\"2\" bs=\"-3\" hs=\"4\" "
+                                 "basiskosten=\"15\" domain=\"Namenloser\" rudel=\"1\">\n"
+                                 "\t\t\t<dienst>Kampf</dienst>\n"
+                                 "\t\t\t<dienst> Wache </dienst>\n"
+                                 "\t\t</demon>\n"))
+        << written.toStdString();
+    EXPECT_TRUE(written.contains("<demon name=\"ZORGASH\" title=\"Der Erste\" horns=\"2\" bs=\"6\" hs=\"5\" "
+                                 "basiskosten=\"20\" domain=\"Belhalhar\">"))
+        << written.toStdString();
+}
+
+TEST_F(DatafileSave, UnmanagedContentIsKeptByteForByte)
+{
+    const QByteArray original = Db::fixture(QStringLiteral("datafile_unmanaged.xml"));
+    Db::write(db.user, original);
+    db.df->Load();
+    db.df->Save();
+    EXPECT_EQ(testsupport::readFile(db.user), original);
+
+    db.demon(QStringLiteral("Eigenbau"))->setTitle(QStringLiteral("Neu"));
+    auto ork = std::make_unique<TFighterData>(*db.df->fighterlist()[0]);
+    ork->setLepMax(32);
+    db.df->updateFighter(std::move(ork), 0);
+    db.df->Save();
+    QByteArray expected = original;
+    expected.replace("title=\"Alt\"", "title=\"Neu\"").replace("<lep>30</lep>", "<lep>32</lep>");
+    EXPECT_EQ(testsupport::readFile(db.user), expected);
+}
+
+// ---------------------------------------------------------------------------
+// Missing files and elements
+
+TEST(DatafileMissing, ElementsMissingFromTheUserFileAreAddedAndWritten)
+{
+    Db db;
+    Db::write(db.shipped, Db::fixture(QStringLiteral("datafile_shipped.xml")));
+    Db::write(db.user, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root />\n");
+    db.df->Load();
+    EXPECT_EQ(db.df->DemonList().size(), 5u); // the shipped demons stay
+    EXPECT_TRUE(db.df->fighterlist().empty());
+    db.df->Save();
+    EXPECT_EQ(testsupport::readFile(db.user), QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                                         "<root>\n"
+                                                         "\t<internal>\n"
+                                                         "\t\t<weapons />\n"
+                                                         "\t</internal>\n"
+                                                         "\t<fighters />\n"
+                                                         "\t<demons />\n"
+                                                         "</root>\n"));
+}
+
+TEST(DatafileMissing, ShippedDatabaseMissingIsReportedAndLoadingGoesOn)
+{
+    Db db;
+    Db::write(db.user, Db::fixture(QStringLiteral("datafile_user.xml")));
+    dialogs::ScopedDialogRecorder rec;
+    db.df->Load();
+    ASSERT_EQ(rec.requests.size(), 1);
+    EXPECT_EQ(rec.requests[0].title, QStringLiteral("Datenbank"));
+    EXPECT_EQ(rec.requests[0].text, QStringLiteral("Datenbank wurde nicht gefunden (database.xml). "));
+    EXPECT_EQ(rec.requests[0].type, dialogs::MsgType::Warning);
+    EXPECT_EQ(rec.requests[0].buttons, int(dialogs::mbOK));
+
+    EXPECT_EQ(names(db.df->weaponlist()), QStringList{"Dolch"});
+    EXPECT_EQ(names(db.df->DemonList()), (QStringList{"ZORGASH", "eigenbau", "übel"}));
+    EXPECT_EQ(db.df->fighterlist().size(), 2u);
+    db.df->Save();
+    EXPECT_FALSE(QFile::exists(db.shipped));
+}
+
+TEST(DatafileMissing, TemplateIsCopiedIntoANewUserFolder)
+{
+    Db db;
+    Db::write(db.shipped, Db::fixture(QStringLiteral("datafile_shipped.xml")));
+    Db::write(db.tmpl, Db::fixture(QStringLiteral("datafile_user.xml")));
+    ASSERT_FALSE(QDir(QFileInfo(db.user).absolutePath()).exists());
+    db.df->Load();
+    EXPECT_EQ(testsupport::readFile(db.user), Db::fixture(QStringLiteral("datafile_user.xml")));
+    EXPECT_EQ(db.df->fighterlist().size(), 2u);
+    db.df->DemonList().front()->setTitle(QStringLiteral("x")); // not user-edited: not saved
+    db.df->fighterlist()[0]->setName(QStringLiteral("Orkin"));
+    db.df->updateFighter(db.df->fighterlist()[0].get());
+    db.df->Save();
+    EXPECT_EQ(testsupport::readFile(db.tmpl), Db::fixture(QStringLiteral("datafile_user.xml")));
+    EXPECT_TRUE(testsupport::readFile(db.user).contains("<fighter name=\"Orkin\">"));
+}
+
+// ---------------------------------------------------------------------------
+// Bad input: the error is raised, what loaded before it stays, and a user
+// file that did not load is never overwritten.
+
+struct BadInput {
+    const char *name;
+    QByteArray shipped; // empty: the fixture
+    QByteArray user;    // empty: the fixture; "-": no user file and no template
+    enum Kind { Xml, Convert, InOut } kind;
+    const char *messagePart;
+    size_t weapons, fighters, demons;
+    bool userLoaded;
+};
+
+std::ostream &operator<<(std::ostream &os, const BadInput &c)
+{
+    return os << c.name;
+}
+
+class DatafileBadInput : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(DatafileBadInput, ReportsAndKeepsWhatLoaded)
+{
+    const BadInput &c = GetParam();
+    Db db;
+    Db::write(db.shipped, c.shipped.isEmpty() ? Db::fixture(QStringLiteral("datafile_shipped.xml")) : c.shipped);
+    if (c.user != "-")
+        Db::write(db.user, c.user.isEmpty() ? Db::fixture(QStringLiteral("datafile_user.xml")) : c.user);
+    const QByteArray userBefore = testsupport::readFile(db.user);
+
+    QString message;
+    BadInput::Kind kind = BadInput::InOut;
+    bool raised = false;
+    try {
+        db.df->Load();
+    } catch (const platform::EXmlError &e) {
+        raised = true;
+        kind = BadInput::Xml;
+        message = e.message();
+    } catch (const platform::EConvertError &e) {
+        raised = true;
+        kind = BadInput::Convert;
+        message = e.message();
+    } catch (const platform::EInOutError &e) {
+        raised = true;
+        kind = BadInput::InOut;
+        message = e.message();
+    }
+    ASSERT_TRUE(raised);
+    EXPECT_EQ(kind, c.kind);
+    EXPECT_TRUE(message.contains(QString::fromUtf8(c.messagePart))) << message.toStdString();
+    EXPECT_EQ(size_t(db.df->weaponlist().size()), c.weapons);
+    EXPECT_EQ(db.df->fighterlist().size(), c.fighters);
+    EXPECT_EQ(db.df->DemonList().size(), c.demons);
+    EXPECT_EQ(db.df->userFileLoaded(), c.userLoaded);
+
+    if (c.userLoaded) {
+        // The user's file loaded: saving keeps everything it holds.
+        db.df->Save();
+        const QByteArray after = testsupport::readFile(db.user);
+        EXPECT_TRUE(after.contains("name=\"ZORGASH\"") && after.contains("name=\"Ork\"")) << after.toStdString();
+    } else {
+        try {
+            db.df->Save();
+            ADD_FAILURE() << "Save wrote a user file that did not load";
+        } catch (const platform::EInOutError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("nicht überschrieben"))) << e.message().toStdString();
+        }
+        EXPECT_EQ(testsupport::readFile(db.user), userBefore);
+        EXPECT_EQ(QFile::exists(db.user), c.user != "-");
+    }
+}
+
+const QByteArray kBrokenXml = "<?xml version=\"1.0\"?>\n<root><demons><demon name=\"a\"></demons></root>\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DatafileBadInput,
+    ::testing::Values(
+        BadInput{"ShippedNotWellFormed", kBrokenXml, {}, BadInput::Xml, "database.xml", 0, 0, 0, false},
+        BadInput{"UserNotWellFormed", {}, kBrokenXml, BadInput::Xml, "data.xml", 0, 0, 0, false},
+        BadInput{"DemonWithBadHorns",
+                 "<root><internal><weapons><w tp=\"1\">Axt</w></weapons></internal><demons>"
+                 "<demon name=\"Zorgash\" horns=\"x\" bs=\"1\" hs=\"1\" basiskosten=\"1\"/></demons></root>",
+                 {},
+                 BadInput::Convert,
+                 "Dämon \"Zorgash\", Attribut \"horns\": 'x'",
+                 2,
+                 2,
+                 0,
+                 true},
+        BadInput{"DemonWithoutBasiskosten",
+                 "<root><demons><demon name=\"Ohne\" horns=\"1\" bs=\"1\" hs=\"1\"/></demons></root>",
+                 {},
+                 BadInput::Convert,
+                 "Dämon \"Ohne\", Attribut \"basiskosten\"",
+                 1,
+                 2,
+                 0,
+                 true},
+        BadInput{"TemplateWithoutLep",
+                 {},
+                 "<root><internal><weapons><w>Keule</w></weapons></internal><demons>"
+                 "<demon name=\"ZORGASH\" horns=\"1\" bs=\"1\" hs=\"1\" basiskosten=\"1\"/></demons><fighters>"
+                 "<fighter name=\"Ork\"><aup>3</aup></fighter></fighters></root>",
+                 BadInput::Convert,
+                 "Kämpfervorlage \"Ork\", Element \"lep\"",
+                 4,
+                 0,
+                 0,
+                 true},
+        BadInput{"TemplateFileMissing", {}, "-", BadInput::InOut, "data.xml", 0, 0, 0, false}));
+
+} // namespace
