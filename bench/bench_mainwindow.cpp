@@ -2,6 +2,7 @@
 // program folder (the folder of this program, where the build puts the
 // shipped files), beside a bare tab window of the same size.
 #include "app/mainwindow.h"
+#include "core/datafile.h"
 #include "core/options.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
@@ -66,6 +67,14 @@ int main(int argc, char **argv)
     options->stylename = QStringLiteral("Golden Graphite 2");
     options->updateMode = 2;
     platform::TStyleManager::setStyle(options->stylename);
+
+    {
+        // What one start-up builds here.
+        TForm1 w({});
+        std::fprintf(stderr, "program folder %s: %d tabs, %d demons\n",
+                     qPrintable(platform::paths::programDir()), int(w.frames.size()),
+                     datafile ? int(datafile->DemonList().size()) : 0);
+    }
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -41,15 +41,18 @@ private:
     QTimer m_timer;
 };
 
-// A fresh program folder (the working folder), options of the system style
-// with the update mode asked already, no module flags; every dialog and
-// every start of a program recorded.
+// A fresh program folder (the working folder) with the shipped database and
+// template but no "cfg.ini", options of the system style with the update mode
+// asked already, no module flags; every dialog and every start of a program
+// recorded.
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         m_savedDir = QDir::currentPath();
         platform::paths::setProgramDir(m_prog.path());
+        for (const char *name : {"database.xml", "default.xml"})
+            QFile::copy(QStringLiteral(TAVIRON_DATA_DIR "/") + QLatin1String(name), m_prog.file(QLatin1String(name)));
         delete options;
         options = new TOptions;
         options->stylename = QStringLiteral("Windows");

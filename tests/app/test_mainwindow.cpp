@@ -67,10 +67,11 @@ TEST_F(MainWindowTest, StartsWithoutParametersAndWithoutCfg)
     EXPECT_EQ(afterUpdatePath, paths::programDir() + QStringLiteral("afterupdate.exe"));
     EXPECT_EQ(hintHidePause(), 20000);
 
-    // The database gets its file names from cfg.ini's defaults.
+    // The shipped database is loaded by the names cfg.ini's defaults give.
     ASSERT_NE(datafile, nullptr);
     EXPECT_EQ(datafile->XmlFile(), QStringLiteral("database.xml"));
     EXPECT_EQ(datafile->defaultUserfile(), QStringLiteral("default.xml"));
+    EXPECT_FALSE(datafile->DemonList().empty());
 }
 
 TEST_F(MainWindowTest, UnderWineTheCaptionIsIndented)
@@ -252,6 +253,22 @@ TEST_F(MainWindowTest, DatabaseFileNamesComeFromCfg)
     ASSERT_NE(datafile, nullptr);
     EXPECT_EQ(datafile->XmlFile(), QStringLiteral("daten/db.xml"));
     EXPECT_EQ(datafile->defaultUserfile(), QStringLiteral("vorlage.xml"));
+}
+
+TEST_F(MainWindowTest, ABrokenDatabaseIsReportedAndTheTabsAreStillMade)
+{
+    m_prog.write(QStringLiteral("database.xml"), "<root><demons><demon name=\"Heshthot\"></demons>");
+    writeCfg("[CONFIG]\nmodules=24\n");
+    auto w = create();
+    ASSERT_EQ(m_dialogs.requests.size(), 1);
+    const dialogs::Request r = m_dialogs.requests.first();
+    EXPECT_EQ(r.title, QStringLiteral("Datenbankfehler"));
+    EXPECT_EQ(r.type, dialogs::MsgType::Error);
+    EXPECT_TRUE(r.task);
+    EXPECT_TRUE(r.text.endsWith(QStringLiteral("\r\n")));
+    EXPECT_GT(r.text.size(), 2);
+    EXPECT_EQ(tabs(*w)->tabCaptions(), (QStringList{"Kampf", "Invokation", "Herbeirufung", "Geisterruf"}));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Taviron ") + versioninfo::productVersion());
 }
 
 TEST_F(MainWindowTest, CalculatorButtonOnlyWithTheCalculatorBesideTheProgram)
