@@ -3,6 +3,8 @@
 #include "dialogs.h"
 #include "errors.h"
 
+#include <QFont>
+
 #include <QHelpEvent>
 #include <QPointer>
 #include <QToolTip>
@@ -13,6 +15,10 @@ namespace platform {
 TavironApplication::TavironApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    // The forms are laid out for Tahoma; where it is missing, a font of
+    // similar width keeps the labels from running into their values.
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
 }
 
 bool TavironApplication::notify(QObject *receiver, QEvent *event)
