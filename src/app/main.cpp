@@ -1,21 +1,34 @@
+#include "app/mainwindow.h"
+#include "app/startup.h"
 #include "platform/application.h"
 #include "platform/paths.h"
 #include "platform/winefixes.h"
-
-#include <QLabel>
-#include <QTabWidget>
 
 int main(int argc, char **argv)
 {
     platform::initWineFixes();
     platform::TavironApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Taviron"));
-    platform::paths::setProgramDir(QCoreApplication::applicationDirPath());
 
-    QTabWidget w;
-    w.setWindowTitle(QStringLiteral("Taviron"));
-    w.addTab(new QLabel(QStringLiteral("Invokation")), QStringLiteral("Invokation"));
-    w.resize(934, 627);
-    w.show();
-    return app.exec();
+    // Every relative file name rests on the program folder.
+    try {
+        platform::paths::setProgramDir(QCoreApplication::applicationDirPath());
+    } catch (const std::exception &e) {
+        platform::showException(e);
+        return 1;
+    }
+
+    loadOptionsAndStyle();
+
+    QStringList params = QCoreApplication::arguments();
+    params.removeFirst();
+    auto *window = new TForm1(params);
+    int result = 0;
+    // The start-up may have handed over to another instance of the program.
+    if (!platform::terminateRequested()) {
+        window->show();
+        result = app.exec();
+    }
+    delete window;
+    return result;
 }

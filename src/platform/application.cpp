@@ -3,11 +3,22 @@
 #include "dialogs.h"
 #include "errors.h"
 
+#include <QFont>
+
+#include <QHelpEvent>
+#include <QPointer>
+#include <QToolTip>
+#include <QWidget>
+
 namespace platform {
 
 TavironApplication::TavironApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    // The forms are laid out for Tahoma; where it is missing, a font of
+    // similar width keeps the labels from running into their values.
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
 }
 
 bool TavironApplication::notify(QObject *receiver, QEvent *event)
@@ -20,6 +31,85 @@ bool TavironApplication::notify(QObject *receiver, QEvent *event)
         showUnknownException();
     }
     return false;
+}
+
+namespace {
+
+bool g_terminateRequested = false;
+
+std::function<void()> &terminateAction()
+{
+    static std::function<void()> action = [] {
+        if (QCoreApplication::instance())
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    };
+    return action;
+}
+
+// Shows the hints of widgets without a time of their own for the pause set.
+class HintPauseFilter : public QObject {
+public:
+    int pause = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ToolTip || pause <= 0 || !watched->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        if (w->toolTipDuration() > 0 || w->toolTip().isEmpty())
+            return false;
+        const auto *he = static_cast<QHelpEvent *>(event);
+        QToolTip::showText(he->globalPos(), w->toolTip(), w, {}, pause);
+        return true;
+    }
+};
+
+HintPauseFilter *hintFilter()
+{
+    static QPointer<HintPauseFilter> filter;
+    if (!filter && QCoreApplication::instance()) {
+        filter = new HintPauseFilter;
+        filter->setParent(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(filter);
+    }
+    return filter;
+}
+
+} // namespace
+
+void requestTerminate()
+{
+    g_terminateRequested = true;
+    if (terminateAction())
+        terminateAction()();
+}
+
+bool terminateRequested()
+{
+    return g_terminateRequested;
+}
+
+void setTerminateAction(std::function<void()> action)
+{
+    terminateAction() = std::move(action);
+}
+
+void resetTerminateRequest()
+{
+    g_terminateRequested = false;
+}
+
+void setHintHidePause(int ms)
+{
+    if (HintPauseFilter *f = hintFilter())
+        f->pause = ms;
+}
+
+int hintHidePause()
+{
+    HintPauseFilter *f = hintFilter();
+    return f ? f->pause : 0;
 }
 
 void showException(const std::exception &e)

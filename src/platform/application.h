@@ -16,6 +16,22 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 };
 
+// Asks the application to end: the message loop ends when it takes the
+// request, also when the request comes before the loop runs (main checks
+// terminateRequested() before it enters the loop).
+void requestTerminate();
+bool terminateRequested();
+// What a request does besides setting the flag; by default the loop is
+// asked to quit. Tests set an empty action and reset the flag.
+void setTerminateAction(std::function<void()> action);
+void resetTerminateRequest();
+
+// How long a hint (tool tip) stays before it hides by itself, for every
+// widget of the application that sets no time of its own; 0 leaves Qt's
+// default.
+void setHintHidePause(int ms);
+int hintHidePause();
+
 // Shows an error the way the platform's default handler does.
 void showException(const std::exception &e);
 void showUnknownException();

@@ -26,6 +26,9 @@ int main(int argc, char **argv)
         return int(platform::dialogs::mrCancel);
     });
 
+    // A request to end the program only sets its flag in tests.
+    platform::setTerminateAction({});
+
     testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,487 @@
+#include "mainwindow.h"
+
+#include "app/frameinfos.h"
+#include "app/optionsform.h"
+#include "core/datafile.h"
+#include "core/options.h"
+#include "core/tavironframe.h"
+#include "fight/framekampf.h"
+#include "platform/application.h"
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "platform/filepermissions.h"
+#include "platform/inifile.h"
+#include "platform/paths.h"
+#include "platform/shell.h"
+#include "platform/styles.h"
+#include "platform/versioninfo.h"
+#include "platform/winefixes.h"
+#include "summoning/framegeister.h"
+#include "summoning/frameherbeirufung.h"
+#include "summoning/frameinvocatio.h"
+#include "ui_mainwindow.h"
+#include "updater/updatequestion.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTimer>
+
+// Resources live in a static library and must be registered by name.
+static void initGlyphResources()
+{
+    Q_INIT_RESOURCE(glyphs);
+}
+
+TForm1 *Form1 = nullptr;
+QString programVersion;
+QString afterUpdatePath = QStringLiteral("afterupdate.exe");
+
+namespace {
+
+using namespace platform;
+
+const QString kCfgIni = QStringLiteral("cfg.ini");
+
+QString messageOf(const std::exception &e)
+{
+    if (const auto *pe = dynamic_cast<const Exception *>(&e))
+        return pe->message();
+    return QString::fromUtf8(e.what());
+}
+
+void errorDlg(const QString &title, const QString &text)
+{
+    dialogs::taskMessageDlg(title, text, dialogs::MsgType::Error, dialogs::mbOK);
+}
+
+// Whether the parameter starts with the prefix, ignoring case.
+bool hasPrefix(const QString &param, const QString &prefix)
+{
+    return param.left(prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+bool runAndWait(const QString &fileName, const QStringList &params)
+{
+    if (!QFile::exists(fileName))
+        return false;
+    return shell().runAndWait(fileName, params);
+}
+
+int fitWindowTop(int top, int height, int screenHeight)
+{
+    if (top + height + 50 > screenHeight)
+        return qMax(0, screenHeight - height - 50);
+    return top;
+}
+
+TForm1::TForm1(const QStringList &params, QWidget *parent)
+    : QWidget(parent),
+      ui(std::make_unique<Ui::TForm1>())
+{
+    Form1 = this;
+    initGlyphResources();
+    ui->setupUi(this);
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(13);
+    setFont(f);
+
+    ui->PngSpeedButton1->SetPngImage(QImage(QStringLiteral(":/glyphs/options.png")));
+    ui->PngSpeedButton2->SetPngImage(QImage(QStringLiteral(":/glyphs/update.png")));
+    ui->PngSpeedButton3->SetPngImage(QImage(QStringLiteral(":/glyphs/calculator.png")));
+    ui->PngSpeedButton4->SetPngImage(QImage(QStringLiteral(":/glyphs/about.png")));
+    auto guardedSlot = [this](void (TForm1::*m)()) { return [this, m] { guarded([this, m] { (this->*m)(); }); }; };
+    connect(ui->PngSpeedButton1, &QAbstractButton::clicked, this, guardedSlot(&TForm1::PanelButton1Click));
+    connect(ui->PngSpeedButton2, &QAbstractButton::clicked, this, guardedSlot(&TForm1::PngSpeedButton2Click));
+    connect(ui->PngSpeedButton3, &QAbstractButton::clicked, this, guardedSlot(&TForm1::PngSpeedButton3Click));
+    connect(ui->PngSpeedButton4, &QAbstractButton::clicked, this, guardedSlot(&TForm1::PngSpeedButton4Click));
+    ui->TabControl1->OnChange = guardedSlot(&TForm1::TabControl1Change);
+    ui->StatusBar1->OnClick = guardedSlot(&TForm1::StatusBar1Click);
+
+    ui->StatusBar1->setPanelWidths({150, 200, 50});
+    ui->StatusBar1->hide();
+
+    TmHidebar = new QTimer(this);
+    TmHidebar->setObjectName(QStringLiteral("TmHidebar"));
+    TmHidebar->setInterval(10000);
+    connect(TmHidebar, &QTimer::timeout, this, guardedSlot(&TForm1::hidebar));
+    TmUpdateInvoke = new QTimer(this);
+    TmUpdateInvoke->setObjectName(QStringLiteral("TmUpdateInvoke"));
+    TmUpdateInvoke->setInterval(3000);
+    connect(TmUpdateInvoke, &QTimer::timeout, this, guardedSlot(&TForm1::updateInvoke));
+
+    if (!options)
+        options = new TOptions;
+    options->onApplyStyle = [this] { RefreshStyle(); };
+
+    // The window is placed on the primary screen, centred, before the
+    // start-up fits it to the screen's height.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect avail = screen->availableGeometry();
+        move(avail.left() + qMax(0, (avail.width() - width()) / 2),
+             avail.top() + qMax(0, (avail.height() - height()) / 2));
+    }
+
+    // Closing dialogs over the window counts as activating it.
+    qApp->installEventFilter(this);
+
+    guarded([&] { FormCreate(params); });
+    fLastWidth = width();
+}
+
+TForm1::~TForm1()
+{
+    qApp->removeEventFilter(this);
+    FormDestroy();
+    if (fOwnsDatafile && datafile) {
+        delete datafile;
+        datafile = nullptr;
+    }
+    if (options && options->onApplyStyle)
+        options->onApplyStyle = nullptr;
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+// ---- start-up ------------------------------------------------------------
+
+void TForm1::FormCreate(const QStringList &params)
+{
+    afterUpdatePath = paths::programDir() + QStringLiteral("afterupdate.exe");
+
+    // The command line; a later parameter of a kind overrides an earlier one.
+    QString channelParam, updateFrom, modulesParam;
+    bool channelForce = false, updateFromGiven = false;
+    for (const QString &p : params) {
+        if (hasPrefix(p, QStringLiteral("-channel="))) {
+            channelParam = p.mid(9, 1024);
+        } else if (p.compare(QStringLiteral("-channelforce"), Qt::CaseInsensitive) == 0) {
+            channelForce = true;
+        } else if (hasPrefix(p, QStringLiteral("-updatefrom="))) {
+            updateFrom = p.mid(12, 255);
+            updateFromGiven = true;
+        } else if (hasPrefix(p, QStringLiteral("-modules="))) {
+            modulesParam = p.mid(9, 1024);
+        } else if (p.compare(QStringLiteral("-modules"), Qt::CaseInsensitive) == 0) {
+            dialogs::showMessage(QStringLiteral("modules=\r\n1: Developing\r\n2: Alpha\r\n4: Beta\r\n8: RC\r\n16: Internal"));
+        }
+    }
+
+    fVerificationKey = versioninfo::verificationKey();
+
+    handlePreparedUpdate(updateFrom, updateFromGiven);
+
+    const QString cfgFile = paths::programDir() + kCfgIni;
+    if (!channelParam.isEmpty() && !channelForce && !canWriteFile(cfgFile)) {
+        // Only a user who may write "cfg.ini" can store a channel: start again
+        // with raised rights, the channel handed over as one argument.
+        if (platform::runElevated(QCoreApplication::applicationFilePath(),
+                                  {QStringLiteral("-channel=") + channelParam, QStringLiteral("-channelforce")})) {
+            requestTerminate();
+            return;
+        }
+        errorDlg(QStringLiteral("Fehler"),
+                 QStringLiteral("Taviron konnte nicht mit Administratorrechten neu gestartet werden, um den "
+                                "Update-Channel zu speichern."));
+    }
+
+    IniFile cfg(cfgFile);
+    fUpdateChannel = cfg.readString(QStringLiteral("VERSION"), QStringLiteral("channel"), QString());
+    modules = cfg.readInteger(QStringLiteral("CONFIG"), QStringLiteral("modules"), 0);
+
+    if (!channelParam.isEmpty())
+        switchUpdateChannel(channelParam, cfg);
+
+    if (!modulesParam.isEmpty()) {
+        int value = 0;
+        if (!tryStrToInt(modulesParam, value)) {
+            errorDlg(QStringLiteral("Fehler"), QStringLiteral("Kein gültiger modules-Wert"));
+        } else {
+            modules = value;
+            try {
+                cfg.writeInteger(QStringLiteral("CONFIG"), QStringLiteral("modules"), value);
+            } catch (...) {
+                errorDlg(QStringLiteral("Fehler"), QStringLiteral("Die Konfiguration kann nicht geschrieben werden."));
+            }
+        }
+    }
+
+    // The database. The tabs are created also on an empty or partly loaded one.
+    try {
+        if (fOwnsDatafile) {
+            delete datafile;
+            datafile = nullptr;
+        }
+        datafile = new TDatafile(&XMLDocument1, &XMLDocument2);
+        fOwnsDatafile = true;
+        datafile->setDefaultUserfile(
+            cfg.readString(QStringLiteral("CONFIG"), QStringLiteral("defaultuserfile"), QStringLiteral("default.xml")));
+        datafile->setXmlFile(
+            cfg.readString(QStringLiteral("CONFIG"), QStringLiteral("databasefile"), QStringLiteral("database.xml")));
+        datafile->Load();
+    } catch (const std::exception &e) {
+        errorDlg(QStringLiteral("Datenbankfehler"), messageOf(e) + QStringLiteral("\r\n"));
+    } catch (...) {
+        errorDlg(QStringLiteral("Datenbankfehler"), QStringLiteral("\r\n"));
+    }
+
+    if (hasModule(24))
+        addTab(QStringLiteral("Kampf"), new TframeKampf(this));
+    addTab(QStringLiteral("Invokation"), new TframeInvocatio(this));
+    addTab(QStringLiteral("Herbeirufung"), new TframeHerbeirufung(this));
+    addTab(QStringLiteral("Geisterruf"), new TframeGeister(this));
+    if (hasModule(16) && QFile::exists(TframeInfos::getJarFile()))
+        addTab(QStringLiteral("Helden-Infos"), new TframeInfos(this));
+
+    ui->TabControl1->SetTabIndex(0);
+    // A style name the style manager does not know was reported at start and
+    // left the interface unstyled; it is not reported again.
+    if (TStyleManager::find(options->stylename))
+        options->apply();
+    else
+        options->applyStyle();
+
+    programVersion = versioninfo::productVersion();
+    setWindowTitle(wineCaption(QStringLiteral("Taviron ") + programVersion));
+    ui->StatusBar1->setPanelText(0, QStringLiteral(" Version ") + programVersion);
+
+    layoutToolButtons();
+    ui->PngSpeedButton3->setVisible(QFile::exists(paths::programDir() + QStringLiteral("Calculator.exe")));
+
+    setHintHidePause(20000);
+    fitToScreen();
+}
+
+void TForm1::switchUpdateChannel(const QString &paramNewchannel, platform::IniFile &cfg)
+{
+    fUpdateChannel = paramNewchannel;
+    fUpdateChannelSwitched = true;
+    if (!TmUpdateInvoke->isActive())
+        TmUpdateInvoke->start();
+    try {
+        cfg.writeString(QStringLiteral("VERSION"), QStringLiteral("channel"), paramNewchannel);
+    } catch (...) {
+        errorDlg(QStringLiteral("Fehler"), QStringLiteral("Die Update-Konfiguration kann nicht geschrieben werden."));
+    }
+}
+
+void TForm1::addTab(const QString &caption, TTavironFrame *frame)
+{
+    ui->TabControl1->addTab(caption);
+    ui->TabControl1->alignClient(frame);
+    frame->RefreshStyle();
+    frames.append(frame);
+}
+
+void TForm1::layoutToolButtons()
+{
+    auto *about = ui->PngSpeedButton4;
+    about->move(width() - about->width() - 2, about->y());
+    ui->PngSpeedButton1->move(about->x() - 40, ui->PngSpeedButton1->y());
+    ui->PngSpeedButton2->move(ui->PngSpeedButton1->x() - 40, ui->PngSpeedButton2->y());
+    ui->PngSpeedButton3->move(ui->PngSpeedButton2->x() - 40, ui->PngSpeedButton3->y());
+}
+
+void TForm1::fitToScreen()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect g = frameGeometry();
+    const int top = fitWindowTop(g.top(), g.height(), screen->geometry().height());
+    if (top != g.top())
+        move(x(), top);
+}
+
+void TForm1::RefreshStyle()
+{
+    for (TTavironFrame *f : std::as_const(frames))
+        f->RefreshStyle();
+}
+
+// ---- window events -------------------------------------------------------
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (fShown)
+        return;
+    fShown = true;
+    guarded([this] { FormShow(); });
+    // The first activation follows the first show.
+    fActivationPending = true;
+    QMetaObject::invokeMethod(this, &TForm1::dialogClosed, Qt::QueuedConnection);
+}
+
+void TForm1::FormShow()
+{
+    placeProgressBar();
+    TabControl1Change();
+}
+
+// The window counts as activated after its first show and whenever one of the
+// program's dialogs has closed over it, not when the user comes back from
+// another application.
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide && watched != this && watched->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(watched);
+        if (w->isWindow() && w->windowType() == Qt::Dialog && fShown && isVisible() && !fActivationPending) {
+            fActivationPending = true;
+            QMetaObject::invokeMethod(this, &TForm1::dialogClosed, Qt::QueuedConnection);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::dialogClosed()
+{
+    fActivationPending = false;
+    // Another dialog still open over the window keeps it inactive.
+    if (!isVisible() || QApplication::activeModalWidget())
+        return;
+    guarded([this] { FormActivate(); });
+}
+
+void TForm1::FormActivate()
+{
+    if (options->updateMode == 255) {
+        auto *question = new TfrmUpdateQuestion(this);
+        question->init(options);
+        question->exec();
+        options->save();
+        if (options->updateMode == 2)
+            dialogs::taskMessageDlg(QStringLiteral("Manuelles Update"),
+                                    QStringLiteral("Sie können über das Update-Symbol oben rechts manuell nach neuen "
+                                                   "Versionen suchen!"),
+                                    dialogs::MsgType::Information, dialogs::mbOK);
+    }
+    if (options->updateMode < 2 && !TmUpdateInvoke->isActive())
+        TmUpdateInvoke->start();
+    TabControl1Change();
+}
+
+void TForm1::TabControl1Change()
+{
+    const int current = ui->TabControl1->TabIndex();
+    for (int i = 0; i < frames.size(); ++i)
+        frames[i]->setVisible(i == current);
+    if (current < 0 || current >= frames.size())
+        return;
+    frames[current]->setFocus();
+    frames[current]->switchedTo();
+}
+
+// Only keys that reach the window itself are handed on, not those that a
+// control of a tab received and passed up.
+void TForm1::keyPressEvent(QKeyEvent *event)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && focus != this) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    int key = event->key();
+    guarded([&] { FormKeyDown(this, key, event->modifiers()); });
+    event->setAccepted(key == 0 || event->isAccepted());
+}
+
+void TForm1::FormKeyDown(QObject *sender, int &key, Qt::KeyboardModifiers shift)
+{
+    const int current = ui->TabControl1->TabIndex();
+    if (current < 0 || current >= frames.size())
+        return;
+    frames[current]->externalKeydown(sender, key, shift);
+}
+
+// The tool buttons keep their distance to the right edge.
+void TForm1::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (fLastWidth >= 0 && width() != fLastWidth) {
+        const int dx = width() - fLastWidth;
+        for (QWidget *b : {static_cast<QWidget *>(ui->PngSpeedButton1), static_cast<QWidget *>(ui->PngSpeedButton2),
+                           static_cast<QWidget *>(ui->PngSpeedButton3), static_cast<QWidget *>(ui->PngSpeedButton4)})
+            b->move(b->x() + dx, b->y());
+    }
+    fLastWidth = width();
+}
+
+void TForm1::FormDestroy()
+{
+    for (TTavironFrame *f : std::as_const(frames))
+        delete f;
+    frames.clear();
+}
+
+// ---- tool buttons --------------------------------------------------------
+
+void TForm1::PanelButton1Click()
+{
+    auto *dialog = new TForm2(this);
+    dialog->exec();
+    layoutToolButtons();
+}
+
+void TForm1::PngSpeedButton2Click()
+{
+    startUpdateSearch(false);
+}
+
+void TForm1::PngSpeedButton3Click()
+{
+    shell().open(paths::programDir() + QStringLiteral("Calculator.exe"));
+}
+
+void TForm1::PngSpeedButton4Click()
+{
+    // The about box comes with its own dialog.
+}
+
+// ---- update status -------------------------------------------------------
+
+void TForm1::handlePreparedUpdate(const QString &updateFrom, bool updateFromGiven)
+{
+    // Starting or discarding a prepared update comes with the update component.
+    if (updateFromGiven)
+        afterUpdate(updateFrom);
+}
+
+void TForm1::afterUpdate(const QString &)
+{
+    // The clean-up after an update ("afterupdate.exe", the companion's old
+    // script) comes with the update component.
+}
+
+void TForm1::startUpdateSearch(bool)
+{
+    // The background search comes with the update component.
+}
+
+void TForm1::updateInvoke()
+{
+    TmUpdateInvoke->stop();
+    startUpdateSearch(options->updateMode == 0);
+}
+
+void TForm1::hidebar()
+{
+    TmHidebar->stop();
+    ui->StatusBar1->hide();
+}
+
+void TForm1::StatusBar1Click()
+{
+    // Downloading a declined update and the install question come with the
+    // update component.
+}
+
+void TForm1::placeProgressBar()
+{
+    const QRect r = ui->StatusBar1->panelRect(1);
+    ui->ProgressBar1->setParent(ui->StatusBar1);
+    ui->ProgressBar1->setGeometry(r.left(), r.top() + 1, r.width() - 2, r.height() - 1);
+}

@@ -1,0 +1,126 @@
+#include "tabcontrol.h"
+
+#include <QPainter>
+#include <QStyleOptionTab>
+#include <QStyleOptionTabWidgetFrame>
+
+namespace {
+
+constexpr int kFrame = 2;
+
+class FixedTabBar : public QTabBar {
+public:
+    explicit FixedTabBar(QWidget *parent)
+        : QTabBar(parent)
+    {
+    }
+    QSize tabSize{101, 31};
+
+protected:
+    // At least the fixed size; wider when a caption needs it in this font.
+    QSize tabSizeHint(int index) const override { return tabSize.expandedTo(QSize(QTabBar::tabSizeHint(index).width(), 0)); }
+    QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+    // The tabs join the page frame below them, as in a tab widget.
+    void initStyleOption(QStyleOptionTab *option, int tabIndex) const override
+    {
+        QTabBar::initStyleOption(option, tabIndex);
+        option->features |= QStyleOptionTab::HasFrame;
+    }
+};
+
+} // namespace
+
+TTabControl::TTabControl(QWidget *parent)
+    : QWidget(parent),
+      m_bar(new FixedTabBar(this))
+{
+    m_bar->setObjectName(QStringLiteral("TabBar"));
+    m_bar->setDrawBase(false);
+    m_bar->setExpanding(false);
+    m_bar->setUsesScrollButtons(true);
+    m_bar->setElideMode(Qt::ElideRight);
+    m_bar->setFocusPolicy(Qt::TabFocus);
+    connect(m_bar, &QTabBar::currentChanged, this, [this](int) {
+        if (!m_programmatic && OnChange)
+            OnChange();
+    });
+}
+
+int TTabControl::addTab(const QString &caption)
+{
+    m_programmatic = true;
+    const int i = m_bar->addTab(caption);
+    m_programmatic = false;
+    layoutChildren();
+    return i;
+}
+
+QStringList TTabControl::tabCaptions() const
+{
+    QStringList l;
+    for (int i = 0; i < m_bar->count(); ++i)
+        l.append(m_bar->tabText(i));
+    return l;
+}
+
+void TTabControl::SetTabIndex(int index)
+{
+    m_programmatic = true;
+    m_bar->setCurrentIndex(index);
+    m_programmatic = false;
+}
+
+void TTabControl::setTabSize(const QSize &size)
+{
+    static_cast<FixedTabBar *>(m_bar)->tabSize = size;
+    layoutChildren();
+}
+
+QRect TTabControl::paneRect() const
+{
+    const int barBottom = 1 + static_cast<FixedTabBar *>(m_bar)->tabSize.height();
+    const int top = barBottom - style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, this);
+    return QRect(0, top, width(), qMax(0, height() - top));
+}
+
+QRect TTabControl::DisplayRect() const
+{
+    return paneRect().adjusted(kFrame, kFrame, -kFrame, -kFrame);
+}
+
+void TTabControl::alignClient(QWidget *w)
+{
+    if (w->parentWidget() != this)
+        w->setParent(this);
+    m_clients.append(w);
+    connect(w, &QObject::destroyed, this, [this, w] { m_clients.removeAll(w); });
+    w->setGeometry(DisplayRect());
+    m_bar->raise();
+}
+
+void TTabControl::layoutChildren()
+{
+    const QSize ts = static_cast<FixedTabBar *>(m_bar)->tabSize;
+    m_bar->setGeometry(kFrame, 1, qMax(0, width() - kFrame), ts.height());
+    const QRect r = DisplayRect();
+    for (QWidget *w : std::as_const(m_clients))
+        w->setGeometry(r);
+}
+
+void TTabControl::resizeEvent(QResizeEvent *)
+{
+    layoutChildren();
+}
+
+void TTabControl::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    QStyleOptionTabWidgetFrame opt;
+    opt.initFrom(this);
+    opt.rect = paneRect();
+    opt.shape = QTabBar::RoundedNorth;
+    opt.tabBarSize = m_bar->sizeHint();
+    opt.tabBarRect = QRect(QPoint(kFrame, 0), m_bar->sizeHint());
+    opt.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &opt, &p, this);
+}

@@ -1,0 +1,533 @@
+#include "apptest.h"
+
+#include "app/frameinfos.h"
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "app/statusbar.h"
+#include "app/tabcontrol.h"
+#include "components/pngspeedbutton.h"
+#include "core/datafile.h"
+#include "platform/inifile.h"
+#include "platform/versioninfo.h"
+#include "platform/winefixes.h"
+#include "updater/updatequestion.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QFile>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace platform;
+using namespace apptest;
+using testsupport::readFile;
+
+namespace {
+
+class MainWindowTest : public AppTest {
+protected:
+    std::unique_ptr<TForm1> create(const QStringList &params = {})
+    {
+        return std::make_unique<TForm1>(params);
+    }
+    static TTabControl *tabs(TForm1 &w) { return w.findChild<TTabControl *>(QStringLiteral("TabControl1")); }
+    static TPngSpeedButton *button(TForm1 &w, int n)
+    {
+        return w.findChild<TPngSpeedButton *>(QStringLiteral("PngSpeedButton%1").arg(n));
+    }
+    static QTimer *timer(TForm1 &w, const char *name) { return w.findChild<QTimer *>(QString::fromLatin1(name)); }
+    QString writeCfg(const QByteArray &content) { return m_prog.write(QStringLiteral("cfg.ini"), content); }
+    // A cfg.ini that nobody may write to.
+    void writeLockedCfg(const QByteArray &content)
+    {
+        QFile::setPermissions(writeCfg(content), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+};
+
+TEST_F(MainWindowTest, StartsWithoutParametersAndWithoutCfg)
+{
+    auto w = create();
+    EXPECT_EQ(tabs(*w)->tabCaptions(), (QStringList{"Invokation", "Herbeirufung", "Geisterruf"}));
+    EXPECT_EQ(tabs(*w)->TabIndex(), 0);
+    EXPECT_EQ(w->frames.size(), 3);
+    EXPECT_TRUE(w->updateChannel().isEmpty());
+    EXPECT_FALSE(w->updateChannelSwitched());
+    EXPECT_EQ(w->verificationKey(), versioninfo::verificationKey());
+    EXPECT_EQ(modules, 0);
+    EXPECT_TRUE(m_shell.calls.isEmpty());
+    EXPECT_TRUE(m_dialogs.requests.isEmpty());
+    EXPECT_FALSE(terminateRequested());
+    EXPECT_EQ(Form1, w.get());
+
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Taviron ") + versioninfo::productVersion());
+    EXPECT_EQ(programVersion, versioninfo::productVersion());
+    auto *status = w->findChild<TStatusBar *>(QStringLiteral("StatusBar1"));
+    EXPECT_EQ(status->panelText(0), QStringLiteral(" Version ") + versioninfo::productVersion());
+    EXPECT_TRUE(status->isHidden());
+    EXPECT_EQ(afterUpdatePath, paths::programDir() + QStringLiteral("afterupdate.exe"));
+    EXPECT_EQ(hintHidePause(), 20000);
+
+    // The shipped database is loaded by the names cfg.ini's defaults give.
+    ASSERT_NE(datafile, nullptr);
+    EXPECT_EQ(datafile->XmlFile(), QStringLiteral("database.xml"));
+    EXPECT_EQ(datafile->defaultUserfile(), QStringLiteral("default.xml"));
+    EXPECT_FALSE(datafile->DemonList().empty());
+}
+
+TEST_F(MainWindowTest, UnderWineTheCaptionIsIndented)
+{
+    setIsWine(true);
+    auto w = create();
+    setIsWine(false);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("      Taviron ") + versioninfo::productVersion());
+}
+
+struct TabsCase {
+    int modules;
+    bool jar;
+    const char *tabs;
+};
+
+std::ostream &operator<<(std::ostream &os, const TabsCase &c)
+{
+    return os << "modules " << c.modules << (c.jar ? " with" : " without") << " archive";
+}
+
+class MainWindowTabsTest : public MainWindowTest, public ::testing::WithParamInterface<TabsCase> {};
+
+TEST_P(MainWindowTabsTest, FollowTheModuleFlags)
+{
+    const TabsCase c = GetParam();
+    writeCfg(QStringLiteral("[CONFIG]\nmodules=%1\n").arg(c.modules).toUtf8());
+    if (c.jar)
+        m_prog.write(QStringLiteral("merithkaden.jar"), "PK");
+    auto w = create();
+    EXPECT_EQ(modules, c.modules);
+    EXPECT_EQ(tabs(*w)->tabCaptions().join(u','), QString::fromUtf8(c.tabs));
+    ASSERT_EQ(w->frames.size(), tabs(*w)->count());
+    EXPECT_EQ(QString::fromUtf8(w->frames.first()->metaObject()->className()),
+              c.modules & 8 && c.modules & 16 ? QStringLiteral("TframeKampf") : QStringLiteral("TframeInvocatio"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, MainWindowTabsTest,
+    ::testing::Values(TabsCase{24, false, "Kampf,Invokation,Herbeirufung,Geisterruf"},
+                      TabsCase{16, true, "Invokation,Herbeirufung,Geisterruf,Helden-Infos"},
+                      TabsCase{16, false, "Invokation,Herbeirufung,Geisterruf"},
+                      TabsCase{8, true, "Invokation,Herbeirufung,Geisterruf"},
+                      TabsCase{31, true, "Kampf,Invokation,Herbeirufung,Geisterruf,Helden-Infos"}));
+
+TEST_F(MainWindowTest, ChannelPrefixInAnyCaseKeepsTheValuesCase)
+{
+    for (const QString prefix : {"-channel=", "-CHANNEL=", "-ChAnNeL="}) {
+        const QString cfg = writeCfg("[VERSION]\nversion=1.0.3.15\nchannel=stable\n");
+        auto w = create({QStringLiteral("-updatefrom=1.0.3.6"), prefix + QStringLiteral("Beta Test")});
+        EXPECT_EQ(w->updateChannel(), QStringLiteral("Beta Test")) << prefix.toStdString();
+        EXPECT_TRUE(w->updateChannelSwitched());
+        EXPECT_EQ(IniFile(cfg).readString("VERSION", "channel", ""), QStringLiteral("Beta Test"));
+        EXPECT_TRUE(timer(*w, "TmUpdateInvoke")->isActive());
+        EXPECT_EQ(timer(*w, "TmUpdateInvoke")->interval(), 3000);
+        EXPECT_TRUE(m_shell.calls.isEmpty());
+        EXPECT_EQ(tabs(*w)->count(), 3);
+    }
+}
+
+TEST_F(MainWindowTest, ChannelIsReadFromCfgWithoutSwitching)
+{
+    writeCfg("[VERSION]\nchannel=nightly\n");
+    auto w = create({QStringLiteral("-channel="), QStringLiteral("-unknown")});
+    EXPECT_EQ(w->updateChannel(), QStringLiteral("nightly"));
+    EXPECT_FALSE(w->updateChannelSwitched());
+    EXPECT_FALSE(timer(*w, "TmUpdateInvoke")->isActive());
+}
+
+TEST_F(MainWindowTest, ChannelWithoutWriteAccessRestartsElevatedAndLoadsNothing)
+{
+    // A cfg.ini that is read-only, and one that is missing.
+    for (const bool missing : {false, true}) {
+        if (missing)
+            QFile::remove(m_prog.file(QStringLiteral("cfg.ini")));
+        else
+            writeLockedCfg("[CONFIG]\nmodules=24\n");
+        m_shell.calls.clear();
+        delete datafile;
+        datafile = nullptr;
+        modules = 0;
+        resetTerminateRequest();
+
+        auto w = create({QStringLiteral("-channel=beta; rm -rf ~")});
+        ASSERT_EQ(m_shell.calls.size(), 1);
+        const RecordingShell::Call c = m_shell.calls.first();
+        EXPECT_EQ(c.verb, RecordingShell::Verb::RunElevated);
+        EXPECT_EQ(c.program, QCoreApplication::applicationFilePath());
+        EXPECT_EQ(c.args, (QStringList{"-channel=beta; rm -rf ~", "-channelforce"}));
+        EXPECT_TRUE(terminateRequested());
+        EXPECT_EQ(tabs(*w)->count(), 0);
+        EXPECT_EQ(tabs(*w)->TabIndex(), -1);
+        EXPECT_EQ(datafile, nullptr);
+        EXPECT_EQ(modules, 0);
+        EXPECT_TRUE(w->updateChannel().isEmpty());
+
+        // Without tabs, showing the window and keys do nothing.
+        w->show();
+        QCoreApplication::processEvents();
+        w->setFocus();
+        QTest::keyClick(w.get(), Qt::Key_A);
+        EXPECT_TRUE(m_dialogs.requests.isEmpty());
+    }
+}
+
+TEST_F(MainWindowTest, FailedElevationIsReportedAndTheStartGoesOn)
+{
+    m_shell.result = false;
+    auto w = create({QStringLiteral("-channel=beta")});
+    ASSERT_EQ(m_shell.calls.size(), 1);
+    EXPECT_FALSE(terminateRequested());
+    ASSERT_GE(m_dialogs.requests.size(), 1);
+    EXPECT_EQ(m_dialogs.requests.first().title, QStringLiteral("Fehler"));
+    EXPECT_EQ(m_dialogs.requests.first().type, dialogs::MsgType::Error);
+    EXPECT_EQ(tabs(*w)->count(), 3);
+    EXPECT_EQ(w->updateChannel(), QStringLiteral("beta"));
+    EXPECT_TRUE(w->updateChannelSwitched());
+}
+
+TEST_F(MainWindowTest, ChannelForceSkipsTheElevationAndReportsAFailedWrite)
+{
+    // cfg.ini is a folder here: it can be read (as empty) but not written.
+    QDir(m_prog.path()).mkdir(QStringLiteral("cfg.ini"));
+    auto w = create({QStringLiteral("-channel=beta"), QStringLiteral("-CHANNELFORCE")});
+    EXPECT_TRUE(m_shell.calls.isEmpty());
+    EXPECT_EQ(dialogTexts(), QStringList{"Fehler | Die Update-Konfiguration kann nicht geschrieben werden."});
+    EXPECT_EQ(m_dialogs.requests.first().type, dialogs::MsgType::Error);
+    EXPECT_TRUE(m_dialogs.requests.first().task);
+    EXPECT_EQ(w->updateChannel(), QStringLiteral("beta"));
+    EXPECT_TRUE(w->updateChannelSwitched());
+    EXPECT_TRUE(timer(*w, "TmUpdateInvoke")->isActive());
+    EXPECT_EQ(tabs(*w)->count(), 3);
+}
+
+TEST_F(MainWindowTest, ModulesParameterIsStoredInCfg)
+{
+    const QString cfg = writeCfg("[CONFIG]\nmodules=0\n");
+    auto w = create({QStringLiteral("-modules=5"), QStringLiteral("-MODULES=24")});
+    EXPECT_EQ(modules, 24);
+    EXPECT_EQ(IniFile(cfg).readInteger("CONFIG", "modules", -1), 24);
+    EXPECT_EQ(tabs(*w)->tabCaption(0), QStringLiteral("Kampf"));
+    EXPECT_TRUE(m_dialogs.requests.isEmpty());
+}
+
+TEST_F(MainWindowTest, ModulesWithLettersKeepTheFlagsFromCfg)
+{
+    const QString cfg = writeCfg("[CONFIG]\nmodules=24\n");
+    auto w = create({QStringLiteral("-modules=2x4")});
+    EXPECT_EQ(dialogTexts(), QStringList{"Fehler | Kein gültiger modules-Wert"});
+    EXPECT_EQ(modules, 24);
+    EXPECT_EQ(IniFile(cfg).readString("CONFIG", "modules", ""), QStringLiteral("24"));
+    EXPECT_EQ(tabs(*w)->tabCaption(0), QStringLiteral("Kampf"));
+}
+
+TEST_F(MainWindowTest, ModulesThatCannotBeWrittenStayForThisRun)
+{
+    QDir(m_prog.path()).mkdir(QStringLiteral("cfg.ini"));
+    auto w = create({QStringLiteral("-modules=24")});
+    EXPECT_EQ(dialogTexts(), QStringList{"Fehler | Die Konfiguration kann nicht geschrieben werden."});
+    EXPECT_EQ(modules, 24);
+    EXPECT_EQ(tabs(*w)->tabCaption(0), QStringLiteral("Kampf"));
+}
+
+TEST_F(MainWindowTest, ModulesAloneListsTheValuesAndStartsNormally)
+{
+    auto w = create({QStringLiteral("-Modules")});
+    ASSERT_EQ(m_dialogs.requests.size(), 1);
+    const dialogs::Request r = m_dialogs.requests.first();
+    EXPECT_FALSE(r.task);
+    EXPECT_TRUE(r.title.isEmpty());
+    EXPECT_EQ(r.text, QStringLiteral("modules=\r\n1: Developing\r\n2: Alpha\r\n4: Beta\r\n8: RC\r\n16: Internal"));
+    EXPECT_EQ(tabs(*w)->count(), 3);
+}
+
+TEST_F(MainWindowTest, DatabaseFileNamesComeFromCfg)
+{
+    writeCfg("[CONFIG]\ndefaultuserfile=vorlage.xml\ndatabasefile=daten/db.xml\n");
+    auto w = create();
+    ASSERT_NE(datafile, nullptr);
+    EXPECT_EQ(datafile->XmlFile(), QStringLiteral("daten/db.xml"));
+    EXPECT_EQ(datafile->defaultUserfile(), QStringLiteral("vorlage.xml"));
+}
+
+TEST_F(MainWindowTest, ABrokenDatabaseIsReportedAndTheTabsAreStillMade)
+{
+    m_prog.write(QStringLiteral("database.xml"), "<root><demons><demon name=\"Heshthot\"></demons>");
+    writeCfg("[CONFIG]\nmodules=24\n");
+    auto w = create();
+    ASSERT_EQ(m_dialogs.requests.size(), 1);
+    const dialogs::Request r = m_dialogs.requests.first();
+    EXPECT_EQ(r.title, QStringLiteral("Datenbankfehler"));
+    EXPECT_EQ(r.type, dialogs::MsgType::Error);
+    EXPECT_TRUE(r.task);
+    EXPECT_TRUE(r.text.endsWith(QStringLiteral("\r\n")));
+    EXPECT_GT(r.text.size(), 2);
+    EXPECT_EQ(tabs(*w)->tabCaptions(), (QStringList{"Kampf", "Invokation", "Herbeirufung", "Geisterruf"}));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Taviron ") + versioninfo::productVersion());
+}
+
+TEST_F(MainWindowTest, CalculatorButtonOnlyWithTheCalculatorBesideTheProgram)
+{
+    auto w = create();
+    const int right = w->width() - 32 - 2;
+    EXPECT_EQ(button(*w, 4)->x(), right);      // about
+    EXPECT_EQ(button(*w, 1)->x(), right - 40); // options
+    EXPECT_EQ(button(*w, 2)->x(), right - 80); // update
+    EXPECT_EQ(button(*w, 3)->x(), right - 120);
+    EXPECT_TRUE(button(*w, 3)->isHidden());
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_EQ(button(*w, n)->size(), QSize(32, 32));
+        EXPECT_FALSE(button(*w, n)->PngImage().isNull()) << n;
+    }
+    EXPECT_EQ(button(*w, 1)->toolTip(), QStringLiteral("Optionen..."));
+    EXPECT_EQ(button(*w, 2)->toolTip(), QStringLiteral("Update starten..."));
+    EXPECT_EQ(button(*w, 4)->toolTip(), QStringLiteral("Über..."));
+
+    // The buttons keep their distance to the right edge.
+    w->show();
+    w->resize(700, 500);
+    EXPECT_EQ(button(*w, 4)->x(), 700 - 34);
+    EXPECT_EQ(button(*w, 1)->x(), 700 - 74);
+
+    m_prog.write(QStringLiteral("Calculator.exe"), "");
+    auto withCalc = create();
+    withCalc->show();
+    ASSERT_FALSE(button(*withCalc, 3)->isHidden());
+    QTest::mouseClick(button(*withCalc, 3), Qt::LeftButton);
+    ASSERT_EQ(m_shell.calls.size(), 1);
+    EXPECT_EQ(m_shell.calls.first().verb, RecordingShell::Verb::Open);
+    EXPECT_EQ(m_shell.calls.first().program, paths::programDir() + QStringLiteral("Calculator.exe"));
+}
+
+TEST_F(MainWindowTest, RunAndWaitOnlyStartsAnExistingProgram)
+{
+    EXPECT_FALSE(runAndWait(m_prog.file(QStringLiteral("afterupdate.exe")), {}));
+    EXPECT_TRUE(m_shell.calls.isEmpty());
+    const QString exe = m_prog.write(QStringLiteral("afterupdate.exe"), "");
+    EXPECT_TRUE(runAndWait(exe, {QStringLiteral("-x y")}));
+    ASSERT_EQ(m_shell.calls.size(), 1);
+    EXPECT_EQ(m_shell.calls.first().verb, RecordingShell::Verb::RunAndWait);
+    EXPECT_EQ(m_shell.calls.first().args, QStringList{"-x y"});
+    m_shell.result = false;
+    EXPECT_FALSE(runAndWait(exe, {}));
+}
+
+struct FitCase {
+    int top, height, screen, expected;
+};
+
+std::ostream &operator<<(std::ostream &os, const FitCase &c)
+{
+    return os << "top " << c.top << " height " << c.height << " screen " << c.screen;
+}
+
+class FitWindowTest : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FitWindowTest, KeepsFiftyPixelsBelowButNeverGoesAboveTheTop)
+{
+    const FitCase c = GetParam();
+    EXPECT_EQ(fitWindowTop(c.top, c.height, c.screen), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FitWindowTest,
+                         ::testing::Values(FitCase{100, 627, 900, 100},  // fits
+                                           FitCase{223, 627, 900, 223},  // exactly 50 left
+                                           FitCase{224, 627, 900, 223},  // one too low
+                                           FitCase{300, 627, 768, 91},   // moved up
+                                           FitCase{40, 627, 600, 0},     // taller than screen - 50
+                                           FitCase{0, 1000, 768, 0}));
+
+TEST_F(MainWindowTest, WindowFitsTheScreen)
+{
+    auto w = create();
+    const int screen = QGuiApplication::primaryScreen()->geometry().height();
+    EXPECT_LE(w->frameGeometry().bottom() + 1 + 50, qMax(screen, w->frameGeometry().height() + 50));
+    EXPECT_GE(w->y(), 0);
+}
+
+TEST_F(MainWindowTest, TabChangesShowOneFrameAndKeysReachTheCurrentFrame)
+{
+    QStringList log;
+    auto w = create();
+    auto *a = new RecordingFrame(QStringLiteral("a"), &log);
+    auto *b = new RecordingFrame(QStringLiteral("b"), &log);
+    w->addTab(QStringLiteral("A"), a);
+    w->addTab(QStringLiteral("B"), b);
+    EXPECT_EQ(log, (QStringList{"a style", "b style"}));
+    w->show();
+    QCoreApplication::processEvents();
+    log.clear();
+
+    // The user picks the fourth tab.
+    QTabBar *bar = tabs(*w)->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+    EXPECT_EQ(log, QStringList{"a switched focus"});
+    for (int i = 0; i < w->frames.size(); ++i)
+        EXPECT_EQ(w->frames[i]->isVisible(), i == 3) << i;
+    EXPECT_EQ(a->geometry(), tabs(*w)->DisplayRect());
+
+    // A key that reaches the window itself goes to the current frame.
+    log.clear();
+    w->setFocus();
+    QTest::keyClick(w.get(), Qt::Key_F5, Qt::ControlModifier);
+    EXPECT_EQ(log, (QStringList{QStringLiteral("a key %1 ctrl").arg(Qt::Key_Control),
+                                QStringLiteral("a key %1 ctrl").arg(Qt::Key_F5)}));
+
+    // A key that a control of the frame received and passed up does not.
+    log.clear();
+    a->setFocus();
+    QTest::keyClick(a, Qt::Key_F6);
+    EXPECT_TRUE(log.isEmpty());
+
+    // Setting the style refreshes every frame in tab order.
+    log.clear();
+    options->applyStyle();
+    EXPECT_EQ(log, (QStringList{"a style", "b style"}));
+}
+
+TEST_F(MainWindowTest, FirstActivationAsksForTheUpdateMode)
+{
+    options->updateMode = 255;
+    auto w = create();
+    w->show();
+    WhenModal answer([](QWidget *d) {
+        auto *first = d->findChild<QRadioButton *>(QStringLiteral("RadioButton1"));
+        EXPECT_TRUE(first->isChecked());
+        d->findChild<QRadioButton *>(QStringLiteral("RadioButton3"))->setChecked(true);
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+    });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answer.seen, QStringLiteral("frmUpdateQuestion"));
+    EXPECT_EQ(options->updateMode, 2);
+    EXPECT_EQ(IniFile(options->configfile()).readInteger("UPDATE", "mode", -1), 2);
+    EXPECT_EQ(dialogTexts(), QStringList{"Manuelles Update | Sie können über das Update-Symbol oben rechts manuell "
+                                         "nach neuen Versionen suchen!"});
+    EXPECT_EQ(m_dialogs.requests.first().type, dialogs::MsgType::Information);
+    EXPECT_FALSE(timer(*w, "TmUpdateInvoke")->isActive());
+}
+
+TEST_F(MainWindowTest, AutomaticModesArmTheSearchOnEachActivation)
+{
+    for (const int mode : {0, 1, 2}) {
+        options->updateMode = std::uint8_t(mode);
+        QStringList log;
+        auto w = create();
+        w->addTab(QStringLiteral("R"), new RecordingFrame(QStringLiteral("r"), &log));
+        tabs(*w)->SetTabIndex(3);
+        w->show();
+        QCoreApplication::processEvents();
+        QTimer *invoke = timer(*w, "TmUpdateInvoke");
+        EXPECT_EQ(invoke->isActive(), mode < 2) << mode;
+        EXPECT_TRUE(m_dialogs.requests.isEmpty());
+
+        // Coming back from another application is no activation...
+        invoke->stop();
+        log.clear();
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(w.get(), &activate);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(invoke->isActive());
+        EXPECT_TRUE(log.isEmpty());
+
+        // ...but closing one of the program's dialogs over the window is.
+        QDialog d(w.get());
+        WhenModal close([](QWidget *dlg) { static_cast<QDialog *>(dlg)->reject(); });
+        d.exec();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(invoke->isActive(), mode < 2) << mode;
+        EXPECT_EQ(log, QStringList{"r switched focus"});
+    }
+}
+
+TEST_F(MainWindowTest, OptionsButtonOpensTheOptionsDialog)
+{
+    options->updateMode = 1;
+    auto w = create();
+    w->show();
+    QCoreApplication::processEvents();
+    timer(*w, "TmUpdateInvoke")->stop();
+
+    WhenModal cancel([](QWidget *d) {
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
+    });
+    QTest::mouseClick(button(*w, 1), Qt::LeftButton);
+    EXPECT_EQ(cancel.seen, QStringLiteral("Form2"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(timer(*w, "TmUpdateInvoke")->isActive());
+}
+
+// ---- the start before the window ------------------------------------------
+
+class StartupStyleTest : public MainWindowTest {
+protected:
+    void writeConfig(const QByteArray &content)
+    {
+        QDir().mkpath(paths::userDataDir());
+        QFile f(paths::userDataDir() + QStringLiteral("config.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    }
+};
+
+TEST_F(StartupStyleTest, WithoutConfigGoldenGraphiteIsUsedAndTheModeIsUnasked)
+{
+    loadOptionsAndStyle();
+    EXPECT_EQ(options->stylename, QStringLiteral("Golden Graphite 2"));
+    EXPECT_EQ(options->updateMode, 255);
+    EXPECT_EQ(TStyleManager::activeStyleName(), QStringLiteral("Golden Graphite 2"));
+}
+
+TEST_F(StartupStyleTest, OldGoldenGraphiteNameGetsItsNumberInMemoryOnly)
+{
+    writeConfig("[DESIGN]\nstylename=golden GRAPHITE\n[UPDATE]\nmode=2\n");
+    loadOptionsAndStyle();
+    EXPECT_EQ(options->stylename, QStringLiteral("golden GRAPHITE 2"));
+    EXPECT_EQ(TStyleManager::activeStyleName(), QStringLiteral("Golden Graphite 2"));
+    EXPECT_TRUE(readFile(options->configfile()).contains("stylename=golden GRAPHITE\n"));
+    auto w = create();
+    EXPECT_EQ(TStyleManager::activeStyleName(), QStringLiteral("Golden Graphite 2"));
+    EXPECT_TRUE(m_dialogs.requests.isEmpty());
+}
+
+TEST_F(StartupStyleTest, WindowsInAnyCaseLeavesTheInterfaceUnstyled)
+{
+    TStyleManager::setStyle(QStringLiteral("Windows"));
+    writeConfig("[DESIGN]\nstylename=wINDOWS\n[UPDATE]\nmode=2\n");
+    loadOptionsAndStyle();
+    auto w = create();
+    EXPECT_FALSE(TStyleManager::isCustomStyleActive());
+    EXPECT_TRUE(m_dialogs.requests.isEmpty());
+}
+
+TEST_F(StartupStyleTest, UnknownStyleIsReportedOnceAndTheStartUpCompletes)
+{
+    writeConfig("[DESIGN]\nstylename=Nebelgrau\n[UPDATE]\nmode=2\n");
+    loadOptionsAndStyle();
+    QStringList log;
+    auto w = create();
+    ASSERT_EQ(m_dialogs.requests.size(), 1);
+    EXPECT_TRUE(m_dialogs.requests.first().text.contains(QStringLiteral("Nebelgrau")));
+    EXPECT_EQ(m_dialogs.requests.first().type, dialogs::MsgType::Error);
+    EXPECT_FALSE(TStyleManager::isCustomStyleActive());
+    EXPECT_EQ(options->stylename, QStringLiteral("Nebelgrau"));
+
+    // Every later step of the start-up ran.
+    EXPECT_EQ(tabs(*w)->count(), 3);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Taviron ") + versioninfo::productVersion());
+    EXPECT_EQ(button(*w, 4)->x(), w->width() - 34);
+    EXPECT_TRUE(button(*w, 3)->isHidden());
+    EXPECT_EQ(hintHidePause(), 20000);
+    EXPECT_TRUE(readFile(options->configfile()).contains("stylename=Nebelgrau"));
+
+    // Refreshing the style later reports nothing either.
+    w->addTab(QStringLiteral("R"), new RecordingFrame(QStringLiteral("r"), &log));
+    options->applyStyle();
+    EXPECT_EQ(m_dialogs.requests.size(), 1);
+}
+
+} // namespace

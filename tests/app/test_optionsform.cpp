@@ -1,0 +1,208 @@
+#include "apptest.h"
+
+#include "app/optionsform.h"
+#include "platform/errors.h"
+#include "platform/inifile.h"
+#include "platform/winefixes.h"
+
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace platform;
+using namespace apptest;
+
+namespace {
+
+class OptionsFormTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        options->stylename = QStringLiteral("Iceberg Classico");
+        options->updateMode = 1;
+        TStyleManager::setStyle(options->stylename);
+        options->onApplyStyle = [this] { refreshed.append(TStyleManager::activeStyleName()); };
+    }
+
+    TForm2 *open()
+    {
+        auto *d = new TForm2;
+        d->show();
+        dialog = d;
+        return d;
+    }
+    QListWidget *list() const { return dialog->findChild<QListWidget *>(QStringLiteral("ListBox1")); }
+    QRadioButton *radio(int n) const
+    {
+        return dialog->findChild<QRadioButton *>(QStringLiteral("RadioButton%1").arg(n));
+    }
+    QPushButton *button(int n) const { return dialog->findChild<QPushButton *>(QStringLiteral("BitBtn%1").arg(n)); }
+    void pick(const QString &style)
+    {
+        const auto items = list()->findItems(style, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(items.first()).center());
+    }
+    // Whether the closed dialog has freed itself.
+    bool freed()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return dialog.isNull();
+    }
+    bool configWritten() const { return QFile::exists(options->configfile()); }
+
+    QPointer<TForm2> dialog;
+    QStringList refreshed;
+};
+
+TEST_F(OptionsFormTest, ShowsTheStylesSortedWithTheActiveOneSelected)
+{
+    open();
+    QStringList shown;
+    for (int i = 0; i < list()->count(); ++i)
+        shown.append(list()->item(i)->text());
+    EXPECT_EQ(shown, (QStringList{"Cobalt XEMedia", "Cyan Dusk", "Emerald Light Slate", "Golden Graphite 2",
+                                  "Iceberg Classico", "Windows"}));
+    ASSERT_NE(list()->currentItem(), nullptr);
+    EXPECT_EQ(list()->currentItem()->text(), QStringLiteral("Iceberg Classico"));
+    EXPECT_TRUE(refreshed.isEmpty()); // showing previews nothing
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Optionen"));
+    EXPECT_EQ(dialog->size(), QSize(325, 246));
+    auto *pages = dialog->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    EXPECT_EQ(pages->tabText(0), QStringLiteral("Design"));
+    EXPECT_EQ(pages->tabText(1), QStringLiteral("Updates"));
+    EXPECT_EQ(radio(1)->toolTip(),
+              QStringLiteral("Sobald neue Programmversionen verfügbar sind, werden sie automatisch heruntergeladen und "
+                             "installiert. \r\nDadurch nutzen sie immer die aktuellste Programmversion. "));
+    EXPECT_EQ(radio(2)->toolTip(),
+              QStringLiteral("Sie werden benachrichtigt, sobald neue Programmversionen verfügbar sind. "));
+    EXPECT_EQ(radio(3)->toolTip(),
+              QStringLiteral("Sie erhalten keine Meldung, wenn neue Programmversionen verfügbar sind. \r\nDadurch "
+                             "nutzen sie möglicherweise veraltete und fehlerhafte Versionen. "));
+    dialog->close();
+}
+
+TEST_F(OptionsFormTest, UnderWineTheCaptionIsIndented)
+{
+    setIsWine(true);
+    open();
+    setIsWine(false);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("      Optionen"));
+    dialog->close();
+}
+
+TEST_F(OptionsFormTest, ChecksTheRadioButtonOfTheModeAndNoneOutsideZeroToTwo)
+{
+    for (const int mode : {0, 1, 2, 255, 7}) {
+        options->updateMode = std::uint8_t(mode);
+        open();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(radio(i + 1)->isChecked(), i == mode) << mode << " " << i;
+        // OK without touching the update page keeps the mode.
+        QTest::mouseClick(button(1), Qt::LeftButton);
+        EXPECT_TRUE(freed());
+        EXPECT_EQ(options->updateMode, mode);
+        EXPECT_EQ(IniFile(options->configfile()).readInteger("UPDATE", "mode", -1), mode);
+    }
+}
+
+TEST_F(OptionsFormTest, OkSavesAndAppliesTheChoice)
+{
+    open();
+    pick(QStringLiteral("Cyan Dusk"));
+    QTest::mouseClick(radio(3), Qt::LeftButton);
+    EXPECT_EQ(options->stylename, QStringLiteral("Iceberg Classico")); // not yet
+    QTest::mouseClick(button(1), Qt::LeftButton);
+
+    EXPECT_TRUE(freed());
+    EXPECT_EQ(options->stylename, QStringLiteral("Cyan Dusk"));
+    EXPECT_EQ(options->updateMode, 2);
+    const IniFile ini(options->configfile());
+    EXPECT_EQ(ini.readString("DESIGN", "stylename", ""), QStringLiteral("Cyan Dusk"));
+    EXPECT_EQ(ini.readInteger("UPDATE", "mode", -1), 2);
+    EXPECT_EQ(TStyleManager::activeStyleName(), QStringLiteral("Cyan Dusk"));
+    EXPECT_EQ(refreshed.first(), QStringLiteral("Cyan Dusk"));
+    EXPECT_TRUE(m_dialogs.requests.isEmpty());
+}
+
+enum class CloseWay { CancelButton, Escape, CloseBox };
+
+std::ostream &operator<<(std::ostream &os, CloseWay w)
+{
+    return os << (w == CloseWay::CancelButton ? "cancel button" : w == CloseWay::Escape ? "escape" : "close box");
+}
+
+class OptionsFormCloseTest : public OptionsFormTest, public ::testing::WithParamInterface<CloseWay> {
+protected:
+    void closeTheWay()
+    {
+        switch (GetParam()) {
+        case CloseWay::CancelButton: QTest::mouseClick(button(2), Qt::LeftButton); break;
+        case CloseWay::Escape: QTest::keyClick(dialog.data(), Qt::Key_Escape); break;
+        case CloseWay::CloseBox: dialog->close(); break;
+        }
+    }
+};
+
+TEST_P(OptionsFormCloseTest, UndoesThePreviewAndSavesNothing)
+{
+    open();
+    pick(QStringLiteral("Golden Graphite 2"));
+    EXPECT_EQ(TStyleManager::activeStyleName(), QStringLiteral("Golden Graphite 2"));
+    EXPECT_EQ(refreshed, QStringList{"Golden Graphite 2"});
+    pick(QStringLiteral("Cobalt XEMedia"));
+    QTest::mouseClick(radio(3), Qt::LeftButton);
+    EXPECT_EQ(options->stylename, QStringLiteral("Iceberg Classico"));
+
+    closeTheWay();
+    EXPECT_TRUE(freed());
+    EXPECT_EQ(TStyleManager::activeStyleName(), QStringLiteral("Iceberg Classico"));
+    EXPECT_EQ(refreshed, (QStringList{"Golden Graphite 2", "Cobalt XEMedia", "Iceberg Classico"}));
+    EXPECT_EQ(options->updateMode, 1);
+    EXPECT_FALSE(configWritten());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, OptionsFormCloseTest,
+                         ::testing::Values(CloseWay::CancelButton, CloseWay::Escape, CloseWay::CloseBox));
+
+TEST_F(OptionsFormTest, UnknownStoredStyleReturnsToTheUnstyledLookWithoutAnError)
+{
+    options->stylename = QStringLiteral("Nebelgrau");
+    TStyleManager::setStyle(QStringLiteral("Windows"));
+    open();
+    EXPECT_EQ(list()->currentItem()->text(), QStringLiteral("Windows"));
+    pick(QStringLiteral("Cyan Dusk"));
+    QTest::mouseClick(button(2), Qt::LeftButton);
+    EXPECT_TRUE(freed());
+    EXPECT_FALSE(TStyleManager::isCustomStyleActive());
+    EXPECT_TRUE(m_dialogs.requests.isEmpty());
+    EXPECT_EQ(options->stylename, QStringLiteral("Nebelgrau"));
+}
+
+TEST_F(OptionsFormTest, FailedSaveIsReportedAndTheDialogStaysOpen)
+{
+    const QString saved = paths::userDataDir();
+    testsupport::TempDir blocked;
+    blocked.write(QStringLiteral("file"), "x");
+    paths::setUserDataDir(blocked.file(QStringLiteral("file/Taviron")));
+    const std::uint8_t mode = options->updateMode;
+    delete options;
+    options = new TOptions;
+    options->stylename = QStringLiteral("Iceberg Classico");
+    options->updateMode = mode;
+    paths::setUserDataDir(saved);
+
+    open();
+    QTest::mouseClick(button(1), Qt::LeftButton);
+    ASSERT_EQ(m_dialogs.requests.size(), 1);
+    EXPECT_EQ(m_dialogs.requests.first().type, dialogs::MsgType::Error);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->close();
+    EXPECT_TRUE(freed());
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+#include "core/options.h"
+#include "platform/errors.h"
+#include "platform/inifile.h"
+#include "platform/paths.h"
+#include "platform/styles.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using testsupport::TempDir;
+
+namespace {
+
+// Points the per-user folder into a fresh temporary folder for one test.
+class OptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_saved = paths::userDataDir();
+        paths::setUserDataDir(m_dir.file(QStringLiteral("Roaming/Taviron")));
+    }
+    void TearDown() override
+    {
+        paths::setUserDataDir(m_saved);
+        TStyleManager::setStyle(QStringLiteral("Windows"));
+    }
+    QString writeConfig(const QByteArray &content)
+    {
+        QDir().mkpath(paths::userDataDir());
+        return m_dir.write(QStringLiteral("Roaming/Taviron/config.ini"), content);
+    }
+
+    TempDir m_dir;
+    QString m_saved;
+};
+
+TEST_F(OptionsTest, StartsUnaskedAndAMissingFileChangesNothing)
+{
+    TOptions o;
+    EXPECT_EQ(o.configfile(), getUserDataDir() + QStringLiteral("config.ini"));
+    EXPECT_EQ(getUserDataDir(), m_dir.file(QStringLiteral("Roaming/Taviron/")));
+    EXPECT_TRUE(o.stylename.isEmpty());
+    EXPECT_EQ(o.updateMode, 255);
+
+    o.stylename = QStringLiteral("Golden Graphite 2");
+    o.load();
+    EXPECT_EQ(o.stylename, QStringLiteral("Golden Graphite 2"));
+    EXPECT_EQ(o.updateMode, 255);
+}
+
+struct LoadCase {
+    const char *file;
+    const char *stylename;
+    int mode;
+};
+
+std::ostream &operator<<(std::ostream &os, const LoadCase &c)
+{
+    return os << QByteArray(c.file).replace('\n', ' ').constData();
+}
+
+class OptionsLoadTest : public OptionsTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(OptionsLoadTest, ReadsStyleAndTheLowEightBitsOfTheMode)
+{
+    const LoadCase c = GetParam();
+    writeConfig(c.file);
+    TOptions o;
+    o.stylename = QStringLiteral("Golden Graphite 2");
+    o.load();
+    EXPECT_EQ(o.stylename, QString::fromUtf8(c.stylename));
+    EXPECT_EQ(o.updateMode, c.mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OptionsLoadTest,
+    ::testing::Values(LoadCase{"[DESIGN]\nstylename=Cyan Dusk\n[UPDATE]\nmode=1\n", "Cyan Dusk", 1},
+                      LoadCase{"[UPDATE]\nmode=256\n", "Golden Graphite 2", 0},
+                      LoadCase{"[UPDATE]\nmode=258\n", "Golden Graphite 2", 2},
+                      LoadCase{"[UPDATE]\nmode=-1\n", "Golden Graphite 2", 255},
+                      LoadCase{"[DESIGN]\nstylename=Windows\n", "Windows", 255},
+                      LoadCase{"[UPDATE]\nmode=zwei\n", "Golden Graphite 2", 255}));
+
+TEST_F(OptionsTest, SaveCreatesTheFolderAndLoadReadsItBack)
+{
+    ASSERT_FALSE(QDir(paths::userDataDir()).exists());
+    TOptions o;
+    o.stylename = QStringLiteral("Iceberg Classico");
+    o.updateMode = 2;
+    o.save();
+
+    const IniFile ini(o.configfile());
+    EXPECT_EQ(ini.readString("DESIGN", "stylename", ""), QStringLiteral("Iceberg Classico"));
+    EXPECT_EQ(ini.readInteger("UPDATE", "mode", -1), 2);
+
+    TOptions again;
+    again.load();
+    EXPECT_EQ(again.stylename, QStringLiteral("Iceberg Classico"));
+    EXPECT_EQ(again.updateMode, 2);
+}
+
+TEST_F(OptionsTest, SaveRaisesWhenTheFolderCannotBeMade)
+{
+    // A file where the folder should be.
+    m_dir.write(QStringLiteral("blocked"), "x");
+    paths::setUserDataDir(m_dir.file(QStringLiteral("blocked/Taviron")));
+    TOptions o;
+    EXPECT_THROW(o.save(), EInOutError);
+}
+
+TEST_F(OptionsTest, ApplySwitchesTheStyleThenRefreshes)
+{
+    TOptions o;
+    QStringList seen;
+    o.onApplyStyle = [&] { seen.append(TStyleManager::activeStyleName()); };
+
+    o.stylename = QStringLiteral("Cyan Dusk");
+    o.apply();
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Cyan Dusk")});
+
+    // Unknown names raise before anything is refreshed; the style stays.
+    o.stylename = QStringLiteral("Nebelgrau");
+    EXPECT_THROW(o.apply(), EStyleError);
+    EXPECT_EQ(seen.size(), 1);
+    EXPECT_EQ(TStyleManager::activeStyleName(), QStringLiteral("Cyan Dusk"));
+}
+
+struct ModuleCase {
+    int modules;
+    int flags;
+    bool expected;
+};
+
+std::ostream &operator<<(std::ostream &os, const ModuleCase &c)
+{
+    return os << "modules " << c.modules << " has " << c.flags;
+}
+
+class HasModuleTest : public ::testing::TestWithParam<ModuleCase> {};
+
+TEST_P(HasModuleTest, NeedsEveryBit)
+{
+    const ModuleCase c = GetParam();
+    const int saved = modules;
+    modules = c.modules;
+    EXPECT_EQ(hasModule(c.flags), c.expected);
+    modules = saved;
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, HasModuleTest,
+                         ::testing::Values(ModuleCase{8, 24, false}, ModuleCase{16, 24, false},
+                                           ModuleCase{24, 24, true}, ModuleCase{31, 24, true},
+                                           ModuleCase{16, 16, true}, ModuleCase{15, 16, false},
+                                           ModuleCase{0, 0, true}, ModuleCase{144, 128, true}));
+
+} // namespace
