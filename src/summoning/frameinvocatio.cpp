@@ -106,6 +106,10 @@ TframeInvocatio::TframeInvocatio(QWidget *owner)
     bold.setBold(true);
     ui->HTMLabel5->setFont(bold);
 
+    // The page behind shows through both sides alike.
+    ui->ScrollBox1->viewport()->setAutoFillBackground(false);
+    ui->ScrollBox1Contents->setAutoFillBackground(false);
+
     ui->Panel1->installEventFilter(this);
     ui->ScrollBox1->viewport()->installEventFilter(this);
     ui->ScrollBox1->verticalScrollBar()->installEventFilter(this);
@@ -671,6 +675,7 @@ void TframeInvocatio::ChangeValues(QObject *)
     ui->Label1->setText(
         QString::number(saturate(static_cast<long long>(v.zauberAsp) + v.AsPDBasis + cost)) +
         QStringLiteral(" Asp"));
+    ui->Label1->adjustSize();
 }
 
 // ---------------------------------------------------------------------------
