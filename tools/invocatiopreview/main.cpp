@@ -1,6 +1,7 @@
 // Shows the invocation tab on the shipped database with a demon, a service
 // and a few circumstances chosen, and saves a picture of it under each visual
-// style: invocatiopreview OUTDIR [DEMON [SERVICE]]
+// style: invocatiopreview OUTDIR [DEMON [SERVICE [SECTION]]], the section
+// scrolled to the top ("Wesen" unless given)
 #include "components/combobox.h"
 #include "core/datafile.h"
 #include "platform/paths.h"
@@ -38,6 +39,7 @@ int main(int argc, char **argv)
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     const QString demonName = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("Gorrhadan");
     const QString serviceName = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("Kampf");
+    const QString section = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("Wesen");
     QDir().mkpath(out);
 
     // The shipped database beside the program; the user's file in a temporary folder.
@@ -63,7 +65,7 @@ int main(int argc, char **argv)
         QApplication::processEvents();
         // The demon and the service in view.
         for (QGroupBox *gb : frame->findChildren<QGroupBox *>())
-            if (gb->title() == QLatin1String("Wesen"))
+            if (gb->title() == section)
                 frame->findChild<QScrollArea *>(QStringLiteral("ScrollBox1"))->verticalScrollBar()->setValue(gb->y() - 10);
         QApplication::processEvents();
         QString file = name;
