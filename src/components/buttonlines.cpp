@@ -1,5 +1,7 @@
 #include "buttonlines.h"
 
+#include "platform/hints.h"
+
 #include "platform/styles.h"
 
 #include <QApplication>
@@ -71,14 +73,6 @@ QString shownCaption(const QString &caption)
         s.append(caption[i]);
     }
     return s;
-}
-
-// Hints are shown as plain text, whatever they contain.
-QString plainToolTip(const QString &text)
-{
-    if (!Qt::mightBeRichText(text))
-        return text;
-    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 int ceilDiv(int a, int b)
@@ -1191,7 +1185,7 @@ bool TButtonLines::showHint(const QPoint &clientPos, const QPoint &globalPos)
     }
     if (hint.isEmpty())
         return false;
-    QToolTip::showText(globalPos, plainToolTip(hint), this, cursorRect.translated(ClientOrigin()));
+    QToolTip::showText(globalPos, platform::hintToolTip(hint), this, cursorRect.translated(ClientOrigin()));
     return true;
 }
 
