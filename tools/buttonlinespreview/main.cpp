@@ -1,5 +1,6 @@
 // Shows the button lists as the forms use them under every visual style and
 // saves a picture of each: buttonlinespreview OUTDIR
+#include "preview.h"
 #include "components/buttonlines.h"
 #include "platform/styles.h"
 
@@ -107,17 +108,6 @@ QWidget *sample()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(out);
-    for (const QString &name : platform::TStyleManager::styleNames()) {
-        platform::TStyleManager::setStyle(name);
-        QWidget *w = sample();
-        w->show();
-        QApplication::processEvents();
-        QString file = QStringLiteral("buttonlines_") + name;
-        file.replace(u' ', u'_');
-        w->grab().save(out + u'/' + file + QStringLiteral(".png"));
-        delete w;
-    }
+    preview::savePerStyle(preview::outDir(argc, argv), QStringLiteral("buttonlines_"), sample);
     return 0;
 }

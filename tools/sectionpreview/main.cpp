@@ -1,6 +1,7 @@
 // Builds a small calculator with the section form builder, every kind of row
 // and a result panel of rich labels, and saves a picture of it under each
 // visual style: sectionpreview OUTDIR
+#include "preview.h"
 #include "components/combobox.h"
 #include "components/htmlabel.h"
 #include "components/spinedit.h"
@@ -146,17 +147,6 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(out);
-    for (const QString &name : platform::TStyleManager::styleNames()) {
-        platform::TStyleManager::setStyle(name);
-        auto *w = new Preview;
-        w->show();
-        QApplication::processEvents();
-        QString file = name;
-        file.replace(u' ', u'_');
-        w->grab().save(out + u'/' + file + QStringLiteral(".png"));
-        delete w;
-    }
+    preview::savePerStyle(preview::outDir(argc, argv), QString(), [] { return new Preview; });
     return 0;
 }

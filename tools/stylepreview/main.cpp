@@ -1,5 +1,6 @@
 // Shows one sample window under every visual style and saves a picture of
 // each: stylepreview OUTDIR
+#include "preview.h"
 #include "platform/styles.h"
 
 #include <QApplication>
@@ -106,17 +107,6 @@ QWidget *sampleWindow()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    QDir().mkpath(out);
-    for (const QString &name : platform::TStyleManager::styleNames()) {
-        platform::TStyleManager::setStyle(name);
-        QWidget *w = sampleWindow();
-        w->show();
-        QApplication::processEvents();
-        QString file = name;
-        file.replace(u' ', u'_');
-        w->grab().save(out + u'/' + file + QStringLiteral(".png"));
-        delete w;
-    }
+    preview::savePerStyle(preview::outDir(argc, argv), QString(), sampleWindow);
     return 0;
 }
