@@ -26,11 +26,6 @@
 
 namespace {
 
-int saturate(long long x)
-{
-    return int(std::clamp<long long>(x, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 const QString kHintSpell = QStringLiteral(
     "Der Zauber, mit dem der Dämon gerufen werden soll. \r\nInvocatio Minor: 5Akt, nur niedere Dämonen \r\n"
     "Invocatio Major: 40Akt, niedere und gehörnte Dämonen \r\nInvocatio Integra: BS Stunden, ZfW+7 ");
@@ -58,7 +53,7 @@ bool limbusDomain(const QString &domain)
     return domains.contains(domain);
 }
 
-QStringList numbers(int count, int step)
+QStringList numberTexts(int count, int step)
 {
     QStringList l;
     for (int i = 0; i < count; ++i)
@@ -242,11 +237,11 @@ void TframeInvocatio::buildSections()
     c.setCustomFunc(custom(&TframeInvocatio::hoehereKostenFunc));
     c.makeTrackbar(QStringLiteral("ZfP* => Kontrolle"),
                    QStringLiteral("Je 3 ZfP* erleichtert die Kontrolle für alle Dienste um 1, max. 7. "), 0, 7, 0);
-    c.makeTbCaptionCustom(numbers(8, 3), positions(8), positions(8), false);
+    c.makeTbCaptionCustom(numberTexts(8, 3), positions(8), positions(8), false);
     c.setCustomFunc(custom(&TframeInvocatio::zfpKontrolleFunc));
     c.makeTrackbar(QStringLiteral("ZfP* => Kosten"), QStringLiteral("3 ZfP* senken die Kosten eines Dienstes um 10%. "),
                    0, 5, 0);
-    c.makeTbCaptionCustom(numbers(6, 3), positions(6), positions(6), false);
+    c.makeTbCaptionCustom(numberTexts(6, 3), positions(6), positions(6), false);
     c.setCustomFunc(custom(&TframeInvocatio::zfpKostenFunc));
 
     // Ausrüstung
@@ -423,7 +418,7 @@ void TframeInvocatio::ScrollBox1MouseWheel(QObject *, Qt::KeyboardModifiers, int
     if (DemonsCombo->view()->isVisible() || diensteCombo->view()->isVisible())
         return;
     QScrollBar *bar = ui->ScrollBox1->verticalScrollBar();
-    bar->setValue(clamp(saturate(static_cast<long long>(bar->value()) - wheelDelta), 0, bar->maximum()));
+    bar->setValue(clamp(numbers::saturate(static_cast<long long>(bar->value()) - wheelDelta), 0, bar->maximum()));
     handled = true;
 }
 
@@ -673,7 +668,7 @@ void TframeInvocatio::ChangeValues(QObject *)
         resultLine(QStringLiteral("Basiskosten"), QString::number(v.AsPDBasis) + QStringLiteral(" Asp")));
     ui->HTMLabel8->setHTMLText(resultLine(QStringLiteral("Dienstkosten"), QString::number(cost) + QStringLiteral(" Asp")));
     ui->Label1->setText(
-        QString::number(saturate(static_cast<long long>(v.zauberAsp) + v.AsPDBasis + cost)) +
+        QString::number(numbers::saturate(static_cast<long long>(v.zauberAsp) + v.AsPDBasis + cost)) +
         QStringLiteral(" Asp"));
     ui->Label1->adjustSize();
 }
@@ -696,18 +691,18 @@ void TframeInvocatio::demonFunc(int, int, PValues v, int &b, int &k)
 {
     b = demon->BS();
     k = demon->HS();
-    v->AsPDBasis = saturate(static_cast<long long>(v->AsPDBasis) + demon->BasisKosten());
+    v->AsPDBasis = numbers::saturate(static_cast<long long>(v->AsPDBasis) + demon->BasisKosten());
 }
 
 void TframeInvocatio::anzahlFunc(int valB, int, PValues v, int &b, int &k)
 {
     const long long n = valB;
     if (zauber == 1)
-        v->zauberAsp = saturate(std::max(9 * n, 11LL));
+        v->zauberAsp = numbers::saturate(std::max(9 * n, 11LL));
     else if (zauber == 2)
-        v->zauberAsp = saturate(std::max(11 * n, 19LL));
+        v->zauberAsp = numbers::saturate(std::max(11 * n, 19LL));
     else
-        v->zauberAsp = n > 1 ? saturate(7 * n) : 19;
+        v->zauberAsp = n > 1 ? numbers::saturate(7 * n) : 19;
     if (n == 1) {
         b = 0;
         k = 0;
@@ -717,15 +712,15 @@ void TframeInvocatio::anzahlFunc(int valB, int, PValues v, int &b, int &k)
     if (RudelObj->Enabled() && RudelObj->val() == 1) {
         // A pack: one control roll, the base cost once plus 2 per demon.
         kontrollCount = 1;
-        k = saturate(n);
-        v->AsPDBasis = saturate(static_cast<long long>(v->AsPDBasis) + 2 * n);
+        k = numbers::saturate(n);
+        v->AsPDBasis = numbers::saturate(static_cast<long long>(v->AsPDBasis) + 2 * n);
     } else {
         k = 0;
-        kontrollCount = saturate(n);
-        v->AsPDBasis = saturate(n * v->AsPDBasis);
+        kontrollCount = numbers::saturate(n);
+        v->AsPDBasis = numbers::saturate(n * v->AsPDBasis);
         v->AsPglobalFac = double(n) * v->AsPglobalFac;
     }
-    b = zauber == 2 ? saturate(n * std::max(demon->Horns(), 1)) : saturate(n);
+    b = zauber == 2 ? numbers::saturate(n * std::max(demon->Horns(), 1)) : numbers::saturate(n);
 }
 
 void TframeInvocatio::chimaerenFunc(int valB, int, int &b, int &k)
@@ -753,7 +748,7 @@ void TframeInvocatio::limbusFunc(int valB, int, PValues v, int &b, int &k)
     b = -2;
     k = -2;
     // A tenth of the spell cost, halves to the even number, at least 1.
-    v->zauberAsp = std::max(1, saturate(static_cast<long long>(std::nearbyint(v->zauberAsp / 10.0))));
+    v->zauberAsp = std::max(1, numbers::saturate(static_cast<long long>(std::nearbyint(v->zauberAsp / 10.0))));
     if (limbusDomain(demon->Domain()))
         b = -6;
 }
@@ -767,7 +762,7 @@ int TframeInvocatio::zfpCount() const
 
 void TframeInvocatio::hoehereKostenFunc(int valB, int, PValues v, QString &s1, QString &s2)
 {
-    v->kProbe = saturate(static_cast<long long>(v->kProbe) - valB);
+    v->kProbe = numbers::saturate(static_cast<long long>(v->kProbe) - valB);
     v->AsPglobalFac = (1 + 0.2 * valB) * v->AsPglobalFac;
     s1 = QStringLiteral("0");
     s2 = signedText(-valB);
@@ -775,8 +770,8 @@ void TframeInvocatio::hoehereKostenFunc(int valB, int, PValues v, QString &s1, Q
 
 void TframeInvocatio::zfpKontrolleFunc(int valB, int, PValues v, QString &s1, QString &s2)
 {
-    v->zfp = saturate(v->zfp + 3LL * valB * zfpCount());
-    v->kProbe = saturate(static_cast<long long>(v->kProbe) - valB);
+    v->zfp = numbers::saturate(v->zfp + 3LL * valB * zfpCount());
+    v->kProbe = numbers::saturate(static_cast<long long>(v->kProbe) - valB);
     s1 = QStringLiteral("0");
     s2 = signedText(-valB);
 }
@@ -788,7 +783,7 @@ void TframeInvocatio::zfpKostenFunc(int valB, int, PValues v, QString &s1, QStri
         v->AsPDBasis = roundHalfAway((1 - 0.1L * valB) * v->AsPDBasis);
     s1 = QStringLiteral("-") + QString::number(10 * valB) + QStringLiteral("% Asp");
     s2.clear();
-    v->zfp = saturate(v->zfp + 3LL * valB * zfpCount());
+    v->zfp = numbers::saturate(v->zfp + 3LL * valB * zfpCount());
 }
 
 void TframeInvocatio::hoehereBindungFunc(int valB, int, float &globalmod, float &, int &, int &)

@@ -37,12 +37,6 @@ struct AspRule {
 constexpr AspRule constant(float f) { return {0, 0, 0, f}; }
 constexpr AspRule base(float f) { return {0, 0, f, 0}; }
 constexpr AspRule factor(float f) { return {0, f, 0, 0}; }
-
-int saturate(long long x)
-{
-    return int(std::clamp<long long>(x, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 } // namespace
 
 void TframeInvocatio::buildServices()
@@ -469,7 +463,7 @@ void TframeInvocatio::dienstFunc(int, int, PValues v, QString &s1, QString &s2)
     if (dienst->Name() == QLatin1String("Manifestation")) {
         manifestationFunc(v, s1, s2);
     } else if (dienst->Name() == QLatin1String("Paktvermittlung")) {
-        v->C1ConstAsP = saturate(static_cast<long long>(v->C1ConstAsP) + dienst->Fixkosten());
+        v->C1ConstAsP = numbers::saturate(static_cast<long long>(v->C1ConstAsP) + dienst->Fixkosten());
         s1 = QString::number(dienst->Fixkosten()) + QStringLiteral(" Asp");
         // How hard the archdemon makes the control.
         const QString &domain = demon->Domain();
@@ -480,15 +474,15 @@ void TframeInvocatio::dienstFunc(int, int, PValues v, QString &s1, QString &s2)
         else if (domain == QLatin1String("Amazeroth") || domain == QLatin1String("Belzhorash") ||
                  domain == QLatin1String("Lolgramoth") || domain == QLatin1String("Thargunitoth"))
             x = 5;
-        v->kProbe = saturate(static_cast<long long>(v->kProbe) + x);
+        v->kProbe = numbers::saturate(static_cast<long long>(v->kProbe) + x);
         s2 = QStringLiteral("+") + QString::number(x);
     } else {
         int f1 = dienst->Fixkosten();
         if (dienst->Name() == QLatin1String("Gefolgschaft"))
             f1 = demon->Horns() >= 1 ? 10 : 6;
         const int f2 = dienst->Second() ? dienst->Second()->Fixkosten() : 0;
-        v->C1ConstAsP = saturate(static_cast<long long>(v->C1ConstAsP) + f1);
-        v->C2ConstAsP = saturate(static_cast<long long>(v->C2ConstAsP) + f2);
+        v->C1ConstAsP = numbers::saturate(static_cast<long long>(v->C1ConstAsP) + f1);
+        v->C2ConstAsP = numbers::saturate(static_cast<long long>(v->C2ConstAsP) + f2);
         if (f1 > 0 && f2 > 0)
             s1 = QString::number(f1) + u'+' + QString::number(f2) + QStringLiteral(" Asp");
         else if (f1 > 0)
@@ -500,10 +494,10 @@ void TframeInvocatio::dienstFunc(int, int, PValues v, QString &s1, QString &s2)
 
 void TframeInvocatio::manifestationFunc(PValues v, QString &s1, QString &s2)
 {
-    v->C1ConstAsP = saturate(static_cast<long long>(v->C1ConstAsP) + 10);
+    v->C1ConstAsP = numbers::saturate(static_cast<long long>(v->C1ConstAsP) + 10);
     s1 = QStringLiteral("10 Asp");
     const int k = roundHalfAway(static_cast<long double>(demon->HS()) / 2);
-    v->kProbe = saturate(static_cast<long long>(v->kProbe) + k);
+    v->kProbe = numbers::saturate(static_cast<long long>(v->kProbe) + k);
     s2 = QStringLiteral("+") + QString::number(k);
 }
 
@@ -538,8 +532,8 @@ void TframeInvocatio::basiszeitFunc(int valB, int, PValues v, QString &s1, QStri
     v->C2BasisMod *= std::ldexp(1.0, d2);
     const int b1 = dienst->Basiskosten();
     const int b2 = second ? second->Basiskosten() : 0;
-    v->C1BasisAsP = saturate(static_cast<long long>(v->C1BasisAsP) + b1);
-    v->C2BasisAsP = saturate(static_cast<long long>(v->C2BasisAsP) + b2);
+    v->C1BasisAsP = numbers::saturate(static_cast<long long>(v->C1BasisAsP) + b1);
+    v->C2BasisAsP = numbers::saturate(static_cast<long long>(v->C2BasisAsP) + b2);
 
     // 4.
     if (b1 > 0 || b2 > 0) {
@@ -555,7 +549,7 @@ void TframeInvocatio::basiszeitFunc(int valB, int, PValues v, QString &s1, QStri
     // 5. Bound and manifested demons pay no control penalty for the base time.
     if (bindungobj->val() == 0) {
         const int x = clamp(p, 0, 4);
-        v->kProbe = saturate(static_cast<long long>(v->kProbe) + x);
+        v->kProbe = numbers::saturate(static_cast<long long>(v->kProbe) + x);
         s2 = signedText(x);
     }
 }
@@ -563,7 +557,7 @@ void TframeInvocatio::basiszeitFunc(int valB, int, PValues v, QString &s1, QStri
 void TframeInvocatio::kampfAspFunc(int valB, int, float &, float &, int &basisasp, int &)
 {
     if (!kampfendless->isChecked())
-        basisasp = saturate(13LL * valB);
+        basisasp = numbers::saturate(13LL * valB);
 }
 
 // ---------------------------------------------------------------------------

@@ -28,50 +28,8 @@ void resetValues(TValues &v)
     v = TValues{};
 }
 
-QString signedText(int v)
-{
-    return v >= 0 ? QLatin1Char('+') + QString::number(v) : QString::number(v);
-}
-
-int roundHalfAway(long double x)
-{
-    if (std::isnan(x) || x == 0)
-        return 0;
-    const long double t = std::trunc(std::fabs(x) + 0.5L);
-    if (x > 0)
-        return t >= static_cast<long double>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
-                                                                                : int(t);
-    return t >= -static_cast<long double>(std::numeric_limits<int>::min()) ? std::numeric_limits<int>::min()
-                                                                            : -int(t);
-}
-
-int clamp(int x, int lo, int hi)
-{
-    return std::max(lo, std::min(x, hi));
-}
-
-QString factorText(float f)
-{
-    const double d = f;
-    const double r = std::nearbyint(d); // halves to even
-    if (std::fabs(d - r) < 0.0001 && std::fabs(r) < 9.2e18)
-        return QString::number(qint64(r));
-    return QLocale().toString(d, 'f', 2);
-}
-
-QString textIf(bool cond, const QString &s)
-{
-    return cond ? s : QString();
-}
-
 namespace {
 
-// Adds without leaving the int range.
-int satAdd(int a, long long b)
-{
-    const long long s = static_cast<long long>(a) + b;
-    return int(std::clamp<long long>(s, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 constexpr int kFontSize = 10;
 int g_nextSectionNumber = 0;
@@ -548,8 +506,8 @@ void TSectionObj::addValues(PValues v)
             (m_channel2 ? v->C2BasisMod : v->C1BasisMod) *= basismod;
         int &basis = m_channel2 ? v->C2BasisAsP : v->C1BasisAsP;
         int &constant = m_channel2 ? v->C2ConstAsP : v->C1ConstAsP;
-        basis = satAdd(basis, basisasp);
-        constant = satAdd(constant, constasp);
+        basis = numbers::satAdd(basis, basisasp);
+        constant = numbers::satAdd(constant, constasp);
 
         const float g = globalmod == 0 ? 1.0f : globalmod;
         const float bm = basismod == 0 ? 1.0f : basismod;
@@ -583,15 +541,15 @@ void TSectionObj::addValues(PValues v)
         }
         setResult(m_chLabel, signedText(b));
         setResult(m_kLabel, signedText(k));
-        v->bProbe = satAdd(v->bProbe, b);
-        v->kProbe = satAdd(v->kProbe, k);
+        v->bProbe = numbers::satAdd(v->bProbe, b);
+        v->kProbe = numbers::satAdd(v->kProbe, k);
         return;
     }
 
     // ZfW row.
     if (m_chLabel && (m_zfwf != 0 || m_zfwFunc)) {
         const int z = m_zfwFunc ? m_zfwFunc(value) : roundHalfAway(static_cast<long double>(value) * m_zfwf);
-        v->ZfWmod = satAdd(v->ZfWmod, z);
+        v->ZfWmod = numbers::satAdd(v->ZfWmod, z);
         setResult(m_chLabel, QStringLiteral("Zfw ") + signedText(z));
     }
 }

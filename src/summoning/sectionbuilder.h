@@ -16,6 +16,7 @@
 // AlignHeight after visibility changes).
 
 #include "components/buttonlines.h"
+#include "core/numbers.h"
 #include "components/combobox.h"
 #include "components/htmlabel.h"
 #include "components/spinedit.h"
@@ -70,18 +71,12 @@ using TFuncCustom = std::function<void(int valB, int valK, PValues v, QString &s
 using TFuncAsp =
     std::function<void(int valB, int valK, float &globalmod, float &basismod, int &basisasp, int &constasp)>;
 
-// The number routines the calculators share.
-// The number with its sign; zero reads "+0".
-QString signedText(int v);
-// Rounds half away from zero (2.5 -> 3, -2.5 -> -3); saturates at the int range.
-int roundHalfAway(long double x);
-// max(lo, min(x, hi)); lo when lo > hi.
-int clamp(int x, int lo, int hi);
-// A whole factor as a whole number ("2"), any other with two decimals in the
-// user's number format ("0,67").
-QString factorText(float f);
-// s when cond, else "".
-QString textIf(bool cond, const QString &s);
+// The shared number routines, by their short names.
+using numbers::clamp;
+using numbers::factorText;
+using numbers::roundHalfAway;
+using numbers::signedText;
+using numbers::textIf;
 
 // One option row.
 class TSectionObj {
