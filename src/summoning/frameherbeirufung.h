@@ -12,7 +12,7 @@
 // are in herbeirufungrules.h. The service group "&Wunsch" is handled in
 // herbeirufungdienste.cpp.
 
-#include "core/tavironframe.h"
+#include "components/tavironframe.h"
 #include "summoning/herbeirufungrules.h"
 
 #include <array>
