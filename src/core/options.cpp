@@ -4,7 +4,6 @@
 #include "platform/fileio.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
-#include "platform/styles.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,8 +83,8 @@ void TOptions::save()
 
 void TOptions::apply()
 {
-    if (platform::TStyleManager::activeStyleName() != stylename)
-        platform::TStyleManager::setStyle(stylename);
+    if (activeStyleName && setStyle && activeStyleName() != stylename)
+        setStyle(stylename);
     applyStyle();
 }
 

@@ -1,13 +1,9 @@
 #pragma once
 
-#include <QColor>
-#include <QImage>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <ostream>
-
-class QWidget;
 
 namespace testsupport {
 
@@ -46,8 +42,9 @@ private:
     bool m_switched = false;
 };
 
-// Renders a widget (and its children) into an image of its size.
-QImage grab(QWidget *w);
+// What every test program does once its application object exists: a
+// private per-user folder, dialogs answered instead of shown, then every test.
+int runAllTests(int &argc, char **argv);
 
 } // namespace testsupport
 
