@@ -2,6 +2,7 @@
 
 #include "app/frameinfos.h"
 #include "app/optionsform.h"
+#include "components/adveditstylefix.h"
 #include "core/datafile.h"
 #include "core/options.h"
 #include "core/tavironframe.h"
@@ -251,6 +252,7 @@ void TForm1::FormCreate(const QStringList &params)
     layoutToolButtons();
     ui->PngSpeedButton3->setVisible(QFile::exists(paths::programDir() + QStringLiteral("Calculator.exe")));
 
+    RegisterEditStyleHook();
     setHintHidePause(20000);
     fitToScreen();
 }
