@@ -23,7 +23,9 @@ TFlowScrollBox::TFlowScrollBox(QWidget *owner)
     setWidgetResizable(false);
     // The children stand on the box's own background.
     m_content->setAutoFillBackground(false);
-    setFocusPolicy(Qt::ClickFocus);
+    // The box takes the focus only by its own press handling: a press on a
+    // child must not hand it the focus on the way up.
+    setFocusPolicy(Qt::NoFocus);
     viewport()->installEventFilter(this);
     m_content->installEventFilter(this);
 }

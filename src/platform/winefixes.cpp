@@ -5,7 +5,6 @@
 #include "shell.h"
 
 #include <QThread>
-#include <QWidget>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -52,8 +51,9 @@ bool detectWine()
 void initWineFixes()
 {
     g_isWine = detectWine();
-    // Under Wine the track bar and the combo box would want other style
-    // hooks; the Qt styles draw both themselves, so nothing is swapped.
+    // Under Wine the track bars get the controls' own style hook, registered
+    // by InitWineStyleHooks (components/winefixes.h) once the application
+    // object exists. The combo box needs none: the Qt styles draw it whole.
 }
 
 QString wineCaption(const QString &caption)
@@ -108,16 +108,6 @@ QString toUnixPath(const QString &path, const QString &programFolder)
     }
     result.replace(u'\\', u'/');
     return result;
-}
-
-void wineRecreateWnd(QWidget *control)
-{
-    if (!g_isWine || !control)
-        return;
-    control->setUpdatesEnabled(false);
-    control->updateGeometry();
-    control->setUpdatesEnabled(true);
-    control->update();
 }
 
 QString shellQuote(const QString &text)
