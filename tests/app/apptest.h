@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace apptest {
@@ -73,16 +74,20 @@ protected:
         platform::TStyleManager::setStyle(QStringLiteral("Windows"));
     }
 
+    // The test expects dialogs: from here on they are recorded and answered
+    // (any other dialog fails the test).
+    void expectDialogs() { m_dialogs.emplace(); }
     QStringList dialogTexts() const
     {
         QStringList l;
-        for (const auto &r : m_dialogs.requests)
-            l.append(r.title + QStringLiteral(" | ") + r.text);
+        if (m_dialogs)
+            for (const auto &r : m_dialogs->requests)
+                l.append(r.title + QStringLiteral(" | ") + r.text);
         return l;
     }
 
     testsupport::TempDir m_prog;
-    platform::dialogs::ScopedDialogRecorder m_dialogs;
+    std::optional<platform::dialogs::ScopedDialogRecorder> m_dialogs;
     platform::ScopedRecordingShell m_shell;
     QString m_savedDir;
 };
