@@ -1496,7 +1496,10 @@ void TButtonLines::DrawButton(TBlButtonItem *button, QPainter &canvas, const QRe
     }
 
     if (state & (bdsInsertLeft | bdsInsertTop | bdsInsertRight | bdsInsertBottom)) {
-        const QColor mark = shadow(edge, -50);
+        // One shade darker than the rim; under a dark style, whose rims are
+        // dark already, one shade lighter, or the mark would not be seen.
+        const bool dark = styled && StyleServices().isDark();
+        const QColor mark = dark ? colorAdjustLuma(edge, 50) : shadow(edge, -50);
         const int l = work.left(), t = work.top();
         const int r = l + work.width(), b = t + work.height();
         if (state & bdsInsertLeft)
