@@ -1944,20 +1944,26 @@ void TButtonLines::finishDrag(bool drop)
 {
     stopAutoScroll();
     const QPoint p = m_dragPos;
-    QObject *target = nullptr;
-    if (drop && m_dragInside && m_dragAccepted) {
-        target = this;
-        DragDrop(this, p.x(), p.y());
-    } else if (m_dragInside) {
-        bool accept = false;
-        DragOver(this, p.x(), p.y(), dsDragLeave, accept);
-    }
+    const bool dropHere = drop && m_dragInside && m_dragAccepted;
+    const bool wasInside = m_dragInside;
+    // The pointer and the cursor are given back first, whatever the handlers do.
     m_dragging = false;
     m_dragInside = false;
     m_dragStarted = false;
     releaseMouse();
     QApplication::restoreOverrideCursor();
-    DoEndDrag(target, p.x(), p.y());
+    try {
+        if (dropHere) {
+            DragDrop(this, p.x(), p.y());
+        } else if (wasInside) {
+            bool accept = false;
+            DragOver(this, p.x(), p.y(), dsDragLeave, accept);
+        }
+    } catch (...) {
+        DoEndDrag(nullptr, p.x(), p.y());
+        throw;
+    }
+    DoEndDrag(dropHere ? this : nullptr, p.x(), p.y());
     update();
 }
 

@@ -2,12 +2,14 @@
 // insertion marks, cursors and scrolling by itself at the edges.
 #include "buttonlinestestutil.h"
 
+#include "platform/dialogs.h"
 #include "platform/styles.h"
 #include "testsupport.h"
 #include "widgettestsupport.h"
 
 #include <QTimer>
 #include <QWindow>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 using namespace blt;
@@ -393,6 +395,23 @@ TEST(ButtonLinesDrag, ThePointerRestingAtAnEdgeScrollsLineByLine)
 
     QTest::mouseRelease(f.list, Qt::LeftButton, Qt::NoModifier, f.widgetPoint(QPoint(90, 0)));
     EXPECT_FALSE(timer->isActive());
+}
+
+TEST(ButtonLinesDrag, AFailingDropHandlerLeavesNoDragBehind)
+{
+    ListFixture f = dragList();
+    f.list->OnReorderButton = [](QObject *, TBlButtonItem *, TBlButtonCategory *, TBlButtonCategory *) {
+        throw std::runtime_error("Die Liste ist voll.");
+    };
+    platform::dialogs::ScopedDialogRecorder dialogs;
+    drag(f, f.centre(0), upper(f, 2));
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests[0].text, QStringLiteral("Die Liste ist voll."));
+    EXPECT_FALSE(f.list->Dragging());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_EQ(f.list->DragImageList()->DragWindow(), nullptr);
+    EXPECT_EQ(order(f.list), "B A C|D E");
 }
 
 TEST(ButtonLinesDrag, ADropAfterScrollingLandsUnderThePointer)
