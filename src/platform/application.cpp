@@ -15,6 +15,10 @@ namespace platform {
 TavironApplication::TavironApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    // The application's title, which message boxes without a title of their
+    // own show. No display name is set: desktops would append it to every
+    // window's caption, and the captions stand alone.
+    setApplicationName(QStringLiteral("Taviron"));
     // The forms are laid out for Tahoma; where it is missing, a font of
     // similar width keeps the labels from running into their values.
     QFont::insertSubstitutions(QStringLiteral("Tahoma"),

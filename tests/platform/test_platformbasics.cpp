@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -94,11 +95,13 @@ TEST(Dialogs, RealDialogHasGermanButtonsAndPlainText)
 {
     auto previous = dialogs::setInterceptor({});
     QStringList captions;
+    QString title;
     Qt::TextFormat format = Qt::AutoText;
     QTimer::singleShot(0, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         format = box->textFormat();
+        title = box->windowTitle();
         for (QAbstractButton *b : box->buttons())
             captions << b->text();
         for (QAbstractButton *b : box->buttons())
@@ -110,8 +113,32 @@ TEST(Dialogs, RealDialogHasGermanButtonsAndPlainText)
     dialogs::setInterceptor(std::move(previous));
     EXPECT_EQ(r, dialogs::mrNo);
     EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(title, QStringLiteral("Update"));
     captions.sort();
     EXPECT_EQ(captions, (QStringList{"&Ja", "&Nein"}));
+}
+
+// Captions are exactly the program's texts: a message without a title of its
+// own shows the application's title, and no display name is set that a
+// desktop would append to every caption (" — Taviron").
+TEST(Dialogs, CaptionsStandAlone)
+{
+    auto previous = dialogs::setInterceptor({});
+    QString title;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        box->close();
+    });
+    dialogs::showMessage(QStringLiteral("modules="));
+    dialogs::setInterceptor(std::move(previous));
+    EXPECT_EQ(title, QStringLiteral("Taviron"));
+
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("probe"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
+    QCoreApplication::setApplicationName(name);
 }
 
 TEST(SystemShell, RunAndWaitWaitsForTheProgram)
@@ -126,12 +153,59 @@ TEST(SystemShell, RunAndWaitWaitsForTheProgram)
     EXPECT_FALSE(sh.runAndWait(dir.file(QStringLiteral("missing.exe")), {}));
 }
 
-TEST(SystemShell, ElevationWithoutPkexecFails)
+// pkexec stands in as a script on the search path that notes its arguments
+// and ends with the exit code the raised copy would have.
+struct PkexecCase {
+    const char *name;
+    bool present;
+    int exitCode;
+    Elevation expected;
+};
+
+std::ostream &operator<<(std::ostream &os, const PkexecCase &c)
 {
-    if (!QStandardPaths::findExecutable(QStringLiteral("pkexec")).isEmpty())
-        GTEST_SKIP() << "pkexec is installed here; the failing path cannot be shown";
-    SystemShell sh;
-    EXPECT_FALSE(sh.runElevated(QStringLiteral("/bin/true"), {}));
+    return os << c.name;
 }
+
+class SystemShellElevationTest : public ::testing::TestWithParam<PkexecCase> {};
+
+TEST_P(SystemShellElevationTest, WaitsForTheRaisedCopyAndReadsItsExitCode)
+{
+    const PkexecCase c = GetParam();
+    testsupport::TempDir dir;
+    if (c.present) {
+        const QString script = dir.write(
+            QStringLiteral("pkexec"),
+            QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"%1\"\nexit %2\n")
+                .arg(dir.file(QStringLiteral("args")))
+                .arg(c.exitCode)
+                .toUtf8());
+        QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+    }
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", dir.path().toUtf8());
+    const Elevation result = SystemShell().runElevated(
+        QStringLiteral("/opt/taviron/taviron"), {QStringLiteral("-channel=beta; rm -rf ~"), QStringLiteral("-channelforce")});
+    qputenv("PATH", savedPath);
+
+    EXPECT_EQ(result, c.expected);
+    if (c.present) {
+        EXPECT_EQ(testsupport::readFile(dir.file(QStringLiteral("args"))),
+                  QByteArray("/opt/taviron/taviron\n-channel=beta; rm -rf ~\n-channelforce\n"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, SystemShellElevationTest,
+    ::testing::Values(PkexecCase{"stored", true, 0, Elevation::Done},
+                      PkexecCase{"write failed", true, 1, Elevation::Failed},
+                      PkexecCase{"password dialog dismissed", true, 126, Elevation::Failed},
+                      PkexecCase{"not authorized", true, 127, Elevation::Failed},
+                      PkexecCase{"no pkexec", false, 0, Elevation::Failed}),
+    [](const auto &info) {
+        std::string n = info.param.name;
+        std::replace(n.begin(), n.end(), ' ', '_');
+        return n;
+    });
 
 } // namespace

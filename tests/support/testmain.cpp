@@ -12,7 +12,6 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::TavironApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Taviron"));
 
     QTemporaryDir userDir;
     platform::paths::setUserDataDir(userDir.path());
