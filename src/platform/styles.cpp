@@ -310,7 +310,7 @@ private:
             p->setBrush(fill);
             p->drawEllipse(outer.adjusted(1.6, 1.6, -1.6, -1.6));
             if (option->state & State_On) {
-                const qreal inset = side * 0.3;
+                const qreal inset = side * 0.27;
                 p->setBrush(mark);
                 p->drawEllipse(outer.adjusted(inset, inset, -inset, -inset));
             }

@@ -126,6 +126,18 @@ TEST_F(StylesTest, CategoryButtonStatesAreToldApart)
     }
 }
 
+// Before any style is chosen the application has the unstyled look, drawn
+// as the styles draw it (the unstyled look is a style like the others).
+TEST(StyleStart, TheApplicationStartsInTheUnstyledLook)
+{
+    EXPECT_EQ(TStyleManager::activeStyleName(), QStringLiteral("Windows"));
+    QWidget window;
+    window.resize(220, 40);
+    auto *radio = new QRadioButton(QStringLiteral("Manuell suchen"), &window);
+    radio->move(20, 10);
+    EXPECT_GE(testsupport::indicatorRimContrast(testsupport::grab(&window), radio), 3.0);
+}
+
 // Radio buttons and check boxes show a rim that stands out from the window
 // behind them, and a checked mark that stands out from their inside, in
 // every style; Fusion's own rim nearly vanishes on dark panels.
