@@ -11,6 +11,10 @@
 // manager does not know is reported once and leaves it unstyled too.
 void loadOptionsAndStyle();
 
+class TOptions;
+// Lets the options switch the visual style through the style manager.
+void connectStyleManager(TOptions &o);
+
 // The command line, read one parameter after the other; a later parameter
 // of a kind overrides an earlier one, one that matches none is ignored.
 struct StartParameters {

@@ -1,17 +1,10 @@
-#include "platform/application.h"
-#include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
 #include "testsupport.h"
 
-#include <QAbstractButton>
 #include <QFile>
-#include <QKeyEvent>
-#include <QMessageBox>
 #include <QStandardPaths>
-#include <QTimer>
-#include <QWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -68,77 +61,6 @@ TEST(Paths, FoldersEndWithSlash)
     EXPECT_TRUE(paths::programDir().endsWith(u'/'));
     EXPECT_EQ(paths::join(QStringLiteral("/a/b"), QStringLiteral("c.ini")), QStringLiteral("/a/b/c.ini"));
     EXPECT_EQ(paths::join(QStringLiteral("/a/b/"), QStringLiteral("/x/c.ini")), QStringLiteral("/x/c.ini"));
-}
-
-// A widget whose key handler fails, as a handler with a bug would.
-class ThrowingWidget : public QWidget {
-protected:
-    void keyPressEvent(QKeyEvent *) override { throw EConvertError(QStringLiteral("'abc' ist kein gültiger Integerwert")); }
-};
-
-TEST(ErrorHandler, ReportsWhatEscapesAnEventHandler)
-{
-    dialogs::ScopedDialogRecorder rec;
-    ThrowingWidget w;
-    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-    EXPECT_NO_THROW(QApplication::sendEvent(&w, &key));
-    ASSERT_EQ(rec.requests.size(), 1);
-    EXPECT_EQ(rec.requests[0].type, dialogs::MsgType::Error);
-    EXPECT_EQ(rec.requests[0].text, QStringLiteral("'abc' ist kein gültiger Integerwert."));
-
-    guarded([] { throw std::runtime_error("disk full"); });
-    ASSERT_EQ(rec.requests.size(), 2);
-    EXPECT_EQ(rec.requests[1].text, QStringLiteral("disk full."));
-}
-
-TEST(Dialogs, RealDialogHasGermanButtonsAndPlainText)
-{
-    auto previous = dialogs::setInterceptor({});
-    QStringList captions;
-    QString title;
-    Qt::TextFormat format = Qt::AutoText;
-    QTimer::singleShot(0, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        format = box->textFormat();
-        title = box->windowTitle();
-        for (QAbstractButton *b : box->buttons())
-            captions << b->text();
-        for (QAbstractButton *b : box->buttons())
-            if (b->text() == u"&Nein")
-                b->click();
-    });
-    const int r = dialogs::taskMessageDlg(QStringLiteral("Update"), QStringLiteral("<b>Jetzt installieren?</b>"),
-                                          dialogs::MsgType::Confirmation, dialogs::mbYesNo);
-    dialogs::setInterceptor(std::move(previous));
-    EXPECT_EQ(r, dialogs::mrNo);
-    EXPECT_EQ(format, Qt::PlainText);
-    EXPECT_EQ(title, QStringLiteral("Update"));
-    captions.sort();
-    EXPECT_EQ(captions, (QStringList{"&Ja", "&Nein"}));
-}
-
-// Captions are exactly the program's texts: a message without a title of its
-// own shows the application's title, and no display name is set that a
-// desktop would append to every caption (" — Taviron").
-TEST(Dialogs, CaptionsStandAlone)
-{
-    auto previous = dialogs::setInterceptor({});
-    QString title;
-    QTimer::singleShot(0, [&] {
-        QWidget *box = QApplication::activeModalWidget();
-        ASSERT_NE(box, nullptr);
-        title = box->windowTitle();
-        box->close();
-    });
-    dialogs::showMessage(QStringLiteral("modules="));
-    dialogs::setInterceptor(std::move(previous));
-    EXPECT_EQ(title, QStringLiteral("Taviron"));
-
-    const QString name = QCoreApplication::applicationName();
-    QCoreApplication::setApplicationName(QStringLiteral("probe"));
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
-    QCoreApplication::setApplicationName(name);
 }
 
 TEST(SystemShell, RunAndWaitWaitsForTheProgram)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "testsupport.h"
+#include "widgettestsupport.h"
 
 using namespace platform;
 
