@@ -9,9 +9,10 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
+class QEventLoop;
 class QIODevice;
-class QNetworkReply;
 
 namespace platform {
 
@@ -37,7 +38,8 @@ public:
     EHttpAborted();
 };
 
-// A plain HTTP client for GET requests. An object may be made on one thread
+// A plain HTTP/1.1 client for GET requests ("http" addresses only, as the
+// update server speaks). An object may be made on one thread
 // and used on another: each transfer runs on the thread that calls get() and
 // builds what it needs there, so one object serves one transfer at a time.
 // The work events are called on that thread; abort() may be called from any.
@@ -76,11 +78,14 @@ public:
 
 private:
     void transfer(const QUrl &url, QIODevice *target, QByteArray *body);
+    // One request; the address to go on to when the answer redirects there.
+    std::optional<QUrl> transferOnce(const QUrl &url, QIODevice *target, QByteArray *body);
 
     bool m_followRedirects = false;
     std::atomic<bool> m_aborted{false};
-    QMutex m_lock;                       // guards m_reply
-    QNetworkReply *m_reply = nullptr;    // the running transfer's reply
+    QMutex m_lock;                      // guards the two below
+    QEventLoop *m_running = nullptr;    // the running transfer's loop
+    std::function<void()> m_stop;       // ends it, on its thread
 };
 
 } // namespace platform

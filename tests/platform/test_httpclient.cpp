@@ -90,6 +90,17 @@ TEST(HttpClient, BodyArrivesWithWorkEvents)
     EXPECT_EQ(n.events.first(), "begin 0");
     // and as a plain text
     EXPECT_EQ(http.get(QUrl(server.url("/nolength"))), "1234");
+    // a body in chunks, with an extension and a trailer
+    server.route("/chunked", [&](const LoopbackServer::Request &) {
+        LoopbackServer::Response r;
+        r.headers.append(qMakePair(QByteArray("Transfer-Encoding"), QByteArray("chunked")));
+        r.body = "5\r\nHallo\r\n1a;ext=1\r\n, das kommt in Stuecken an\r\n0\r\nX-Trailer: 1\r\n\r\n";
+        r.noLength = true;
+        return r;
+    });
+    const Outcome c = fetch(http, server.url("/chunked"));
+    EXPECT_FALSE(c.failed) << c.error.toStdString();
+    EXPECT_EQ(c.body, "Hallo, das kommt in Stuecken an");
 }
 
 struct FailureCase {
