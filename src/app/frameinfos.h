@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/tavironframe.h"
+#include "components/tavironframe.h"
 
 // The info tab ("Helden-Infos"): hands the database to the companion tool.
 class TframeInfos : public TTavironFrame {

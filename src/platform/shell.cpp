@@ -1,16 +1,39 @@
 #include "shell.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <shellapi.h>
+#endif
+
 namespace platform {
 
 namespace {
 Shell *g_shell = nullptr;
+
+// Hands a document or an address to the desktop's handler.
+bool openWithDesktop(const QString &target)
+{
+#ifdef Q_OS_WIN
+    const auto result = reinterpret_cast<quintptr>(
+        ShellExecuteW(nullptr, L"open", reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(target).utf16()),
+                      nullptr, nullptr, SW_SHOWNORMAL));
+    return result > 32;
+#else
+#ifdef Q_OS_MACOS
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("open"));
+#else
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+#endif
+    return !opener.isEmpty() && QProcess::startDetached(opener, {target});
+#endif
+}
 } // namespace
 
 Shell &shell()
@@ -36,11 +59,11 @@ bool SystemShell::open(const QString &fileOrUrl, ShowMode mode)
     if (fi.exists()) {
         if (fi.isFile() && fi.isExecutable())
             return start(fi.absoluteFilePath(), {}, mode);
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(fi.absoluteFilePath()));
+        return openWithDesktop(fi.absoluteFilePath());
     }
     const QUrl url(fileOrUrl);
     if (url.isValid() && !url.scheme().isEmpty() && url.scheme().size() > 1)
-        return QDesktopServices::openUrl(url);
+        return openWithDesktop(url.toString());
     return false;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/startup.h"
 #include "core/options.h"
-#include "core/tavironframe.h"
+#include "components/tavironframe.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace apptest {
@@ -55,6 +57,7 @@ protected:
             QFile::copy(QStringLiteral(TAVIRON_DATA_DIR "/") + QLatin1String(name), m_prog.file(QLatin1String(name)));
         delete options;
         options = new TOptions;
+        connectStyleManager(*options);
         options->stylename = QStringLiteral("Windows");
         options->updateMode = 2;
         modules = 0;
@@ -71,16 +74,20 @@ protected:
         platform::TStyleManager::setStyle(QStringLiteral("Windows"));
     }
 
+    // The test expects dialogs: from here on they are recorded and answered
+    // (any other dialog fails the test).
+    void expectDialogs() { m_dialogs.emplace(); }
     QStringList dialogTexts() const
     {
         QStringList l;
-        for (const auto &r : m_dialogs.requests)
-            l.append(r.title + QStringLiteral(" | ") + r.text);
+        if (m_dialogs)
+            for (const auto &r : m_dialogs->requests)
+                l.append(r.title + QStringLiteral(" | ") + r.text);
         return l;
     }
 
     testsupport::TempDir m_prog;
-    platform::dialogs::ScopedDialogRecorder m_dialogs;
+    std::optional<platform::dialogs::ScopedDialogRecorder> m_dialogs;
     platform::ScopedRecordingShell m_shell;
     QString m_savedDir;
 };

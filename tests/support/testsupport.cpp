@@ -1,7 +1,10 @@
 #include "testsupport.h"
 
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+
 #include <QFile>
-#include <QWidget>
+#include <gmock/gmock.h>
 
 namespace testsupport {
 
@@ -29,9 +32,25 @@ QString fixture(const QString &name)
     return QStringLiteral(TAVIRON_FIXTURES_DIR "/") + name;
 }
 
-QImage grab(QWidget *w)
+int runAllTests(int &argc, char **argv)
 {
-    return w->grab().toImage();
+    QTemporaryDir userDir;
+    platform::paths::setUserDataDir(userDir.path());
+
+    // A dialog that no test expected (with a ScopedDialogRecorder) fails the
+    // test that caused it; it is answered with its first button so that the
+    // test can run to its end and report everything else as well.
+    platform::dialogs::setInterceptor([](const platform::dialogs::Request &r) {
+        ADD_FAILURE() << "Unexpected dialog \"" << r.title.toStdString() << "\": " << r.text.toStdString();
+        if (r.buttons & platform::dialogs::mbOK)
+            return int(platform::dialogs::mrOk);
+        if (r.buttons & platform::dialogs::mbYes)
+            return int(platform::dialogs::mrYes);
+        return int(platform::dialogs::mrCancel);
+    });
+
+    testing::InitGoogleMock(&argc, argv);
+    return RUN_ALL_TESTS();
 }
 
 } // namespace testsupport
