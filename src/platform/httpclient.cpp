@@ -250,6 +250,8 @@ std::optional<QUrl> HttpClient::transferOnce(const QUrl &url, QIODevice *target,
     if (url.hasQuery())
         target_ += '?' + url.query(QUrl::FullyEncoded).toUtf8();
     QByteArray host = url.host(QUrl::FullyEncoded).toUtf8();
+    if (host.contains(':'))
+        host = '[' + host + ']';
     if (url.port() > 0)
         host += ':' + QByteArray::number(url.port());
     const QByteArray request = "GET " + target_ + " HTTP/1.1\r\nHost: " + host
