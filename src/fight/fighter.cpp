@@ -370,8 +370,10 @@ void TFighter::ShowBalloon(const QString &title, const QString &text, QPoint anc
     m_balloonTitle = title;
     m_balloonText = text;
     m_balloonShowing = true;
-    const QString html = QStringLiteral("<b>%1</b>%2").arg(
-        title.toHtmlEscaped(), Qt::convertFromPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"))));
+    // Both texts are plain: the end messages are the user's own.
+    const QString body = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const QString html =
+        QStringLiteral("<b>%1</b>%2").arg(title.toHtmlEscaped(), Qt::convertFromPlainText(body, Qt::WhiteSpacePre));
     QToolTip::showText(mapToGlobal(anchor), html, this, QRect(), 15000);
 }
 

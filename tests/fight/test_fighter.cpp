@@ -98,7 +98,8 @@ protected:
         f.setLePMax(30);
         f.setAuP(30);
         f.setAuPMax(30);
-        f.setWeapon(TFighterWeapon{.name = QStringLiteral("Schwert"), .tp = QStringLiteral("1W6+4"), .at = 12, .pa = 10});
+        f.setWeapon(
+            TFighterWeapon{.name = QStringLiteral("Schwert"), .tp = QStringLiteral("1W6+4"), .at = 12, .pa = 10});
         f.setWS(6);
         f.setSelected(true);
         f.onSelect = [this](TFighter *s) { log(s, "select"); };
