@@ -3,6 +3,14 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <ostream>
+
+// How a test failure prints a text.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace testsupport {
 
 // A temporary folder for one test; removed with the object.
