@@ -5,12 +5,6 @@
 
 #include <ostream>
 
-// How a test failure prints a text.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace testsupport {
 
 // A temporary folder for one test; removed with the object.
@@ -21,6 +15,8 @@ public:
     QString file(const QString &name) const { return path() + name; }
     // Writes bytes to a file in the folder and returns its full name.
     QString write(const QString &name, const QByteArray &content) const;
+    // Lets other users into the folder (for AsOrdinaryUser).
+    void openToOthers() const;
 
 private:
     QTemporaryDir m_dir;
@@ -29,8 +25,31 @@ private:
 QByteArray readFile(const QString &fileName);
 QString fixture(const QString &name);
 
+// File permissions as an ordinary user meets them. Run as root (as in
+// containers and CI), the process makes its file accesses as user "nobody"
+// while the object lives, so that a file without read permission really
+// cannot be read and a folder without write permission cannot be written.
+// The files involved must lie in a folder opened with TempDir::openToOthers,
+// and their group bits must not grant what the test takes away.
+class AsOrdinaryUser {
+public:
+    AsOrdinaryUser();
+    ~AsOrdinaryUser();
+    AsOrdinaryUser(const AsOrdinaryUser &) = delete;
+    AsOrdinaryUser &operator=(const AsOrdinaryUser &) = delete;
+
+private:
+    bool m_switched = false;
+};
+
 // What every test program does once its application object exists: a
 // private per-user folder, dialogs answered instead of shown, then every test.
 int runAllTests(int &argc, char **argv);
 
 } // namespace testsupport
+
+// Lets failing expectations show texts as text.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
