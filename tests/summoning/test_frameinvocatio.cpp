@@ -692,6 +692,32 @@ TEST_F(Invocatio, WithoutADemonToChooseNothingIsComputed)
     EXPECT_EQ(tab.html("HTMLabel3"), line("Beschwörung", QStringLiteral("+12"))); // BS 6, +7, -1
 }
 
+// Invocatio Minor calls only hornless demons: with none in the database it
+// offers no demon, and every result is cleared, the preparation captions too.
+TEST(InvocatioHornedOnly, MinorLeavesNoDemonAndClearsEveryResult)
+{
+    invocatiotest::FixtureDb db(QStringLiteral("invocatio_horned.xml"));
+    Tab tab;
+    auto *lblMalen = tab.frame->findChild<QLabel *>(QStringLiteral("lblMalen"));
+    auto *lblMagie = tab.frame->findChild<QLabel *>(QStringLiteral("lblMagie"));
+    EXPECT_EQ(tab.frame->demonChosen(), nullptr);
+    EXPECT_EQ(lblMalen->text(), QStringLiteral("TaP* Malen/Zeichnen +"));
+
+    tab.spell(3);
+    ASSERT_TRUE(tab.frame->demonChosen());
+    EXPECT_EQ(lblMalen->text(), QStringLiteral("TaP* Malen/Zeichen-Probe +7")); // Amaz: BS 6, +7
+    tab.spell(2);
+    EXPECT_EQ(tab.frame->demonChosen()->Name(), QStringLiteral("Amaz"));
+
+    tab.spell(1);
+    EXPECT_EQ(tab.frame->demonChosen(), nullptr);
+    EXPECT_EQ(tab.combo("DemonsCombo")->count(), 0);
+    EXPECT_EQ(tab.html("HTMLabel3"), QStringLiteral("Beschwörung"));
+    EXPECT_EQ(tab.total(), QString());
+    EXPECT_EQ(lblMalen->text(), QStringLiteral("TaP* Malen/Zeichnen +"));
+    EXPECT_EQ(lblMagie->text(), QStringLiteral("TaP* Magiekunde +"));
+}
+
 TEST_F(Invocatio, AFreedDemonIsNeverUsed)
 {
     tab.spell(2);
