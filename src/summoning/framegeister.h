@@ -1,13 +1,113 @@
 #pragma once
 
-#include "components/tavironframe.h"
+// The tab "Geisterruf": the summoning of a spirit by the rules of the game.
+// The user sets the spirit's own difficulties, the service it is to render
+// and the circumstances row by row; after every change the result panel on
+// the left shows the ZfP* the improvements need, the service cost against the
+// AsP the spirit offers (red when it costs more), and the modifiers of the
+// summoning roll ("Herbeirufung") and of the control roll ("Kontrolle").
+//
+// The option rows are a table (geisterrules.h) that the section form builder
+// makes at run time. A change reads every row into the rules' input,
+// computes once without widgets, and shows the results, the rows' results and
+// which rows are shown.
 
-// The spirit tab ("Geisterruf").
+#include "components/tavironframe.h"
+#include "summoning/dienste.h"
+#include "summoning/geisterrules.h"
+#include "summoning/sectionbuilder.h"
+
+#include <QList>
+
+#include <memory>
+
+class QCheckBox;
+class TComboBox;
+class TTrackBar;
+class TUpDownKeyHook;
+
+namespace Ui {
+class TframeGeister;
+}
+
 class TframeGeister : public TTavironFrame {
     Q_OBJECT
+
 public:
     explicit TframeGeister(QWidget *owner = nullptr);
+    ~TframeGeister() override;
 
+    // A key that reached the main window: moves the focus on the focus codes.
     void externalKeydown(QObject *sender, int &key, Qt::KeyboardModifiers shift) override;
+    // Gives the rich labels the style's label text colour.
     void RefreshStyle() override;
+    // Focuses the spirit's summoning difficulty.
+    void switchedTo() override;
+
+    // Handlers.
+    // Recomputes every row and the result panel.
+    void updateSummary(QObject *sender);
+    // Another service: its rows shown and started afresh, the base time at
+    // the service's own, then a recomputation.
+    void onServiceChanged(QObject *sender);
+    // "&Zurücksetzen": every row back to its default, the first service.
+    void ResetForm();
+    // The wheel scrolls the page by its delta unless the service list is open.
+    void ScrollBox1MouseWheel(QObject *sender, Qt::KeyboardModifiers shift, int wheelDelta, QPoint mousePos,
+                              bool &handled);
+    // The focus codes move the focus to the next or previous control; Space
+    // on a combo box opens its list.
+    void keydownNavigate(QObject *sender, int &key, Qt::KeyboardModifiers shift);
+
+    // The chosen service (null before the first).
+    const TDienst *dienstChosen() const { return dienst; }
+    // The services in the order they are offered, "Eigener..." last.
+    const TDienstArray &Dienste() const { return dienste; }
+    // The rows, for whoever needs to find one.
+    const TContainer *Container() const { return container.get(); }
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    void buildSections();
+    void buildServices();
+    // The service choice without the recomputation; false when nothing changed.
+    bool chooseDienst();
+    // What the user chose, as the rules read it.
+    geister::Input input() const;
+    void showResults(const geister::Result &r);
+    void placeButton();
+
+    // Row functions: each hands its row to the rules with the input as the
+    // rows now stand (the container's getValues computes through them).
+    void setRowFunction(int func);
+    void dienstFunc(int valB, int valK, PValues v, QString &s1, QString &s2);
+    void basiszeitFunc(int valB, int valK, PValues v, QString &s1, QString &s2);
+    void hoehereKostenFunc(int valB, int valK, PValues v, QString &s1, QString &s2);
+    void zfpKontrolleFunc(int valB, int valK, PValues v, QString &s1, QString &s2);
+    void zfpAspFunc(int valB, int valK, PValues v, QString &s1, QString &s2);
+    void zfpKostenFunc(int valB, int valK, PValues v, QString &s1, QString &s2);
+    void kampfAspFunc(int valB, int valK, float &globalmod, float &basismod, int &basisasp, int &constasp);
+
+    std::unique_ptr<Ui::TframeGeister> ui;
+    std::unique_ptr<TUpDownKeyHook> ApplicationEvents1;
+
+    bool running = false;
+    std::unique_ptr<TContainer> container;
+    TSection *diensteSec = nullptr;
+    TDienstArray dienste;
+    TDienst *dienst = nullptr;
+    TComboBox *diensteCombo = nullptr;
+    TSectionObj *dauerObj = nullptr;
+    TTrackBar *BasiszeitTB = nullptr;
+    TSectionObj *basiszeitObj = nullptr;
+    QCheckBox *kampfendless = nullptr;
+    QWidget *firstComponent = nullptr;
+    // The objects behind the items of the service list, by index.
+    QList<TDienst *> dienstItems;
 };

@@ -1,0 +1,449 @@
+// The spirit tab driven as a user would: rows found by their section and
+// title, chosen with keys and clicks, the result panel read by the labels'
+// names.
+
+#include "components/buttonlines.h"
+#include "components/combobox.h"
+#include "components/htmlabel.h"
+#include "components/keycodes.h"
+#include "components/spinedit.h"
+#include "components/trackbar.h"
+#include "core/numbers.h"
+#include "platform/hints.h"
+#include "summoning/framegeister.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+namespace {
+
+class Tab {
+public:
+    Tab()
+    {
+        frame = std::make_unique<TframeGeister>();
+        frame->resize(900, 600);
+        frame->show();
+        QApplication::setActiveWindow(frame.get());
+    }
+
+    // The row of a section with that title (n: the n-th of that title).
+    TSectionObj *row(const char *section, const char *title, int n = 0) const
+    {
+        for (TSection *s : frame->Container()->SectionArray()) {
+            if (s->Groupbox()->title() != QString::fromUtf8(section))
+                continue;
+            for (TSectionObj *o : s->Objects())
+                if (o->Title() == QString::fromUtf8(title) && n-- == 0)
+                    return o;
+        }
+        ADD_FAILURE() << "no row " << title << " in " << section;
+        return nullptr;
+    }
+    QString html(const char *label) const { return label_(label)->HTMLText(); }
+    THTMLabel *label_(const char *label) const { return frame->findChild<THTMLabel *>(QString::fromLatin1(label)); }
+    TComboBox *services() const { return frame->findChild<TComboBox *>(QStringLiteral("diensteCombo")); }
+
+    void pickButton(TSectionObj *row, int index) const
+    {
+        TButtonLines *list = row->bl();
+        TBlBaseItem *item = list->Categories()[0]->Items()[index];
+        const QPoint at = list->GetButtonRect(item).center() + list->ClientOrigin();
+        QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, at);
+    }
+    // Opens the service list and clicks the item.
+    void service(const char *name) const
+    {
+        TComboBox *c = services();
+        const int i = c->findText(QString::fromUtf8(name));
+        ASSERT_GE(i, 0) << name;
+        c->showPopup();
+        QAbstractItemView *view = c->view();
+        const QRect r = view->visualRect(view->model()->index(i, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+        ASSERT_EQ(c->currentIndex(), i);
+    }
+    void type(TSectionObj *row, int value) const
+    {
+        TSpinEdit *s = row->spin();
+        s->setFocus();
+        QTest::keyClick(s, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(s, QString::number(value));
+        ASSERT_EQ(s->value(), value);
+    }
+    void slide(TSectionObj *row, int position) const
+    {
+        TTrackBar *t = row->Trackbar();
+        QTest::keyClick(t, Qt::Key_Home);
+        for (int i = t->minimum(); i < position; ++i)
+            QTest::keyClick(t, Qt::Key_Right);
+        ASSERT_EQ(t->value(), position);
+    }
+    void tick(TSectionObj *row) const { QTest::keyClick(row->Checkbox(), Qt::Key_Space); }
+    static QString results(TSectionObj *row)
+    {
+        return (row->chLabel() ? row->chLabel()->text() : QString()) + u'|' +
+               (row->kLabel() ? row->kLabel()->text() : QString());
+    }
+    // The summary as one line: Herbeirufung, Kontrolle, Dienst, Benötigt.
+    QString summary() const
+    {
+        return html("HTMLabel3") + u'#' + html("HTMLabel4") + u'#' + html("HTMLabel6") + u'#' + html("HTMLabel9");
+    }
+
+    std::unique_ptr<TframeGeister> frame;
+};
+
+QString line(const char *caption, const QString &value)
+{
+    return QString::fromUtf8(caption) + QStringLiteral("<IND x=\"90\"><B>") + value + QStringLiteral("</B>");
+}
+
+QString summary(int b, int k, int cost, int available, int zfp)
+{
+    return line("Herbeirufung", numbers::signedText(b)) + u'#' + line("Kontrolle", numbers::signedText(k)) + u'#' +
+           line("Dienst", QStringLiteral("%1 / %2 Asp").arg(cost).arg(available)) + u'#' +
+           line("Benötigt", QString::number(zfp) + QStringLiteral(" ZfP*"));
+}
+
+void spontaneous(QWidget *receiver, QEvent &e)
+{
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    qApp->notify(receiver, &e);
+}
+
+class Geister : public ::testing::Test {
+protected:
+    Tab tab;
+    TSectionObj *row(const char *section, const char *title, int n = 0) const { return tab.row(section, title, n); }
+};
+
+TEST_F(Geister, StartsWithTheNightmareAndTheSpiritsThirtyAsp)
+{
+    EXPECT_EQ(tab.services()->currentText(), QStringLiteral("Alptraum"));
+    EXPECT_EQ(tab.services()->count(), 34);
+    EXPECT_EQ(tab.services()->itemText(33), QStringLiteral("Eigener..."));
+    EXPECT_EQ(tab.html("HTMLabel5"), QStringLiteral("Geisterruf"));
+    EXPECT_EQ(tab.html("HTMLabel1"), QStringLiteral("(MU/MU/CH)<IND x=\"80\">9 Asp"));
+    EXPECT_EQ(tab.summary(), summary(0, 1, 7, 30, 0));
+    EXPECT_TRUE(tab.label_("HTMLabel6")->Transparent());
+    EXPECT_FALSE(row("Dienst", "Basiszeit")->Visible());
+    EXPECT_TRUE(row("Dienst", "Dauer")->Visible());
+    EXPECT_EQ(row("Dienst", "Dauer")->Trackbar()->value(), 1);
+    EXPECT_EQ(Tab::results(row("Dienst", "Dauer")), QStringLiteral("+0|+1"));
+    EXPECT_TRUE(row("Dienst", "Art")->Visible());
+    EXPECT_FALSE(row("Dienst", "Gegner")->Visible());
+    EXPECT_EQ(platform::hint(tab.services()), QStringLiteral("Erzeugt einen Alptraum oder eine Alptraumwelt. \r\n7-13 Asp"));
+}
+
+struct PanelCase {
+    const char *name;
+    std::function<void(Tab &)> act;
+    int b, k, cost, available, zfp;
+};
+std::ostream &operator<<(std::ostream &os, const PanelCase &c)
+{
+    return os << c.name;
+}
+
+class GeisterPanel : public Geister, public ::testing::WithParamInterface<PanelCase> {};
+
+TEST_P(GeisterPanel, ShowsTheRollsTheCostAndTheZfP)
+{
+    const PanelCase &c = GetParam();
+    c.act(tab);
+    EXPECT_EQ(tab.summary(), summary(c.b, c.k, c.cost, c.available, c.zfp));
+}
+
+const auto rowOf = [](Tab &t, const char *section, const char *title, int n = 0) { return t.row(section, title, n); };
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GeisterPanel,
+    ::testing::Values(
+        PanelCase{"Difficulties",
+                  [](Tab &t) {
+                      t.type(rowOf(t, "Geist", "Beschwörung"), 4);
+                      t.type(rowOf(t, "Geist", "Beherrschung"), -2);
+                      t.slide(rowOf(t, "Geist", "Wahrer Name"), 5);
+                  },
+                  -1, -3, 7, 30, 0},
+        PanelCase{"SpecialNightmareWorld",
+                  [](Tab &t) {
+                      t.pickButton(rowOf(t, "Dienst", "Art"), 1);
+                      t.tick(rowOf(t, "Dienst", "Sonderdienst"));
+                  },
+                  0, 1, 26, 30, 0},
+        PanelCase{"FightEndlessOneStepLonger",
+                  [](Tab &t) {
+                      t.service("Kampf");
+                      t.tick(rowOf(t, "Dienst", ""));
+                      t.slide(rowOf(t, "Dienst", "Basiszeit"), 1);
+                  },
+                  0, 1, 98, 30, 0},
+        PanelCase{"PossessionAndSpying", [](Tab &t) { t.service("Besessenheit und Spionage"); }, 0, 2, 26, 30, 0},
+        PanelCase{"SearchAndSteal", [](Tab &t) { t.service("Suchen und Stehlen"); }, 0, 2, 18, 30, 0},
+        PanelCase{"SeduceAndMaddenForGood",
+                  [](Tab &t) {
+                      t.service("Verführung und Wahnsinn");
+                      t.tick(rowOf(t, "Dienst", "Dauer", 2));
+                  },
+                  0, 1, 80, 30, 0},
+        PanelCase{"MoreAspForTheSpirit", [](Tab &t) { t.slide(rowOf(t, "Modifikationen", "ZfP* => Asp"), 24); }, 0, 1,
+                  7, 54, 24},
+        PanelCase{"DearerAndCheaper",
+                  [](Tab &t) {
+                      t.service("Eigener...");
+                      t.type(rowOf(t, "Dienst", "Kosten"), 10);
+                      t.slide(rowOf(t, "Modifikationen", "höhere Kosten"), 3);
+                      t.slide(rowOf(t, "Modifikationen", "ZfP* => Kosten"), 5);
+                  },
+                  0, -2, 8, 30, 15},
+        PanelCase{"EquipmentAndPlace",
+                  [](Tab &t) {
+                      t.slide(rowOf(t, "Ausrüstung", "Zauberkreide"), 1);
+                      t.pickButton(rowOf(t, "Ausrüstung", "Kleidung"), 2);
+                      t.tick(rowOf(t, "Äußere Einflüsse", ""));
+                      t.type(rowOf(t, "Äußere Einflüsse", "Kraftlinien"), 3);
+                  },
+                  3 - 2 + 7 - 2, 3 - 2 + 1, 7, 30, 0}),
+    [](const ::testing::TestParamInfo<PanelCase> &info) { return std::string(info.param.name); });
+
+// One AsP more than the spirit offers turns the cost red with white text,
+// under every style change too.
+TEST_F(Geister, TheCostTurnsRedWhenItExceedsTheSpiritsAsp)
+{
+    tab.service("Eigener...");
+    THTMLabel *cost = tab.label_("HTMLabel6");
+    tab.type(row("Dienst", "Kosten"), 30);
+    EXPECT_TRUE(cost->Transparent());
+    EXPECT_EQ(cost->FontColor(), tab.label_("HTMLabel9")->FontColor());
+    tab.type(row("Dienst", "Kosten"), 31);
+    EXPECT_EQ(tab.html("HTMLabel6"), line("Dienst", QStringLiteral("31 / 30 Asp")));
+    EXPECT_FALSE(cost->Transparent());
+    EXPECT_EQ(cost->Color(), QColor(0xFF, 0, 0));
+    EXPECT_EQ(cost->FontColor(), QColor(0xFF, 0xFF, 0xFF));
+    tab.frame->RefreshStyle();
+    EXPECT_FALSE(cost->Transparent());
+    EXPECT_EQ(cost->FontColor(), QColor(0xFF, 0xFF, 0xFF));
+    // More AsP for the spirit takes it back.
+    tab.slide(row("Modifikationen", "ZfP* => Asp"), 1);
+    EXPECT_TRUE(cost->Transparent());
+    EXPECT_EQ(cost->FontColor(), tab.label_("HTMLabel9")->FontColor());
+}
+
+TEST_F(Geister, ACombinedServiceShowsTheRowsOfBothPartsNamed)
+{
+    tab.service("Suchen und Stehlen");
+    TSectionObj *basiszeit = row("Dienst", "Basiszeit");
+    EXPECT_TRUE(basiszeit->Visible());
+    EXPECT_FALSE(row("Dienst", "Dauer")->Visible());
+    EXPECT_EQ(basiszeit->Trackbar()->value(), 2);
+    EXPECT_EQ(basiszeit->lblTitle()->text(), QStringLiteral("Basiszeit\n(Diebstahl)"));
+    EXPECT_EQ(Tab::results(basiszeit), QStringLiteral("7 Asp|+2"));
+    EXPECT_TRUE(row("Dienst", "Suchbereich")->Visible());
+    EXPECT_TRUE(row("Dienst", "Entfernung", 1)->Visible()); // the first is "Bewegung"'s
+    EXPECT_EQ(platform::hint(tab.services()),
+              QStringLiteral("Wesen sucht und stiehlt ein Objekt \r\n7 Asp + Suchkosten "));
+
+    tab.service("Verführung und Wahnsinn");
+    EXPECT_FALSE(row("Dienst", "Basiszeit")->Visible());
+    EXPECT_FALSE(row("Dienst", "Suchbereich")->Visible());
+    TSectionObj *verfuehrung = row("Dienst", "Dauer", 1);
+    TSectionObj *wahnsinn = row("Dienst", "Dauer", 2);
+    EXPECT_EQ(verfuehrung->lblTitle()->text(), QStringLiteral("Dauer (Verführung)"));
+    EXPECT_EQ(wahnsinn->lblTitle()->text(), QStringLiteral("Dauer (Wahnsinn)"));
+    EXPECT_FALSE(verfuehrung->channel2());
+    EXPECT_TRUE(wahnsinn->channel2());
+    EXPECT_EQ(Tab::results(row("Dienst", "Dienst")), QStringLiteral("7 Asp|"));
+
+    // A permanent madness switches the days off.
+    TSectionObj *tage = row("Dienst", "", 1);
+    ASSERT_TRUE(tage->spin());
+    EXPECT_TRUE(tage->Enabled());
+    tab.tick(wahnsinn);
+    EXPECT_FALSE(tage->Enabled());
+
+    // Back to a plain service: no names in the titles.
+    tab.service("Verführung");
+    EXPECT_EQ(row("Dienst", "Dauer", 1)->lblTitle()->text(), QStringLiteral("Dauer"));
+    EXPECT_FALSE(row("Dienst", "Dauer", 2)->Visible());
+}
+
+// Another service starts the service rows afresh and sets its base time;
+// "Sonderdienst" and the other sections keep what the user set.
+TEST_F(Geister, AnotherServiceStartsItsRowsAfresh)
+{
+    tab.tick(row("Dienst", "Sonderdienst"));
+    tab.slide(row("Dienst", "Gesinnung"), 4);
+    tab.slide(row("Dienst", "Dauer"), 3);
+    tab.type(row("Geist", "Beschwörung"), 5);
+    tab.service("Besessenheit");
+    EXPECT_TRUE(row("Dienst", "Sonderdienst")->Checkbox()->isChecked());
+    EXPECT_EQ(row("Dienst", "Gesinnung")->Trackbar()->value(), 0);
+    EXPECT_EQ(row("Dienst", "Dauer")->Trackbar()->value(), 1);
+    EXPECT_EQ(row("Dienst", "Basiszeit")->Trackbar()->value(), 2);
+    EXPECT_EQ(row("Geist", "Beschwörung")->spin()->value(), 5);
+    EXPECT_EQ(tab.summary(), summary(5, 2, 24, 30, 0));
+
+    tab.slide(row("Dienst", "Basiszeit"), 3);
+    EXPECT_EQ(Tab::results(row("Dienst", "Basiszeit")), QStringLiteral("10 Asp|+3"));
+    // Choosing the same service again changes nothing.
+    tab.service("Besessenheit");
+    EXPECT_EQ(row("Dienst", "Basiszeit")->Trackbar()->value(), 3);
+}
+
+TEST_F(Geister, ResetBringsEveryRowAndTheFirstServiceBack)
+{
+    tab.service("Kampf");
+    tab.type(row("Dienst", "Gegner"), 3);
+    tab.tick(row("Dienst", "Sonderdienst"));
+    tab.slide(row("Ausrüstung", "Beschwörungskerzen"), 6);
+    tab.type(row("Geist", "Beherrschung"), 9);
+    ASSERT_NE(tab.summary(), summary(0, 1, 7, 30, 0));
+
+    auto *reset = tab.frame->findChild<QPushButton *>(QStringLiteral("Button1"));
+    EXPECT_EQ(reset->text(), QStringLiteral("&Zurücksetzen"));
+    reset->click();
+    EXPECT_EQ(tab.services()->currentText(), QStringLiteral("Alptraum"));
+    EXPECT_EQ(tab.frame->dienstChosen()->Name(), QStringLiteral("Alptraum"));
+    EXPECT_FALSE(row("Dienst", "Sonderdienst")->Checkbox()->isChecked());
+    EXPECT_EQ(row("Ausrüstung", "Beschwörungskerzen")->Trackbar()->value(), 0);
+    EXPECT_FALSE(row("Dienst", "Gegner")->Visible());
+    EXPECT_EQ(tab.summary(), summary(0, 1, 7, 30, 0));
+}
+
+TEST_F(Geister, TheRowFunctionsGiveTheBuilderTheSameSum)
+{
+    tab.service("Besessenheit und Spionage");
+    tab.slide(row("Modifikationen", "höhere Kosten"), 2);
+    tab.slide(row("Modifikationen", "ZfP* => Asp"), 4);
+    const TValues v = tab.frame->Container()->getValues();
+    EXPECT_EQ(serviceCost(v), 36); // 26 x 1.4
+    EXPECT_EQ(v.AsPDBasis, 34);
+    EXPECT_EQ(v.kProbe, 0);
+    EXPECT_EQ(tab.summary(), summary(0, 0, 36, 34, 4));
+}
+
+// ---------------------------------------------------------------------------
+// Keys, wheel and the window
+
+TEST_F(Geister, UpAndDownMoveTheFocusAndChangeNoValue)
+{
+    TSpinEdit *beschwoerung = row("Geist", "Beschwörung")->spin();
+    TSpinEdit *beherrschung = row("Geist", "Beherrschung")->spin();
+    tab.frame->switchedTo();
+    ASSERT_TRUE(beschwoerung->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_TRUE(beherrschung->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_TRUE(row("Geist", "Wahrer Name")->Trackbar()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_TRUE(beherrschung->hasFocus());
+    EXPECT_EQ(beherrschung->value(), 0);
+    EXPECT_EQ(row("Geist", "Wahrer Name")->Trackbar()->value(), 0);
+
+    // From the main window.
+    int key = kKeyFocusPrev;
+    tab.frame->externalKeydown(nullptr, key, Qt::NoModifier);
+    EXPECT_EQ(key, 0);
+    EXPECT_TRUE(beschwoerung->hasFocus());
+
+    // Space opens the service list; the wheel is then left to the list.
+    TComboBox *services = tab.services();
+    services->setFocus();
+    QTest::keyClick(services, Qt::Key_Space);
+    ASSERT_TRUE(services->view()->isVisible());
+    bool handled = false;
+    tab.frame->ScrollBox1MouseWheel(services, Qt::NoModifier, -120, QPoint(), handled);
+    EXPECT_FALSE(handled);
+    services->hidePopup();
+    tab.frame->ScrollBox1MouseWheel(services, Qt::NoModifier, -120, QPoint(), handled);
+    EXPECT_TRUE(handled);
+}
+
+struct WheelCase {
+    const char *name;
+    const char *section, *title;
+    int start, delta, expected;
+};
+std::ostream &operator<<(std::ostream &os, const WheelCase &c)
+{
+    return os << c.name;
+}
+
+class GeisterWheel : public Geister, public ::testing::WithParamInterface<WheelCase> {};
+
+// The wheel over a control of the page scrolls the page; the control keeps its value.
+TEST_P(GeisterWheel, ScrollsThePageByItsDelta)
+{
+    const WheelCase &c = GetParam();
+    QScrollBar *bar = tab.frame->findChild<QScrollArea *>(QStringLiteral("ScrollBox1"))->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 1000);
+    bar->setValue(c.start);
+    TSectionObj *r = row(c.section, c.title);
+    QWidget *target = r->spin()       ? static_cast<QWidget *>(r->spin())
+                      : r->Trackbar() ? static_cast<QWidget *>(r->Trackbar())
+                      : r->combo()    ? static_cast<QWidget *>(r->combo())
+                                      : static_cast<QWidget *>(r->bl());
+    const int before = r->state();
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent e(at, target->mapToGlobal(at), QPoint(), QPoint(0, c.delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    spontaneous(target, e);
+    EXPECT_EQ(bar->value(), c.expected < 0 ? bar->maximum() : c.expected);
+    EXPECT_EQ(r->state(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, GeisterWheel,
+    ::testing::Values(WheelCase{"SpinEditDown", "Geist", "Beherrschung", 300, -120, 420},
+                      WheelCase{"TrackBarUp", "Geist", "Wahrer Name", 300, 120, 180},
+                      WheelCase{"ServiceList", "Dienst", "Dienst", 300, -60, 360},
+                      WheelCase{"ButtonList", "Dienst", "Art", 0, -120, 120},
+                      WheelCase{"NotAboveTheTop", "Geist", "Beherrschung", 50, 120, 0},
+                      WheelCase{"NotBelowTheBottom", "Geist", "Beherrschung", 0, -100000, -1}),
+    [](const ::testing::TestParamInfo<WheelCase> &info) { return std::string(info.param.name); });
+
+// Clicks and hovers go through the window, where the user sees the controls.
+TEST_F(Geister, ClicksThroughTheWindow)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tab.frame.get()));
+    QWindow *window = tab.frame->windowHandle();
+    auto at = [&](QWidget *w, QPoint p) { return w->mapTo(tab.frame.get(), p); };
+    auto *scroll = tab.frame->findChild<QScrollArea *>(QStringLiteral("ScrollBox1"));
+
+    TButtonLines *art = row("Dienst", "Art")->bl();
+    scroll->ensureWidgetVisible(art);
+    const QPoint world = art->GetButtonRect(art->Categories()[0]->Items()[1]).center() + art->ClientOrigin();
+    QTest::mouseMove(window, at(art, world));
+    EXPECT_EQ(art->hotCaption(), QStringLiteral("Alptraumwelt"));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at(art, world));
+    EXPECT_EQ(tab.summary(), summary(0, 1, 13, 30, 0));
+
+    QCheckBox *special = row("Dienst", "Sonderdienst")->Checkbox();
+    scroll->ensureWidgetVisible(special);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at(special, QPoint(8, special->height() / 2)));
+    EXPECT_TRUE(special->isChecked());
+    EXPECT_EQ(tab.summary(), summary(0, 1, 26, 30, 0));
+
+    auto *reset = tab.frame->findChild<QPushButton *>(QStringLiteral("Button1"));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at(reset, reset->rect().center()));
+    EXPECT_FALSE(special->isChecked());
+    EXPECT_EQ(tab.summary(), summary(0, 1, 7, 30, 0));
+}
+
+} // namespace
