@@ -70,7 +70,9 @@ QString declaredEncoding(const char *data, size_t size)
 // The character a byte stands for in an 8-bit charset.
 QString decode8Bit(const char *data, size_t size, Charset cs)
 {
-    if (cs == Charset::Windows1252)
+    // A file declared ASCII that holds other bytes after all was most likely
+    // written by a Windows editor.
+    if (cs == Charset::Windows1252 || cs == Charset::Ascii)
         return codepage::fromWindows1252(data, qsizetype(size));
     return QString::fromLatin1(data, qsizetype(size));
 }
@@ -356,7 +358,7 @@ void XmlDocument::loadFromFile(const QString &fileName)
     pugi::xml_encoding encoding = pugi::encoding_auto;
     size_t parsedLength = length;
     const Charset cs = charsetFor(declaredEncoding(buffer, length));
-    if (cs == Charset::Latin1 || cs == Charset::Windows1252) {
+    if (cs == Charset::Latin1 || cs == Charset::Windows1252 || cs == Charset::Ascii) {
         const QByteArray utf8 = decode8Bit(buffer, length, cs).toUtf8();
         release(buffer);
         parsedLength = size_t(utf8.size());
@@ -432,7 +434,7 @@ QByteArray XmlDocument::saveToBytes() const
         // Character references were placed by reading the markup; make sure
         // the result reads back before it replaces a file.
         pugi::xml_document check;
-        const QByteArray utf8 = (cs == Charset::Ascii ? QString::fromLatin1(out) : decode8Bit(out.constData(), size_t(out.size()), cs)).toUtf8();
+        const QByteArray utf8 = decode8Bit(out.constData(), size_t(out.size()), cs).toUtf8();
         if (!check.load_buffer(utf8.constData(), size_t(utf8.size()), kParseFlags, pugi::encoding_utf8))
             throw EXmlError(QStringLiteral("Das Dokument kann in der Kodierung \"%1\" nicht gespeichert werden.")
                                 .arg(encoding()));
