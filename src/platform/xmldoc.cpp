@@ -418,14 +418,25 @@ QByteArray XmlDocument::saveToBytes() const
     const Charset cs = charsetFor(encoding());
     unsigned flags = pugi::format_indent;
     ByteWriter w;
-    if (cs == Charset::Utf16Le || cs == Charset::Utf16Be) {
-        m_doc.save(w, "\t", flags | pugi::format_write_bom,
-                   cs == Charset::Utf16Le ? pugi::encoding_utf16_le : pugi::encoding_utf16_be);
-        return w.data;
-    }
     if (m_utf8Bom && cs == Charset::Utf8)
         flags |= pugi::format_write_bom;
     m_doc.save(w, "\t", flags, pugi::encoding_utf8);
+    // A carriage return in a text ("&#13;" when read) would be written raw
+    // and read back as a line feed. The writer makes none of its own and
+    // escapes those of attribute values, so every one left is a text's.
+    if (w.data.contains('\r'))
+        w.data.replace("\r", "&#13;");
+    if (cs == Charset::Utf16Le || cs == Charset::Utf16Be) {
+        const QString text = QString::fromUtf8(w.data);
+        QByteArray out(cs == Charset::Utf16Le ? "\xFF\xFE" : "\xFE\xFF", 2);
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            const char lo = char(u & 0xFF), hi = char(u >> 8);
+            out.append(cs == Charset::Utf16Le ? lo : hi);
+            out.append(cs == Charset::Utf16Le ? hi : lo);
+        }
+        return out;
+    }
     if (cs == Charset::Utf8)
         return w.data;
     bool references = false;
