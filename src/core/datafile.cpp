@@ -307,10 +307,11 @@ void TDatafile::Load()
         QString message = e.message();
         if (dynamic_cast<const platform::EConvertError *>(&e))
             message = QStringLiteral("Die Datei \"%1\" enthält einen ungültigen Wert: %2").arg(shown(fxmlUserfile), message);
+        if (!message.endsWith(u'.'))
+            message += u'.';
         rethrowAs(e, message
-                         + QStringLiteral("\r\nDie eigenen Dämonen, Waffen und Kämpfervorlagen fehlen deshalb; die "
-                                          "Datei \"%1\" wird nicht überschrieben.")
-                               .arg(shown(fxmlUserfile)));
+                         + QStringLiteral("\r\nDie eigenen Dämonen, Waffen und Kämpfervorlagen fehlen deshalb; "
+                                          "Änderungen daran werden nicht gespeichert."));
     }
     fUserFileLoaded = true;
 }

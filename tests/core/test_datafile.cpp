@@ -561,7 +561,7 @@ TEST_P(DatafileBadInput, ReportsAndKeepsTheUsersFile)
     EXPECT_TRUE(message.startsWith(expected)) << message.toStdString() << "\nexpected: " << expected.toStdString();
 
     if (c.userPartOnly) {
-        EXPECT_TRUE(message.contains(QStringLiteral("wird nicht überschrieben"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("Änderungen daran werden nicht gespeichert."))) << message.toStdString();
         EXPECT_EQ(names(db.df->DemonList()), (QStringList{"Brask", "Zorgash", "alrik", "Ärgon", "Übel"}));
         EXPECT_EQ(names(db.df->weaponlist()), (QStringList{"Dolch", "Schwert", "Zweihänder"}));
         for (const auto &d : db.df->DemonList())
@@ -575,8 +575,8 @@ TEST_P(DatafileBadInput, ReportsAndKeepsTheUsersFile)
 }
 
 const QByteArray kBrokenXml = "<?xml version=\"1.0\"?>\n<root><demons><demon name=\"a\"></demons></root>\n";
-const char *const kUserNote = "\r\nDie eigenen Dämonen, Waffen und Kämpfervorlagen fehlen deshalb; "
-                              "die Datei \"%U\" wird nicht überschrieben.";
+const char *const kUserNote = ".\r\nDie eigenen Dämonen, Waffen und Kämpfervorlagen fehlen deshalb; "
+                              "Änderungen daran werden nicht gespeichert.";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DatafileBadInput,
