@@ -23,16 +23,54 @@ TavironApplication::TavironApplication(int &argc, char **argv)
     dialogs::setPresenter(&dialogs::showMessageBox);
 }
 
+namespace {
+
+std::function<void(const QString &)> &lastResortHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
+} // namespace
+
 bool TavironApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &e) {
+        if (lastResortHook())
+            lastResortHook()(QString::fromUtf8(e.what()));
         showException(e);
     } catch (...) {
+        if (lastResortHook())
+            lastResortHook()(QString());
         showUnknownException();
     }
     return false;
+}
+
+std::function<void(const QString &)> setLastResortHook(std::function<void(const QString &)> hook)
+{
+    std::function<void(const QString &)> previous = std::move(lastResortHook());
+    lastResortHook() = std::move(hook);
+    return previous;
+}
+
+void showCurrentException() noexcept
+{
+    try {
+        throw;
+    } catch (const std::exception &e) {
+        try {
+            showException(e);
+        } catch (...) {
+        }
+    } catch (...) {
+        try {
+            showUnknownException();
+        } catch (...) {
+        }
+    }
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "platform/balloonhint.h"
 
+#include "platform/application.h"
+
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -37,8 +39,8 @@ TBalloonHint::TBalloonHint(QWidget *owner)
     setFocusPolicy(Qt::NoFocus);
     m_showTimer.setSingleShot(true);
     m_hideTimer.setSingleShot(true);
-    connect(&m_showTimer, &QTimer::timeout, this, [this] { appear(); });
-    connect(&m_hideTimer, &QTimer::timeout, this, [this] { HideHint(); });
+    connect(&m_showTimer, &QTimer::timeout, this, [this] { platform::guarded([this] { appear(); }); });
+    connect(&m_hideTimer, &QTimer::timeout, this, [this] { platform::guarded([this] { HideHint(); }); });
 }
 
 void TBalloonHint::setTitle(const QString &title)
@@ -125,7 +127,7 @@ void TBalloonHint::place()
 }
 
 void TBalloonHint::paintEvent(QPaintEvent *)
-{
+try {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF body = m_stemUp ? QRectF(0.5, kStem + 0.5, width() - 1, height() - kStem - 1)
@@ -163,12 +165,16 @@ void TBalloonHint::paintEvent(QPaintEvent *)
         const QRect d = textRect(font(), m_description);
         p.drawText(QRect(kMargin, y, d.width(), d.height()), Qt::TextWordWrap, lines(m_description));
     }
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TBalloonHint::mousePressEvent(QMouseEvent *e)
-{
+try {
     HideHint();
     e->accept();
+} catch (...) {
+    platform::showCurrentException();
 }
 
 } // namespace platform

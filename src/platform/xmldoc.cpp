@@ -416,7 +416,8 @@ QString XmlDocument::encoding() const
 QByteArray XmlDocument::saveToBytes() const
 {
     const Charset cs = charsetFor(encoding());
-    unsigned flags = pugi::format_indent;
+    // A document without a declaration is written without one, as it was read.
+    unsigned flags = pugi::format_indent | pugi::format_no_declaration;
     ByteWriter w;
     if (m_utf8Bom && cs == Charset::Utf8)
         flags |= pugi::format_write_bom;

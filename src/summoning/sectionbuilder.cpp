@@ -4,6 +4,7 @@
 #include "components/htmlabel.h"
 #include "components/spinedit.h"
 #include "components/trackbar.h"
+#include "platform/application.h"
 #include "platform/hints.h"
 
 #include <QApplication>
@@ -217,7 +218,7 @@ QCheckBox *TSectionObj::makeCheckbox(const QString &caption, int tv, int fv)
     m_valCheckT = tv;
     m_valCheckF = fv;
     installKeyHandler(c);
-    QObject::connect(c, &QCheckBox::toggled, c, [this, c] { changed(c); });
+    QObject::connect(c, &QCheckBox::toggled, c, [this, c] { platform::guarded([&] { changed(c); }); });
     m_chb = c;
     return c;
 }

@@ -279,15 +279,19 @@ TEST(XmlDoc, Utf16FileIsWrittenInUtf16)
     EXPECT_EQ(testsupport::readFile(f), bytes);
 }
 
-TEST(XmlDoc, Utf8ByteOrderMarkIsKept)
+// What comes before the document element stays as it was: a byte order
+// mark, or no declaration at all.
+TEST(XmlDoc, ByteOrderMarkAndMissingDeclarationAreKept)
 {
     TempDir dir;
-    const QByteArray original = "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root />\n";
-    const QString f = dir.write(QStringLiteral("bom.xml"), original);
-    XmlDocument d;
-    d.loadFromFile(f);
-    d.saveToFile(f);
-    EXPECT_EQ(testsupport::readFile(f), original);
+    for (const QByteArray original : {QByteArray("\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root />\n"),
+                                      QByteArray("<root a=\"\xc3\xa4\" />\n")}) {
+        const QString f = dir.write(QStringLiteral("x.xml"), original);
+        XmlDocument d;
+        d.loadFromFile(f);
+        d.saveToFile(f);
+        EXPECT_EQ(testsupport::readFile(f), original);
+    }
 }
 
 } // namespace

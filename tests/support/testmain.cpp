@@ -3,6 +3,8 @@
 #include "platform/application.h"
 #include "testsupport.h"
 
+#include <gtest/gtest.h>
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -10,5 +12,9 @@ int main(int argc, char **argv)
     platform::TavironApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Taviron"));
     platform::setTerminateAction({});
+    // An exception that escapes a handler's own catch fails the test.
+    platform::setLastResortHook([](const QString &what) {
+        ADD_FAILURE() << "An exception escaped an event handler: " << what.toStdString();
+    });
     return testsupport::runAllTests(argc, argv);
 }
