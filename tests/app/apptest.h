@@ -9,6 +9,7 @@
 #include "platform/shell.h"
 #include "platform/styles.h"
 #include "testsupport.h"
+#include "widgettestsupport.h"
 
 #include <QApplication>
 #include <QDir>

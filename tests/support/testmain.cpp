@@ -10,7 +10,6 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::TavironApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Taviron"));
     platform::setTerminateAction({});
     // An exception that escapes a handler's own catch fails the test.
     platform::setLastResortHook([](const QString &what) {
