@@ -630,7 +630,7 @@ bool TUpdater::verifyTokens(const QString &dir)
         if (!f.open(QIODevice::ReadOnly))
             return false;
         try {
-            return signer.verify(f, tv, tokenSignature(token));
+            return signer.verifyToken(f, token);
         } catch (const platform::Exception &) {
             return false;
         }

@@ -284,7 +284,7 @@ TEST(XmlDoc, Utf16FileIsWrittenInUtf16)
 TEST(XmlDoc, ByteOrderMarkAndMissingDeclarationAreKept)
 {
     TempDir dir;
-    for (const QByteArray original : {QByteArray("\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root />\n"),
+    for (const QByteArray &original : {QByteArray("\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root />\n"),
                                       QByteArray("<root a=\"\xc3\xa4\" />\n")}) {
         const QString f = dir.write(QStringLiteral("x.xml"), original);
         XmlDocument d;
