@@ -137,16 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     fuzz::expect(dump(again.df) == saved, "a saved file loads to the same lists",
                  saved.join(u'\n') + QStringLiteral("\n----\n") + dump(again.df).join(u'\n'));
-    // Saving again changes no byte, once every user demon has been written
-    // by a save: a user demon that takes the place of another of the same
-    // name that equals it is written only by the save after.
+    // Saving what was just saved and loaded changes no byte.
     again.df.Save();
-    const QByteArray second = fuzz::readFile(user);
-    fuzz::expect(second == written || dump(again.df) == saved, "a second save keeps the lists");
-    Db third(user);
-    third.df.Load();
-    fuzz::expect(dump(third.df) == saved, "a file saved twice loads to the same lists");
-    third.df.Save();
-    fuzz::expect(fuzz::readFile(user) == second, "saving what was just loaded changes no byte");
+    fuzz::expect(fuzz::readFile(user) == written, "saving what was just saved and loaded changes no byte");
+    fuzz::expect(dump(again.df) == saved, "saving what was just saved and loaded keeps the lists");
     return 0;
 }

@@ -342,6 +342,26 @@ TEST_F(DatafileSave, DemonEqualToItsOriginalLeavesTheFile)
     }
 }
 
+// Two equal user demons of one name: the second gives its place back to the
+// first, which is written in the same save; the next save changes nothing.
+TEST_F(DatafileSave, OneSaveSettlesEqualUserDemonsOfOneName)
+{
+    Db::write(db.user, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n\t<demons>\n"
+                       "\t\t<demon name=\"Neu\" title=\"T\" horns=\"1\" bs=\"1\" hs=\"1\" basiskosten=\"1\" "
+                       "domain=\"D\"><note /></demon>\n"
+                       "\t\t<demon name=\"Neu\" title=\"T\" horns=\"1\" bs=\"1\" hs=\"1\" basiskosten=\"1\" "
+                       "domain=\"D\" />\n\t</demons>\n</root>\n");
+    db.df->Load();
+    db.df->Save();
+    const QByteArray first = testsupport::readFile(db.user);
+    EXPECT_EQ(first.count("<demon "), 1);
+    EXPECT_FALSE(first.contains("<note")); // the remaining element was written
+    db.reset();
+    db.df->Load();
+    db.df->Save();
+    EXPECT_EQ(testsupport::readFile(db.user), first);
+}
+
 TEST_F(DatafileSave, NewDemonsGetAnElementWithTheAttributesInOrder)
 {
     db.df->Load();
