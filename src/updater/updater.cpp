@@ -687,6 +687,6 @@ bool TUpdater::executeDefaultUpdater(quintptr)
     const QStringList args{dir + fConfigfile};
     // Raised rights only where the program folder needs them.
     if (handleUAC && !platform::canWriteFile(withoutSlash(platform::paths::programDir())))
-        return platform::shell().runElevated(program, args);
+        return platform::shell().runElevated(program, args) != platform::Elevation::Failed;
     return platform::shell().start(program, args);
 }
