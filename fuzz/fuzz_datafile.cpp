@@ -10,11 +10,23 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
 const QString kShipped = QStringLiteral(TAVIRON_FIXTURES_DIR "/datafile_shipped.xml");
+
+// The services as a save writes them: names of nothing but blanks and
+// control characters are left out.
+QStringList written(const QStringList &services)
+{
+    QStringList out;
+    for (const QString &s : services)
+        if (std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() > 32; }))
+            out << s;
+    return out;
+}
 
 // Everything the lists hold, one line per entry, the demons sorted (entries
 // of equal name have no defined order).
@@ -52,7 +64,7 @@ QStringList dump(const TDatafile &df)
                       .arg(d->HS())
                       .arg(d->Rudel())
                       .arg(d->BasisKosten())
-                      .arg(d->Dienste().join(QChar(0x1F)))
+                      .arg(written(d->Dienste()).join(QChar(0x1F)))
                       .arg(d->UserEdited())
                       .arg(d->original() ? d->original()->Name() : QStringLiteral("-"));
     demons.sort();

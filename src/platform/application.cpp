@@ -64,23 +64,6 @@ std::function<void(const QString &)> setLastResortHook(std::function<void(const 
     return previous;
 }
 
-void showCurrentException() noexcept
-{
-    try {
-        throw;
-    } catch (const std::exception &e) {
-        try {
-            showException(e);
-        } catch (...) {
-        }
-    } catch (...) {
-        try {
-            showUnknownException();
-        } catch (...) {
-        }
-    }
-}
-
 namespace {
 
 bool g_terminateRequested = false;
@@ -158,25 +141,6 @@ int hintHidePause()
 {
     HintPauseFilter *f = hintFilter();
     return f ? f->pause : 0;
-}
-
-void showException(const std::exception &e)
-{
-    QString text;
-    if (const auto *pe = dynamic_cast<const Exception *>(&e))
-        text = pe->message();
-    else
-        text = QString::fromUtf8(e.what());
-    text = text.trimmed();
-    if (!text.isEmpty() && !text.endsWith(u'.') && !text.endsWith(u'!') && !text.endsWith(u'?'))
-        text += u'.';
-    dialogs::messageDlg(text, dialogs::MsgType::Error, dialogs::mbOK);
-}
-
-void showUnknownException()
-{
-    dialogs::messageDlg(QStringLiteral("Ein unbekannter Fehler ist aufgetreten."), dialogs::MsgType::Error,
-                        dialogs::mbOK);
 }
 
 } // namespace platform

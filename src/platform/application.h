@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/errors.h"
+
 #include <QApplication>
 #include <exception>
 #include <functional>
@@ -44,29 +46,9 @@ void resetTerminateRequest();
 void setHintHidePause(int ms);
 int hintHidePause();
 
-// Shows an error the way the platform's default handler does.
-void showException(const std::exception &e);
-void showUnknownException();
-// Shows the exception being handled, in a catch clause at a handler's boundary.
-void showCurrentException() noexcept;
-
 // Called with the error's text when an exception reached the application
 // object past every handler's own catch (a handler without one). An empty
 // function removes the hook; returns the hook set before.
 std::function<void(const QString &)> setLastResortHook(std::function<void(const QString &)> hook);
-
-// Runs f and reports whatever it throws, for code that runs outside the
-// event loop's handler (start-up steps, callbacks from threads).
-template <class F>
-void guarded(F &&f)
-{
-    try {
-        f();
-    } catch (const std::exception &e) {
-        showException(e);
-    } catch (...) {
-        showUnknownException();
-    }
-}
 
 } // namespace platform

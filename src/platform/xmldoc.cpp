@@ -195,10 +195,14 @@ void checkComments(const pugi::xml_document &doc, const char *data, size_t size,
     }
 }
 
-// Brings UTF-8 markup into an 8-bit charset. A character the charset cannot
-// hold becomes a character reference in text and attribute values and
-// splits a CDATA section; in a name, comment, processing instruction or
-// document type it cannot be written, and the save fails.
+// Brings the writer's UTF-8 markup into the charset of the file, reading
+// the markup to know where a character stands. A carriage return in a text
+// becomes "&#13;" (written raw, it would read back as a line feed; the writer
+// escapes those of attribute values itself, and other places keep theirs).
+// For an 8-bit charset, a character it cannot hold becomes a character
+// reference in text and attribute values and splits a CDATA section; in a
+// name, comment, processing instruction or document type it cannot be
+// written, and the save fails. With UTF-8 every other byte stays as it is.
 QByteArray toCharset(const QByteArray &utf8, Charset cs, bool &usedReferences)
 {
     enum State { Text, Tag, Value, Comment, CData, Pi, Doctype } state = Text;
@@ -217,6 +221,12 @@ QByteArray toCharset(const QByteArray &utf8, Charset cs, bool &usedReferences)
         if (c < 0x80) {
             switch (state) {
             case Text:
+                if (c == '\r') {
+                    out.append("&#13;");
+                    ++i;
+                    usedReferences = true;
+                    continue;
+                }
                 if (c == '<') {
                     if (startsWith(i, "<!--"))
                         state = Comment;
@@ -282,6 +292,11 @@ QByteArray toCharset(const QByteArray &utf8, Charset cs, bool &usedReferences)
                 }
                 break;
             }
+            out.append(char(c));
+            ++i;
+            continue;
+        }
+        if (cs == Charset::Utf8) {
             out.append(char(c));
             ++i;
             continue;
@@ -422,27 +437,22 @@ QByteArray XmlDocument::saveToBytes() const
     if (m_utf8Bom && cs == Charset::Utf8)
         flags |= pugi::format_write_bom;
     m_doc.save(w, "\t", flags, pugi::encoding_utf8);
-    // A carriage return in a text ("&#13;" when read) would be written raw
-    // and read back as a line feed. The writer makes none of its own and
-    // escapes those of attribute values, so every one left is a text's.
-    if (w.data.contains('\r'))
-        w.data.replace("\r", "&#13;");
-    if (cs == Charset::Utf16Le || cs == Charset::Utf16Be) {
-        const QString text = QString::fromUtf8(w.data);
-        QByteArray out(cs == Charset::Utf16Le ? "\xFF\xFE" : "\xFE\xFF", 2);
-        for (const QChar c : text) {
+    if (cs == Charset::Utf8 && !w.data.contains('\r'))
+        return w.data;
+    const bool utf16 = cs == Charset::Utf16Le || cs == Charset::Utf16Be;
+    bool references = false;
+    QByteArray out = toCharset(w.data, utf16 ? Charset::Utf8 : cs, references);
+    if (utf16) {
+        QByteArray bytes(cs == Charset::Utf16Le ? "\xFF\xFE" : "\xFE\xFF", 2);
+        for (const QChar c : QString::fromUtf8(out)) {
             const char16_t u = c.unicode();
             const char lo = char(u & 0xFF), hi = char(u >> 8);
-            out.append(cs == Charset::Utf16Le ? lo : hi);
-            out.append(cs == Charset::Utf16Le ? hi : lo);
+            bytes.append(cs == Charset::Utf16Le ? lo : hi);
+            bytes.append(cs == Charset::Utf16Le ? hi : lo);
         }
-        return out;
+        return bytes;
     }
-    if (cs == Charset::Utf8)
-        return w.data;
-    bool references = false;
-    QByteArray out = toCharset(w.data, cs, references);
-    if (references) {
+    if (references && cs != Charset::Utf8) {
         // Character references were placed by reading the markup; make sure
         // the result reads back before it replaces a file.
         pugi::xml_document check;

@@ -425,7 +425,7 @@ void TUpdater::lookforUpdateInBackground()
     auto *t = new TUpdateCheckerThread(this);
     fSearchRunning = true;
     m_searchThread = t;
-    connect(t, &QThread::finished, this, &TUpdater::searchThreadDone);
+    connect(t, &QThread::finished, this, [this] { platform::guarded([this] { searchThreadDone(); }); });
     connect(t, &QThread::finished, t, &QObject::deleteLater);
     t->start();
 }
@@ -486,7 +486,7 @@ void TUpdater::downloadInBackground()
     }
     t->onUpdateProgress = onUpdateProgress;
     m_downloadThread = t;
-    connect(t, &QThread::finished, this, &TUpdater::downloadThreadDone);
+    connect(t, &QThread::finished, this, [this] { platform::guarded([this] { downloadThreadDone(); }); });
     connect(t, &QThread::finished, t, &QObject::deleteLater);
     t->start();
 }
