@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <ostream>
 
 class QWidget;
 
@@ -29,3 +31,18 @@ QString fixture(const QString &name);
 QImage grab(QWidget *w);
 
 } // namespace testsupport
+
+// Failing expectations show texts as text, not as bytes.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList &l, std::ostream *os)
+{
+    *os << '{';
+    for (qsizetype i = 0; i < l.size(); ++i) {
+        *os << (i ? ", " : "");
+        PrintTo(l[i], os);
+    }
+    *os << '}';
+}
