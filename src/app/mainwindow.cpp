@@ -3,9 +3,10 @@
 #include "app/aboutform.h"
 #include "app/frameinfos.h"
 #include "app/optionsform.h"
+#include "app/startup.h"
 #include "core/datafile.h"
 #include "core/options.h"
-#include "core/tavironframe.h"
+#include "components/tavironframe.h"
 #include "fight/framekampf.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
@@ -119,6 +120,7 @@ TForm1::TForm1(const QStringList &params, QWidget *parent)
 
     if (!options)
         options = new TOptions;
+    connectStyleManager(*options);
     options->onApplyStyle = [this] { RefreshStyle(); };
 
     // The window is placed on the primary screen, centred, before the

@@ -7,3 +7,7 @@
 // "Windows" in any case leaves the interface unstyled; a name the style
 // manager does not know is reported once and leaves it unstyled too.
 void loadOptionsAndStyle();
+
+class TOptions;
+// Lets the options switch the visual style through the style manager.
+void connectStyleManager(TOptions &o);

@@ -3,7 +3,6 @@
 #include "platform/errors.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
-#include "platform/styles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -69,8 +68,8 @@ void TOptions::save()
 
 void TOptions::apply()
 {
-    if (platform::TStyleManager::activeStyleName() != stylename)
-        platform::TStyleManager::setStyle(stylename);
+    if (activeStyleName && setStyle && activeStyleName() != stylename)
+        setStyle(stylename);
     applyStyle();
 }
 

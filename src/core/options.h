@@ -43,6 +43,13 @@ public:
     // Lets the main window adjust the tabs to the active style.
     void applyStyle();
 
+    // The style manager apply switches, handed in by whoever shows the
+    // windows: the name of the active style, and the switch to another one
+    // (which raises for a name it does not know). Without them apply only
+    // calls applyStyle.
+    std::function<QString()> activeStyleName;
+    std::function<void(const QString &)> setStyle;
+
     QString stylename;
     // 0 download updates automatically, 1 search automatically and download
     // by hand, 2 search by hand only, 255 not yet asked.

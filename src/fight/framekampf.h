@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/tavironframe.h"
+#include "components/tavironframe.h"
 
 // The fight tab ("Kampf").
 class TframeKampf : public TTavironFrame {

@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "errors.h"
+#include "messagebox.h"
 
 #include <QFont>
 
@@ -19,6 +20,7 @@ TavironApplication::TavironApplication(int &argc, char **argv)
     // similar width keeps the labels from running into their values.
     QFont::insertSubstitutions(QStringLiteral("Tahoma"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+    dialogs::setPresenter(&dialogs::showMessageBox);
 }
 
 bool TavironApplication::notify(QObject *receiver, QEvent *event)

@@ -32,6 +32,12 @@ int taskMessageDlg(const QString &title, const QString &text, MsgType type, int 
 // A plain message with one OK button.
 void showMessage(const QString &text, QWidget *parent = nullptr);
 
+// How a dialog reaches the user: the application object sets message boxes
+// (messagebox.h). A program without windows has none; its dialogs are
+// written to the log and answered with their first button.
+using Presenter = std::function<int(const Request &, QWidget *parent)>;
+void setPresenter(Presenter presenter);
+
 // Tests route every dialog here instead of showing it: the interceptor sees
 // the request and returns the button the "user" pressed. An empty function
 // restores the real dialogs. Returns the interceptor that was set before.

@@ -1,7 +1,6 @@
 #include "shell.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -18,6 +17,24 @@ namespace platform {
 
 namespace {
 Shell *g_shell = nullptr;
+
+// Hands a document or an address to the desktop's handler.
+bool openWithDesktop(const QString &target)
+{
+#ifdef Q_OS_WIN
+    const auto result = reinterpret_cast<quintptr>(
+        ShellExecuteW(nullptr, L"open", reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(target).utf16()),
+                      nullptr, nullptr, SW_SHOWNORMAL));
+    return result > 32;
+#else
+#ifdef Q_OS_MACOS
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("open"));
+#else
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+#endif
+    return !opener.isEmpty() && QProcess::startDetached(opener, {target});
+#endif
+}
 } // namespace
 
 Shell &shell()
@@ -43,11 +60,11 @@ bool SystemShell::open(const QString &fileOrUrl, ShowMode mode)
     if (fi.exists()) {
         if (fi.isFile() && fi.isExecutable())
             return start(fi.absoluteFilePath(), {}, mode);
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(fi.absoluteFilePath()));
+        return openWithDesktop(fi.absoluteFilePath());
     }
     const QUrl url(fileOrUrl);
     if (url.isValid() && !url.scheme().isEmpty() && url.scheme().size() > 1)
-        return QDesktopServices::openUrl(url);
+        return openWithDesktop(url.toString());
     return false;
 }
 
@@ -86,8 +103,7 @@ int SystemShell::execute(const QString &file, const QStringList &args, const QSt
     }
     if (!args.isEmpty())
         return shellanswer::NoAssociation;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(fi.absoluteFilePath())) ? shellanswer::Started
-                                                                                  : shellanswer::NoAssociation;
+    return openWithDesktop(fi.absoluteFilePath()) ? shellanswer::Started : shellanswer::NoAssociation;
 }
 
 #endif

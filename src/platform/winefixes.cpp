@@ -5,7 +5,6 @@
 #include "shell.h"
 
 #include <QThread>
-#include <QWidget>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -108,16 +107,6 @@ QString toUnixPath(const QString &path, const QString &programFolder)
     }
     result.replace(u'\\', u'/');
     return result;
-}
-
-void wineRecreateWnd(QWidget *control)
-{
-    if (!g_isWine || !control)
-        return;
-    control->setUpdatesEnabled(false);
-    control->updateGeometry();
-    control->setUpdatesEnabled(true);
-    control->update();
 }
 
 QString shellQuote(const QString &text)

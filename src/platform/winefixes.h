@@ -3,8 +3,6 @@
 #include <QFile>
 #include <QString>
 
-class QWidget;
-
 namespace platform {
 
 // True when the program runs under Wine. Detected once at start
@@ -32,9 +30,6 @@ QString relativePath(const QString &path, const QString &baseFolder);
 // letter; every backslash becomes a slash.
 QString toUnixPath(const QString &path);
 QString toUnixPath(const QString &path, const QString &programFolder);
-
-// Under Wine: has the control built and drawn anew. Outside Wine nothing.
-void wineRecreateWnd(QWidget *control);
 
 // Makes a file executable and readable from the Unix side by a small script
 // "mychmod.sh.exe" in the program folder that deletes itself. True when the

@@ -1,7 +1,8 @@
 #include "summoning/dienste.h"
 
 #include "core/datafile.h"
-#include "summoning/sectionbuilder.h"
+#include "core/numbers.h"
+#include "summoning/values.h"
 
 #include <QStringList>
 
@@ -88,5 +89,5 @@ int serviceCost(const TValues &v)
 {
     const long double sum = static_cast<long double>(v.C1BasisAsP) * v.C1BasisMod + v.C1ConstAsP +
                             static_cast<long double>(v.C2BasisAsP) * v.C2BasisMod + v.C2ConstAsP;
-    return roundHalfAway(sum * v.AsPglobalFac);
+    return numbers::roundHalfAway(sum * v.AsPglobalFac);
 }

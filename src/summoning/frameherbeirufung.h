@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/tavironframe.h"
+#include "components/tavironframe.h"
 
 // The summoning tab ("Herbeirufung") for elementals.
 class TframeHerbeirufung : public TTavironFrame {

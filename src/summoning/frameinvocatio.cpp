@@ -9,7 +9,7 @@
 #include "components/trackbar.h"
 #include "core/datafile.h"
 #include "platform/styles.h"
-#include "platform/winefixes.h"
+#include "platform/winewidgets.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

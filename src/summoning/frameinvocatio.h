@@ -13,7 +13,7 @@
 // invocatiodienste.cpp.
 
 #include "core/datafile.h"
-#include "core/tavironframe.h"
+#include "components/tavironframe.h"
 #include "summoning/dienste.h"
 #include "summoning/sectionbuilder.h"
 

@@ -20,14 +20,6 @@
 #include <cmath>
 #include <limits>
 
-// ---------------------------------------------------------------------------
-// Number routines
-
-void resetValues(TValues &v)
-{
-    v = TValues{};
-}
-
 namespace {
 
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/startup.h"
 #include "core/options.h"
-#include "core/tavironframe.h"
+#include "components/tavironframe.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -78,6 +79,7 @@ protected:
             QFile::copy(QStringLiteral(TAVIRON_DATA_DIR "/") + QLatin1String(name), m_prog.file(QLatin1String(name)));
         delete options;
         options = new TOptions;
+        connectStyleManager(*options);
         options->stylename = QStringLiteral("Windows");
         options->updateMode = 2;
         modules = 0;

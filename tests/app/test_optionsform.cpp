@@ -192,6 +192,7 @@ TEST_F(OptionsFormTest, FailedSaveIsReportedAndTheDialogStaysOpen)
     const std::uint8_t mode = options->updateMode;
     delete options;
     options = new TOptions;
+    connectStyleManager(*options);
     options->stylename = QStringLiteral("Iceberg Classico");
     options->updateMode = mode;
     paths::setUserDataDir(saved);

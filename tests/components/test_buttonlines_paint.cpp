@@ -4,6 +4,7 @@
 
 #include "platform/styles.h"
 #include "testsupport.h"
+#include "widgettestsupport.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

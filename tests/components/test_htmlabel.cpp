@@ -1,5 +1,6 @@
 #include "components/htmlabel.h"
 #include "testsupport.h"
+#include "widgettestsupport.h"
 
 #include <QFontMetrics>
 #include <QImage>

@@ -2,7 +2,6 @@
 #include "platform/errors.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
-#include "platform/styles.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -24,7 +23,6 @@ protected:
     void TearDown() override
     {
         paths::setUserDataDir(m_saved);
-        TStyleManager::setStyle(QStringLiteral("Windows"));
     }
     QString writeConfig(const QByteArray &content)
     {
@@ -110,21 +108,33 @@ TEST_F(OptionsTest, SaveRaisesWhenTheFolderCannotBeMade)
     EXPECT_THROW(o.save(), EInOutError);
 }
 
-TEST_F(OptionsTest, ApplySwitchesTheStyleThenRefreshes)
+TEST_F(OptionsTest, ApplySwitchesTheStyleOnlyWhenItDiffersThenRefreshes)
 {
+    // A style manager that knows two styles and raises for any other name.
+    QString active = QStringLiteral("Windows");
+    QStringList switches;
     TOptions o;
+    o.activeStyleName = [&] { return active; };
+    o.setStyle = [&](const QString &name) {
+        if (name != u"Cyan Dusk" && name != u"Windows")
+            throw EStyleError(name);
+        switches.append(name);
+        active = name;
+    };
     QStringList seen;
-    o.onApplyStyle = [&] { seen.append(TStyleManager::activeStyleName()); };
+    o.onApplyStyle = [&] { seen.append(active); };
 
     o.stylename = QStringLiteral("Cyan Dusk");
     o.apply();
-    EXPECT_EQ(seen, QStringList{QStringLiteral("Cyan Dusk")});
+    o.apply();
+    EXPECT_EQ(switches, QStringList{QStringLiteral("Cyan Dusk")});
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Cyan Dusk"), QStringLiteral("Cyan Dusk")}));
 
     // Unknown names raise before anything is refreshed; the style stays.
     o.stylename = QStringLiteral("Nebelgrau");
     EXPECT_THROW(o.apply(), EStyleError);
-    EXPECT_EQ(seen.size(), 1);
-    EXPECT_EQ(TStyleManager::activeStyleName(), QStringLiteral("Cyan Dusk"));
+    EXPECT_EQ(seen.size(), 2);
+    EXPECT_EQ(active, QStringLiteral("Cyan Dusk"));
 }
 
 struct ModuleCase {

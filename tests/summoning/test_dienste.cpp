@@ -1,6 +1,6 @@
 #include "core/datafile.h"
 #include "summoning/dienste.h"
-#include "summoning/sectionbuilder.h"
+#include "summoning/values.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,10 @@
 #include "testsupport.h"
 
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+
 #include <QFile>
-#include <QWidget>
+#include <gmock/gmock.h>
 
 namespace testsupport {
 
@@ -29,9 +32,22 @@ QString fixture(const QString &name)
     return QStringLiteral(TAVIRON_FIXTURES_DIR "/") + name;
 }
 
-QImage grab(QWidget *w)
+int runAllTests(int &argc, char **argv)
 {
-    return w->grab().toImage();
+    QTemporaryDir userDir;
+    platform::paths::setUserDataDir(userDir.path());
+
+    // A dialog a test did not expect is answered with its first button.
+    platform::dialogs::setInterceptor([](const platform::dialogs::Request &r) {
+        if (r.buttons & platform::dialogs::mbOK)
+            return int(platform::dialogs::mrOk);
+        if (r.buttons & platform::dialogs::mbYes)
+            return int(platform::dialogs::mrYes);
+        return int(platform::dialogs::mrCancel);
+    });
+
+    testing::InitGoogleMock(&argc, argv);
+    return RUN_ALL_TESTS();
 }
 
 } // namespace testsupport

@@ -1,13 +1,9 @@
 #pragma once
 
-#include <QColor>
-#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <ostream>
-
-class QWidget;
 
 namespace testsupport {
 
@@ -27,8 +23,9 @@ private:
 QByteArray readFile(const QString &fileName);
 QString fixture(const QString &name);
 
-// Renders a widget (and its children) into an image of its size.
-QImage grab(QWidget *w);
+// What every test program does once its application object exists: a
+// private per-user folder, dialogs answered instead of shown, then every test.
+int runAllTests(int &argc, char **argv);
 
 } // namespace testsupport
 
