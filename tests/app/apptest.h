@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace apptest {
@@ -96,16 +97,20 @@ protected:
         platform::TStyleManager::setStyle(QStringLiteral("Windows"));
     }
 
+    // The test expects dialogs: from here on they are recorded and answered
+    // (any other dialog fails the test).
+    void expectDialogs() { m_dialogs.emplace(); }
     QStringList dialogTexts() const
     {
         QStringList l;
-        for (const auto &r : m_dialogs.requests)
-            l.append(r.title + QStringLiteral(" | ") + r.text);
+        if (m_dialogs)
+            for (const auto &r : m_dialogs->requests)
+                l.append(r.title + QStringLiteral(" | ") + r.text);
         return l;
     }
 
     testsupport::TempDir m_prog;
-    platform::dialogs::ScopedDialogRecorder m_dialogs;
+    std::optional<platform::dialogs::ScopedDialogRecorder> m_dialogs;
     platform::ScopedRecordingShell m_shell;
     QString m_savedDir;
 };

@@ -55,7 +55,6 @@ TEST_F(MainWindowTest, StartsWithoutParametersAndWithoutCfg)
     EXPECT_EQ(w->verificationKey(), versioninfo::verificationKey());
     EXPECT_EQ(modules, 0);
     EXPECT_TRUE(m_shell.calls.isEmpty());
-    EXPECT_TRUE(m_dialogs.requests.isEmpty());
     EXPECT_FALSE(terminateRequested());
     EXPECT_EQ(Form1, w.get());
 
@@ -173,19 +172,19 @@ TEST_F(MainWindowTest, ChannelWithoutWriteAccessRestartsElevatedAndLoadsNothing)
         QCoreApplication::processEvents();
         w->setFocus();
         QTest::keyClick(w.get(), Qt::Key_A);
-        EXPECT_TRUE(m_dialogs.requests.isEmpty());
     }
 }
 
 TEST_F(MainWindowTest, FailedElevationIsReportedAndTheStartGoesOn)
 {
+    expectDialogs();
     m_shell.result = false;
     auto w = create({QStringLiteral("-channel=beta")});
     ASSERT_EQ(m_shell.calls.size(), 1);
     EXPECT_FALSE(terminateRequested());
-    ASSERT_GE(m_dialogs.requests.size(), 1);
-    EXPECT_EQ(m_dialogs.requests.first().title, QStringLiteral("Fehler"));
-    EXPECT_EQ(m_dialogs.requests.first().type, dialogs::MsgType::Error);
+    ASSERT_GE(m_dialogs->requests.size(), 1);
+    EXPECT_EQ(m_dialogs->requests.first().title, QStringLiteral("Fehler"));
+    EXPECT_EQ(m_dialogs->requests.first().type, dialogs::MsgType::Error);
     EXPECT_EQ(tabs(*w)->count(), 3);
     EXPECT_EQ(w->updateChannel(), QStringLiteral("beta"));
     EXPECT_TRUE(w->updateChannelSwitched());
@@ -193,13 +192,14 @@ TEST_F(MainWindowTest, FailedElevationIsReportedAndTheStartGoesOn)
 
 TEST_F(MainWindowTest, ChannelForceSkipsTheElevationAndReportsAFailedWrite)
 {
+    expectDialogs();
     // cfg.ini is a folder here: it can be read (as empty) but not written.
     QDir(m_prog.path()).mkdir(QStringLiteral("cfg.ini"));
     auto w = create({QStringLiteral("-channel=beta"), QStringLiteral("-CHANNELFORCE")});
     EXPECT_TRUE(m_shell.calls.isEmpty());
     EXPECT_EQ(dialogTexts(), QStringList{"Fehler | Die Update-Konfiguration kann nicht geschrieben werden."});
-    EXPECT_EQ(m_dialogs.requests.first().type, dialogs::MsgType::Error);
-    EXPECT_TRUE(m_dialogs.requests.first().task);
+    EXPECT_EQ(m_dialogs->requests.first().type, dialogs::MsgType::Error);
+    EXPECT_TRUE(m_dialogs->requests.first().task);
     EXPECT_EQ(w->updateChannel(), QStringLiteral("beta"));
     EXPECT_TRUE(w->updateChannelSwitched());
     EXPECT_TRUE(timer(*w, "TmUpdateInvoke")->isActive());
@@ -213,11 +213,11 @@ TEST_F(MainWindowTest, ModulesParameterIsStoredInCfg)
     EXPECT_EQ(modules, 24);
     EXPECT_EQ(IniFile(cfg).readInteger("CONFIG", "modules", -1), 24);
     EXPECT_EQ(tabs(*w)->tabCaption(0), QStringLiteral("Kampf"));
-    EXPECT_TRUE(m_dialogs.requests.isEmpty());
 }
 
 TEST_F(MainWindowTest, ModulesWithLettersKeepTheFlagsFromCfg)
 {
+    expectDialogs();
     const QString cfg = writeCfg("[CONFIG]\nmodules=24\n");
     auto w = create({QStringLiteral("-modules=2x4")});
     EXPECT_EQ(dialogTexts(), QStringList{"Fehler | Kein gültiger modules-Wert"});
@@ -228,6 +228,7 @@ TEST_F(MainWindowTest, ModulesWithLettersKeepTheFlagsFromCfg)
 
 TEST_F(MainWindowTest, ModulesThatCannotBeWrittenStayForThisRun)
 {
+    expectDialogs();
     QDir(m_prog.path()).mkdir(QStringLiteral("cfg.ini"));
     auto w = create({QStringLiteral("-modules=24")});
     EXPECT_EQ(dialogTexts(), QStringList{"Fehler | Die Konfiguration kann nicht geschrieben werden."});
@@ -237,9 +238,10 @@ TEST_F(MainWindowTest, ModulesThatCannotBeWrittenStayForThisRun)
 
 TEST_F(MainWindowTest, ModulesAloneListsTheValuesAndStartsNormally)
 {
+    expectDialogs();
     auto w = create({QStringLiteral("-Modules")});
-    ASSERT_EQ(m_dialogs.requests.size(), 1);
-    const dialogs::Request r = m_dialogs.requests.first();
+    ASSERT_EQ(m_dialogs->requests.size(), 1);
+    const dialogs::Request r = m_dialogs->requests.first();
     EXPECT_FALSE(r.task);
     EXPECT_TRUE(r.title.isEmpty());
     EXPECT_EQ(r.text, QStringLiteral("modules=\r\n1: Developing\r\n2: Alpha\r\n4: Beta\r\n8: RC\r\n16: Internal"));
@@ -249,19 +251,24 @@ TEST_F(MainWindowTest, ModulesAloneListsTheValuesAndStartsNormally)
 TEST_F(MainWindowTest, DatabaseFileNamesComeFromCfg)
 {
     writeCfg("[CONFIG]\ndefaultuserfile=vorlage.xml\ndatabasefile=daten/db.xml\n");
+    QDir(m_prog.path()).mkdir(QStringLiteral("daten"));
+    QFile::rename(m_prog.file(QStringLiteral("database.xml")), m_prog.file(QStringLiteral("daten/db.xml")));
+    QFile::rename(m_prog.file(QStringLiteral("default.xml")), m_prog.file(QStringLiteral("vorlage.xml")));
     auto w = create();
     ASSERT_NE(datafile, nullptr);
     EXPECT_EQ(datafile->XmlFile(), QStringLiteral("daten/db.xml"));
     EXPECT_EQ(datafile->defaultUserfile(), QStringLiteral("vorlage.xml"));
+    EXPECT_FALSE(datafile->DemonList().empty());
 }
 
 TEST_F(MainWindowTest, ABrokenDatabaseIsReportedAndTheTabsAreStillMade)
 {
+    expectDialogs();
     m_prog.write(QStringLiteral("database.xml"), "<root><demons><demon name=\"Heshthot\"></demons>");
     writeCfg("[CONFIG]\nmodules=24\n");
     auto w = create();
-    ASSERT_EQ(m_dialogs.requests.size(), 1);
-    const dialogs::Request r = m_dialogs.requests.first();
+    ASSERT_EQ(m_dialogs->requests.size(), 1);
+    const dialogs::Request r = m_dialogs->requests.first();
     EXPECT_EQ(r.title, QStringLiteral("Datenbankfehler"));
     EXPECT_EQ(r.type, dialogs::MsgType::Error);
     EXPECT_TRUE(r.task);
@@ -392,6 +399,7 @@ TEST_F(MainWindowTest, TabChangesShowOneFrameAndKeysReachTheCurrentFrame)
 
 TEST_F(MainWindowTest, FirstActivationAsksForTheUpdateMode)
 {
+    expectDialogs();
     options->updateMode = 255;
     auto w = create();
     w->show();
@@ -407,7 +415,7 @@ TEST_F(MainWindowTest, FirstActivationAsksForTheUpdateMode)
     EXPECT_EQ(IniFile(options->configfile()).readInteger("UPDATE", "mode", -1), 2);
     EXPECT_EQ(dialogTexts(), QStringList{"Manuelles Update | Sie können über das Update-Symbol oben rechts manuell "
                                          "nach neuen Versionen suchen!"});
-    EXPECT_EQ(m_dialogs.requests.first().type, dialogs::MsgType::Information);
+    EXPECT_EQ(m_dialogs->requests.first().type, dialogs::MsgType::Information);
     EXPECT_FALSE(timer(*w, "TmUpdateInvoke")->isActive());
 }
 
@@ -423,7 +431,6 @@ TEST_F(MainWindowTest, AutomaticModesArmTheSearchOnEachActivation)
         QCoreApplication::processEvents();
         QTimer *invoke = timer(*w, "TmUpdateInvoke");
         EXPECT_EQ(invoke->isActive(), mode < 2) << mode;
-        EXPECT_TRUE(m_dialogs.requests.isEmpty());
 
         // Coming back from another application is no activation...
         invoke->stop();
@@ -491,7 +498,6 @@ TEST_F(StartupStyleTest, OldGoldenGraphiteNameGetsItsNumberInMemoryOnly)
     EXPECT_TRUE(readFile(options->configfile()).contains("stylename=golden GRAPHITE\n"));
     auto w = create();
     EXPECT_EQ(TStyleManager::activeStyleName(), QStringLiteral("Golden Graphite 2"));
-    EXPECT_TRUE(m_dialogs.requests.isEmpty());
 }
 
 TEST_F(StartupStyleTest, WindowsInAnyCaseLeavesTheInterfaceUnstyled)
@@ -501,18 +507,18 @@ TEST_F(StartupStyleTest, WindowsInAnyCaseLeavesTheInterfaceUnstyled)
     loadOptionsAndStyle();
     auto w = create();
     EXPECT_FALSE(TStyleManager::isCustomStyleActive());
-    EXPECT_TRUE(m_dialogs.requests.isEmpty());
 }
 
 TEST_F(StartupStyleTest, UnknownStyleIsReportedOnceAndTheStartUpCompletes)
 {
+    expectDialogs();
     writeConfig("[DESIGN]\nstylename=Nebelgrau\n[UPDATE]\nmode=2\n");
     loadOptionsAndStyle();
     QStringList log;
     auto w = create();
-    ASSERT_EQ(m_dialogs.requests.size(), 1);
-    EXPECT_TRUE(m_dialogs.requests.first().text.contains(QStringLiteral("Nebelgrau")));
-    EXPECT_EQ(m_dialogs.requests.first().type, dialogs::MsgType::Error);
+    ASSERT_EQ(m_dialogs->requests.size(), 1);
+    EXPECT_TRUE(m_dialogs->requests.first().text.contains(QStringLiteral("Nebelgrau")));
+    EXPECT_EQ(m_dialogs->requests.first().type, dialogs::MsgType::Error);
     EXPECT_FALSE(TStyleManager::isCustomStyleActive());
     EXPECT_EQ(options->stylename, QStringLiteral("Nebelgrau"));
 
@@ -527,7 +533,7 @@ TEST_F(StartupStyleTest, UnknownStyleIsReportedOnceAndTheStartUpCompletes)
     // Refreshing the style later reports nothing either.
     w->addTab(QStringLiteral("R"), new RecordingFrame(QStringLiteral("r"), &log));
     options->applyStyle();
-    EXPECT_EQ(m_dialogs.requests.size(), 1);
+    EXPECT_EQ(m_dialogs->requests.size(), 1);
 }
 
 } // namespace

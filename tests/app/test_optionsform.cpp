@@ -126,7 +126,6 @@ TEST_F(OptionsFormTest, OkSavesAndAppliesTheChoice)
     EXPECT_EQ(ini.readInteger("UPDATE", "mode", -1), 2);
     EXPECT_EQ(TStyleManager::activeStyleName(), QStringLiteral("Cyan Dusk"));
     EXPECT_EQ(refreshed.first(), QStringLiteral("Cyan Dusk"));
-    EXPECT_TRUE(m_dialogs.requests.isEmpty());
 }
 
 enum class CloseWay { CancelButton, Escape, CloseBox };
@@ -179,12 +178,12 @@ TEST_F(OptionsFormTest, UnknownStoredStyleReturnsToTheUnstyledLookWithoutAnError
     QTest::mouseClick(button(2), Qt::LeftButton);
     EXPECT_TRUE(freed());
     EXPECT_FALSE(TStyleManager::isCustomStyleActive());
-    EXPECT_TRUE(m_dialogs.requests.isEmpty());
     EXPECT_EQ(options->stylename, QStringLiteral("Nebelgrau"));
 }
 
 TEST_F(OptionsFormTest, FailedSaveIsReportedAndTheDialogStaysOpen)
 {
+    expectDialogs();
     const QString saved = paths::userDataDir();
     testsupport::TempDir blocked;
     blocked.write(QStringLiteral("file"), "x");
@@ -199,8 +198,8 @@ TEST_F(OptionsFormTest, FailedSaveIsReportedAndTheDialogStaysOpen)
 
     open();
     QTest::mouseClick(button(1), Qt::LeftButton);
-    ASSERT_EQ(m_dialogs.requests.size(), 1);
-    EXPECT_EQ(m_dialogs.requests.first().type, dialogs::MsgType::Error);
+    ASSERT_EQ(m_dialogs->requests.size(), 1);
+    EXPECT_EQ(m_dialogs->requests.first().type, dialogs::MsgType::Error);
     EXPECT_TRUE(dialog->isVisible());
     dialog->close();
     EXPECT_TRUE(freed());

@@ -62,13 +62,17 @@ private:
     TDatafile *m_previous = nullptr;
 };
 
-// The tab, shown, on the fixture database; the start-up warnings recorded.
+// The tab, shown, on the fixture database. The fixture's unknown services
+// are reported while the tab is built: those warnings are kept in
+// startupDialogs; any dialog after that fails the test.
 class Tab {
 public:
     Tab()
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        platform::dialogs::ScopedDialogRecorder startup;
         frame = std::make_unique<TframeInvocatio>();
+        startupDialogs = startup.requests;
         frame->resize(900, 600);
         frame->show();
         QApplication::setActiveWindow(frame.get());
@@ -143,6 +147,7 @@ public:
     }
 
     std::unique_ptr<TframeInvocatio> frame;
+    QList<platform::dialogs::Request> startupDialogs;
 
 private:
     QLocale m_locale;

@@ -21,7 +21,6 @@ namespace {
 
 class Invocatio : public ::testing::Test {
 protected:
-    platform::dialogs::ScopedDialogRecorder dialogs;
     invocatiotest::FixtureDb db;
     Tab tab;
 
@@ -684,15 +683,16 @@ TEST_F(Invocatio, AFreedDemonIsNeverUsed)
 
 TEST_F(Invocatio, UnknownServicesOfTheDatabaseAreReportedAtStart)
 {
-    ASSERT_EQ(dialogs.requests.size(), 2);
-    const platform::dialogs::Request &first = dialogs.requests[0];
+    const QList<platform::dialogs::Request> &dialogs = tab.startupDialogs;
+    ASSERT_EQ(dialogs.size(), 2);
+    const platform::dialogs::Request &first = dialogs[0];
     EXPECT_TRUE(first.task);
     EXPECT_EQ(first.title, QStringLiteral("Amaz"));
     EXPECT_EQ(first.text, QStringLiteral("Unbekannter Dienst: \"Traumdeutung\" (Amaz)"));
     EXPECT_EQ(first.type, platform::dialogs::MsgType::Warning);
     EXPECT_EQ(first.buttons, platform::dialogs::mbOK);
-    EXPECT_EQ(dialogs.requests[1].title, QStringLiteral("Asfal"));
-    EXPECT_EQ(dialogs.requests[1].text, QStringLiteral("Unbekannter Dienst: \"Fliegen\" (Asfal)"));
+    EXPECT_EQ(dialogs[1].title, QStringLiteral("Asfal"));
+    EXPECT_EQ(dialogs[1].text, QStringLiteral("Unbekannter Dienst: \"Fliegen\" (Asfal)"));
 }
 
 TEST_F(Invocatio, ServiceNamesForTheEditorInTheirOrderWithoutTheOwnService)

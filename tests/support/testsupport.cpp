@@ -37,8 +37,11 @@ int runAllTests(int &argc, char **argv)
     QTemporaryDir userDir;
     platform::paths::setUserDataDir(userDir.path());
 
-    // A dialog a test did not expect is answered with its first button.
+    // A dialog that no test expected (with a ScopedDialogRecorder) fails the
+    // test that caused it; it is answered with its first button so that the
+    // test can run to its end and report everything else as well.
     platform::dialogs::setInterceptor([](const platform::dialogs::Request &r) {
+        ADD_FAILURE() << "Unexpected dialog \"" << r.title.toStdString() << "\": " << r.text.toStdString();
         if (r.buttons & platform::dialogs::mbOK)
             return int(platform::dialogs::mrOk);
         if (r.buttons & platform::dialogs::mbYes)

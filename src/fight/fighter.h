@@ -1,0 +1,232 @@
+#pragma once
+
+// The combatant panel: one per combatant of the fight tab. It owns the
+// combatant's model (fight::Combatant), keeps the panel's interface by
+// forwarding to it, and adds what a panel does beyond the rules: it opens
+// the dialogs (through fight::fighterDialogs), refreshes its display and
+// tells its owner about every change through its events.
+//
+// Change events: a command the user gives calls DoEdit (onEdit) exactly once
+// before its first change, so the owner can take an undo snapshot, and
+// DoLastUndoRemove (onLastUndoRemove) when a dialog left the combatant as it
+// was, so the owner can drop that snapshot again. onIniChange fires whenever
+// the initiative may have moved (every RefreshIniLabel, every action
+// inserted, every extra-action toggle); the owner rebuilds its initiative
+// list then, which also retires the actions the panel has taken out.
+
+#include "fight/combatant.h"
+#include "fight/fighterinternaldata.h"
+
+#include <QFrame>
+#include <QPoint>
+#include <functional>
+
+class TFighter;
+
+using TFighterEvent = std::function<void(TFighter *sender)>;
+using TFighterKeyEvent = std::function<void(QObject *sender, int &key, Qt::KeyboardModifiers shift)>;
+
+class TFighter : public QFrame {
+    Q_OBJECT
+    Q_PROPERTY(int number READ number WRITE setNumber)
+    Q_PROPERTY(QString kname READ kname WRITE setKname)
+    Q_PROPERTY(int LeP READ LeP WRITE setLeP)
+    Q_PROPERTY(int AuP READ AuP WRITE setAuP)
+    Q_PROPERTY(int AsP READ AsP WRITE setAsP)
+    Q_PROPERTY(int LePMax READ LePMax WRITE setLePMax)
+    Q_PROPERTY(int AuPMax READ AuPMax WRITE setAuPMax)
+    Q_PROPERTY(int AsPMax READ AsPMax WRITE setAsPMax)
+    Q_PROPERTY(int IniBasis READ IniBasis WRITE setIniBasis)
+    Q_PROPERTY(int IniDice READ IniDice WRITE setIniDice)
+    Q_PROPERTY(int IniMod READ IniMod WRITE setIniMod)
+    Q_PROPERTY(int RS READ RS WRITE setRS)
+    Q_PROPERTY(int WS READ WS WRITE setWS)
+    Q_PROPERTY(int actIni READ actIni)
+    Q_PROPERTY(int actIniMod READ actIniMod)
+    Q_PROPERTY(bool Selected READ Selected WRITE setSelected)
+    Q_PROPERTY(QString balloonTitle READ balloonTitle)
+    Q_PROPERTY(QString balloonText READ balloonText)
+    Q_PROPERTY(bool balloonShowing READ balloonShowing)
+
+public:
+    // A panel of the size of its background shape, with the main action.
+    explicit TFighter(QWidget *aOwner = nullptr);
+    ~TFighter() override;
+
+    // The panel that shows a combatant or owns an action, or null.
+    static TFighter *of(const fight::Combatant *c);
+    static TFighter *of(const TAktion *a);
+
+    fight::Combatant &model() { return m_model; }
+    const fight::Combatant &model() const { return m_model; }
+
+    // Values. Each setter refreshes what shows the value: number and kname
+    // the name line; LeP the points and the name line; AuP, AsP (not below
+    // 0) and the maxima the points; weapon the AT/PA line; IniBasis, RS and
+    // WS the INI line, which fires onIniChange. IniDice and IniMod are plain
+    // fields.
+    int number() const { return m_model.number(); }
+    void setNumber(int v);
+    QString kname() const { return m_model.kname(); }
+    void setKname(const QString &v);
+    int LeP() const { return m_model.LeP(); }
+    void setLeP(int v);
+    int AuP() const { return m_model.AuP(); }
+    void setAuP(int v);
+    int AsP() const { return m_model.AsP(); }
+    void setAsP(int v);
+    int LePMax() const { return m_model.LePMax(); }
+    void setLePMax(int v);
+    int AuPMax() const { return m_model.AuPMax(); }
+    void setAuPMax(int v);
+    int AsPMax() const { return m_model.AsPMax(); }
+    void setAsPMax(int v);
+    const TFighterWeapon &weapon() const { return m_model.weapon(); }
+    void setWeapon(const TFighterWeapon &w);
+    int IniBasis() const { return m_model.IniBasis(); }
+    void setIniBasis(int v);
+    int IniDice() const { return m_model.IniDice(); }
+    void setIniDice(int v) { m_model.setIniDice(v); }
+    int IniMod() const { return m_model.IniMod(); }
+    void setIniMod(int v) { m_model.setIniMod(v); }
+    int RS() const { return m_model.RS(); }
+    void setRS(int v);
+    int WS() const { return m_model.WS(); }
+    void setWS(int v);
+
+    // Wounds per zone. The dialogs write counts through setWound and
+    // addWounds (held inside 0 to 255); neither refreshes or fires anything,
+    // the command that opened the dialog does.
+    const TWunden &Wunden() const { return m_model.Wunden(); }
+    void setWound(int zone, int count) { m_model.setWound(zone, count); }
+    void addWounds(int zone, int count) { m_model.addWounds(zone, count); }
+
+    // Derived values (see fight::Combatant).
+    int actAT() const { return m_model.actAT(); }
+    int actPA() const { return m_model.actPA(); }
+    int actIniBasis() const { return m_model.actIniBasis(); }
+    int actIniMod() const { return m_model.actIniMod(); }
+    int actIni() const { return m_model.actIni(); }
+    int wundenCount() const { return m_model.wundenCount(); }
+#ifndef Q_MOC_RUN
+    bool isKampfunfähig() const { return m_model.isKampfunfähig(); }
+#endif
+
+    // Fills the panel from a template: values, then AddAction(inimod, true)
+    // for each extra action, then every label.
+    void LoadFromFighterData(const TFighterData &data);
+
+    // Applies damage (fight::Combatant::hit), refreshes the points and the
+    // name line, and places the wounds it causes with makewounds. Fires no
+    // event: the caller fires onEdit first.
+    void hit(int hp, TtpKind dk, bool wunden, int wsmod);
+    // Opens the wound zone dialog for wcount new wounds (nothing below 1),
+    // refreshes the labels, and unless nofocus gives the focus to the
+    // parent (the fight tab's scroll box).
+    void makewounds(int wcount, bool nofocus);
+
+    // Actions (see fight::Combatant); AddAction fires onIniChange after an
+    // insert, AddActions and NewKR fire nothing.
+    const std::vector<std::unique_ptr<TAktion>> &actionList() const { return m_model.actionList(); }
+    void AddAction(int inimod, bool available);
+    void AddActions(QList<TAktion *> &list) { m_model.AddActions(list); }
+    void NewKR() { m_model.NewKR(); }
+
+    // Adds a copy of the status effect in its place and refreshes the name,
+    // AT/PA, INI and status lines.
+    void AddStatus(const TStatus &status);
+    const std::vector<TStatus> &statusList() const { return m_model.statusList(); }
+
+    // A snapshot, owned by the caller; fires nothing.
+    TFighterInternalData CreateInternalData() const { return m_model.CreateInternalData(); }
+    // Takes over the snapshot's values as they are, replaces the actions
+    // (AddAction for each, so onIniChange fires for each insert) and the
+    // status effects (AddStatus for each), then refreshes every label.
+    void LoadFromInternalData(const TFighterInternalData &data);
+
+    // The user's commands on the panel, for its keys, buttons and menus.
+    // Each fires onEdit before its first change and onLastUndoRemove where
+    // it ends with the combatant unchanged.
+    //
+    // One more wound (button "&Wu", key W).
+    void addWoundCommand();
+    // The wound count dialog at the given screen point (double click on the
+    // wounds line, Shift+W).
+    void editWoundsCommand(QPoint topLeft);
+    // A new status effect from the status dialog (button "&S", key S).
+    void addStatusCommand();
+    // Edits the status effect at that index in the status dialog.
+    void editStatusCommand(int index);
+    // Deletes the status effect at that index.
+    void deleteStatusCommand(int index);
+    // Counts every status effect down by one action and shows the end
+    // messages of the effects that end (button "&A-", key A); nothing
+    // without effects. withMouseHandling runs the common mouse handling
+    // first, as the button and the key do.
+    void countDownCommand(bool withMouseHandling);
+    // An extra-action menu item with that Tag (the INI modifier): an
+    // unticked one adds the action, a ticked one takes it back when the
+    // panel has it; onIniChange fires in either case.
+    void extraActionCommand(int tag, bool ticked);
+    // "&Hinzufügen": the extra-action dialog, its top-left corner at the
+    // given screen point, adds the action it returns.
+    void addExtraActionCommand(QPoint topLeft);
+    // "E&xportieren...": writes the combatant to a file of its own. Raises
+    // EInOutError when the file cannot be written (the old file stays).
+    void Exportieren1Click();
+
+    // The change events' triggers.
+    void DoEdit();
+    void DoLastUndoRemove();
+
+    // The left-button part of the common mouse handling: unless an inline
+    // editor is open the focus goes to the parent, an unselected panel fires
+    // onSelect, and a showing balloon hides.
+    void commonMouseHandling();
+
+    // Whether this is the fight tab's selected combatant; fires nothing.
+    bool Selected() const { return m_selected; }
+    void setSelected(bool selected);
+
+    // The label routines. The labels come with the panel's display; until
+    // then only RefreshIniLabel does something: it fires onIniChange.
+    void RefreshNameLabel();
+    void RefreshPointsLabels();
+    void RefreshAtPaLabel();
+    void RefreshIniLabel();
+    void RefreshStatusLabel();
+    // All five: name, points, AT/PA, INI, status.
+    void RefreshAllLabels();
+
+    // The balloon hint at a point of the panel (the name line, the LeP bar).
+    void ShowBalloon(const QString &title, const QString &text, QPoint anchor);
+    void HideBalloon();
+    QString balloonTitle() const { return m_balloonTitle; }
+    QString balloonText() const { return m_balloonText; }
+    bool balloonShowing() const { return m_balloonShowing; }
+
+    // An inline editor of the panel is open; the common mouse handling then
+    // leaves the focus where it is.
+    bool editing = false;
+
+    TFighterEvent onSelect;
+    TFighterEvent onDelete;
+    TFighterEvent onIniChange;
+    TFighterEvent onEdit;
+    TFighterEvent onLastUndoRemove;
+    TFighterKeyEvent onExternalKeyDown;
+    TFighterKeyEvent onExternalKeyUp;
+
+    // Where the balloon points: the name line and the LeP bar.
+    static constexpr QPoint kNameLinePos{12, 4};
+    static constexpr QPoint kLePBarPos{8, 22};
+
+private:
+    void focusParent();
+
+    fight::Combatant m_model;
+    bool m_selected = false;
+    QString m_balloonTitle;
+    QString m_balloonText;
+    bool m_balloonShowing = false;
+};

@@ -1,0 +1,79 @@
+#pragma once
+
+// A snapshot of a combatant: a plain copy of its values, wounds, actions and
+// status effects. The undo stack keeps snapshots, fight files store one per
+// combatant as an element "fighterdata", and the panel's export writes one
+// to a file of its own. Qt Core only.
+
+#include "core/fighterdata.h"
+#include "fight/fightertypes.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+#include <pugixml.hpp>
+#include <vector>
+
+class TAktion;
+
+struct TFighterInternalData {
+    int Number = 0; // the combatant's number; not part of the XML element
+    QString kname;
+    int LeP = 0;
+    int AuP = 0;
+    int AsP = 0;
+    int LePMax = 0;
+    int AuPMax = 0;
+    int AsPMax = 0;
+    TFighterWeapon weapon;
+    int IniBasis = 0;
+    int IniDice = 0;
+    int IniMod = 0;
+    int RS = 0;
+    int WS = 0;
+    TWunden Wunden{};
+    QList<TAktionInternal> ActionArray; // in the combatant's list order
+    QList<TStatus> StatusArray;         // in the combatant's list order
+
+    // One entry per action of the list: its inimod and availability.
+    void setActionArray(const std::vector<std::unique_ptr<TAktion>> &list);
+    // A copy of every status effect of the list.
+    void setStatusArray(const std::vector<TStatus> &list);
+
+    // Writes the snapshot into a "fighterdata" element: the attribute "name";
+    // the children lep, aup, asp, weapon, ini, rs, ws, wunden taken where
+    // they are (appended when missing) and given their values; then any
+    // "aktionen" and "statuslist" child is replaced by a fresh one at the
+    // end. Attributes that exist keep their place.
+    void WriteToXML(pugi::xml_node xmlnode) const;
+
+    // Fills the snapshot (all but Number) from a "fighterdata" element.
+    // Children are found by their exact names, actions and status effects by
+    // their local names in any case; a missing name, "tp", "msg" reads as
+    // "", a missing "available" or "canfight" as true, a missing "aktionen"
+    // or "statuslist" as an empty list, and a wound count outside 0 to 255 as
+    // the nearest of the two. A missing child among lep to wunden, or a
+    // missing or non-integer number raises EConvertError naming the combatant
+    // and the place, and leaves the snapshot as it was.
+    void ReadFromXML(pugi::xml_node xmlnode);
+
+    friend bool operator==(const TFighterInternalData &, const TFighterInternalData &) = default;
+};
+
+// The first child element of that exact name, appended at the end when
+// there is none.
+pugi::xml_node getOrAddChild(pugi::xml_node node, const char *name);
+
+namespace fight {
+
+// The name the export writes to: with the XML filter (filterIndex 0) ".xml"
+// is appended unless the name already ends in ".xml" in any case; with any
+// other filter the name stays as chosen.
+QString exportFileName(const QString &chosen, int filterIndex);
+
+// Replaces the document by a fight file with one combatant: an XML
+// declaration with encoding "utf-8" and the element "fight" (without the
+// round counter) holding one "fighterdata" element.
+void writeExportDocument(pugi::xml_document &doc, const TFighterInternalData &data);
+
+} // namespace fight
