@@ -132,7 +132,6 @@ TEST_F(AboutTest, AboutButtonOpensTheBoxAndCloseEndsIt)
     EXPECT_EQ(size, QSize(553, 402));
     EXPECT_TRUE(panelHidden);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_TRUE(m_dialogs.requests.isEmpty());
 }
 
 TEST_F(AboutTest, LinksOpenWithTheirPrograms)
@@ -188,7 +187,6 @@ TEST_F(AboutTest, SwitchStoresTheChannelAndArmsASearch)
     openPanel();
     setEdit("Edit1", QStringLiteral("beta"));
     clickThrough(child<QPushButton>("Button2"));
-    EXPECT_TRUE(m_dialogs.requests.isEmpty());
     EXPECT_TRUE(m_shell.calls.isEmpty());
     EXPECT_EQ(cfgValue("VERSION", "channel"), QStringLiteral("beta"));
     EXPECT_EQ(cfgValue("VERSION", "version"), QStringLiteral("1.0.3.15"));
@@ -208,9 +206,10 @@ TEST_F(AboutTest, SaveStoresTheModulesForTheNextStart)
     openAbout();
     openPanel();
     setEdit("Edit2", QStringLiteral("24"));
+    expectDialogs();
     clickThrough(child<QPushButton>("Button3"));
     EXPECT_EQ(dialogTexts(), QStringList{"Fertig | Um die Änderungen zu übernehmen, müssen sie das Programm neu starten"});
-    EXPECT_EQ(m_dialogs.requests.first().type, dialogs::MsgType::Information);
+    EXPECT_EQ(m_dialogs->requests.first().type, dialogs::MsgType::Information);
     EXPECT_EQ(cfgValue("CONFIG", "modules"), QStringLiteral("24"));
     EXPECT_EQ(modules, 24);
     EXPECT_FALSE(about->isVisible());
@@ -231,9 +230,10 @@ TEST_F(AboutTest, SaveRefusesAModuleValueThatIsNoNumber)
     openAbout();
     openPanel();
     setEdit("Edit2", QStringLiteral("24a"));
+    expectDialogs();
     clickThrough(child<QPushButton>("Button3"));
     EXPECT_EQ(dialogTexts(), QStringList{"Fehler | \"24a\" ist keine gültige Zahl. "});
-    EXPECT_EQ(m_dialogs.requests.first().type, dialogs::MsgType::Error);
+    EXPECT_EQ(m_dialogs->requests.first().type, dialogs::MsgType::Error);
     EXPECT_EQ(modules, 16);
     EXPECT_EQ(cfgValue("CONFIG", "modules"), QStringLiteral("16"));
     EXPECT_TRUE(about->isVisible());
@@ -269,13 +269,14 @@ TEST_P(AboutElevationTest, RestartsElevatedOnlyWhenConfirmed)
     openPanel();
     setEdit("Edit1", QStringLiteral("beta test"));
     setEdit("Edit2", QStringLiteral("31"));
-    m_dialogs.answers = {c.answer};
+    expectDialogs();
+    m_dialogs->answers = {c.answer};
     m_shell.result = c.elevationStarts;
     clickThrough(child<QPushButton>(c.modulesButton ? "Button3" : "Button2"));
 
     EXPECT_EQ(dialogTexts(), c.dialogs);
-    EXPECT_EQ(m_dialogs.requests.first().type, dialogs::MsgType::Confirmation);
-    EXPECT_EQ(m_dialogs.requests.first().buttons, dialogs::mbYesNo);
+    EXPECT_EQ(m_dialogs->requests.first().type, dialogs::MsgType::Confirmation);
+    EXPECT_EQ(m_dialogs->requests.first().buttons, dialogs::mbYesNo);
     if (c.args.isEmpty()) {
         EXPECT_TRUE(m_shell.calls.isEmpty());
     } else {

@@ -331,7 +331,6 @@ TEST_F(InfoTabTest, StartForAllHeroesHandsTheDatabasesToTheTool)
     EXPECT_FALSE(child<QLineEdit>("Edit1")->isEnabled());
 
     clickThrough(child<QPushButton>("Button2"));
-    EXPECT_TRUE(m_dialogs.requests.isEmpty());
     ASSERT_EQ(m_shell.calls.size(), 1);
     const Call &c = m_shell.calls.first();
     EXPECT_EQ(c.verb, Verb::Execute);
@@ -344,12 +343,13 @@ TEST_F(InfoTabTest, StartForAllHeroesHandsTheDatabasesToTheTool)
 TEST_F(InfoTabTest, SingleFileMustExist)
 {
     open();
+    expectDialogs();
     clickThrough(child<QRadioButton>("RadioButton2"));
     auto *edit = child<QLineEdit>("Edit1");
     QTest::keyClicks(edit, QStringLiteral("Helden/Alrik.xml"));
     clickThrough(child<QPushButton>("Button2"));
     EXPECT_EQ(dialogTexts(), QStringList{"Fehler | Die Datei \"Helden/Alrik.xml\" wurde nicht gefunden."});
-    EXPECT_EQ(m_dialogs.requests.first().type, dialogs::MsgType::Error);
+    EXPECT_EQ(m_dialogs->requests.first().type, dialogs::MsgType::Error);
     EXPECT_TRUE(m_shell.calls.isEmpty());
 
     // Once it is there (relative to the program folder), the tool gets it first.
@@ -365,13 +365,14 @@ TEST_F(InfoTabTest, SingleFileMustExist)
 TEST_F(InfoTabTest, MissingJavaIsReported)
 {
     open();
+    expectDialogs();
     m_shell.answer = [](const Call &) { return shellanswer::FileNotFound; };
     clickThrough(child<QPushButton>("Button2"));
-    ASSERT_EQ(m_dialogs.requests.size(), 1);
-    EXPECT_EQ(m_dialogs.requests.first().title, QStringLiteral("Fehler"));
-    EXPECT_EQ(m_dialogs.requests.first().type, dialogs::MsgType::Error);
-    EXPECT_EQ(m_dialogs.requests.first().text, infos::startErrorText(2, false));
-    EXPECT_TRUE(m_dialogs.requests.first().text.endsWith(QStringLiteral("\r\nCode: 2")));
+    ASSERT_EQ(m_dialogs->requests.size(), 1);
+    EXPECT_EQ(m_dialogs->requests.first().title, QStringLiteral("Fehler"));
+    EXPECT_EQ(m_dialogs->requests.first().type, dialogs::MsgType::Error);
+    EXPECT_EQ(m_dialogs->requests.first().text, infos::startErrorText(2, false));
+    EXPECT_TRUE(m_dialogs->requests.first().text.endsWith(QStringLiteral("\r\nCode: 2")));
 }
 
 TEST_F(InfoTabTest, SignaturesOnlyWithModuleFlag128)
@@ -432,21 +433,22 @@ TEST_F(InfoTabTest, UnknownEntries)
     auto *button = child<QPushButton>("Button3");
     const QString unknown = userDir() + QStringLiteral("unknown.txt");
     QFile::remove(unknown);
+    expectDialogs();
 
     // No file yet: a note, nothing opened.
     clickThrough(button);
     EXPECT_EQ(dialogTexts(),
               QStringList{"Fehler | Es gibt keine unbekannten Einträge. Starten sie den Vorgang. "});
-    EXPECT_EQ(m_dialogs.requests.first().type, dialogs::MsgType::Information);
+    EXPECT_EQ(m_dialogs->requests.first().type, dialogs::MsgType::Information);
     EXPECT_TRUE(m_shell.calls.isEmpty());
 
     // The file opens with its program; an empty file too.
-    m_dialogs.requests.clear();
+    m_dialogs->requests.clear();
     QFile f(unknown);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     clickThrough(button);
-    EXPECT_TRUE(m_dialogs.requests.isEmpty());
+    EXPECT_TRUE(m_dialogs->requests.isEmpty());
     ASSERT_EQ(m_shell.calls.size(), 1);
     EXPECT_EQ(m_shell.calls.first().verb, Verb::Open);
     EXPECT_EQ(m_shell.calls.first().program, unknown);
@@ -473,7 +475,7 @@ TEST_F(InfoTabTest, UnknownEntries)
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(w->findChild<TfrmTextShow *>(), nullptr); // it freed itself
-    EXPECT_TRUE(m_dialogs.requests.isEmpty());
+    EXPECT_TRUE(m_dialogs->requests.isEmpty());
 }
 
 TEST_F(InfoTabTest, TextDialogCaptionUnderWine)
