@@ -1,13 +1,125 @@
 #pragma once
 
-#include "components/tavironframe.h"
+// The tab "Herbeirufung": the summoning of an elemental by the rules of the
+// game. The user picks the kind of being, the service it is to render and the
+// circumstances on a fixed form of option rows; after every change the
+// result panel on the left shows the spell and its cost, the modifiers of
+// the summoning roll ("Herbeirufung") and of the control roll ("Kontrolle"),
+// the service cost against the AsP the being offers, and the ZfP* the chosen
+// modifications need. Every row shows its own two modifiers at its right.
+//
+// The rows are designed controls of the form (frameherbeirufung.ui); the rules
+// are in herbeirufungrules.h. The service group "&Wunsch" is handled in
+// herbeirufungdienste.cpp.
 
-// The summoning tab ("Herbeirufung") for elementals.
+#include "components/tavironframe.h"
+#include "summoning/herbeirufungrules.h"
+
+#include <array>
+#include <memory>
+#include <utility>
+
+class QLabel;
+class TBlButtonCategory;
+class TBlButtonItem;
+class TButtonLines;
+
+namespace platform {
+class TBalloonHint;
+}
+
+namespace Ui {
+class TframeHerbeirufung;
+}
+
 class TframeHerbeirufung : public TTavironFrame {
     Q_OBJECT
+
 public:
     explicit TframeHerbeirufung(QWidget *owner = nullptr);
+    ~TframeHerbeirufung() override;
 
+    // A key that reached the main window: moves the focus on the focus codes.
     void externalKeydown(QObject *sender, int &key, Qt::KeyboardModifiers shift) override;
+    // Gives the rich labels the style's label text colour, then recomputes.
     void RefreshStyle() override;
+    // Focuses the being buttons.
+    void switchedTo() override;
+
+    // Handlers.
+    // Another being: the summoner's inputs and the circumstances back to
+    // their defaults, then a recomputation.
+    void changeWesen(QObject *sender, TBlButtonItem *button);
+    // Another service: its rows shown and laid out, then a recomputation.
+    void selectDienst(QObject *sender);
+    // Recomputes every row and the result panel.
+    void updateData(QObject *sender);
+    void updateDataButtons(QObject *sender, TBlButtonItem *button);
+    // The focus codes move the focus to the next or previous control; Space
+    // on the service list opens it.
+    void keydownNavigate(QObject *sender, int &key, Qt::KeyboardModifiers shift);
+    // The wheel scrolls the page by its delta; it never changes a value.
+    void ScrollBox1MouseWheel(QObject *sender, Qt::KeyboardModifiers shift, int wheelDelta, QPoint mousePos,
+                              bool &handled);
+    // A button list whose category was selected selects its first button again.
+    void ButtonLines1SelectedCategoryChange(QObject *sender, TBlButtonCategory *category);
+    void CheckBoxExit(QObject *sender);
+
+    // The chosen being (0 Elementargeist, 1 Dschinn, 2 Elementarer Meister).
+    int Wesen() const { return wesen; }
+    // What the controls hold, as the rules read it.
+    herbeirufung::Values values() const;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    class KeyHook;
+
+    // Holds back recomputations while several inputs change at once; the
+    // operation recomputes once at its end.
+    class Hold {
+    public:
+        explicit Hold(TframeHerbeirufung &f) : m_f(f) { ++m_f.m_hold; }
+        ~Hold() { --m_f.m_hold; }
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+
+    private:
+        TframeHerbeirufung &m_f;
+    };
+
+    void InitHints();
+    void CreateRowLabels();
+    void AddRowLabels(QWidget *control);
+    void FreeRowLabels();
+    void ResetInputs();
+    void initButtonLists();
+    void initTickCaptions();
+    void layoutScrollBox();
+    void connectInputs();
+    // Moves the focus to the next (or previous) control of the frame that
+    // takes the focus by Tab, round from the last to the first.
+    void selectNext(QObject *from, bool forward);
+
+    // The services (herbeirufungdienste.cpp).
+    void InitDienste();
+    void layoutDienstRows(int dienst);
+    int CalcDienstCost() const;
+
+    std::unique_ptr<Ui::TframeHerbeirufung> ui;
+    std::unique_ptr<KeyHook> ApplicationEvents1;
+    platform::TBalloonHint *BalloonHint1 = nullptr;
+
+    quint8 wesen = 0;
+    int oldDienst = -1;
+    // Per modifier row: the label of the summoning roll, the label of the control roll.
+    std::array<std::pair<QLabel *, QLabel *>, herbeirufung::rowCount> labels{};
+    int labelcount = 0;
+    QLabel *scrollbottomlabel = nullptr;
+    int m_hold = 0;
 };
