@@ -215,7 +215,10 @@ void TForm1::FormCreate(const QStringList &params)
         }
     }
 
-    // The database. The tabs are created also on an empty or partly loaded one.
+    // The database. The tabs are created also on an empty or partly loaded
+    // one; what the load has to say is shown after it, its error last.
+    QString databaseError;
+    bool databaseFailed = false;
     try {
         if (fOwnsDatafile) {
             delete datafile;
@@ -229,10 +232,16 @@ void TForm1::FormCreate(const QStringList &params)
             cfg.readString(QStringLiteral("CONFIG"), QStringLiteral("databasefile"), QStringLiteral("database.xml")));
         datafile->Load();
     } catch (const std::exception &e) {
-        errorDlg(QStringLiteral("Datenbankfehler"), messageOf(e) + QStringLiteral("\r\n"));
+        databaseFailed = true;
+        databaseError = messageOf(e);
     } catch (...) {
-        errorDlg(QStringLiteral("Datenbankfehler"), QStringLiteral("\r\n"));
+        databaseFailed = true;
     }
+    if (datafile)
+        for (const TDatafileWarning &w : datafile->loadWarnings())
+            dialogs::taskMessageDlg(w.title, w.text, dialogs::MsgType::Warning, dialogs::mbOK);
+    if (databaseFailed)
+        errorDlg(QStringLiteral("Datenbankfehler"), databaseError + QStringLiteral("\r\n"));
 
     if (hasModule(24))
         addTab(QStringLiteral("Kampf"), new TframeKampf(this));
@@ -354,7 +363,8 @@ void TForm1::dialogClosed()
 
 void TForm1::FormActivate()
 {
-    if (options->updateMode == 255) {
+    // Options that could not be read are not asked for again, nor saved.
+    if (options->updateMode == 255 && !options->loadFailed()) {
         auto *question = new TfrmUpdateQuestion(this);
         question->init(options);
         question->exec();

@@ -1,8 +1,8 @@
 #include "datafile.h"
 
 #include "datafileio.h"
-#include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "platform/fileio.h"
 #include "platform/paths.h"
 
 #include <QDir>
@@ -220,14 +220,24 @@ TDatafile::~TDatafile() = default;
 
 namespace {
 
-// Creates the folder of a file when it is missing (one level).
-void ensureFolderOf(const QString &fileName)
+QString shown(const QString &fileName)
 {
-    const QString dir = QFileInfo(fileName).absolutePath();
-    if (QDir(dir).exists())
-        return;
-    if (!QDir().mkdir(dir))
-        throw platform::EInOutError(QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.").arg(dir));
+    return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+}
+
+bool isDemonNode(pugi::xml_node n)
+{
+    return n.type() == pugi::node_element && localNameIs(n.name(), "demon", true);
+}
+
+// Raises the error again, of the same kind, with its message changed.
+[[noreturn]] void rethrowAs(const platform::Exception &e, const QString &message)
+{
+    if (dynamic_cast<const platform::EXmlError *>(&e))
+        throw platform::EXmlError(message);
+    if (dynamic_cast<const platform::EConvertError *>(&e))
+        throw platform::EConvertError(message);
+    throw platform::EInOutError(message);
 }
 
 } // namespace
@@ -239,6 +249,28 @@ void TDatafile::createEmptyDatabase()
     root.append_child("internal").append_child("weapons");
 }
 
+void TDatafile::loadUserFile()
+{
+    if (!QFileInfo::exists(fxmlUserfile)) {
+        // The first start: the per-user folder (and any folder above it that
+        // a fresh account lacks) and the file made from the template. The copy
+        // is written whole or not at all, so a full disk leaves no cut file
+        // that would stand in the template's place at the next start.
+        platform::fileio::makeFolder(QFileInfo(fxmlUserfile).absolutePath());
+        if (!QFileInfo::exists(fdefaultUserFile))
+            throw platform::EInOutError(
+                QStringLiteral("Die Vorlage \"%1\" wurde nicht gefunden; aus ihr wird die Datei \"%2\" angelegt.")
+                    .arg(shown(fdefaultUserFile), shown(fxmlUserfile)));
+        try {
+            platform::fileio::writeAtomic(fxmlUserfile, platform::fileio::readAll(fdefaultUserFile));
+        } catch (const platform::EInOutError &e) {
+            throw platform::EInOutError(QStringLiteral("Die Vorlage \"%1\" kann nicht nach \"%2\" kopiert werden: %3")
+                                            .arg(shown(fdefaultUserFile), shown(fxmlUserfile), e.message()));
+        }
+    }
+    userxml->loadFromFile(fxmlUserfile);
+}
+
 void TDatafile::Load()
 {
     // What an earlier load held points into documents that are read anew.
@@ -246,83 +278,112 @@ void TDatafile::Load()
     fFighterlist.clear();
     fdemonlist.clear();
     fUserFileLoaded = false;
+    fWarnings.clear();
 
     if (QFileInfo::exists(fxmlfile)) {
         xml->loadFromFile(fxmlfile);
     } else {
-        platform::dialogs::taskMessageDlg(
+        fWarnings.append(TDatafileWarning{
             QStringLiteral("Datenbank"),
-            QStringLiteral("Datenbank wurde nicht gefunden (%1). ").arg(QFileInfo(fxmlfile).fileName()),
-            platform::dialogs::MsgType::Warning, platform::dialogs::mbOK);
+            QStringLiteral("Datenbank wurde nicht gefunden (%1). \r\nGesucht wurde \"%2\".")
+                .arg(QFileInfo(fxmlfile).fileName(), shown(fxmlfile))});
         createEmptyDatabase();
     }
 
-    if (!QFileInfo::exists(fxmlUserfile)) {
-        ensureFolderOf(fxmlUserfile);
-        // A failed copy shows in the load below.
-        QFile::copy(fdefaultUserFile, fxmlUserfile);
+    try {
+        loadUserFile();
+        TWeaponDataArray weapons = getWeapons();
+        sortWeapons(weapons);
+        TFighterDataArray fighters = getFighters();
+        TDemonArray demons = getDemons(); // sorted by name
+        fweaponlist = std::move(weapons);
+        fFighterlist = std::move(fighters);
+        fdemonlist = std::move(demons);
+    } catch (const platform::Exception &e) {
+        // Only the user's part is missing: the shipped demons and weapons are
+        // offered. (A fault of the shipped file shows here again and is raised
+        // as its own.)
+        keepShippedPart();
+        QString message = e.message();
+        if (dynamic_cast<const platform::EConvertError *>(&e))
+            message = QStringLiteral("Die Datei \"%1\" enthält einen ungültigen Wert: %2").arg(shown(fxmlUserfile), message);
+        rethrowAs(e, message
+                         + QStringLiteral("\r\nDie eigenen Dämonen, Waffen und Kämpfervorlagen fehlen deshalb; die "
+                                          "Datei \"%1\" wird nicht überschrieben.")
+                               .arg(shown(fxmlUserfile)));
     }
-    userxml->loadFromFile(fxmlUserfile);
     fUserFileLoaded = true;
+}
 
-    fweaponlist = getWeapons();
+void TDatafile::keepShippedPart()
+{
+    fFighterlist.clear();
+    fdemonlist.clear();
+    fweaponlist.clear();
+    appendWeapons(fweaponlist, xml);
     sortWeapons(fweaponlist);
+    TDemonArray demons;
+    NameOrder order;
+    try {
+        readShippedDemons(demons, order);
+    } catch (const platform::EConvertError &e) {
+        throw platform::EConvertError(
+            QStringLiteral("Die Datei \"%1\" enthält einen ungültigen Wert: %2").arg(shown(fxmlfile), e.message()));
+    }
+    order.apply(demons);
+    fdemonlist = std::move(demons);
+}
 
-    fFighterlist = getFighters();
-
-    fdemonlist = getDemons(); // sorted by name
+void TDatafile::appendWeapons(TWeaponDataArray &list, platform::XmlDocument *doc)
+{
+    pugi::xml_node internal = xml::childNode(doc->documentElement(), QStringLiteral("internal"));
+    pugi::xml_node weapons = xml::childNode(internal, QStringLiteral("weapons"));
+    for (pugi::xml_node w = weapons.first_child(); w; w = w.next_sibling())
+        list.append(TWeaponData{nodeText(w), attrText(w, "tp")});
 }
 
 TWeaponDataArray TDatafile::getWeapons()
 {
     TWeaponDataArray list;
-    for (platform::XmlDocument *doc : {xml, userxml}) {
-        pugi::xml_node internal = xml::childNode(doc->documentElement(), QStringLiteral("internal"));
-        pugi::xml_node weapons = xml::childNode(internal, QStringLiteral("weapons"));
-        for (pugi::xml_node w = weapons.first_child(); w; w = w.next_sibling())
-            list.append(TWeaponData{nodeText(w), attrText(w, "tp")});
-    }
+    appendWeapons(list, xml);
+    appendWeapons(list, userxml);
     return list;
 }
 
-TDemonArray TDatafile::getDemons()
+void TDatafile::readShippedDemons(TDemonArray &list, NameOrder &order)
 {
-    TDemonArray list;
     TextPool &pool = TextPool::instance();
-    NameOrder order;
-    auto isDemon = [](pugi::xml_node n) {
-        return n.type() == pugi::node_element && localNameIs(n.name(), "demon", true);
-    };
-
     pugi::xml_node root = xml->documentElement();
     pugi::xml_node demons = root.child("demons");
     if (!demons) {
         root.append_child("demons");
-    } else {
-        size_t count = 0;
-        for (pugi::xml_node n = demons.first_child(); n; n = n.next_sibling())
-            ++count;
-        list.reserve(count);
-        order.reserve(count);
-        for (pugi::xml_node n = demons.first_child(); n; n = n.next_sibling()) {
-            if (isDemon(n)) {
-                list.push_back(TDemon::readNode(n, &pool));
-                order.set(qsizetype(list.size()) - 1, list.back()->Name());
-            }
+        return;
+    }
+    size_t count = 0;
+    for (pugi::xml_node n = demons.first_child(); n; n = n.next_sibling())
+        ++count;
+    list.reserve(count);
+    order.reserve(count);
+    for (pugi::xml_node n = demons.first_child(); n; n = n.next_sibling()) {
+        if (isDemonNode(n)) {
+            list.push_back(TDemon::readNode(n, &pool));
+            order.set(qsizetype(list.size()) - 1, list.back()->Name());
         }
     }
+}
 
-    root = userxml->documentElement();
-    demons = root.child("demons");
+void TDatafile::mergeUserDemons(TDemonArray &list, NameOrder &order)
+{
+    TextPool &pool = TextPool::instance();
+    pugi::xml_node root = userxml->documentElement();
+    pugi::xml_node demons = root.child("demons");
     pugi::xml_node first = demons.first_child();
-    while (first && !isDemon(first))
+    while (first && !isDemonNode(first))
         first = first.next_sibling();
     if (!demons)
         root.append_child("demons");
-    if (!first) {
-        order.apply(list);
-        return list;
-    }
+    if (!first)
+        return;
 
     // The first demon of each name (letters A to Z without regard to case),
     // as a search from the start of the list finds it.
@@ -332,7 +393,7 @@ TDemonArray TDatafile::getDemons()
         firstOfName.insert(FoldedName{list[size_t(i)]->Name()}, i);
 
     for (pugi::xml_node n = first; n; n = n.next_sibling()) {
-        if (!isDemon(n))
+        if (!isDemonNode(n))
             continue;
         std::unique_ptr<TDemon> d = TDemon::readNode(n, &pool);
         d->fUserEdited = true;
@@ -349,6 +410,14 @@ TDemonArray TDatafile::getDemons()
             list.push_back(std::move(d));
         }
     }
+}
+
+TDemonArray TDatafile::getDemons()
+{
+    TDemonArray list;
+    NameOrder order;
+    readShippedDemons(list, order);
+    mergeUserDemons(list, order);
     order.apply(list);
     return list;
 }
@@ -379,9 +448,9 @@ void TDatafile::Save()
         throw platform::EInOutError(
             QStringLiteral("Die Benutzerdatei \"%1\" konnte nicht geladen werden und wird deshalb nicht "
                            "überschrieben. Die Änderungen wurden nicht gespeichert.")
-                .arg(QDir::toNativeSeparators(fxmlUserfile)));
+                .arg(shown(fxmlUserfile)));
 
-    ensureFolderOf(fxmlUserfile);
+    platform::fileio::makeFolder(QFileInfo(fxmlUserfile).absolutePath());
 
     const pugi::xml_node userDoc = userxml->doc();
     for (std::unique_ptr<TDemon> &slot : fdemonlist) {

@@ -12,6 +12,7 @@
 
 namespace datafileio {
 class TextPool;
+class NameOrder;
 }
 
 // The flag text of the program's XML files: true is written "1", false "0";
@@ -129,6 +130,13 @@ using TFighterDataArray = std::vector<std::unique_ptr<TFighterData>>;
 void sortWeapons(TWeaponDataArray &list);
 void sortDemons(TDemonArray &list);
 
+// A note for the user from a load that went on: a title and a text, shown
+// as a warning by the window above.
+struct TDatafileWarning {
+    QString title;
+    QString text;
+};
+
 // The database of demons, weapons and fighter templates: the shipped
 // database (never written) and the per-user data file. One object, the
 // global `datafile`, created by the main window and loaded once. Both
@@ -155,16 +163,29 @@ public:
     TDemonArray &DemonList() { return fdemonlist; }
     const TDemonArray &DemonList() const { return fdemonlist; }
 
-    // Reads both files and fills the lists: weapons, then templates, then
-    // demons, each list assigned as soon as it is built. Shows a message
-    // itself only for a missing shipped database; raises every other error
-    // (EInOutError, EXmlError, EConvertError) to the caller.
+    // Reads both files and fills the lists. Shows no message: a missing
+    // shipped database is noted in loadWarnings() and loading goes on
+    // without it; every error is raised to the caller (EInOutError,
+    // EXmlError, EConvertError), its message naming the full path of the
+    // file at fault.
+    // - The shipped database not well-formed or unreadable: nothing is
+    //   loaded. A shipped demon with a value that cannot be read: the shipped
+    //   weapons stay, no demon.
+    // - Anything wrong with the user's part (its folder cannot be made, the
+    //   template is missing or cannot be copied, the per-user file is
+    //   unreadable, empty or not well-formed, a user demon or template holds
+    //   a value that cannot be read): the lists hold the shipped demons and
+    //   weapons, only the user's part is missing.
+    // After any error Save refuses to write, so the user's file stays as it is.
     void Load();
-    // Writes the per-user file (temporary file, then renamed). Raises
-    // EInOutError without writing anything when the per-user file did not
-    // load, so a file that could not be read is never overwritten.
+    // What the last Load has to tell the user besides its error.
+    const QList<TDatafileWarning> &loadWarnings() const { return fWarnings; }
+    // Writes the per-user file (temporary file, then renamed), creating its
+    // folder and the folders above it. Raises EInOutError without writing
+    // anything when the last Load did not complete, so a file that could not
+    // be read is never overwritten.
     void Save();
-    // True once the per-user file has loaded.
+    // True once a Load has completed.
     bool userFileLoaded() const { return fUserFileLoaded; }
 
     // Sets the number of entries of DemonList: new entries are empty, and
@@ -192,6 +213,13 @@ public:
 
 private:
     void createEmptyDatabase();
+    // Makes the per-user file from the template when it is missing, then loads it.
+    void loadUserFile();
+    static void appendWeapons(TWeaponDataArray &list, platform::XmlDocument *doc);
+    void readShippedDemons(TDemonArray &list, datafileio::NameOrder &order);
+    void mergeUserDemons(TDemonArray &list, datafileio::NameOrder &order);
+    // The lists of the shipped database alone.
+    void keepShippedPart();
 
     platform::XmlDocument *xml;
     platform::XmlDocument *userxml;
@@ -202,6 +230,7 @@ private:
     TFighterDataArray fFighterlist;
     TDemonArray fdemonlist;
     bool fUserFileLoaded = false;
+    QList<TDatafileWarning> fWarnings;
 };
 
 extern TDatafile *datafile;

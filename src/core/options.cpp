@@ -1,10 +1,12 @@
 #include "options.h"
 
 #include "platform/errors.h"
+#include "platform/fileio.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -47,8 +49,17 @@ TOptions::TOptions()
 
 void TOptions::load()
 {
+    fLoadFailed = false;
     if (!QFileInfo::exists(fConfigfile))
         return;
+    QFile probe(fConfigfile);
+    if (!probe.open(QIODevice::ReadOnly)) {
+        fLoadFailed = true;
+        throw platform::EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden. Die Einstellungen "
+                                                   "werden deshalb nicht gespeichert.")
+                                        .arg(QDir::toNativeSeparators(QFileInfo(fConfigfile).absoluteFilePath())));
+    }
+    probe.close();
     const platform::IniFile ini(fConfigfile);
     stylename = ini.readString(QStringLiteral("DESIGN"), QStringLiteral("stylename"), stylename);
     // Only the low eight bits of the stored number count.
@@ -57,13 +68,17 @@ void TOptions::load()
 
 void TOptions::save()
 {
-    const QString folder = QFileInfo(fConfigfile).absolutePath();
-    if (!QDir(folder).exists() && !QDir().mkpath(folder))
+    if (fLoadFailed)
         throw platform::EInOutError(
-            QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.").arg(QDir::toNativeSeparators(folder)));
+            QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden und wird deshalb nicht überschrieben.")
+                .arg(QDir::toNativeSeparators(QFileInfo(fConfigfile).absoluteFilePath())));
+    platform::fileio::makeFolder(QFileInfo(fConfigfile).absolutePath());
+    // Both keys in one write: the file never holds one new option and one old.
     platform::IniFile ini(fConfigfile);
+    ini.beginUpdate();
     ini.writeString(QStringLiteral("DESIGN"), QStringLiteral("stylename"), stylename);
     ini.writeInteger(QStringLiteral("UPDATE"), QStringLiteral("mode"), updateMode);
+    ini.endUpdate();
 }
 
 void TOptions::apply()

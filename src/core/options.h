@@ -32,10 +32,16 @@ public:
     const QString &configfile() const { return fConfigfile; }
 
     // Reads the options when "config.ini" exists; otherwise changes nothing.
+    // A file that exists but cannot be read raises EInOutError (naming its
+    // full path) and marks the options as not loaded: they are then neither
+    // asked for at the first start nor saved, so the file stays as it is.
     void load();
-    // Writes both options, creating the per-user folder when it is missing.
-    // Raises EInOutError when the folder or the file cannot be written.
+    // Writes both options, creating the per-user folder (and any folder above
+    // it) when it is missing. Raises EInOutError when the folder or the file
+    // cannot be written, or when the options did not load.
     void save();
+    // True after a load that found "config.ini" but could not read it.
+    bool loadFailed() const { return fLoadFailed; }
     // Switches the visual style to stylename when another one is active
     // (raising EStyleError for a name the style manager does not know), then
     // applyStyle.
@@ -60,6 +66,7 @@ public:
 
 private:
     QString fConfigfile;
+    bool fLoadFailed = false;
 };
 
 // The options of this run, created and loaded at start.

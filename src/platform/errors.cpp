@@ -47,10 +47,10 @@ bool tryStrToInt(const QString &text, int &value)
         if (acc > limit)
             return false;
     }
-    if (base == 16)
-        value = negative ? -static_cast<int>(static_cast<quint32>(acc)) : static_cast<int>(static_cast<quint32>(acc));
-    else
-        value = static_cast<int>(negative ? -acc : acc);
+    // Computed wide, then brought into 32 bits: a hexadecimal text may name
+    // the full 32-bit pattern ("$FFFFFFFF" is -1, "-$80000000" the lowest int).
+    const qint64 wide = negative ? -acc : acc;
+    value = static_cast<int>(static_cast<quint32>(static_cast<quint64>(wide) & 0xFFFFFFFFu));
     return true;
 }
 

@@ -1,11 +1,12 @@
 #include "inifile.h"
 
+#include "codepage.h"
 #include "errors.h"
+#include "fileio.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include <QFileInfo>
 
 namespace platform {
 
@@ -13,64 +14,159 @@ namespace {
 
 enum class LineKind { Other, Section, Key };
 
-struct Line {
-    QString text;     // the line as read, without its line end
-    LineKind kind = LineKind::Other;
-    QString name;     // section or key name, trimmed
-    QString value;    // key value, trimmed and unquoted
-};
-
-Line parseLine(const QString &text)
-{
-    Line line;
-    line.text = text;
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.startsWith(u';') || t.startsWith(u'#'))
-        return line;
-    if (t.startsWith(u'[')) {
-        const qsizetype close = t.indexOf(u']');
-        if (close > 0) {
-            line.kind = LineKind::Section;
-            line.name = t.mid(1, close - 1).trimmed();
-        }
-        return line;
-    }
-    const qsizetype eq = t.indexOf(u'=');
-    if (eq <= 0)
-        return line;
-    line.kind = LineKind::Key;
-    line.name = t.left(eq).trimmed();
-    QString v = t.mid(eq + 1).trimmed();
-    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
-        v = v.mid(1, v.size() - 2);
-    line.value = v;
-    return line;
-}
-
-bool sameName(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+const QByteArray kCrLf = QByteArrayLiteral("\r\n");
+const QByteArray kUtf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
 
 } // namespace
 
 struct IniFile::Content {
-    QList<Line> lines;
-    QByteArray bom;
-    bool utf8 = true;
-    bool crlf = true;
-    bool endsWithNewline = true;
+    struct Line {
+        QByteArray raw;  // the line's bytes as read or written, without its line end
+        QByteArray eol;  // its line end: "\r\n", "\n", or nothing for a last line without one
+        bool eightBit = false; // raw is windows-1252 (not well-formed UTF-8)
+        LineKind kind = LineKind::Other;
+        QString name;   // section or key name, trimmed
+        QString folded; // the name case-folded, for comparisons
+        QString value;  // key value, trimmed and unquoted
+    };
 
-    // Index of the first section header with that name, or -1.
-    qsizetype findSection(const QString &section) const
+    QByteArray bom;
+    QList<Line> lines;
+    bool exists = false;
+    bool unreadable = false; // the file exists but could not be read
+
+    static void parse(Line &line)
+    {
+        const QString text = line.eightBit ? codepage::fromWindows1252(line.raw) : QString::fromUtf8(line.raw);
+        line.kind = LineKind::Other;
+        line.name.clear();
+        line.folded.clear();
+        line.value.clear();
+        const QString t = text.trimmed();
+        if (t.isEmpty() || t.startsWith(u';') || t.startsWith(u'#'))
+            return;
+        if (t.startsWith(u'[')) {
+            const qsizetype close = t.indexOf(u']');
+            if (close > 0) {
+                line.kind = LineKind::Section;
+                line.name = t.mid(1, close - 1).trimmed();
+                line.folded = line.name.toCaseFolded();
+            }
+            return;
+        }
+        const qsizetype eq = t.indexOf(u'=');
+        if (eq <= 0)
+            return;
+        line.kind = LineKind::Key;
+        line.name = t.left(eq).trimmed();
+        line.folded = line.name.toCaseFolded();
+        QString v = t.mid(eq + 1).trimmed();
+        if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+            v = v.mid(1, v.size() - 2);
+        line.value = v;
+    }
+
+    static Content fromBytes(QByteArray data)
+    {
+        Content c;
+        c.exists = true;
+        if (data.startsWith(kUtf8Bom)) {
+            c.bom = kUtf8Bom;
+            data.remove(0, kUtf8Bom.size());
+        }
+        qsizetype pos = 0;
+        while (pos < data.size()) {
+            qsizetype nl = data.indexOf('\n', pos);
+            Line line;
+            if (nl < 0) {
+                line.raw = data.mid(pos);
+                pos = data.size();
+            } else {
+                qsizetype end = nl;
+                if (end > pos && data.at(end - 1) == '\r')
+                    --end;
+                line.raw = data.mid(pos, end - pos);
+                line.eol = data.mid(end, nl + 1 - end);
+                pos = nl + 1;
+            }
+            line.eightBit = c.bom.isEmpty() && !codepage::isUtf8(line.raw);
+            parse(line);
+            c.lines.append(std::move(line));
+        }
+        return c;
+    }
+
+    QByteArray toBytes() const
+    {
+        QByteArray out = bom;
+        for (const Line &l : lines) {
+            out += l.raw;
+            out += l.eol;
+        }
+        return out;
+    }
+
+    // The line end new lines get: the first one the file uses, CR LF in a new file.
+    QByteArray defaultEol() const
+    {
+        for (const Line &l : lines)
+            if (!l.eol.isEmpty())
+                return l.eol;
+        return kCrLf;
+    }
+
+    // Whether new lines are written in windows-1252: the file holds 8-bit
+    // lines and no UTF-8 beyond ASCII.
+    bool eightBitFile() const
+    {
+        if (!bom.isEmpty())
+            return false;
+        bool eightBit = false;
+        for (const Line &l : lines) {
+            if (l.eightBit)
+                eightBit = true;
+            else
+                for (const char ch : l.raw)
+                    if (static_cast<unsigned char>(ch) >= 0x80)
+                        return false;
+        }
+        return eightBit;
+    }
+
+    // Sets a line's text in the encoding asked for where the text fits into it.
+    static void setText(Line &line, const QString &text, bool eightBit)
+    {
+        QByteArray bytes;
+        line.eightBit = eightBit && codepage::toWindows1252(text, bytes);
+        line.raw = line.eightBit ? bytes : text.toUtf8();
+        parse(line);
+    }
+
+    Line newLine(const QString &text) const
+    {
+        Line l;
+        l.eol = defaultEol();
+        setText(l, text, eightBitFile());
+        return l;
+    }
+
+    // A line inserted before index `at` or appended: the line before it
+    // needs a line end if it had none.
+    void insert(qsizetype at, Line line)
+    {
+        if (at > 0 && lines[at - 1].eol.isEmpty())
+            lines[at - 1].eol = defaultEol();
+        lines.insert(at, std::move(line));
+    }
+
+    qsizetype findSection(const QString &folded) const
     {
         for (qsizetype i = 0; i < lines.size(); ++i)
-            if (lines[i].kind == LineKind::Section && sameName(lines[i].name, section))
+            if (lines[i].kind == LineKind::Section && lines[i].folded == folded)
                 return i;
         return -1;
     }
 
-    // One past the last line of the section that starts at index s.
     qsizetype sectionEnd(qsizetype s) const
     {
         qsizetype i = s + 1;
@@ -81,12 +177,13 @@ struct IniFile::Content {
 
     qsizetype findKey(const QString &section, const QString &key) const
     {
-        const qsizetype s = findSection(section);
+        const qsizetype s = findSection(section.toCaseFolded());
         if (s < 0)
             return -1;
+        const QString folded = key.toCaseFolded();
         const qsizetype e = sectionEnd(s);
         for (qsizetype i = s + 1; i < e; ++i)
-            if (lines[i].kind == LineKind::Key && sameName(lines[i].name, key))
+            if (lines[i].kind == LineKind::Key && lines[i].folded == folded)
                 return i;
         return -1;
     }
@@ -97,56 +194,78 @@ IniFile::IniFile(QString fileName)
 {
 }
 
-IniFile::Content IniFile::load() const
+IniFile::~IniFile() = default;
+
+std::unique_ptr<IniFile::Content> IniFile::load() const
 {
-    Content c;
+    auto c = std::make_unique<Content>();
     QFile f(m_fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        return c; // a missing or unreadable file reads as empty
-    QByteArray data = f.readAll();
-    if (data.startsWith("\xEF\xBB\xBF")) {
-        c.bom = data.left(3);
-        data.remove(0, 3);
+    if (!f.exists())
+        return c;
+    if (!f.open(QIODevice::ReadOnly)) {
+        c->exists = true;
+        c->unreadable = true;
+        return c;
     }
-    QString text;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    text = utf8.decode(data);
-    if (utf8.hasError()) {
-        c.utf8 = false;
-        text = QString::fromLatin1(data);
+    const QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        c->exists = true;
+        c->unreadable = true;
+        return c;
     }
-    c.crlf = text.contains(QStringLiteral("\r\n")) || text.isEmpty();
-    c.endsWithNewline = text.isEmpty() || text.endsWith(u'\n');
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QStringList rows = text.split(u'\n');
-    if (c.endsWithNewline && !rows.isEmpty())
-        rows.removeLast();
-    for (const QString &r : rows)
-        c.lines.append(parseLine(r));
+    *c = Content::fromBytes(data);
     return c;
 }
 
 void IniFile::store(const Content &c) const
 {
-    const QString eol = c.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    QString text;
-    for (qsizetype i = 0; i < c.lines.size(); ++i) {
-        text += c.lines[i].text;
-        if (i + 1 < c.lines.size() || c.endsWithNewline)
-            text += eol;
-    }
-    QByteArray data = c.bom;
-    data += c.utf8 ? text.toUtf8() : text.toLatin1();
+    fileio::writeAtomic(m_fileName, c.toBytes());
+}
 
-    QSaveFile f(m_fileName);
-    f.setDirectWriteFallback(true);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
-        throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(m_fileName));
+const IniFile::Content &IniFile::forRead(std::unique_ptr<Content> &fresh) const
+{
+    if (m_batch)
+        return *m_batch;
+    fresh = load();
+    return *fresh;
+}
+
+IniFile::Content &IniFile::forWrite(std::unique_ptr<Content> &fresh)
+{
+    Content &c = m_batch ? *m_batch : *(fresh = load());
+    if (c.unreadable)
+        throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden und wird deshalb nicht "
+                                         "überschrieben.")
+                              .arg(QDir::toNativeSeparators(QFileInfo(m_fileName).absoluteFilePath())));
+    return c;
+}
+
+void IniFile::written(const Content &c)
+{
+    if (m_batch)
+        m_batchDirty = true;
+    else
+        store(c);
+}
+
+void IniFile::beginUpdate()
+{
+    m_batch = load();
+    m_batchDirty = false;
+}
+
+void IniFile::endUpdate()
+{
+    std::unique_ptr<Content> batch = std::move(m_batch);
+    if (batch && m_batchDirty)
+        store(*batch);
+    m_batchDirty = false;
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &def) const
 {
-    const Content c = load();
+    std::unique_ptr<Content> fresh;
+    const Content &c = forRead(fresh);
     const qsizetype i = c.findKey(section, key);
     return i < 0 ? def : c.lines[i].value;
 }
@@ -166,29 +285,28 @@ bool IniFile::readBool(const QString &section, const QString &key, bool def) con
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    Content c = load();
+    std::unique_ptr<Content> fresh;
+    Content &c = forWrite(fresh);
     const qsizetype k = c.findKey(section, key);
     if (k >= 0) {
-        Line &l = c.lines[k];
-        l.text = l.name + u'=' + value;
-        l.value = value;
+        // The key keeps its spelling and its line end; blanks around "=" go.
+        Content::Line &l = c.lines[k];
+        Content::setText(l, l.name + u'=' + value, l.eightBit || c.eightBitFile());
     } else {
-        Line nl = parseLine(key + u'=' + value);
-        const qsizetype s = c.findSection(section);
+        Content::Line nl = c.newLine(key + u'=' + value);
+        const qsizetype s = c.findSection(section.toCaseFolded());
         if (s >= 0) {
             // after the last line of the section that is not blank
             qsizetype at = c.sectionEnd(s);
-            while (at > s + 1 && c.lines[at - 1].text.trimmed().isEmpty())
+            while (at > s + 1 && c.lines[at - 1].raw.trimmed().isEmpty())
                 --at;
-            c.lines.insert(at, nl);
+            c.insert(at, std::move(nl));
         } else {
-            c.endsWithNewline = true;
-            c.lines.append(parseLine(u'[' + section + u']'));
-            c.lines.append(nl);
+            c.insert(c.lines.size(), c.newLine(u'[' + section + u']'));
+            c.insert(c.lines.size(), std::move(nl));
         }
     }
-    c.endsWithNewline = true;
-    store(c);
+    written(c);
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, int value)
@@ -203,19 +321,22 @@ void IniFile::writeBool(const QString &section, const QString &key, bool value)
 
 bool IniFile::sectionExists(const QString &section) const
 {
-    return load().findSection(section) >= 0;
+    std::unique_ptr<Content> fresh;
+    return forRead(fresh).findSection(section.toCaseFolded()) >= 0;
 }
 
 bool IniFile::valueExists(const QString &section, const QString &key) const
 {
-    return load().findKey(section, key) >= 0;
+    std::unique_ptr<Content> fresh;
+    return forRead(fresh).findKey(section, key) >= 0;
 }
 
 QStringList IniFile::readSection(const QString &section) const
 {
-    const Content c = load();
+    std::unique_ptr<Content> fresh;
+    const Content &c = forRead(fresh);
     QStringList keys;
-    const qsizetype s = c.findSection(section);
+    const qsizetype s = c.findSection(section.toCaseFolded());
     if (s < 0)
         return keys;
     const qsizetype e = c.sectionEnd(s);
@@ -227,8 +348,9 @@ QStringList IniFile::readSection(const QString &section) const
 
 QStringList IniFile::readSections() const
 {
+    std::unique_ptr<Content> fresh;
     QStringList names;
-    for (const Line &l : load().lines)
+    for (const Content::Line &l : forRead(fresh).lines)
         if (l.kind == LineKind::Section)
             names.append(l.name);
     return names;
@@ -236,22 +358,24 @@ QStringList IniFile::readSections() const
 
 void IniFile::deleteKey(const QString &section, const QString &key)
 {
-    Content c = load();
+    std::unique_ptr<Content> fresh;
+    Content &c = forWrite(fresh);
     const qsizetype k = c.findKey(section, key);
     if (k < 0)
         return;
     c.lines.removeAt(k);
-    store(c);
+    written(c);
 }
 
 void IniFile::eraseSection(const QString &section)
 {
-    Content c = load();
-    const qsizetype s = c.findSection(section);
+    std::unique_ptr<Content> fresh;
+    Content &c = forWrite(fresh);
+    const qsizetype s = c.findSection(section.toCaseFolded());
     if (s < 0)
         return;
     c.lines.erase(c.lines.begin() + s, c.lines.begin() + c.sectionEnd(s));
-    store(c);
+    written(c);
 }
 
 } // namespace platform

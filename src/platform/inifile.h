@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace platform {
 
 // An INI file with the semantics of the Windows profile functions, which the
@@ -16,10 +18,24 @@ namespace platform {
 // - a new key is appended to its own section, a new section at the file's end;
 // - every read looks at the file as it is on disk, and every write reaches the
 //   disk at once (an EInOutError is raised when it cannot).
-// A missing file reads as empty: every read gives its default.
+// A missing file, or one that cannot be read, reads as empty: every read
+// gives its default. A write never replaces a file that exists but cannot be
+// read; it raises instead.
+//
+// Lines the program does not change keep their bytes: their line ends (CR LF
+// or LF, mixed as they come) and their encoding. A line is read as UTF-8 when
+// it is well-formed UTF-8 and as windows-1252 otherwise, since Windows
+// editors write the latter. A rewritten line keeps the encoding it had where
+// its new text fits into it; a new line takes the file's: windows-1252 when
+// the file holds 8-bit lines and no UTF-8 beyond ASCII, UTF-8 otherwise.
+// The file is replaced whole by each write (temporary file, flush checked,
+// renamed), so a failed or interrupted write leaves the old file as it was.
 class IniFile {
 public:
     explicit IniFile(QString fileName);
+    ~IniFile();
+    IniFile(const IniFile &) = delete;
+    IniFile &operator=(const IniFile &) = delete;
 
     const QString &fileName() const { return m_fileName; }
 
@@ -43,12 +59,27 @@ public:
     void deleteKey(const QString &section, const QString &key);
     void eraseSection(const QString &section);
 
-private:
+    // Many reads and writes in one go: after beginUpdate() the file is read
+    // once and every read and write works on that copy; endUpdate() writes
+    // it back once, if anything changed (raising as a single write does), and
+    // the object reads the disk again. Without endUpdate() the changes are
+    // dropped.
+    void beginUpdate();
+    void endUpdate();
+
     struct Content;
-    Content load() const;
+
+private:
+    std::unique_ptr<Content> load() const;
     void store(const Content &content) const;
+    // The content a write works on; raises when the file exists but cannot be read.
+    Content &forWrite(std::unique_ptr<Content> &fresh);
+    void written(const Content &content);
+    const Content &forRead(std::unique_ptr<Content> &fresh) const;
 
     QString m_fileName;
+    std::unique_ptr<Content> m_batch;
+    bool m_batchDirty = false;
 };
 
 } // namespace platform

@@ -1,11 +1,16 @@
 #include "xmldoc.h"
 
+#include "codepage.h"
 #include "errors.h"
+#include "fileio.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QDir>
+
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace platform {
 
@@ -14,103 +19,372 @@ namespace {
 constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments
                                  | pugi::parse_pi | pugi::parse_doctype;
 
-struct ByteWriter : pugi::xml_writer {
-    QByteArray data;
-    void write(const void *d, size_t size) override { data.append(static_cast<const char *>(d), qsizetype(size)); }
-};
+// How the bytes of a file are turned into text and back.
+enum class Charset { Utf8, Latin1, Windows1252, Ascii, Utf16Le, Utf16Be };
 
-pugi::xml_encoding encodingFor(const QString &declared, unsigned &flags)
+Charset charsetFor(const QString &declared)
 {
     const QString e = declared.trimmed().toLower();
-    if (e == u"iso-8859-1" || e == u"latin1" || e == u"latin-1" || e == u"windows-1252" || e == u"iso8859-1")
-        return pugi::encoding_latin1;
-    if (e == u"utf-16" || e == u"utf-16le") {
-        flags |= pugi::format_write_bom;
-        return pugi::encoding_utf16_le;
-    }
-    if (e == u"utf-16be") {
-        flags |= pugi::format_write_bom;
-        return pugi::encoding_utf16_be;
-    }
-    return pugi::encoding_utf8;
+    if (e == u"iso-8859-1" || e == u"iso8859-1" || e == u"iso_8859-1" || e == u"latin1" || e == u"latin-1"
+        || e == u"l1")
+        return Charset::Latin1;
+    if (e == u"windows-1252" || e == u"cp1252" || e == u"x-cp1252")
+        return Charset::Windows1252;
+    if (e == u"us-ascii" || e == u"ascii")
+        return Charset::Ascii;
+    if (e == u"utf-16" || e == u"utf-16le")
+        return Charset::Utf16Le;
+    if (e == u"utf-16be")
+        return Charset::Utf16Be;
+    return Charset::Utf8;
 }
 
-int lineOf(const QByteArray &data, ptrdiff_t offset, int &column)
+// The encoding named by an XML declaration at the start of 8-bit text, or "".
+QString declaredEncoding(const char *data, size_t size)
+{
+    const size_t limit = std::min<size_t>(size, 256);
+    const std::string_view head(data, limit);
+    if (!head.starts_with("<?xml"))
+        return QString();
+    const size_t close = head.find("?>");
+    const std::string_view decl = head.substr(0, close);
+    const size_t at = decl.find("encoding");
+    if (at == std::string_view::npos)
+        return QString();
+    size_t i = at + 8;
+    while (i < decl.size() && (decl[i] == ' ' || decl[i] == '\t' || decl[i] == '\r' || decl[i] == '\n'))
+        ++i;
+    if (i >= decl.size() || decl[i] != '=')
+        return QString();
+    ++i;
+    while (i < decl.size() && (decl[i] == ' ' || decl[i] == '\t' || decl[i] == '\r' || decl[i] == '\n'))
+        ++i;
+    if (i >= decl.size() || (decl[i] != '"' && decl[i] != '\''))
+        return QString();
+    const size_t end = decl.find(decl[i], i + 1);
+    if (end == std::string_view::npos)
+        return QString();
+    return QString::fromLatin1(decl.substr(i + 1, end - i - 1));
+}
+
+// The character a byte stands for in an 8-bit charset.
+QString decode8Bit(const char *data, size_t size, Charset cs)
+{
+    if (cs == Charset::Windows1252)
+        return codepage::fromWindows1252(data, qsizetype(size));
+    return QString::fromLatin1(data, qsizetype(size));
+}
+
+// The byte of a character in an 8-bit charset, or -1.
+int byteOf(char32_t c, Charset cs)
+{
+    switch (cs) {
+    case Charset::Latin1:
+        return c <= 0xFF ? int(c) : -1;
+    case Charset::Windows1252:
+        return codepage::windows1252Byte(c);
+    case Charset::Ascii:
+        return c < 0x80 ? int(c) : -1;
+    default:
+        return -1;
+    }
+}
+
+QString shownPath(const QString &fileName)
+{
+    return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+}
+
+QString describe(pugi::xml_parse_status status)
+{
+    switch (status) {
+    case pugi::status_file_not_found:
+        return QStringLiteral("Die Datei wurde nicht gefunden");
+    case pugi::status_io_error:
+        return QStringLiteral("Die Datei kann nicht gelesen werden");
+    case pugi::status_out_of_memory:
+        return QStringLiteral("Nicht genug Arbeitsspeicher");
+    case pugi::status_unrecognized_tag:
+        return QStringLiteral("Unbekanntes Tag");
+    case pugi::status_bad_pi:
+        return QStringLiteral("Fehlerhafte Deklaration oder Verarbeitungsanweisung");
+    case pugi::status_bad_comment:
+        return QStringLiteral("Fehlerhafter Kommentar");
+    case pugi::status_bad_cdata:
+        return QStringLiteral("Fehlerhafter CDATA-Abschnitt");
+    case pugi::status_bad_doctype:
+        return QStringLiteral("Fehlerhafte Dokumenttyp-Deklaration");
+    case pugi::status_bad_pcdata:
+        return QStringLiteral("Fehlerhafter Text");
+    case pugi::status_bad_start_element:
+        return QStringLiteral("Fehlerhaftes Start-Tag");
+    case pugi::status_bad_attribute:
+        return QStringLiteral("Fehlerhaftes Attribut");
+    case pugi::status_bad_end_element:
+        return QStringLiteral("Fehlerhaftes End-Tag");
+    case pugi::status_end_element_mismatch:
+        return QStringLiteral("Start- und End-Tag passen nicht zueinander");
+    case pugi::status_no_document_element:
+        return QStringLiteral("Kein Dokumentelement gefunden (die Datei ist leer oder enthält nur Kommentare)");
+    default:
+        return QStringLiteral("Fehler beim Lesen");
+    }
+}
+
+QString describe(const pugi::xml_parse_result &r, qsizetype size)
+{
+    // A file cut short (a full disk, an interrupted copy) ends inside an element.
+    if (r.status == pugi::status_end_element_mismatch && r.offset + 1 >= size)
+        return QStringLiteral("Die Datei endet, bevor alle Elemente geschlossen sind");
+    return describe(r.status);
+}
+
+int lineOf(const char *data, size_t size, ptrdiff_t offset, int &column)
 {
     int line = 1;
     column = 1;
-    for (ptrdiff_t i = 0; i < offset && i < data.size(); ++i) {
-        if (data.at(qsizetype(i)) == '\n') {
+    for (ptrdiff_t i = 0; i < offset && size_t(i) < size; ++i) {
+        if (data[i] == '\n') {
             ++line;
             column = 1;
-        } else {
-            ++column;
+        } else if ((static_cast<unsigned char>(data[i]) & 0xC0) != 0x80) {
+            ++column; // UTF-8 continuation bytes belong to the character before
         }
     }
     return line;
 }
 
-} // namespace
+QString where(const QString &source)
+{
+    return source.isEmpty() ? QStringLiteral("Der XML-Text") : QStringLiteral("Die XML-Datei \"%1\"").arg(source);
+}
 
-namespace {
-
-[[noreturn]] void throwParseError(const QByteArray &data, const pugi::xml_parse_result &r, const QString &source)
+[[noreturn]] void throwParseError(const char *data, size_t size, ptrdiff_t offset, const QString &what,
+                                  const QString &source)
 {
     int column = 0;
-    const int line = lineOf(data, r.offset, column);
-    throw EXmlError(QStringLiteral("Die XML-Datei \"%1\" ist fehlerhaft: %2 (Zeile %3, Spalte %4)")
-                        .arg(source, QString::fromUtf8(r.description()))
+    const int line = lineOf(data, size, offset, column);
+    throw EXmlError(QStringLiteral("%1 ist fehlerhaft: %2 (Zeile %3, Spalte %4).")
+                        .arg(where(source), what)
                         .arg(line)
                         .arg(column));
 }
 
-} // namespace
-
-void XmlDocument::parse(const QByteArray &data, const QString &source)
+// A comment with "--" inside or "-" at its end cannot be written back as it
+// stands (the writer would have to change it): refuse it when reading.
+void checkComments(const pugi::xml_document &doc, const char *data, size_t size, const QString &source)
 {
-    m_doc.reset();
-    const pugi::xml_parse_result r = m_doc.load_buffer(data.constData(), size_t(data.size()), kParseFlags);
-    if (!r) {
-        m_doc.reset();
-        throwParseError(data, r, source);
+    pugi::xml_node n = doc.first_child();
+    while (n) {
+        if (n.type() == pugi::node_comment) {
+            const std::string_view v(n.value());
+            if (v.find("--") != std::string_view::npos || v.ends_with('-'))
+                throwParseError(data, size, n.offset_debug(), QStringLiteral("Ein Kommentar enthält \"--\""),
+                                source);
+        }
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n && !n.next_sibling())
+            n = n.parent();
+        if (n)
+            n = n.next_sibling();
     }
 }
+
+// Brings UTF-8 markup into an 8-bit charset. A character the charset cannot
+// hold becomes a character reference in text and attribute values and
+// splits a CDATA section; in a name, comment, processing instruction or
+// document type it cannot be written, and the save fails.
+QByteArray toCharset(const QByteArray &utf8, Charset cs, bool &usedReferences)
+{
+    enum State { Text, Tag, Value, Comment, CData, Pi, Doctype } state = Text;
+    char quote = 0;
+    int depth = 0; // brackets of a document type's internal subset
+    usedReferences = false;
+    QByteArray out;
+    out.reserve(utf8.size());
+    const char *p = utf8.constData();
+    const qsizetype n = utf8.size();
+    auto startsWith = [&](qsizetype i, std::string_view s) {
+        return n - i >= qsizetype(s.size()) && std::string_view(p + i, s.size()) == s;
+    };
+    for (qsizetype i = 0; i < n;) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        if (c < 0x80) {
+            switch (state) {
+            case Text:
+                if (c == '<') {
+                    if (startsWith(i, "<!--"))
+                        state = Comment;
+                    else if (startsWith(i, "<![CDATA["))
+                        state = CData;
+                    else if (startsWith(i, "<?"))
+                        state = Pi;
+                    else if (startsWith(i, "<!"))
+                        state = Doctype;
+                    else
+                        state = Tag;
+                }
+                break;
+            case Tag:
+                if (c == '"' || c == '\'') {
+                    state = Value;
+                    quote = char(c);
+                } else if (c == '>') {
+                    state = Text;
+                }
+                break;
+            case Value:
+                if (c == static_cast<unsigned char>(quote))
+                    state = Tag;
+                break;
+            case Comment:
+                if (startsWith(i, "-->")) {
+                    out.append("-->");
+                    i += 3;
+                    state = Text;
+                    continue;
+                }
+                break;
+            case CData:
+                if (startsWith(i, "]]>")) {
+                    out.append("]]>");
+                    i += 3;
+                    state = Text;
+                    continue;
+                }
+                break;
+            case Pi:
+                if (startsWith(i, "?>")) {
+                    out.append("?>");
+                    i += 2;
+                    state = Text;
+                    continue;
+                }
+                break;
+            case Doctype:
+                if (quote) {
+                    if (c == static_cast<unsigned char>(quote))
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = char(c);
+                } else if (c == '[') {
+                    ++depth;
+                } else if (c == ']') {
+                    --depth;
+                } else if (c == '>' && depth <= 0) {
+                    state = Text;
+                    depth = 0;
+                }
+                break;
+            }
+            out.append(char(c));
+            ++i;
+            continue;
+        }
+        // A character beyond ASCII: decode it.
+        const int len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 4;
+        char32_t cp = len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        for (int k = 1; k < len && i + k < n; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(p[i + k]) & 0x3F);
+        i += len;
+        const int b = byteOf(cp, cs);
+        if (b >= 0) {
+            out.append(char(b));
+            continue;
+        }
+        const QByteArray ref = "&#" + QByteArray::number(quint32(cp)) + ';';
+        if (state == Text || state == Value) {
+            out.append(ref);
+        } else if (state == CData) {
+            out.append("]]>" + ref + "<![CDATA[");
+        } else {
+            throw EXmlError(QStringLiteral("Das Zeichen U+%1 kann in dieser Kodierung nur in Texten und "
+                                           "Attributwerten gespeichert werden.")
+                                .arg(quint32(cp), 4, 16, QLatin1Char('0'))
+                                .toUpper());
+        }
+        usedReferences = true;
+    }
+    return out;
+}
+
+struct ByteWriter : pugi::xml_writer {
+    QByteArray data;
+    void write(const void *d, size_t size) override { data.append(static_cast<const char *>(d), qsizetype(size)); }
+};
+
+} // namespace
 
 void XmlDocument::loadFromFile(const QString &fileName)
 {
     m_fileName = fileName;
     m_doc.reset();
+    m_utf8Bom = false;
+    const QString source = shownPath(fileName);
     QFile f(fileName);
     if (!f.exists())
-        throw EInOutError(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(fileName));
-    if (!f.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(fileName));
-    const QString source = QFileInfo(fileName).fileName();
+        throw EInOutError(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(source));
+    if (!f.open(QIODevice::ReadOnly) || QFileInfo(fileName).isDir())
+        throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(source));
+    QByteArray whole;
     const qint64 size = f.size();
     if (f.isSequential() || size <= 0) {
-        parse(f.readAll(), source);
-        return;
+        whole = f.readAll();
+        if (f.error() != QFileDevice::NoError)
+            throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(source));
     }
     // Read straight into memory that the document takes over and parse it
     // in place: no second copy of a large file.
-    void *buffer = pugi::get_memory_allocation_function()(size_t(size));
-    if (!buffer || f.read(static_cast<char *>(buffer), size) != size) {
-        if (buffer)
-            pugi::get_memory_deallocation_function()(buffer);
-        throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(fileName));
+    const size_t length = whole.isNull() ? size_t(size) : size_t(whole.size());
+    char *buffer = static_cast<char *>(pugi::get_memory_allocation_function()(length ? length : 1));
+    if (!buffer)
+        throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(source));
+    auto release = [](char *b) { pugi::get_memory_deallocation_function()(b); };
+    if (!whole.isNull()) {
+        std::memcpy(buffer, whole.constData(), length);
+    } else if (f.read(buffer, qint64(length)) != qint64(length)) {
+        release(buffer);
+        throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(source));
     }
-    const pugi::xml_parse_result r = m_doc.load_buffer_inplace_own(buffer, size_t(size), kParseFlags);
+    m_utf8Bom = length >= 3 && std::memcmp(buffer, "\xEF\xBB\xBF", 3) == 0;
+
+    // An 8-bit file is turned into UTF-8 first; pugixml itself knows only
+    // two spellings of Latin-1 and would read the others as UTF-8.
+    pugi::xml_encoding encoding = pugi::encoding_auto;
+    size_t parsedLength = length;
+    const Charset cs = charsetFor(declaredEncoding(buffer, length));
+    if (cs == Charset::Latin1 || cs == Charset::Windows1252) {
+        const QByteArray utf8 = decode8Bit(buffer, length, cs).toUtf8();
+        release(buffer);
+        parsedLength = size_t(utf8.size());
+        buffer = static_cast<char *>(pugi::get_memory_allocation_function()(parsedLength ? parsedLength : 1));
+        if (!buffer)
+            throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(source));
+        std::memcpy(buffer, utf8.constData(), parsedLength);
+        encoding = pugi::encoding_utf8;
+    }
+    // Parsing in place changes the text: keep a copy for the error position.
+    const QByteArray original(buffer, qsizetype(parsedLength));
+    const pugi::xml_parse_result r = m_doc.load_buffer_inplace_own(buffer, parsedLength, kParseFlags, encoding);
     if (!r) {
         m_doc.reset();
-        // Parsing in place changed the text: read it again for the position.
-        f.seek(0);
-        throwParseError(f.readAll(), r, source);
+        throwParseError(original.constData(), size_t(original.size()), r.offset, describe(r, original.size()), source);
+    }
+    try {
+        checkComments(m_doc, original.constData(), size_t(original.size()), source);
+    } catch (...) {
+        m_doc.reset();
+        throw;
     }
 }
 
 void XmlDocument::loadFromString(const QString &xmlText)
 {
     m_fileName.clear();
+    m_utf8Bom = false;
     // The text is Unicode already: parse its UTF-8 form, whatever the
     // declaration says, but keep the declaration for saving.
     const QByteArray data = xmlText.toUtf8();
@@ -119,7 +393,13 @@ void XmlDocument::loadFromString(const QString &xmlText)
         m_doc.load_buffer(data.constData(), size_t(data.size()), kParseFlags, pugi::encoding_utf8);
     if (!r) {
         m_doc.reset();
-        throw EXmlError(QStringLiteral("Der XML-Text ist fehlerhaft: %1").arg(QString::fromUtf8(r.description())));
+        throwParseError(data.constData(), size_t(data.size()), r.offset, describe(r, data.size()), QString());
+    }
+    try {
+        checkComments(m_doc, data.constData(), size_t(data.size()), QString());
+    } catch (...) {
+        m_doc.reset();
+        throw;
     }
 }
 
@@ -133,24 +413,42 @@ QString XmlDocument::encoding() const
 
 QByteArray XmlDocument::saveToBytes() const
 {
+    const Charset cs = charsetFor(encoding());
     unsigned flags = pugi::format_indent;
-    const pugi::xml_encoding enc = encodingFor(encoding(), flags);
     ByteWriter w;
-    m_doc.save(w, "\t", flags, enc);
-    return w.data;
+    if (cs == Charset::Utf16Le || cs == Charset::Utf16Be) {
+        m_doc.save(w, "\t", flags | pugi::format_write_bom,
+                   cs == Charset::Utf16Le ? pugi::encoding_utf16_le : pugi::encoding_utf16_be);
+        return w.data;
+    }
+    if (m_utf8Bom && cs == Charset::Utf8)
+        flags |= pugi::format_write_bom;
+    m_doc.save(w, "\t", flags, pugi::encoding_utf8);
+    if (cs == Charset::Utf8)
+        return w.data;
+    bool references = false;
+    QByteArray out = toCharset(w.data, cs, references);
+    if (references) {
+        // Character references were placed by reading the markup; make sure
+        // the result reads back before it replaces a file.
+        pugi::xml_document check;
+        const QByteArray utf8 = (cs == Charset::Ascii ? QString::fromLatin1(out) : decode8Bit(out.constData(), size_t(out.size()), cs)).toUtf8();
+        if (!check.load_buffer(utf8.constData(), size_t(utf8.size()), kParseFlags, pugi::encoding_utf8))
+            throw EXmlError(QStringLiteral("Das Dokument kann in der Kodierung \"%1\" nicht gespeichert werden.")
+                                .arg(encoding()));
+    }
+    return out;
 }
 
 void XmlDocument::saveToFile(const QString &fileName) const
 {
-    const QByteArray data = saveToBytes();
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
-        throw EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(fileName));
+    fileio::writeAtomic(fileName, saveToBytes());
 }
 
 pugi::xml_node XmlDocument::createDocument(const QString &rootName, const QString &enc)
 {
     m_doc.reset();
+    m_utf8Bom = false;
     pugi::xml_node decl = m_doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
     decl.append_attribute("encoding") = xml::toUtf8(enc).constData();
@@ -161,6 +459,7 @@ void XmlDocument::clear()
 {
     m_doc.reset();
     m_fileName.clear();
+    m_utf8Bom = false;
 }
 
 namespace xml {

@@ -18,13 +18,22 @@ public:
 
     // Raises EInOutError for a file that is missing or cannot be read and
     // EXmlError for one that is not well-formed; the document is then empty.
+    // The messages are German and name the file's full path. A file whose
+    // declaration names windows-1252, Latin-1 (in any of its spellings) or
+    // US-ASCII is read in that encoding. A comment holding "--" or ending in
+    // "-" counts as not well-formed, since it could not be written back as it
+    // stands.
     void loadFromFile(const QString &fileName);
     void loadFromString(const QString &xml);
 
-    // Writes to a temporary file in the same folder and renames it over the
-    // target, so an interrupted save leaves the old file whole. Raises
-    // EInOutError when the file cannot be written.
+    // Replaces the file whole (see fileio::writeAtomic): a failed or
+    // interrupted save leaves the old file as it was. Raises EInOutError when
+    // the file cannot be written.
     void saveToFile(const QString &fileName) const;
+    // The document in the encoding its declaration names (UTF-8 without
+    // one). A character that encoding cannot hold is written as a character
+    // reference ("&#8364;"); where XML allows none (a name, a comment) the
+    // save raises EXmlError.
     QByteArray saveToBytes() const;
 
     // Replaces the content by an empty document with an XML declaration of
@@ -43,10 +52,9 @@ public:
     const QString &fileName() const { return m_fileName; }
 
 private:
-    void parse(const QByteArray &data, const QString &source);
-
     pugi::xml_document m_doc;
     QString m_fileName;
+    bool m_utf8Bom = false; // the file began with a UTF-8 byte order mark
 };
 
 // Small helpers on nodes; names and texts are QStrings (UTF-8 inside).

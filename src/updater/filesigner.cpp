@@ -1,5 +1,8 @@
 #include "filesigner.h"
 
+#include "buildconfig.h"
+#include "keytext.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileDevice>
@@ -16,6 +19,11 @@
 
 #include <algorithm>
 #include <vector>
+
+// A build with a verification key the updater would refuse fails here.
+static_assert(keytext::check(TAVIRON_VERIFICATION_KEY) == keytext::Fault::None,
+              "TAVIRON_VERIFICATION_KEY is no usable key text: two public key records in hex, each with a modulus "
+              "of at least 1024 bits and an odd exponent of at least 3, and nothing else");
 
 namespace {
 
@@ -282,6 +290,12 @@ TFileSigner::~TFileSigner() = default;
 
 void TFileSigner::setKey(const QString &k)
 {
+    for (const QChar c : k)
+        if (c.unicode() > 0x7F)
+            throw ESignerError(kBadKey);
+    const QByteArray text = k.toLatin1();
+    if (keytext::check(std::string_view(text.constData(), size_t(text.size()))) != keytext::Fault::None)
+        throw ESignerError(kBadKey);
     const QByteArray data = hexToStream(k);
     RecordReader in(data);
     auto enc = KeyPair::read(in, partPublic);
@@ -342,6 +356,9 @@ void TFileSigner::loadKeysFromFile(const QString &f)
     if (!file.open(QIODevice::ReadOnly))
         throw platform::EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(f));
     const QByteArray data = file.readAll();
+    if (keytext::checkStream(size_t(data.size()), [&data](size_t i) { return static_cast<quint8>(data[qsizetype(i)]); })
+        != keytext::Fault::None)
+        throw ESignerError(kBadKey);
     RecordReader in(data);
     auto enc = KeyPair::read(in, partAll);
     auto sig = KeyPair::read(in, partAll);
@@ -411,9 +428,32 @@ QString TFileSigner::signFile(QIODevice &fs, const TVersion &v) const
     return streamToHex(sig);
 }
 
+namespace {
+
+// Exactly `digits` hex digits, either case.
+bool isHex(QStringView text, qsizetype digits)
+{
+    if (text.size() != digits)
+        return false;
+    for (const QChar c : text)
+        if (c.unicode() > 0x7F || keytext::hexDigit(char(c.unicode())) < 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+int TFileSigner::signatureLength() const
+{
+    return fSigning && fSigning->hasPublic() ? Encoding(BN_num_bits(fSigning->n.get())).k : 0;
+}
+
 bool TFileSigner::verify(QIODevice &fs, const TVersion &v, const QString &sig) const
 {
-    if (sig.isEmpty())
+    // Only the exact text of a signature counts: nothing is decoded from a
+    // text of another length or with a character that is no hex digit.
+    const int k = signatureLength();
+    if (sig.isEmpty() || k == 0 || !isHex(sig, 2 * k))
         return false;
     QByteArray bytes = hexToStream(sig);
     QBuffer buf(&bytes);
@@ -474,6 +514,14 @@ bool TFileSigner::verify(QIODevice &fs, const TVersion &v, QIODevice &sig) const
     // 6. the hash over the message and the salt
     const QByteArray h2 = sha1(QByteArray(8, '\0') + sha1(message) + salt);
     return CRYPTO_memcmp(h2.constData(), h.constData(), kHashLen) == 0;
+}
+
+bool TFileSigner::verifyToken(QIODevice &fs, const QString &token) const
+{
+    const int k = signatureLength();
+    if (k == 0 || !isHex(token, 16 + 2 * k))
+        return false;
+    return verify(fs, tokenVersion(token), tokenSignature(token));
 }
 
 QString streamToHex(QIODevice &s)

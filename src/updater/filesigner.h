@@ -33,7 +33,10 @@ public:
 
     // Loads the public parts of both records from a key text (the key
     // stream in hex) and drops any private parts held before. Raises
-    // ESignerError for a text that does not hold two well-formed records.
+    // ESignerError ("Invalid or unrecognised format for RSA key") and keeps
+    // the keys held before unless the text is all hex and decodes to exactly
+    // two records with nothing left over, each with the public parts, a
+    // modulus of at least 1024 bits and an odd exponent of at least 3.
     void setKey(const QString &k);
     // The key text of the public parts of both records; empty without keys.
     QString getKey() const;
@@ -58,8 +61,17 @@ public:
     void signFile(QIODevice &fs, const TVersion &v, QIODevice &s) const;
     // The same, giving the signature as hex text.
     QString signFile(QIODevice &fs, const TVersion &v) const;
-    // False for an empty text; otherwise the decoded hex text is checked.
+    // False for any text that is not exactly the signature's hex digits (2k
+    // of them, either case, k the modulus length in bytes); otherwise the
+    // decoded signature is checked.
     bool verify(QIODevice &fs, const TVersion &v, const QString &sig) const;
+    // Checks a whole token as tokens.ini holds it: exactly 16 + 2k hex
+    // digits (either case), the version the file was signed for followed by
+    // the signature. Anything else is false before any decoding; a token
+    // that has the form verifies as verify() with its version and signature.
+    bool verifyToken(QIODevice &fs, const QString &token) const;
+    // The length of a signature in bytes (k) for the key set; 0 without one.
+    int signatureLength() const;
     // True iff the bytes of sig from its position on are a valid signature
     // of the signed value of fs and v under the public signing key. A bad
     // signature gives False; only a failure to read fs raises.

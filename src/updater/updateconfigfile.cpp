@@ -46,7 +46,9 @@ bool TUpdateConfigFile::load()
     }
     fFilename = found;
 
-    const platform::IniFile ini(fFilename);
+    // One read of the file; every value below comes from that copy.
+    platform::IniFile ini(fFilename);
+    ini.beginUpdate();
     const QString none;
     fAppname = ini.readString(kUpdater, QStringLiteral("appname"), none);
     fAppfile = ini.readString(kUpdater, QStringLiteral("appfile"), none);
@@ -71,7 +73,9 @@ bool TUpdateConfigFile::load()
 
 void TUpdateConfigFile::save()
 {
+    // One write of the whole file at the end, replacing it whole.
     platform::IniFile ini(fFilename);
+    ini.beginUpdate();
     ini.writeString(kUpdater, QStringLiteral("appname"), fAppname);
     ini.writeString(kUpdater, QStringLiteral("appfile"), fAppfile);
     ini.writeString(kUpdater, QStringLiteral("updatepath"), fAppPath);
@@ -86,6 +90,7 @@ void TUpdateConfigFile::save()
         ini.writeString(kVersion, QStringLiteral("checkfile"), fVersionCheckFile);
     for (int i = 0; i < fFiles.size(); ++i)
         ini.writeString(kFiles, QString::number(i), fFiles[i]);
+    ini.endUpdate();
 }
 
 void TUpdateConfigFile::Delete()

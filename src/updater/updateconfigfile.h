@@ -40,9 +40,10 @@ public:
     // executable, then under its name as given, and reads it. True when the
     // file was found and names both the executable and the program folder.
     bool load();
-    // Writes every value key by key; keys of an existing file that are not
-    // written keep their values. Raises platform::EInOutError when the file
-    // cannot be written.
+    // Writes every value key by key into one copy of the file, which then
+    // replaces the file whole; keys of an existing file that are not written
+    // keep their values. Raises platform::EInOutError when the file cannot
+    // be written (or exists and cannot be read), leaving it as it was.
     void save();
     // Removes the file; a missing file is no error.
     void Delete();

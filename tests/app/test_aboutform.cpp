@@ -125,7 +125,7 @@ TEST_F(AboutTest, AboutButtonOpensTheBoxAndCloseEndsIt)
         panelHidden = d->findChild<QFrame *>(QStringLiteral("Panel1"))->isHidden();
         clickThrough(d->findChild<QPushButton *>(QStringLiteral("Button1")));
     });
-    clickThrough(w->findChild<TPngSpeedButton *>(QStringLiteral("PngSpeedButton4")));
+    QTest::mouseClick(w->findChild<TPngSpeedButton *>(QStringLiteral("PngSpeedButton4")), Qt::LeftButton);
     EXPECT_EQ(look.seen, QStringLiteral("frmAbout"));
     EXPECT_EQ(version, QStringLiteral("Taviron v") + programVersion);
     EXPECT_EQ(title, QStringLiteral("Über Taviron"));

@@ -2,6 +2,7 @@
 #include "datafiletestsupport.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "platform/fileio.h"
 #include "testsupport.h"
 
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 
 using datafiletest::Db;
@@ -389,6 +391,24 @@ TEST_F(DatafileSave, UnmanagedContentIsKeptByteForByte)
     EXPECT_EQ(testsupport::readFile(db.user), expected);
 }
 
+// A save that fails (a full disk, a folder that refuses new files) raises,
+// leaves the file as it was and keeps the changes in memory for the next try.
+TEST_F(DatafileSave, FailedSaveLeavesTheOldFileWhole)
+{
+    using platform::fileio::ScopedWriteFault;
+    db.df->Load();
+    const QByteArray before = testsupport::readFile(db.user);
+    db.demon(QStringLiteral("ZORGASH"))->setTitle(QStringLiteral("Neu"));
+    for (const ScopedWriteFault::Step step :
+         {ScopedWriteFault::CreateTemp, ScopedWriteFault::Write, ScopedWriteFault::Flush, ScopedWriteFault::Rename}) {
+        ScopedWriteFault fault(step, 100);
+        EXPECT_THROW(db.df->Save(), platform::EInOutError) << step;
+        EXPECT_EQ(testsupport::readFile(db.user), before) << step;
+    }
+    db.df->Save();
+    EXPECT_TRUE(testsupport::readFile(db.user).contains("title=\"Neu\""));
+}
+
 // ---------------------------------------------------------------------------
 // Missing files and elements
 
@@ -417,25 +437,35 @@ TEST(DatafileMissing, ShippedDatabaseMissingIsReportedAndLoadingGoesOn)
     Db::write(db.user, Db::fixture(QStringLiteral("datafile_user.xml")));
     dialogs::ScopedDialogRecorder rec;
     db.df->Load();
-    ASSERT_EQ(rec.requests.size(), 1);
-    EXPECT_EQ(rec.requests[0].title, QStringLiteral("Datenbank"));
-    EXPECT_EQ(rec.requests[0].text, QStringLiteral("Datenbank wurde nicht gefunden (database.xml). "));
-    EXPECT_EQ(rec.requests[0].type, dialogs::MsgType::Warning);
-    EXPECT_EQ(rec.requests[0].buttons, int(dialogs::mbOK));
+    EXPECT_TRUE(rec.requests.isEmpty()); // the window above shows it
+    ASSERT_EQ(db.df->loadWarnings().size(), 1);
+    EXPECT_EQ(db.df->loadWarnings()[0].title, QStringLiteral("Datenbank"));
+    EXPECT_EQ(db.df->loadWarnings()[0].text,
+              QStringLiteral("Datenbank wurde nicht gefunden (database.xml). \r\nGesucht wurde \"%1\".")
+                  .arg(QDir::toNativeSeparators(db.shipped)));
 
     EXPECT_EQ(names(db.df->weaponlist()), QStringList{"Dolch"});
     EXPECT_EQ(names(db.df->DemonList()), (QStringList{"ZORGASH", "eigenbau", "übel"}));
     EXPECT_EQ(db.df->fighterlist().size(), 2u);
     db.df->Save();
     EXPECT_FALSE(QFile::exists(db.shipped));
+
+    // a load that finds the database forgets the warning
+    Db::write(db.shipped, Db::fixture(QStringLiteral("datafile_shipped.xml")));
+    db.reset();
+    db.df->Load();
+    EXPECT_TRUE(db.df->loadWarnings().isEmpty());
 }
 
+// A fresh account may lack every folder above the per-user one.
 TEST(DatafileMissing, TemplateIsCopiedIntoANewUserFolder)
 {
     Db db;
+    db.user = db.dir.file(QStringLiteral("home/.local/share/Taviron/data.xml"));
+    db.reset();
     Db::write(db.shipped, Db::fixture(QStringLiteral("datafile_shipped.xml")));
     Db::write(db.tmpl, Db::fixture(QStringLiteral("datafile_user.xml")));
-    ASSERT_FALSE(QDir(QFileInfo(db.user).absolutePath()).exists());
+    ASSERT_FALSE(QDir(db.dir.file(QStringLiteral("home"))).exists());
     db.df->Load();
     EXPECT_EQ(testsupport::readFile(db.user), Db::fixture(QStringLiteral("datafile_user.xml")));
     EXPECT_EQ(db.df->fighterlist().size(), 2u);
@@ -448,17 +478,21 @@ TEST(DatafileMissing, TemplateIsCopiedIntoANewUserFolder)
 }
 
 // ---------------------------------------------------------------------------
-// Bad input: the error is raised, what loaded before it stays, and a user
-// file that did not load is never overwritten.
+// Bad input: the error is raised with the full path of the file at fault;
+// when only the user's part is at fault the shipped demons and weapons are
+// still offered; and a user file that did not load is never overwritten.
 
 struct BadInput {
     const char *name;
-    QByteArray shipped; // empty: the fixture
-    QByteArray user;    // empty: the fixture; "-": no user file and no template
+    QByteArray shipped;  // empty: the fixture
+    QByteArray user;     // empty: the fixture; "-": no user file
+    QByteArray tmpl;     // the template; empty: none
+    enum Setup { Plain, UserFileUnreadable, UserFolderBlocked, DiskFull } setup;
     enum Kind { Xml, Convert, InOut } kind;
-    const char *messagePart;
-    size_t weapons, fighters, demons;
-    bool userLoaded;
+    // How the message begins; %S, %U, %T and %F stand for the full paths of
+    // the shipped file, the user file, the template and the user's folder.
+    const char *message;
+    bool userPartOnly; // only the user's part is missing
 };
 
 std::ostream &operator<<(std::ostream &os, const BadInput &c)
@@ -468,95 +502,150 @@ std::ostream &operator<<(std::ostream &os, const BadInput &c)
 
 class DatafileBadInput : public ::testing::TestWithParam<BadInput> {};
 
-TEST_P(DatafileBadInput, ReportsAndKeepsWhatLoaded)
+TEST_P(DatafileBadInput, ReportsAndKeepsTheUsersFile)
 {
     const BadInput &c = GetParam();
     Db db;
+    db.dir.openToOthers();
     Db::write(db.shipped, c.shipped.isEmpty() ? Db::fixture(QStringLiteral("datafile_shipped.xml")) : c.shipped);
     if (c.user != "-")
         Db::write(db.user, c.user.isEmpty() ? Db::fixture(QStringLiteral("datafile_user.xml")) : c.user);
+    if (!c.tmpl.isEmpty())
+        Db::write(db.tmpl, c.tmpl);
+    const QString folder = QFileInfo(db.user).absolutePath();
+    if (c.setup == BadInput::UserFolderBlocked)
+        Db::write(folder, "a file where the folder belongs");
+    if (c.setup == BadInput::UserFileUnreadable)
+        QFile::setPermissions(db.user, QFileDevice::WriteOwner | QFileDevice::WriteUser);
     const QByteArray userBefore = testsupport::readFile(db.user);
 
     QString message;
     BadInput::Kind kind = BadInput::InOut;
     bool raised = false;
-    try {
-        db.df->Load();
-    } catch (const platform::EXmlError &e) {
-        raised = true;
-        kind = BadInput::Xml;
-        message = e.message();
-    } catch (const platform::EConvertError &e) {
-        raised = true;
-        kind = BadInput::Convert;
-        message = e.message();
-    } catch (const platform::EInOutError &e) {
-        raised = true;
-        kind = BadInput::InOut;
-        message = e.message();
-    }
-    ASSERT_TRUE(raised);
-    EXPECT_EQ(kind, c.kind);
-    EXPECT_TRUE(message.contains(QString::fromUtf8(c.messagePart))) << message.toStdString();
-    EXPECT_EQ(size_t(db.df->weaponlist().size()), c.weapons);
-    EXPECT_EQ(db.df->fighterlist().size(), c.fighters);
-    EXPECT_EQ(db.df->DemonList().size(), c.demons);
-    EXPECT_EQ(db.df->userFileLoaded(), c.userLoaded);
-
-    if (c.userLoaded) {
-        // The user's file loaded: saving keeps everything it holds.
-        db.df->Save();
-        const QByteArray after = testsupport::readFile(db.user);
-        EXPECT_TRUE(after.contains("name=\"ZORGASH\"") && after.contains("name=\"Ork\"")) << after.toStdString();
-    } else {
+    {
+        testsupport::AsOrdinaryUser user;
+        std::optional<platform::fileio::ScopedWriteFault> fault;
+        if (c.setup == BadInput::DiskFull)
+            fault.emplace(platform::fileio::ScopedWriteFault::Flush);
+        try {
+            db.df->Load();
+        } catch (const platform::EXmlError &e) {
+            raised = true;
+            kind = BadInput::Xml;
+            message = e.message();
+        } catch (const platform::EConvertError &e) {
+            raised = true;
+            kind = BadInput::Convert;
+            message = e.message();
+        } catch (const platform::EInOutError &e) {
+            raised = true;
+            kind = BadInput::InOut;
+            message = e.message();
+        }
+        EXPECT_FALSE(db.df->userFileLoaded());
         try {
             db.df->Save();
             ADD_FAILURE() << "Save wrote a user file that did not load";
         } catch (const platform::EInOutError &e) {
             EXPECT_TRUE(e.message().contains(QStringLiteral("nicht überschrieben"))) << e.message().toStdString();
         }
-        EXPECT_EQ(testsupport::readFile(db.user), userBefore);
-        EXPECT_EQ(QFile::exists(db.user), c.user != "-");
     }
+    ASSERT_TRUE(raised);
+    EXPECT_EQ(kind, c.kind);
+    auto full = [](const QString &f) { return QDir::toNativeSeparators(QFileInfo(f).absoluteFilePath()); };
+    const QString expected = QString::fromUtf8(c.message)
+                                 .replace(QStringLiteral("%S"), full(db.shipped))
+                                 .replace(QStringLiteral("%U"), full(db.user))
+                                 .replace(QStringLiteral("%T"), full(db.tmpl))
+                                 .replace(QStringLiteral("%F"), full(folder));
+    EXPECT_TRUE(message.startsWith(expected)) << message.toStdString() << "\nexpected: " << expected.toStdString();
+
+    if (c.userPartOnly) {
+        EXPECT_TRUE(message.contains(QStringLiteral("wird nicht überschrieben"))) << message.toStdString();
+        EXPECT_EQ(names(db.df->DemonList()), (QStringList{"Brask", "Zorgash", "alrik", "Ärgon", "Übel"}));
+        EXPECT_EQ(names(db.df->weaponlist()), (QStringList{"Dolch", "Schwert", "Zweihänder"}));
+        for (const auto &d : db.df->DemonList())
+            EXPECT_FALSE(d->UserEdited());
+    }
+    EXPECT_TRUE(db.df->fighterlist().empty());
+
+    QFile::setPermissions(db.user, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(testsupport::readFile(db.user), userBefore);
+    EXPECT_EQ(QFileInfo(db.user).isFile(), c.user != "-");
 }
 
 const QByteArray kBrokenXml = "<?xml version=\"1.0\"?>\n<root><demons><demon name=\"a\"></demons></root>\n";
+const char *const kUserNote = "\r\nDie eigenen Dämonen, Waffen und Kämpfervorlagen fehlen deshalb; "
+                              "die Datei \"%U\" wird nicht überschrieben.";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DatafileBadInput,
     ::testing::Values(
-        BadInput{"ShippedNotWellFormed", kBrokenXml, {}, BadInput::Xml, "database.xml", 0, 0, 0, false},
-        BadInput{"UserNotWellFormed", {}, kBrokenXml, BadInput::Xml, "data.xml", 0, 0, 0, false},
-        BadInput{"DemonWithBadHorns",
+        // the shipped file at fault
+        BadInput{"ShippedNotWellFormed", kBrokenXml, {}, {}, BadInput::Plain, BadInput::Xml,
+                 "Die XML-Datei \"%S\" ist fehlerhaft: Start- und End-Tag passen nicht zueinander (Zeile 2, ", false},
+        BadInput{"ShippedDemonWithBadHorns",
                  "<root><internal><weapons><w tp=\"1\">Axt</w></weapons></internal><demons>"
                  "<demon name=\"Zorgash\" horns=\"x\" bs=\"1\" hs=\"1\" basiskosten=\"1\"/></demons></root>",
-                 {},
-                 BadInput::Convert,
-                 "Dämon \"Zorgash\", Attribut \"horns\": 'x'",
-                 2,
-                 2,
-                 0,
-                 true},
-        BadInput{"DemonWithoutBasiskosten",
-                 "<root><demons><demon name=\"Ohne\" horns=\"1\" bs=\"1\" hs=\"1\"/></demons></root>",
-                 {},
-                 BadInput::Convert,
-                 "Dämon \"Ohne\", Attribut \"basiskosten\"",
-                 1,
-                 2,
-                 0,
-                 true},
-        BadInput{"TemplateWithoutLep",
-                 {},
-                 "<root><internal><weapons><w>Keule</w></weapons></internal><demons>"
-                 "<demon name=\"ZORGASH\" horns=\"1\" bs=\"1\" hs=\"1\" basiskosten=\"1\"/></demons><fighters>"
+                 {}, {}, BadInput::Plain, BadInput::Convert,
+                 "Die Datei \"%S\" enthält einen ungültigen Wert: Dämon \"Zorgash\", Attribut \"horns\": 'x'", false},
+        // the user's part at fault: the shipped part is offered
+        BadInput{"UserNotWellFormed", {}, kBrokenXml, {}, BadInput::Plain, BadInput::Xml,
+                 "Die XML-Datei \"%U\" ist fehlerhaft: Start- und End-Tag passen nicht zueinander (Zeile 2, ", true},
+        BadInput{"UserFileEmpty", {}, " ", {}, BadInput::Plain, BadInput::Xml,
+                 "Die XML-Datei \"%U\" ist fehlerhaft: Kein Dokumentelement gefunden", true},
+        BadInput{"UserFileUnreadable", {}, {}, {}, BadInput::UserFileUnreadable, BadInput::InOut,
+                 "Die Datei \"%U\" kann nicht gelesen werden.", true},
+        BadInput{"UserDemonWithBadValue", {},
+                 "<root><demons><demon name=\"Eigen\" horns=\"1\" bs=\"1\" hs=\"1\" basiskosten=\"1\"/>"
+                 "<demon name=\"ZORGASH\" horns=\"zwei\" bs=\"1\" hs=\"1\" basiskosten=\"1\"/></demons></root>",
+                 {}, BadInput::Plain, BadInput::Convert,
+                 "Die Datei \"%U\" enthält einen ungültigen Wert: Dämon \"ZORGASH\", Attribut \"horns\": 'zwei'", true},
+        BadInput{"TemplateWithoutLep", {},
+                 "<root><internal><weapons><w>Keule</w></weapons></internal><fighters>"
                  "<fighter name=\"Ork\"><aup>3</aup></fighter></fighters></root>",
-                 BadInput::Convert,
-                 "Kämpfervorlage \"Ork\", Element \"lep\"",
-                 4,
-                 0,
-                 0,
+                 {}, BadInput::Plain, BadInput::Convert,
+                 "Die Datei \"%U\" enthält einen ungültigen Wert: Kämpfervorlage \"Ork\", Element \"lep\"", true},
+        // the first start: no user file yet
+        BadInput{"TemplateMissing", {}, "-", {}, BadInput::Plain, BadInput::InOut,
+                 "Die Vorlage \"%T\" wurde nicht gefunden; aus ihr wird die Datei \"%U\" angelegt.", true},
+        BadInput{"TemplateCopyOnAFullDisk", {}, "-", "<root/>", BadInput::DiskFull, BadInput::InOut,
+                 "Die Vorlage \"%T\" kann nicht nach \"%U\" kopiert werden: Die Datei \"%U\" kann nicht geschrieben "
+                 "werden. Auf dem Datenträger ist nicht genug Platz.",
                  true},
-        BadInput{"TemplateFileMissing", {}, "-", BadInput::InOut, "data.xml", 0, 0, 0, false}));
+        BadInput{"UserFolderCannotBeMade", {}, "-", "<root/>", BadInput::UserFolderBlocked, BadInput::InOut,
+                 "Der Ordner \"%F\" kann nicht angelegt werden.", true}),
+    [](const ::testing::TestParamInfo<BadInput> &info) { return std::string(info.param.name); });
+
+TEST(DatafileBadInputNote, TheUsersPartNamesWhatIsMissing)
+{
+    Db db;
+    Db::write(db.shipped, Db::fixture(QStringLiteral("datafile_shipped.xml")));
+    Db::write(db.user, kBrokenXml);
+    try {
+        db.df->Load();
+        FAIL();
+    } catch (const platform::EXmlError &e) {
+        EXPECT_TRUE(e.message().endsWith(QString::fromUtf8(kUserNote).replace(
+            QStringLiteral("%U"), QDir::toNativeSeparators(QFileInfo(db.user).absoluteFilePath()))))
+            << e.message().toStdString();
+    }
+}
+
+// A load that failed leaves nothing to save, also after a later good load
+// of another database object; a good load after a failed one saves again.
+TEST(DatafileBadInputNote, ALoadThatCompletesAllowsSavingAgain)
+{
+    Db db;
+    Db::write(db.shipped, Db::fixture(QStringLiteral("datafile_shipped.xml")));
+    Db::write(db.user, "<root><fighters><fighter name=\"x\"/></fighters></root>");
+    EXPECT_THROW(db.df->Load(), platform::EConvertError);
+    EXPECT_THROW(db.df->Save(), platform::EInOutError);
+    Db::write(db.user, Db::fixture(QStringLiteral("datafile_user.xml")));
+    db.reset();
+    db.df->Load();
+    EXPECT_TRUE(db.df->userFileLoaded());
+    EXPECT_NO_THROW(db.df->Save());
+}
 
 } // namespace

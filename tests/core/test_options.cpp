@@ -1,10 +1,12 @@
 #include "core/options.h"
 #include "platform/errors.h"
+#include "platform/fileio.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
 #include "testsupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -97,6 +99,63 @@ TEST_F(OptionsTest, SaveCreatesTheFolderAndLoadReadsItBack)
     again.load();
     EXPECT_EQ(again.stylename, QStringLiteral("Iceberg Classico"));
     EXPECT_EQ(again.updateMode, 2);
+}
+
+// A config.ini that exists but cannot be read is reported, and nothing
+// replaces it: the options count as not loaded and are not saved.
+TEST_F(OptionsTest, UnreadableFileIsReportedAndNeverOverwritten)
+{
+    m_dir.openToOthers();
+    const QByteArray content = "; meine Einstellungen\r\n[DESIGN]\r\nstylename=Cyan Dusk\r\n";
+    const QString f = writeConfig(content);
+    QFile::setPermissions(f, QFileDevice::WriteOwner | QFileDevice::WriteUser);
+    {
+        testsupport::AsOrdinaryUser user;
+        TOptions o;
+        o.stylename = QStringLiteral("Golden Graphite 2");
+        try {
+            o.load();
+            FAIL() << "no error";
+        } catch (const EInOutError &e) {
+            EXPECT_TRUE(e.message().startsWith(
+                QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(QDir::toNativeSeparators(f))))
+                << e.message().toStdString();
+        }
+        EXPECT_TRUE(o.loadFailed());
+        EXPECT_EQ(o.updateMode, 255);
+        EXPECT_EQ(o.stylename, QStringLiteral("Golden Graphite 2"));
+        o.updateMode = 1;
+        EXPECT_THROW(o.save(), EInOutError);
+    }
+    QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(testsupport::readFile(f), content);
+}
+
+TEST_F(OptionsTest, FailedSaveLeavesTheOldFileWhole)
+{
+    using platform::fileio::ScopedWriteFault;
+    const QByteArray content = "[DESIGN]\r\nstylename=Cyan Dusk\r\n[UPDATE]\r\nmode=1\r\n";
+    const QString f = writeConfig(content);
+    TOptions o;
+    o.load();
+    o.stylename = QStringLiteral("Iceberg Classico");
+    o.updateMode = 2;
+    for (const ScopedWriteFault::Step step : {ScopedWriteFault::CreateTemp, ScopedWriteFault::Flush}) {
+        ScopedWriteFault fault(step);
+        EXPECT_THROW(o.save(), EInOutError);
+        EXPECT_EQ(testsupport::readFile(f), content);
+    }
+    o.save();
+    EXPECT_EQ(testsupport::readFile(f), QByteArray("[DESIGN]\r\nstylename=Iceberg Classico\r\n[UPDATE]\r\nmode=2\r\n"));
+}
+
+TEST_F(OptionsTest, SaveCreatesMissingParentFolders)
+{
+    paths::setUserDataDir(m_dir.file(QStringLiteral("home/.local/share/Taviron")));
+    TOptions o;
+    o.stylename = QStringLiteral("Cyan Dusk");
+    o.save();
+    EXPECT_TRUE(QFile::exists(m_dir.file(QStringLiteral("home/.local/share/Taviron/config.ini"))));
 }
 
 TEST_F(OptionsTest, SaveRaisesWhenTheFolderCannotBeMade)

@@ -42,6 +42,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, StrToIntTest,
                                            IntCase{"0x10", true, 16}, IntCase{"2147483647", true, 2147483647},
                                            IntCase{"-2147483648", true, int(-2147483647 - 1)},
                                            IntCase{"2147483648", false, 0}, IntCase{"", false, 0},
+                                           // hexadecimal names the 32-bit pattern, signed or not
+                                           IntCase{"$FFFFFFFF", true, -1}, IntCase{"$80000000", true, int(-2147483647 - 1)},
+                                           IntCase{"-$80000000", true, int(-2147483647 - 1)},
+                                           IntCase{"-0x7FFFFFFF", true, -2147483647}, IntCase{"-$FFFFFFFF", true, 1},
+                                           IntCase{"$100000000", false, 0},
                                            IntCase{"12 ", false, 0}, IntCase{"1a", false, 0},
                                            IntCase{"-", false, 0}, IntCase{"1,5", false, 0}));
 

@@ -1,7 +1,9 @@
 #include "platform/errors.h"
+#include "platform/fileio.h"
 #include "platform/xmldoc.h"
 #include "testsupport.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 using platform::XmlDocument;
@@ -97,20 +99,166 @@ TEST(XmlDoc, TextsAndLocalNames)
     EXPECT_EQ(xml::text(demon), QStringLiteral("a<b"));
 }
 
-TEST(XmlDoc, BadInputRaisesClearErrors)
+// The errors a user sees: German, with the file's full path and the place.
+struct BadXmlCase {
+    const char *name;
+    QByteArray content;
+    const char *message; // after 'Die XML-Datei "<path>" ist fehlerhaft: '
+};
+
+std::ostream &operator<<(std::ostream &os, const BadXmlCase &c)
+{
+    return os << c.name;
+}
+
+class XmlBadInputTest : public ::testing::TestWithParam<BadXmlCase> {};
+
+TEST_P(XmlBadInputTest, RaisesAGermanErrorNamingTheFile)
+{
+    const BadXmlCase &c = GetParam();
+    TempDir dir;
+    const QString f = dir.write(QStringLiteral("data.xml"), c.content);
+    XmlDocument d;
+    try {
+        d.loadFromFile(f);
+        FAIL() << "no error";
+    } catch (const platform::EXmlError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Die XML-Datei \"%1\" ist fehlerhaft: %2")
+                                   .arg(QDir::toNativeSeparators(f), QString::fromUtf8(c.message)));
+    }
+    EXPECT_TRUE(d.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, XmlBadInputTest,
+    ::testing::Values(
+        BadXmlCase{"Empty", "", "Kein Dokumentelement gefunden (die Datei ist leer oder enthält nur Kommentare) "
+                                "(Zeile 1, Spalte 1)."},
+        BadXmlCase{"TagsMismatch", "<root>\n<demon name=\"x\">\n</root>",
+                   "Start- und End-Tag passen nicht zueinander (Zeile 3, Spalte 3)."},
+        BadXmlCase{"BadAttribute", "<root>\n  <demon name=x/>\n</root>", "Fehlerhaftes Attribut (Zeile 2, Spalte 15)."},
+        BadXmlCase{"CutShort", "<root>\n\t<demons>\n\t\t<demon name=\"a\" />\n",
+                   "Die Datei endet, bevor alle Elemente geschlossen sind (Zeile 3, Spalte 21)."},
+        BadXmlCase{"BadEndTag", "<root></root x>", "Fehlerhaftes End-Tag (Zeile 1, Spalte 14)."},
+        // a comment that could not be written back unchanged
+        BadXmlCase{"DoubleHyphenInComment", "<root>\n<weapons><!-- alt -- neu --></weapons>\n</root>",
+                   "Ein Kommentar enthält \"--\" (Zeile 2, Spalte 14)."},
+        BadXmlCase{"CommentEndingInHyphen", "<root><!-- x---></root>", "Ein Kommentar enthält \"--\" (Zeile 1, Spalte 11)."}),
+    [](const ::testing::TestParamInfo<BadXmlCase> &info) { return std::string(info.param.name); });
+
+TEST(XmlDoc, MissingAndUnwritableFilesRaiseInOutErrors)
 {
     TempDir dir;
     XmlDocument d;
+    const QString missing = dir.file(QStringLiteral("missing.xml"));
     try {
-        d.loadFromFile(dir.write(QStringLiteral("broken.xml"), "<root>\n<demon name=\"x\">\n</root>"));
+        d.loadFromFile(missing);
         FAIL() << "no error";
-    } catch (const platform::EXmlError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("broken.xml")));
-        EXPECT_TRUE(e.message().contains(QStringLiteral("Zeile 3")));
+    } catch (const platform::EInOutError &e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(QDir::toNativeSeparators(missing)));
     }
-    EXPECT_TRUE(d.isEmpty());
-    EXPECT_THROW(d.loadFromFile(dir.file(QStringLiteral("missing.xml"))), platform::EInOutError);
+    EXPECT_THROW(d.loadFromFile(dir.path()), platform::EInOutError); // a folder
+    d.loadFromString(QStringLiteral("<root/>"));
     EXPECT_THROW(d.saveToFile(dir.file(QStringLiteral("no/folder/x.xml"))), platform::EInOutError);
+}
+
+// A save that fails at any step leaves the old file whole.
+TEST(XmlDoc, FailedSaveLeavesTheOldFileWhole)
+{
+    using platform::fileio::ScopedWriteFault;
+    TempDir dir;
+    const QByteArray old = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root a=\"1\" />\n";
+    const QString f = dir.write(QStringLiteral("data.xml"), old);
+    XmlDocument d;
+    d.loadFromFile(f);
+    xml::setAttr(d.documentElement(), QStringLiteral("a"), QString(4000, u'x'));
+    for (const ScopedWriteFault::Step step :
+         {ScopedWriteFault::CreateTemp, ScopedWriteFault::Write, ScopedWriteFault::Flush, ScopedWriteFault::Rename}) {
+        ScopedWriteFault fault(step, 1000);
+        EXPECT_THROW(d.saveToFile(f), platform::EInOutError) << step;
+        EXPECT_EQ(testsupport::readFile(f), old) << step;
+    }
+    dir.openToOthers();
+    QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x5555));
+    {
+        testsupport::AsOrdinaryUser user;
+        EXPECT_THROW(d.saveToFile(f), platform::EInOutError);
+    }
+    QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7777));
+    EXPECT_EQ(testsupport::readFile(f), old);
+}
+
+// 8-bit files are read in their declared encoding and written back in it;
+// what the encoding cannot hold becomes a character reference. Byte for
+// byte, and the same again after a second round.
+struct EncodingCase {
+    const char *declared;
+    QByteArray name;    // the bytes of "Äsk" in that encoding
+    QByteArray written; // the bytes of "Äsk €✓" in that encoding
+};
+
+std::ostream &operator<<(std::ostream &os, const EncodingCase &c)
+{
+    return os << c.declared;
+}
+
+class XmlEncodingTest : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(XmlEncodingTest, RoundTripsByteForByte)
+{
+    const EncodingCase &c = GetParam();
+    const QByteArray head = QByteArray("<?xml version=\"1.0\" encoding=\"") + c.declared + "\"?>\n";
+    TempDir dir;
+    const QString f = dir.write(QStringLiteral("data.xml"), head + "<root name=\"" + c.name + "\">" + c.name + "</root>\n");
+    XmlDocument d;
+    d.loadFromFile(f);
+    EXPECT_EQ(xml::attr(d.documentElement(), QStringLiteral("name")), QStringLiteral("Äsk"));
+    EXPECT_EQ(xml::text(d.documentElement()), QStringLiteral("Äsk"));
+
+    xml::setAttr(d.documentElement(), QStringLiteral("name"), QStringLiteral("Äsk €✓"));
+    xml::setText(d.documentElement(), QStringLiteral("Äsk €✓"));
+    d.saveToFile(f);
+    const QByteArray expected = head + "<root name=\"" + c.written + "\">" + c.written + "</root>\n";
+    EXPECT_EQ(testsupport::readFile(f), expected);
+
+    XmlDocument again;
+    again.loadFromFile(f);
+    EXPECT_EQ(xml::attr(again.documentElement(), QStringLiteral("name")), QStringLiteral("Äsk €✓"));
+    again.saveToFile(f);
+    EXPECT_EQ(testsupport::readFile(f), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Declared, XmlEncodingTest,
+    ::testing::Values(EncodingCase{"windows-1252", "\xc4sk", "\xc4sk \x80&#10003;"},
+                      EncodingCase{"latin-1", "\xc4sk", "\xc4sk &#8364;&#10003;"},
+                      EncodingCase{"iso8859-1", "\xc4sk", "\xc4sk &#8364;&#10003;"},
+                      EncodingCase{"ISO-8859-1", "\xc4sk", "\xc4sk &#8364;&#10003;"},
+                      EncodingCase{"us-ascii", "&#196;sk", "&#196;sk &#8364;&#10003;"},
+                      EncodingCase{"utf-8", "\xc3\x84sk", "\xc3\x84sk \xe2\x82\xac\xe2\x9c\x93"}));
+
+TEST(XmlDoc, CharactersOutsideTheEncodingInOtherPlaces)
+{
+    XmlDocument d;
+    d.loadFromString(QStringLiteral("<?xml version=\"1.0\" encoding=\"latin1\"?><root><![CDATA[a]]></root>"));
+    d.documentElement().first_child().set_value("a\xe2\x82\xac" "b"); // "a€b" in a CDATA section
+    EXPECT_EQ(d.saveToBytes(), QByteArray("<?xml version=\"1.0\" encoding=\"latin1\"?>\n"
+                                          "<root><![CDATA[a]]>&#8364;<![CDATA[b]]></root>\n"));
+    // a name or a comment cannot take a reference: the save refuses
+    d.documentElement().append_child(pugi::node_comment).set_value("\xe2\x82\xac");
+    EXPECT_THROW(d.saveToBytes(), platform::EXmlError);
+}
+
+TEST(XmlDoc, Utf8ByteOrderMarkIsKept)
+{
+    TempDir dir;
+    const QByteArray original = "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root />\n";
+    const QString f = dir.write(QStringLiteral("bom.xml"), original);
+    XmlDocument d;
+    d.loadFromFile(f);
+    d.saveToFile(f);
+    EXPECT_EQ(testsupport::readFile(f), original);
 }
 
 } // namespace

@@ -6,6 +6,11 @@
 #include <QFile>
 #include <gmock/gmock.h>
 
+#ifdef Q_OS_LINUX
+#include <sys/fsuid.h>
+#include <unistd.h>
+#endif
+
 namespace testsupport {
 
 TempDir::TempDir() = default;
@@ -17,6 +22,33 @@ QString TempDir::write(const QString &name, const QByteArray &content) const
     if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         out.write(content);
     return f;
+}
+
+void TempDir::openToOthers() const
+{
+    QFile::setPermissions(m_dir.path(), QFileDevice::Permissions(0x7777));
+}
+
+AsOrdinaryUser::AsOrdinaryUser()
+{
+#ifdef Q_OS_LINUX
+    if (::geteuid() == 0) {
+        const unsigned nobody = 65534;
+        ::setfsgid(nobody);
+        ::setfsuid(nobody);
+        m_switched = true;
+    }
+#endif
+}
+
+AsOrdinaryUser::~AsOrdinaryUser()
+{
+#ifdef Q_OS_LINUX
+    if (m_switched) {
+        ::setfsuid(0);
+        ::setfsgid(0);
+    }
+#endif
 }
 
 QByteArray readFile(const QString &fileName)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
 #include <ostream>
 
 namespace testsupport {
@@ -15,6 +16,8 @@ public:
     QString file(const QString &name) const { return path() + name; }
     // Writes bytes to a file in the folder and returns its full name.
     QString write(const QString &name, const QByteArray &content) const;
+    // Lets other users into the folder (for AsOrdinaryUser).
+    void openToOthers() const;
 
 private:
     QTemporaryDir m_dir;
@@ -23,13 +26,30 @@ private:
 QByteArray readFile(const QString &fileName);
 QString fixture(const QString &name);
 
+// File permissions as an ordinary user meets them. Run as root (as in
+// containers and CI), the process makes its file accesses as user "nobody"
+// while the object lives, so that a file without read permission really
+// cannot be read and a folder without write permission cannot be written.
+// The files involved must lie in a folder opened with TempDir::openToOthers,
+// and their group bits must not grant what the test takes away.
+class AsOrdinaryUser {
+public:
+    AsOrdinaryUser();
+    ~AsOrdinaryUser();
+    AsOrdinaryUser(const AsOrdinaryUser &) = delete;
+    AsOrdinaryUser &operator=(const AsOrdinaryUser &) = delete;
+
+private:
+    bool m_switched = false;
+};
+
 // What every test program does once its application object exists: a
 // private per-user folder, dialogs answered instead of shown, then every test.
 int runAllTests(int &argc, char **argv);
 
 } // namespace testsupport
 
-// Failing expectations show texts as text, not as bytes.
+// Lets failing expectations show texts as text.
 inline void PrintTo(const QString &s, std::ostream *os)
 {
     *os << '"' << s.toStdString() << '"';

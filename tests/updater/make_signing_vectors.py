@@ -56,6 +56,46 @@ assert tsign.verify(tsign.signed_value(payload, v), n, e, bytes.fromhex(std_pss[
 first_record = tok(v, key=(n2, d2), tag='first')
 assert tsign.verify(tsign.signed_value(payload, v), n2, e2, bytes.fromhex(first_record[16:]))
 
+
+# Correctly signed but malformed encodings, one fault each, so that every
+# check of the encoding has a vector that only it refuses: the rest of each
+# encoding (and the hash over message and salt) is valid.
+def malformed(fault, tag):
+    M = tsign.signed_value(payload, v)
+    for i in range(1000):
+        s_ = salt('%s%d' % (tag, i))
+        H = tsign.sha1(b'\0' * 8 + tsign.sha1(M) + s_)
+        ps = bytearray(emLen - sLen - 22)
+        sep = 1
+        if fault == 'padding':
+            ps[len(ps) // 2] = 0x55
+        if fault == 'separator':
+            sep = 2
+        db = bytearray(a ^ b for a, b in zip(bytes(ps) + bytes([sep]) + s_, tsign.mgf(H, emLen - 21)))
+        db[0] &= 0xFF >> (8 * emLen - emBits)
+        if fault == 'topbits':
+            db[0] |= 0x80  # the bit above emBits
+        em = bytes(db) + H + (b'\xbd' if fault == 'trailer' else b'\xbc')
+        m = int.from_bytes(em, 'big')
+        if m < n:  # only an encoding below the modulus can be signed
+            break
+    else:
+        raise SystemExit('no salt gives an encoding below n for ' + fault)
+    sig = pow(m, d, n).to_bytes(k, 'big')
+    assert not tsign.verify(M, n, e, sig)
+    return (tsign.vbytes(v) + sig).hex().upper()
+
+
+# A valid token whose signature ends in the byte 00, searched over salts: a
+# last pair that is no hex digits must not decode to it.
+i = 0
+while True:
+    ends_zero = tok(v, tag='zero%d' % i)
+    if ends_zero.endswith('00'):
+        break
+    i += 1
+
+
 lines = [
     '; Signature test vectors, written by tests/updater/make_signing_vectors.py',
     '[vectors]',
@@ -70,6 +110,14 @@ lines = [
     'firstrecord=' + first_record,
     'wrapped=' + wrapped,
     'modulus=' + (tsign.vbytes(v) + n.to_bytes(k, 'big')).hex().upper(),
+    # signed encodings with one fault each: trailer byte, zero padding,
+    # separator byte, the bit above emBits
+    'badtrailer=' + malformed('trailer', 'trailer'),
+    'badpadding=' + malformed('padding', 'padding'),
+    'badseparator=' + malformed('separator', 'separator'),
+    'badtopbits=' + malformed('topbits', 'topbits'),
+    # valid, with a signature whose last byte is 00
+    'endszero=' + ends_zero,
 ]
 with open(os.path.join(out, 'vectors.ini'), 'w', newline='\r\n') as f:
     f.write('\n'.join(lines) + '\n')

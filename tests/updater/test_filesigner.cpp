@@ -26,7 +26,8 @@ struct Vectors {
     {
         const platform::IniFile ini(testsupport::fixture("signing/vectors.ini"));
         for (const char *name :
-             {"key", "signedvalue", "valid", "valid2", "stdpss", "firstrecord", "wrapped", "modulus"})
+             {"key", "signedvalue", "valid", "valid2", "stdpss", "firstrecord", "wrapped", "modulus", "badtrailer",
+              "badpadding", "badseparator", "badtopbits", "endszero"})
             values[name] = ini.readString("vectors", name, {});
         payload = testsupport::readFile(testsupport::fixture("signing/payload.bin"));
     }
@@ -49,7 +50,7 @@ bool verifyToken(const QString &key, const QByteArray &file, const QString &toke
     QByteArray data = file;
     QBuffer fs(&data);
     fs.open(QIODevice::ReadOnly);
-    return signer.verify(fs, tokenVersion(token), tokenSignature(token));
+    return signer.verifyToken(fs, token);
 }
 
 TEST(FileSigner, IndependentTokensVerify)
@@ -64,6 +65,7 @@ TEST(FileSigner, IndependentTokensVerify)
     EXPECT_TRUE(verifyToken(v["key"], v.payload, v["valid2"]));
     // hex digits are read in either case
     EXPECT_TRUE(verifyToken(v["key"].toLower(), v.payload, v["valid"].toLower()));
+    EXPECT_TRUE(verifyToken(v["key"], v.payload, v["endszero"]));
 }
 
 struct RejectCase {
@@ -125,6 +127,17 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"Empty", [](const Vectors &) { return QString(); }},
         RejectCase{"NotHex", [](const Vectors &v) { return v["valid"].left(200) + "XY" + v["valid"].mid(202); }},
         RejectCase{"Zeros", [](const Vectors &v) { return v["valid"].left(16) + QString(256, u'0'); }},
+        // anything but exactly 16 + 256 hex digits, before any decoding
+        RejectCase{"CharacterAppended", [](const Vectors &v) { return v["valid"] + "A"; }},
+        RejectCase{"BlankAppended", [](const Vectors &v) { return v["valid"] + " "; }},
+        RejectCase{"GarbageWhereTheVersionIsZero", [](const Vectors &v) { return "01000000040000ZZ" + v["valid"].mid(16); }},
+        RejectCase{"GarbageWhereTheSignatureEndsInZero",
+                   [](const Vectors &v) { return v["endszero"].left(270) + "ZZ"; }},
+        // correctly signed encodings with one fault each
+        RejectCase{"TrailerByteNotBC", [](const Vectors &v) { return v["badtrailer"]; }},
+        RejectCase{"PaddingNotZero", [](const Vectors &v) { return v["badpadding"]; }},
+        RejectCase{"SeparatorNotOne", [](const Vectors &v) { return v["badseparator"]; }},
+        RejectCase{"BitAboveTheEncodingSet", [](const Vectors &v) { return v["badtopbits"]; }},
         RejectCase{"SignatureBitFlipped",
                    [](const Vectors &v) {
                        QString t = v["valid"];
@@ -132,6 +145,25 @@ INSTANTIATE_TEST_SUITE_P(
                        return t;
                    }}),
     [](const ::testing::TestParamInfo<RejectCase> &info) { return std::string(info.param.name); });
+
+TEST(FileSigner, SignatureTextMustBeExactlyTheSignature)
+{
+    const Vectors &v = vectors();
+    TFileSigner signer;
+    QByteArray data = v.payload;
+    QBuffer fs(&data);
+    fs.open(QIODevice::ReadOnly);
+    const QString sig = v["valid"].mid(16);
+    EXPECT_FALSE(signer.verify(fs, {1, 0, 4, 0}, sig)); // no key set
+    EXPECT_EQ(signer.signatureLength(), 0);
+    signer.setKey(v["key"]);
+    EXPECT_EQ(signer.signatureLength(), 128);
+    EXPECT_TRUE(signer.verify(fs, {1, 0, 4, 0}, sig));
+    EXPECT_TRUE(signer.verify(fs, {1, 0, 4, 0}, sig.toLower()));
+    for (const QString &bad : {sig + "0", sig + "00", sig.left(255), QStringLiteral(" ") + sig.mid(1),
+                               sig.left(254) + QStringLiteral("zz"), QString()})
+        EXPECT_FALSE(signer.verify(fs, {1, 0, 4, 0}, bad)) << bad.toStdString();
+}
 
 TEST(FileSigner, OnlyTheSecondKeyRecordVerifies)
 {
@@ -253,9 +285,31 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"NoExponent", [](const QString &k) { return patch(k, 154 + 14, "01"); }},
                       KeyCase{"ModulusTooLong", [](const QString &k) { return patch(k, 154 + 15, "FF000000"); }},
                       KeyCase{"OneRecord", [](const QString &k) { return k.left(308); }},
+                      // one mistyped or extra character, or bytes beyond the two records
+                      KeyCase{"CharacterNotHex", [](const QString &k) { return QString(k).replace(400, 1, u'G'); }},
+                      KeyCase{"BlankInside", [](const QString &k) { return QString(k).replace(400, 1, u' '); }},
+                      KeyCase{"DigitAppended", [](const QString &k) { return k + u'0'; }},
+                      KeyCase{"ByteAppended", [](const QString &k) { return k + QStringLiteral("00"); }},
+                      KeyCase{"ThirdRecord", [](const QString &k) { return k + k.mid(308); }},
+                      KeyCase{"NonAscii", [](const QString &k) { return QString(k).replace(400, 1, u'\u0661'); }},
+                      // weak numbers: a modulus of 1023 bits, exponents 1 and 2
+                      KeyCase{"ModulusOf1023Bits", [](const QString &k) { return patch(k, 300, "7F"); }},
+                      KeyCase{"ExponentOne", [](const QString &k) { return patch(k, 305, "010000"); }},
+                      KeyCase{"ExponentEven", [](const QString &k) { return patch(k, 305, "020001"); }},
+                      KeyCase{"FirstRecordExponentOne", [](const QString &k) { return patch(k, 151, "010000"); }},
                       KeyCase{"Truncated", [](const QString &k) { return k.left(614); }},
                       KeyCase{"Empty", [](const QString &) { return QString(); }}),
     [](const ::testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.name); });
+
+TEST(FileSigner, KeyTextsThatAreAccepted)
+{
+    const QString key = vectors()["key"];
+    // the exponent 65537 and the exponent 3 written with zero bytes above it
+    for (const QString &text : {key, key.toLower(), patch(key, 305, "030000")}) {
+        TFileSigner signer;
+        EXPECT_NO_THROW(signer.setKey(text)) << text.toStdString();
+    }
+}
 
 TEST(FileSigner, GeneratedKeysSignVerifyAndRoundTripThroughFiles)
 {

@@ -1,3 +1,5 @@
+#include "platform/errors.h"
+#include "platform/fileio.h"
 #include "platform/inifile.h"
 #include "testsupport.h"
 #include "updater/updateconfigfile.h"
@@ -141,6 +143,29 @@ TEST(UpdateConfigFile, SavingOverAnOldFileKeepsKeysNotWritten)
     EXPECT_EQ(ini.readString("UPDATER", "updater", {}), QStringLiteral("/tmp/taviron-update/updater.exe"));
     EXPECT_EQ(ini.readString("VERSION", "newVersion", {}), QStringLiteral("1.0.5.0"));
     EXPECT_EQ(ini.readString("FILES", "2", {}), QStringLiteral("/tmp/taviron-update/third"));
+}
+
+// The file is replaced whole by one write: a save that fails on the way
+// leaves the old file as it was, not half of the new values in it.
+TEST(UpdateConfigFile, FailedSaveLeavesTheOldFileWhole)
+{
+    TempDir dir;
+    TUpdateConfigFile old = filled(dir.file("updateconfig.ini"));
+    old.save();
+    const QByteArray before = testsupport::readFile(old.filename());
+    TUpdateConfigFile c = filled(old.filename());
+    c.setNewVersion("1.0.5.0");
+    c.Files() << "/tmp/taviron-update/default.xml";
+    {
+        platform::fileio::ScopedWriteFault fault(platform::fileio::ScopedWriteFault::Write, 100);
+        EXPECT_THROW(c.save(), platform::EInOutError);
+    }
+    EXPECT_EQ(testsupport::readFile(old.filename()), before);
+    c.save();
+    TUpdateConfigFile back(old.filename());
+    ASSERT_TRUE(back.load());
+    EXPECT_EQ(back.NewVersion(), QStringLiteral("1.0.5.0"));
+    EXPECT_EQ(back.Files().size(), 3);
 }
 
 TEST(UpdateConfigFile, BareNameIsFoundInTheWorkingFolder)

@@ -1,0 +1,214 @@
+#include "platform/errors.h"
+#include "platform/fileio.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+using namespace platform;
+using testsupport::readFile;
+using testsupport::TempDir;
+
+namespace {
+
+const QByteArray kOld = "<?xml version=\"1.0\"?>\n<root>the old, whole file</root>\n";
+
+// Everything in a folder, to see that no temporary file stays behind.
+QStringList entries(const TempDir &dir)
+{
+    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+TEST(FileIo, WriteReplacesTheFileAndKeepsItsPermissions)
+{
+    TempDir dir;
+    const QString f = dir.write(QStringLiteral("config.ini"), kOld);
+    const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                       | QFileDevice::WriteUser;
+    QFile::setPermissions(f, perms);
+    fileio::writeAtomic(f, "new");
+    EXPECT_EQ(readFile(f), QByteArray("new"));
+    EXPECT_EQ(QFile::permissions(f), perms);
+    EXPECT_EQ(entries(dir), QStringList{"config.ini"});
+
+    // through a link, the file it points to is replaced and the link stays
+    const QString link = dir.file(QStringLiteral("link.ini"));
+    ASSERT_TRUE(QFile::link(f, link));
+    fileio::writeAtomic(link, "via link");
+    EXPECT_EQ(readFile(f), QByteArray("via link"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
+struct FaultCase {
+    const char *name;
+    fileio::ScopedWriteFault::Step step;
+    qint64 afterBytes;
+    const char *reason; // part of the message besides the file's path
+};
+
+std::ostream &operator<<(std::ostream &os, const FaultCase &c)
+{
+    return os << c.name;
+}
+
+class FileIoFaultTest : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(FileIoFaultTest, OldFileStaysWholeAndNothingIsLeftBehind)
+{
+    const FaultCase &c = GetParam();
+    TempDir dir;
+    const QString f = dir.write(QStringLiteral("data.xml"), kOld);
+    const QByteArray bigger(3000, 'x');
+    try {
+        fileio::ScopedWriteFault fault(c.step, c.afterBytes);
+        fileio::writeAtomic(f, bigger);
+        FAIL() << "the write reported success";
+    } catch (const EInOutError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.")
+                                               .arg(QDir::toNativeSeparators(f))))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.reason))) << e.message().toStdString();
+    }
+    EXPECT_EQ(readFile(f), kOld);
+    EXPECT_EQ(entries(dir), QStringList{"data.xml"});
+    // and without the fault the same write goes through
+    fileio::writeAtomic(f, bigger);
+    EXPECT_EQ(readFile(f), bigger);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FileIoFaultTest,
+    ::testing::Values(FaultCase{"FolderRefusesNewFiles", fileio::ScopedWriteFault::CreateTemp, 0, ""},
+                      FaultCase{"DiskFullAtOnce", fileio::ScopedWriteFault::Write, 0, "nicht genug Platz"},
+                      FaultCase{"DiskFullMidWrite", fileio::ScopedWriteFault::Write, 1000, "nicht genug Platz"},
+                      FaultCase{"DiskFullAtFinalFlush", fileio::ScopedWriteFault::Flush, 0, "nicht genug Platz"},
+                      FaultCase{"RenameRefused", fileio::ScopedWriteFault::Rename, 0, ""}),
+    [](const ::testing::TestParamInfo<FaultCase> &info) { return std::string(info.param.name); });
+
+TEST(FileIo, ReadOnlyFolderIsAnErrorAndTheFileStays)
+{
+    TempDir dir;
+    dir.openToOthers();
+    const QString sub = dir.file(QStringLiteral("ro"));
+    QDir().mkdir(sub);
+    const QString f = sub + QStringLiteral("/cfg.ini");
+    { QFile w(f); ASSERT_TRUE(w.open(QIODevice::WriteOnly)); w.write(kOld); }
+    QFile::setPermissions(f, QFileDevice::Permissions(0x6666)); // the file itself may be written
+    QFile::setPermissions(sub, QFileDevice::Permissions(0x5555));
+    {
+        testsupport::AsOrdinaryUser user;
+        EXPECT_THROW(fileio::writeAtomic(f, "new"), EInOutError);
+    }
+    QFile::setPermissions(sub, QFileDevice::Permissions(0x7777));
+    EXPECT_EQ(readFile(f), kOld);
+}
+
+TEST(FileIo, ReadNamesTheFullPath)
+{
+    TempDir dir;
+    const QString missing = dir.file(QStringLiteral("default.xml"));
+    try {
+        fileio::readAll(missing);
+        FAIL();
+    } catch (const EInOutError &e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(QDir::toNativeSeparators(missing)));
+    }
+    EXPECT_EQ(fileio::readAll(dir.write(QStringLiteral("x"), "bytes")), QByteArray("bytes"));
+}
+
+TEST(FileIo, MakeFolderCreatesMissingParents)
+{
+    TempDir dir;
+    const QString deep = dir.file(QStringLiteral("home/.local/share/Taviron"));
+    fileio::makeFolder(deep);
+    EXPECT_TRUE(QDir(deep).exists());
+    fileio::makeFolder(deep); // an existing folder is fine
+
+    dir.write(QStringLiteral("blocked"), "a file, not a folder");
+    try {
+        fileio::makeFolder(dir.file(QStringLiteral("blocked/Taviron")));
+        FAIL();
+    } catch (const EInOutError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.")
+                                   .arg(QDir::toNativeSeparators(dir.file(QStringLiteral("blocked/Taviron")))));
+    }
+}
+
+#ifdef Q_OS_LINUX
+// A real full disk: a small tmpfs mounted in a mount namespace of a child
+// process. Skipped where the system allows no such namespace.
+TEST(FileIo, RealFullDiskLeavesTheOldFileWhole)
+{
+    TempDir dir;
+    const QString mountPoint = dir.file(QStringLiteral("disk"));
+    QDir().mkdir(mountPoint);
+    const QByteArray point = QFile::encodeName(mountPoint);
+    enum : int { Ok = 0, Wrong = 1, Skip = 77 };
+
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const uid_t uid = ::geteuid();
+        const gid_t gid = ::getegid();
+        if (uid != 0) {
+            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+                ::_exit(Skip);
+            auto put = [](const char *file, const QByteArray &text) {
+                QFile f(QString::fromLatin1(file));
+                return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+            };
+            put("/proc/self/setgroups", "deny");
+            if (!put("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1")
+                || !put("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+                ::_exit(Skip);
+        } else if (::unshare(CLONE_NEWNS) != 0) {
+            ::_exit(Skip);
+        }
+        if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount("tmpfs", point.constData(), "tmpfs", 0, "size=64k") != 0)
+            ::_exit(Skip);
+        const QString f = mountPoint + QStringLiteral("/data.xml");
+        {
+            QFile w(f);
+            if (!w.open(QIODevice::WriteOnly) || w.write(kOld) != kOld.size())
+                ::_exit(Wrong);
+        }
+        {
+            // fill the disk to its last byte
+            QFile filler(mountPoint + QStringLiteral("/filler"));
+            if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+                ::_exit(Wrong);
+            const QByteArray block(512, 'f');
+            while (filler.write(block) == block.size()) {
+            }
+        }
+        bool raised = false;
+        try {
+            fileio::writeAtomic(f, QByteArray(20000, 'n'));
+        } catch (const EInOutError &) {
+            raised = true;
+        }
+        QFile r(f);
+        const bool whole = r.open(QIODevice::ReadOnly) && r.readAll() == kOld;
+        const bool clean = QDir(mountPoint).entryList(QDir::Files | QDir::Hidden).size() == 2;
+        ::_exit(raised && whole && clean ? Ok : Wrong);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == Skip)
+        GTEST_SKIP() << "no mount namespace for a small tmpfs here";
+    EXPECT_EQ(WEXITSTATUS(status), Ok);
+}
+#endif
+
+} // namespace
