@@ -1,10 +1,10 @@
 #include "textshowform.h"
 
-#include "platform/errors.h"
+#include "platform/codepage.h"
+#include "platform/fileio.h"
 #include "platform/winefixes.h"
 #include "ui_textshowform.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 TfrmTextShow::TfrmTextShow(QWidget *owner)
@@ -22,12 +22,14 @@ TfrmTextShow::~TfrmTextShow() = default;
 void TfrmTextShow::ShowTextFile(const QString &title, const QString &fileName)
 {
     setWindowTitle(platform::wineCaption(title));
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray data;
+    try {
+        data = platform::fileio::readAll(fileName);
+    } catch (...) {
         deleteLater();
-        throw platform::EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(fileName));
+        throw;
     }
-    ui->Memo1->setPlainText(decodeTextFile(file.readAll()));
+    ui->Memo1->setPlainText(decodeTextFile(data));
     exec();
 }
 
@@ -38,7 +40,11 @@ void TfrmTextShow::Button1Click()
 
 QString decodeTextFile(const QByteArray &data)
 {
-    const auto encoding = QStringConverter::encodingForData(data);
-    QStringDecoder decoder(encoding.value_or(QStringConverter::System));
-    return decoder(data);
+    if (const auto encoding = QStringConverter::encodingForData(data)) {
+        QStringDecoder decoder(*encoding);
+        return decoder(data);
+    }
+    if (platform::codepage::isUtf8(data))
+        return QString::fromUtf8(data);
+    return platform::codepage::fromWindows1252(data);
 }

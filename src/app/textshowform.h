@@ -15,9 +15,8 @@ public:
     explicit TfrmTextShow(QWidget *owner = nullptr);
     ~TfrmTextShow() override;
 
-    // Loads the file (its encoding from a byte-order mark, else the
-    // system's) and shows it modally with the title as the caption. Raises
-    // EInOutError when the file cannot be read.
+    // Loads the file (decodeTextFile) and shows it modally with the title as
+    // the caption. Raises EInOutError when the file cannot be read.
     void ShowTextFile(const QString &title, const QString &fileName);
 
 private:
@@ -26,6 +25,7 @@ private:
     std::unique_ptr<Ui::TfrmTextShow> ui;
 };
 
-// A text file's content, decoded by its byte-order mark, else as the
-// system's 8-bit encoding.
+// A text file's content, decoded by its byte-order mark; without one as
+// UTF-8 (the system's encoding here) where it is well-formed, else in the
+// 8-bit code page Windows tools write.
 QString decodeTextFile(const QByteArray &data);

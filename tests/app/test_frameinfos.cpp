@@ -261,7 +261,7 @@ TEST_F(CompanionStartTest, UnderWineAScriptTheShellCannotRunIsMadeExecutableAndS
     EXPECT_EQ(readFile(script()), own); // an existing script is not written again
 }
 
-TEST(TextFileDecoding, ByteOrderMarkElseTheSystemEncoding)
+TEST(TextFileDecoding, ByteOrderMarkElseUtf8ElseTheWindowsCodePage)
 {
     const QString text = QStringLiteral("Dämon \"Xyz\" unbekannt\r\nZweite Zeile");
     QByteArray utf16 = QByteArray("\xFF\xFE");
@@ -269,7 +269,8 @@ TEST(TextFileDecoding, ByteOrderMarkElseTheSystemEncoding)
         utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
     EXPECT_EQ(decodeTextFile(utf16), text);
     EXPECT_EQ(decodeTextFile("\xEF\xBB\xBF" + text.toUtf8()), text);
-    EXPECT_EQ(decodeTextFile(text.toLocal8Bit()), text);
+    EXPECT_EQ(decodeTextFile(text.toUtf8()), text);
+    EXPECT_EQ(decodeTextFile("D\xE4mon \x84Xyz\x93"), QStringLiteral("Dämon „Xyz“"));
     EXPECT_EQ(decodeTextFile({}), QString());
 }
 
