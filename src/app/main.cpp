@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "components/winefixes.h"
 #include "platform/application.h"
 #include "platform/paths.h"
 #include "platform/winefixes.h"
@@ -9,6 +10,7 @@ int main(int argc, char **argv)
     platform::initWineFixes();
     platform::TavironApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Taviron"));
+    InitWineStyleHooks();
 
     // Every relative file name rests on the program folder.
     try {

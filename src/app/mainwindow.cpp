@@ -4,6 +4,7 @@
 #include "app/frameinfos.h"
 #include "app/optionsform.h"
 #include "app/startup.h"
+#include "components/adveditstylefix.h"
 #include "core/datafile.h"
 #include "core/options.h"
 #include "components/tavironframe.h"
@@ -266,6 +267,7 @@ void TForm1::FormCreate(const QStringList &params)
     layoutToolButtons();
     ui->PngSpeedButton3->setVisible(QFile::exists(paths::programDir() + QStringLiteral("Calculator.exe")));
 
+    RegisterEditStyleHook();
     setHintHidePause(20000);
     fitToScreen();
 }

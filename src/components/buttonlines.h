@@ -20,17 +20,25 @@
 // Home, Left at the start of a row and Up in a one-row list select the
 // category itself (OnSelectedCategoryChange); rows that must always hold a
 // selected button select button 0 again there.
+//
+// With boAllowReorder the user drags buttons to other places and categories
+// (with boAllowCopyingButtons and Ctrl held, a copy is dropped), and with
+// boFullSize and boShowCaptions a button's caption can be edited in place
+// (EditItem, or the item's EditText). The forms use neither.
 
 #include "components/buttonlinesitems.h"
 #include "components/imagelist.h"
 #include "platform/events.h"
 
+#include <QCursor>
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 
 class QPainter;
 class QScrollBar;
-class QLineEdit;
+class QTimer;
+class TInplaceEdit;
 
 enum TCatButtonFlow { cbfVertical, cbfHorizontal };
 
@@ -81,6 +89,25 @@ using TCategoryReorderEvent =
     std::function<void(QObject *sender, TBlButtonCategory *sourceCategory, TBlButtonCategory *targetCategory)>;
 using TCategoryCollapseEvent = std::function<void(QObject *sender, TBlButtonCategory *category)>;
 
+// Dragging, as any control takes part in it: whether a drag starts by itself
+// on a press, and where the pointer is with respect to a control it drags over.
+enum TDragMode { dmManual, dmAutomatic };
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+using TDragOverEvent =
+    std::function<void(QObject *sender, QObject *source, int x, int y, TDragState state, bool &accept)>;
+using TDragDropEvent = std::function<void(QObject *sender, QObject *source, int x, int y)>;
+using TEndDragEvent = std::function<void(QObject *sender, QObject *target, int x, int y)>;
+
+// The cursors a drag shows: over a place that takes the drop, the plain drag
+// cursor or, when a button is copied, the list's own copy cursor; elsewhere
+// the no-drop cursor.
+constexpr int crDrag = -12;
+constexpr int crNoDrop = -13;
+constexpr int crButtonDragCopy = -23;
+// The cursor for one of these numbers ("CAT_DRAG_COPY" for crButtonDragCopy),
+// made once while the program runs.
+QCursor screenCursor(int index);
+
 class TButtonLines : public QWidget {
     Q_OBJECT
     // What a user sees, for tests and tools.
@@ -95,6 +122,9 @@ class TButtonLines : public QWidget {
     Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
     Q_PROPERTY(int scrollPosition READ ScrollPosition)
     Q_PROPERTY(int scrollMax READ ScrollMax)
+    Q_PROPERTY(bool dragging READ Dragging)
+    Q_PROPERTY(int dragCursor READ DragCursor)
+    Q_PROPERTY(bool editing READ IsEditing)
 
 public:
     enum TBorderStyle { bsNone, bsSingle };
@@ -168,6 +198,8 @@ public:
     TBlButtonCategory *DragCategory() const { return m_dragCategory; }
     void SetDragCategory(TBlButtonCategory *value) { m_dragCategory = value; }
     TImageList *DragImageList() const { return m_dragImageList; }
+    TDragMode DragMode() const { return m_dragMode; }
+    void SetDragMode(TDragMode value) { m_dragMode = value; }
 
     // ---- geometry (client coordinates)
     int ClientWidth() const;
@@ -199,16 +231,53 @@ public:
     // Lays the categories out along the flow axis and sets the scroll range.
     void Resize();
 
-    // ---- dragging and editing in place (the list takes no part in either yet)
-    bool IsEditing() const;
-    virtual bool EditItem(TBlBaseItem *item);
-    void EndEdit(bool cancel);
+    // ---- dragging
+    // Starts the drag of the drag button or category: at once, or once the
+    // pointer has moved threshold pixels (a negative threshold: the
+    // platform's drag distance).
+    virtual void BeginDragging(bool immediate, int threshold);
+    // Ends a running drag: with drop, over the place under the pointer; else
+    // cancelled (as Escape does).
+    void EndDrag(bool drop);
+    // A drag is running (begun and not yet dropped or cancelled).
+    bool Dragging() const { return m_dragging; }
+    // The cursor the drag shows now (crDrag, crButtonDragCopy or crNoDrop).
+    int DragCursor() const { return m_dragging ? m_shownDragCursor : 0; }
+    // Where a drop at (x, y) would insert: before targetButton, or after the
+    // last button of targetCategory when targetButton is nullptr.
     void GetTargetAt(int x, int y, TBlButtonItem *&targetButton, TBlButtonCategory *&targetCategory);
+    // Marks the place a dragged button would be dropped at.
     void SetInsertionButton(TBlButtonItem *insertionButton, TBlButtonCategory *insertionCategory);
     void RemoveInsertionPoints();
+    // The buttons that show an insertion mark on that side.
+    TBlBaseItem *InsertLeft() const { return m_insertLeft; }
+    TBlBaseItem *InsertTop() const { return m_insertTop; }
+    TBlBaseItem *InsertRight() const { return m_insertRight; }
+    TBlBaseItem *InsertBottom() const { return m_insertBottom; }
+    // Draws the dragged button or category into the drag image list.
     void GenerateDragImage();
-    virtual void BeginDragging(bool immediate, int threshold);
+    // A drop from source at client point (x, y).
     void DragDrop(QObject *source, int x, int y);
+    // Scrolling by itself while a dragged button rests near an edge: the
+    // depth of the edge zone, and whether the pointer (client coordinates)
+    // lies in it, with the time until the next line.
+    int GetAutoScrollZone() const;
+    bool ShouldScrollDown(const QPoint &pos, int &delay) const;
+    bool ShouldScrollUp(const QPoint &pos, int &delay) const;
+    // Milliseconds between two lines with the pointer distance pixels from
+    // the edge of a zone of that depth: 20 at the edge, 420 at the zone's end.
+    static int AutoScrollDelay(int distance, int zone);
+
+    // ---- editing a caption in place
+    bool IsEditing() const;
+    // Starts editing the item's caption; true when an edit runs afterwards.
+    virtual bool EditItem(TBlBaseItem *item);
+    // Ends a running edit: the caption takes the text, or with cancel stays.
+    void EndEdit(bool cancel);
+    // Where the editor stands for the item (client coordinates).
+    QRect GetEditRect(TBlBaseItem *item);
+    // The editor, once an edit has been started.
+    TInplaceEdit *InplaceEdit() const { return m_inplaceEdit; }
 
     // ---- painting
     // Draws a category's buttons with the category starting at flow position p.
@@ -241,6 +310,12 @@ public:
     platform::TMouseWheelEvent OnMouseWheel;
     platform::TMouseWheelUpDownEvent OnMouseWheelDown;
     platform::TMouseWheelUpDownEvent OnMouseWheelUp;
+    platform::TNotifyEvent OnDblClick;
+    platform::TKeyPressEvent OnKeyPress;
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    platform::TNotifyEvent OnStartDrag;
+    TEndDragEvent OnEndDrag;
 
     TCatButtonDrawEvent OnAfterDrawButton;
     TCatButtonDrawEvent OnBeforeDrawButton;
@@ -275,6 +350,16 @@ protected:
     virtual void DoItemClicked(TBlBaseItem *item);
     virtual void DoSelectedItemChange(TBlBaseItem *item);
     virtual bool CanReorder() const;
+    // Drag mode automatic: a press on a button starts its drag at once.
+    virtual void BeginAutoDrag();
+    // The drag begins (draws the drag image) and ends.
+    virtual void DoStartDrag();
+    virtual void DoEndDrag(QObject *target, int x, int y);
+    // Something is dragged over the list at client point (x, y); accept
+    // tells whether it may be dropped there.
+    virtual void DragOver(QObject *source, int x, int y, TDragState state, bool &accept);
+    // Scrolls one line towards the edge the pointer rests at, and on while it stays there.
+    void AutoScroll(bool down);
     // A wheel notch; true when handled (the list always handles it).
     virtual bool DoMouseWheelDown(Qt::KeyboardModifiers shift, QPoint mousePos);
     virtual bool DoMouseWheelUp(Qt::KeyboardModifiers shift, QPoint mousePos);
@@ -288,12 +373,15 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
     void leaveEvent(QEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    friend class TInplaceEdit;
     struct Area {
         int left, top, right, bottom;
     };
@@ -326,6 +414,20 @@ private:
     void handlePan(class QPanGesture *pan);
     QPoint toClient(const QPointF &widgetPos) const;
     void styleChanged();
+    // The list's own key handling that the editor passes keys on to.
+    void KeyDown(int &key, Qt::KeyboardModifiers shift);
+    void KeyPress(QChar &key);
+    // Dragging: the platform's part, run by the list itself.
+    void startDragOperation();
+    void dragTo(const QPoint &clientPos, Qt::KeyboardModifiers modifiers);
+    void finishDrag(bool drop);
+    void setShownDragCursor(int index);
+    void autoScrollStep();
+    void stopAutoScroll();
+    bool copyMode() const;
+    int buttonsPerRowOf(TBlButtonCategory *category);
+    // Editing: the editor lost the focus to newFocus.
+    void focusLeft(QWidget *newFocus);
 
     // Fields in the order they belong together.
     TCatButtonFlow m_buttonFlow = cbfVertical;
@@ -367,8 +469,23 @@ private:
     QColor m_hotButtonColor;
     QColor m_selectedButtonColor;
     QColor m_regularButtonColor;
-    QLineEdit *m_inplaceEdit = nullptr;
+    TInplaceEdit *m_inplaceEdit = nullptr; // a child, made on the first edit
     QPoint m_panPoint;
+
+    // the running drag
+    TDragMode m_dragMode = dmManual;
+    bool m_dragging = false;
+    bool m_dragPending = false; // begun, waiting for the pointer to move
+    int m_pendingThreshold = 0;
+    bool m_dragInside = false;  // the pointer is over the list
+    bool m_dragAccepted = false;
+    int m_dragCursor = crDrag;  // shown over places that take the drop
+    int m_shownDragCursor = crDrag;
+    QPoint m_dragPos;           // the pointer, client coordinates
+    QPoint m_pointerPos;        // where the list last saw the pointer (client coordinates)
+    Qt::KeyboardModifiers m_dragModifiers;
+    QTimer *m_autoScrollTimer = nullptr;
+    bool m_autoScrollDown = false;
 
     QString m_hint;
     bool m_showHint = true;
@@ -380,4 +497,32 @@ private:
     int m_wheelAccumulator = 0;
     Qt::MouseButtons m_wheelButtons;
     bool m_destroying = false;
+};
+
+// The small edit that stands over a button or category while its caption is
+// edited. Enter keeps the text, Escape discards it; every key typed into it
+// also reaches the list's key events, and a double click the list's.
+class TInplaceEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TInplaceEdit(TButtonLines *owner);
+
+    TBlBaseItem *Item() const { return FItem; }
+    // Shows the editor over bounds (client coordinates of the list) with the
+    // colour and text given, all text selected.
+    void Initialize(TBlBaseItem *item, const QRect &bounds, const QColor &color, const QString &text);
+    void UpdateTextMargins();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    friend class TButtonLines;
+    TBlBaseItem *FItem = nullptr;
+    TButtonLines *FCategoryButtons;
+    bool m_border = false; // a button's editor has a single line around it
 };

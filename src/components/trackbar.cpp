@@ -10,7 +10,6 @@
 
 namespace {
 constexpr int kThumbHalf = 5; // the thumb is 11 pixels wide
-constexpr int kChannelInset = 8;
 } // namespace
 
 TTrackBar::TTrackBar(QWidget *parent) : QAbstractSlider(parent)
@@ -85,6 +84,12 @@ QRect TTrackBar::thumbRect() const
     return QRect(cx - kThumbHalf, cy - 9, 2 * kThumbHalf + 1, 19);
 }
 
+QRect TTrackBar::channelRect() const
+{
+    const int inset = kThumbMargin - kThumbHalf;
+    return QRect(inset, channelY() - 2, std::max(0, width() - 2 * inset), 4);
+}
+
 int TTrackBar::valueAtX(int x) const
 {
     const int span = maximum() - minimum();
@@ -108,8 +113,7 @@ void TTrackBar::paintEvent(QPaintEvent *)
     const QPalette::ColorGroup group = isEnabled() ? QPalette::Normal : QPalette::Disabled;
 
     // The channel: a sunken groove across the thumb's travel.
-    const int cy = channelY();
-    const QRect channel(kChannelInset, cy - 2, std::max(0, width() - 2 * kChannelInset), 4);
+    const QRect channel = channelRect();
     p.fillRect(channel, pal.color(group, QPalette::Base));
     p.setPen(pal.color(group, QPalette::Dark));
     p.drawLine(channel.topLeft(), channel.topRight());

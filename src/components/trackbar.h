@@ -34,6 +34,9 @@ public:
     QList<int> tickPositions() const;
     // The thumb's rectangle at the current value.
     QRect thumbRect() const;
+    // The groove the thumb's centre runs along, from the minimum's x - 5 to
+    // the maximum's x + 5.
+    QRect channelRect() const;
 
     // Called after every change of the value, the program's own included.
     platform::TNotifyEvent OnChange;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QChar>
 #include <QPoint>
 #include <Qt>
 #include <functional>
@@ -18,6 +19,10 @@ using TNotifyEvent = std::function<void(QObject *sender)>;
 // A key went down (Qt key value); the handler may change the key, and 0
 // means it has been dealt with.
 using TKeyEvent = std::function<void(QObject *sender, int &key, Qt::KeyboardModifiers shift)>;
+
+// A character was typed; the handler may change it, and a null character
+// means it has been dealt with.
+using TKeyPressEvent = std::function<void(QObject *sender, QChar &key)>;
 
 // A mouse button went down or up at a point in client coordinates.
 using TMouseEvent =

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QToolTip>
@@ -160,6 +161,87 @@ void TCustomStyle::drawCategoryButton(QPainter &p, const QRect &r, CategoryButto
         p.setPen(QPen(c.border, 1));
         p.drawRoundedRect(rf, 3, 3);
     }
+    p.restore();
+}
+
+void TCustomStyle::drawTrackBarTrack(QPainter &p, const QRect &r, bool vertical) const
+{
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    p.save();
+    const QColor groove = m_system ? m_system_colors[clWindow] : m_colors[scEdit];
+    const QColor rim = m_system ? m_system_colors[clBtnShadow] : m_colors[scBorder];
+    QLinearGradient g(r.topLeft(), vertical ? r.topRight() : r.bottomLeft());
+    g.setColorAt(0, groove.darker(m_dark ? 130 : 112));
+    g.setColorAt(1, groove);
+    p.setPen(QPen(rim, 1));
+    p.setBrush(g);
+    p.drawRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5));
+    p.restore();
+}
+
+void TCustomStyle::drawTrackBarThumb(QPainter &p, const QRect &r, ThumbShape shape, ThumbState state) const
+{
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    const TStyleColor fills[] = {scButtonNormal, scButtonHot, scButtonPressed, scButtonDisabled};
+    const TSystemColor systemFills[] = {clBtnFace, clBtnHighlight, clBtnShadow, clBtnFace};
+    const QColor fill = m_system ? m_system_colors[systemFills[int(state)]] : m_colors[fills[int(state)]];
+    QColor rim = m_system ? m_system_colors[clBtnShadow].darker(130) : m_colors[scBorder];
+    if (state == ThumbState::Hot || state == ThumbState::Pressed)
+        rim = m_dark ? rim.lighter(160) : rim.darker(130);
+
+    // The point towards the ticks takes half the thumb's width (or height).
+    const double l = r.left() + 0.5, t = r.top() + 0.5;
+    const double rt = r.left() + r.width() - 0.5, b = r.top() + r.height() - 0.5;
+    const double midX = (l + rt) / 2, midY = (t + b) / 2;
+    const double tipH = (rt - l) / 2, tipV = (b - t) / 2;
+    QPainterPath path;
+    switch (shape) {
+    case ThumbShape::Bottom:
+        path.moveTo(l, t);
+        path.lineTo(rt, t);
+        path.lineTo(rt, b - tipH);
+        path.lineTo(midX, b);
+        path.lineTo(l, b - tipH);
+        break;
+    case ThumbShape::Top:
+        path.moveTo(midX, t);
+        path.lineTo(rt, t + tipH);
+        path.lineTo(rt, b);
+        path.lineTo(l, b);
+        path.lineTo(l, t + tipH);
+        break;
+    case ThumbShape::Left:
+        path.moveTo(l, midY);
+        path.lineTo(l + tipV, t);
+        path.lineTo(rt, t);
+        path.lineTo(rt, b);
+        path.lineTo(l + tipV, b);
+        break;
+    case ThumbShape::Right:
+        path.moveTo(l, t);
+        path.lineTo(rt - tipV, t);
+        path.lineTo(rt, midY);
+        path.lineTo(rt - tipV, b);
+        path.lineTo(l, b);
+        break;
+    case ThumbShape::Plain:
+    case ThumbShape::Vertical:
+        path.addRoundedRect(QRectF(l, t, rt - l, b - t), 2, 2);
+        break;
+    }
+    path.closeSubpath();
+
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const bool vertical = shape == ThumbShape::Left || shape == ThumbShape::Right || shape == ThumbShape::Vertical;
+    QLinearGradient g(r.topLeft(), vertical ? r.topRight() : r.bottomLeft());
+    g.setColorAt(0, fill.lighter(m_dark ? 125 : 106));
+    g.setColorAt(1, fill.darker(m_dark ? 105 : 106));
+    p.setPen(QPen(rim, 1));
+    p.setBrush(g);
+    p.drawPath(path);
     p.restore();
 }
 

@@ -51,6 +51,12 @@ QString systemColorName(TSystemColor c);
 // The category buttons' style elements.
 enum class CategoryButtonElement { Background, ButtonNormal, ButtonHot, ButtonSelected };
 
+// The track bar's style elements: the track, and the thumb in its shapes
+// (pointing at the ticks below, above, left or right of the track, or plain
+// where ticks stand on both sides) and states.
+enum class ThumbShape { Plain, Bottom, Top, Left, Right, Vertical };
+enum class ThumbState { Normal, Hot, Pressed, Disabled };
+
 // What a style element reports; an invalid colour means "none" (clNone).
 struct ElementColors {
     QColor fill;
@@ -74,6 +80,10 @@ public:
     ElementColors categoryButtonColors(CategoryButtonElement e) const;
     // Draws a category button element into the rectangle.
     void drawCategoryButton(QPainter &p, const QRect &r, CategoryButtonElement e) const;
+
+    // Draws the track bar's track (the groove the thumb runs in) and its thumb.
+    void drawTrackBarTrack(QPainter &p, const QRect &r, bool vertical) const;
+    void drawTrackBarThumb(QPainter &p, const QRect &r, ThumbShape shape, ThumbState state) const;
 
     // The palette Qt's widgets are drawn with under this style.
     QPalette palette() const;

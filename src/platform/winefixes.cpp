@@ -51,8 +51,9 @@ bool detectWine()
 void initWineFixes()
 {
     g_isWine = detectWine();
-    // Under Wine the track bar and the combo box would want other style
-    // hooks; the Qt styles draw both themselves, so nothing is swapped.
+    // Under Wine the track bars get the controls' own style hook, registered
+    // by InitWineStyleHooks (components/winefixes.h) once the application
+    // object exists. The combo box needs none: the Qt styles draw it whole.
 }
 
 QString wineCaption(const QString &caption)

@@ -5,9 +5,11 @@
 #include "app/startup.h"
 #include "app/statusbar.h"
 #include "app/tabcontrol.h"
+#include "components/advedit.h"
 #include "components/pngspeedbutton.h"
 #include "core/datafile.h"
 #include "platform/inifile.h"
+#include "platform/stylehooks.h"
 #include "platform/versioninfo.h"
 #include "platform/winefixes.h"
 #include "updater/updatequestion.h"
@@ -46,6 +48,7 @@ protected:
 
 TEST_F(MainWindowTest, StartsWithoutParametersAndWithoutCfg)
 {
+    TStyleEngine::UnRegisterStyleHook(TAdvEdit::staticMetaObject);
     auto w = create();
     EXPECT_EQ(tabs(*w)->tabCaptions(), (QStringList{"Invokation", "Herbeirufung", "Geisterruf"}));
     EXPECT_EQ(tabs(*w)->TabIndex(), 0);
@@ -65,6 +68,7 @@ TEST_F(MainWindowTest, StartsWithoutParametersAndWithoutCfg)
     EXPECT_TRUE(status->isHidden());
     EXPECT_EQ(afterUpdatePath, paths::programDir() + QStringLiteral("afterupdate.exe"));
     EXPECT_EQ(hintHidePause(), 20000);
+    EXPECT_TRUE(TStyleEngine::IsHookRegistered(TAdvEdit::staticMetaObject));
 
     // The shipped database is loaded by the names cfg.ini's defaults give.
     ASSERT_NE(datafile, nullptr);

@@ -1,0 +1,6 @@
+#include "advedit.h"
+
+TAdvEdit::TAdvEdit(QWidget *parent)
+    : QLineEdit(parent)
+{
+}

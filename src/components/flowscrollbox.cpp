@@ -1,0 +1,156 @@
+#include "flowscrollbox.h"
+
+#include "platform/application.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QWheelEvent>
+#include <algorithm>
+
+namespace {
+// The width given up for the vertical scroll bar when not all children fit.
+constexpr int kScrollBarAllowance = 10;
+} // namespace
+
+TFlowScrollBox::TFlowScrollBox(QWidget *owner)
+    : QScrollArea(owner),
+      m_content(new QWidget)
+{
+    m_content->setObjectName(QStringLiteral("flowContent"));
+    m_content->resize(0, 0);
+    setWidget(m_content);
+    setWidgetResizable(false);
+    // The children stand on the box's own background.
+    m_content->setAutoFillBackground(false);
+    // The box takes the focus only by its own press handling: a press on a
+    // child must not hand it the focus on the way up.
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->installEventFilter(this);
+    m_content->installEventFilter(this);
+}
+
+void TFlowScrollBox::AddChild(QWidget *child)
+{
+    if (m_childWidth == 0)
+        m_childWidth = child->width();
+    if (m_childHeight == 0)
+        m_childHeight = child->height();
+    m_children.append(child);
+    child->setParent(m_content);
+    child->show();
+    ReAlign();
+}
+
+void TFlowScrollBox::ReAlign()
+{
+    if (m_childWidth == 0 || m_childHeight == 0)
+        return;
+    const int cw = m_childWidth + 2 * m_spacing;
+    const int ch = m_childHeight + 2 * m_spacing;
+    if (cw <= 0 || ch <= 0)
+        return;
+    const int n = int(m_children.size());
+    int c = std::max(1, width() / cw);
+    int r = height() / ch;
+    if (n > r * c) {
+        // Not all fit: a column gives way to the vertical scroll bar.
+        c = std::max(1, (width() - kScrollBarAllowance) / cw);
+        r = (n + c - 1) / c;
+    }
+    int right = 0, bottom = 0;
+    for (int i = 0; i < n; ++i) {
+        QWidget *child = m_children[i];
+        child->move((i / r) * cw + m_spacing, (i % r) * ch + m_spacing);
+        right = std::max(right, child->x() + child->width());
+        bottom = std::max(bottom, child->y() + child->height());
+    }
+    // The scroll range reaches to the farthest child.
+    m_content->resize(right, bottom);
+    m_rowCount = r;
+}
+
+void TFlowScrollBox::HandleResize(QObject *sender)
+{
+    if (m_autoRealign)
+        ReAlign();
+    if (OnResize)
+        OnResize(sender);
+}
+
+void TFlowScrollBox::HandleMouseDown(QObject *sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+                                     int y)
+{
+    setFocus(Qt::MouseFocusReason);
+    if (OnMouseDown)
+        OnMouseDown(sender, button, shift, x, y);
+}
+
+void TFlowScrollBox::resizeEvent(QResizeEvent *e)
+{
+    QScrollArea::resizeEvent(e);
+    platform::guarded([this] { HandleResize(this); });
+}
+
+bool TFlowScrollBox::eventFilter(QObject *watched, QEvent *e)
+{
+    if ((watched == viewport() || watched == m_content)
+        && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)) {
+        auto *me = static_cast<QMouseEvent *>(e);
+        const QPoint inViewport = watched == m_content ? m_content->mapToParent(me->position().toPoint())
+                                                       : me->position().toPoint();
+        // A press that a child ignored comes on to the box; it is the child's, not the box's.
+        const QPoint inContent = m_content->mapFromParent(inViewport);
+        if (m_content->rect().contains(inContent) && m_content->childAt(inContent))
+            return QScrollArea::eventFilter(watched, e);
+        platform::guarded([&] {
+            HandleMouseDown(this, me->button(), me->modifiers(), inViewport.x(), inViewport.y());
+        });
+        return true;
+    }
+    return QScrollArea::eventFilter(watched, e);
+}
+
+bool TFlowScrollBox::event(QEvent *e)
+{
+    // Every key goes to the key events, Tab and Backtab included, which would
+    // otherwise move the focus on.
+    if (e->type() == QEvent::KeyPress) {
+        keyPressEvent(static_cast<QKeyEvent *>(e));
+        return true;
+    }
+    return QScrollArea::event(e);
+}
+
+void TFlowScrollBox::keyPressEvent(QKeyEvent *e)
+{
+    int key = e->key();
+    if (OnKeyDown)
+        platform::guarded([&] { OnKeyDown(this, key, e->modifiers()); });
+    e->accept();
+}
+
+void TFlowScrollBox::keyReleaseEvent(QKeyEvent *e)
+{
+    int key = e->key();
+    if (OnKeyUp)
+        platform::guarded([&] { OnKeyUp(this, key, e->modifiers()); });
+    e->accept();
+}
+
+void TFlowScrollBox::wheelEvent(QWheelEvent *e)
+{
+    bool handled = false;
+    if (OnMouseWheel) {
+        int delta = e->angleDelta().y();
+        if (delta == 0)
+            delta = e->angleDelta().x();
+        platform::guarded([&] {
+            OnMouseWheel(this, e->modifiers(), delta, e->globalPosition().toPoint(), handled);
+        });
+    }
+    if (handled)
+        e->accept();
+    else
+        QScrollArea::wheelEvent(e);
+}
