@@ -13,7 +13,9 @@
 
 namespace preview {
 
-inline void savePerStyle(const QString &outDir, const QString &prefix, const std::function<QWidget *()> &make)
+// afterShow, when given, brings the shown widget into the state to be pictured.
+inline void savePerStyle(const QString &outDir, const QString &prefix, const std::function<QWidget *()> &make,
+                         const std::function<void(QWidget *)> &afterShow = {})
 {
     QDir().mkpath(outDir);
     for (const QString &name : platform::TStyleManager::styleNames()) {
@@ -21,10 +23,27 @@ inline void savePerStyle(const QString &outDir, const QString &prefix, const std
         std::unique_ptr<QWidget> w(make());
         w->show();
         QApplication::processEvents();
+        if (afterShow) {
+            afterShow(w.get());
+            QApplication::processEvents();
+        }
         QString file = prefix + name;
         file.replace(u' ', u'_');
         w->grab().save(outDir + u'/' + file + QStringLiteral(".png"));
     }
+}
+
+// With "--show STYLE" as arguments: shows the widget under that style and
+// runs until it is closed, to be tried by hand; returns false otherwise.
+inline bool showInteractive(int argc, char **argv, const std::function<QWidget *()> &make, int &result)
+{
+    if (argc < 2 || qstrcmp(argv[1], "--show") != 0)
+        return false;
+    platform::TStyleManager::setStyle(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("Golden Graphite 2"));
+    std::unique_ptr<QWidget> w(make());
+    w->show();
+    result = QApplication::exec();
+    return true;
 }
 
 inline QString outDir(int argc, char **argv)

@@ -1496,7 +1496,10 @@ void TButtonLines::DrawButton(TBlButtonItem *button, QPainter &canvas, const QRe
     }
 
     if (state & (bdsInsertLeft | bdsInsertTop | bdsInsertRight | bdsInsertBottom)) {
-        const QColor mark = shadow(edge, -50);
+        // One shade darker than the rim; under a dark style, whose rims are
+        // dark already, one shade lighter, or the mark would not be seen.
+        const bool dark = styled && StyleServices().isDark();
+        const QColor mark = dark ? colorAdjustLuma(edge, 50) : shadow(edge, -50);
         const int l = work.left(), t = work.top();
         const int r = l + work.width(), b = t + work.height();
         if (state & bdsInsertLeft)
@@ -1941,20 +1944,26 @@ void TButtonLines::finishDrag(bool drop)
 {
     stopAutoScroll();
     const QPoint p = m_dragPos;
-    QObject *target = nullptr;
-    if (drop && m_dragInside && m_dragAccepted) {
-        target = this;
-        DragDrop(this, p.x(), p.y());
-    } else if (m_dragInside) {
-        bool accept = false;
-        DragOver(this, p.x(), p.y(), dsDragLeave, accept);
-    }
+    const bool dropHere = drop && m_dragInside && m_dragAccepted;
+    const bool wasInside = m_dragInside;
+    // The pointer and the cursor are given back first, whatever the handlers do.
     m_dragging = false;
     m_dragInside = false;
     m_dragStarted = false;
     releaseMouse();
     QApplication::restoreOverrideCursor();
-    DoEndDrag(target, p.x(), p.y());
+    try {
+        if (dropHere) {
+            DragDrop(this, p.x(), p.y());
+        } else if (wasInside) {
+            bool accept = false;
+            DragOver(this, p.x(), p.y(), dsDragLeave, accept);
+        }
+    } catch (...) {
+        DoEndDrag(nullptr, p.x(), p.y());
+        throw;
+    }
+    DoEndDrag(dropHere ? this : nullptr, p.x(), p.y());
     update();
 }
 

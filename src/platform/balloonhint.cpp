@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QScreen>
 
 #include <algorithm>
@@ -32,7 +33,6 @@ QString lines(const QString &s)
 TBalloonHint::TBalloonHint(QWidget *owner)
     : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     m_showTimer.setSingleShot(true);
@@ -121,34 +121,42 @@ void TBalloonHint::place()
     x = std::clamp(x, avail.left(), std::max(avail.left(), avail.right() + 1 - s.width()));
     const int y = m_stemUp ? m_anchor.y() : m_anchor.y() - s.height();
     move(x, y);
+    // Only the balloon and its stem are window; no compositor is needed to
+    // see through the rest.
+    setMask(QRegion(outline(0).toFillPolygon().toPolygon()));
     update();
+}
+
+QPainterPath TBalloonHint::outline(qreal inset) const
+{
+    const QRectF all = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    const QRectF body = m_stemUp ? all.adjusted(0, kStem, 0, 0) : all.adjusted(0, 0, 0, -kStem);
+    const qreal tipX = std::clamp<qreal>(m_anchor.x() - x(), kRadius + 1, width() - kStem - kRadius - 1);
+    QPainterPath path;
+    path.addRoundedRect(body, kRadius, kRadius);
+    QPainterPath stem;
+    if (m_stemUp) {
+        stem.moveTo(tipX, all.top());
+        stem.lineTo(tipX + kStem, body.top() + 1);
+        stem.lineTo(tipX, body.top() + 1);
+    } else {
+        stem.moveTo(tipX, all.bottom());
+        stem.lineTo(tipX + kStem, body.bottom() - 1);
+        stem.lineTo(tipX, body.bottom() - 1);
+    }
+    stem.closeSubpath();
+    return path.united(stem);
 }
 
 void TBalloonHint::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF body = m_stemUp ? QRectF(0.5, kStem + 0.5, width() - 1, height() - kStem - 1)
-                                 : QRectF(0.5, 0.5, width() - 1, height() - kStem - 1);
-    const qreal tipX = std::clamp<qreal>(m_anchor.x() - x(), kRadius + 1, width() - kRadius - 1);
-    QPainterPath path;
-    path.addRoundedRect(body, kRadius, kRadius);
-    QPainterPath stem;
-    if (m_stemUp) {
-        stem.moveTo(tipX, 0.5);
-        stem.lineTo(tipX + kStem, body.top() + 1);
-        stem.lineTo(tipX, body.top() + 1);
-    } else {
-        stem.moveTo(tipX, height() - 0.5);
-        stem.lineTo(tipX + kStem, body.bottom() - 1);
-        stem.lineTo(tipX, body.bottom() - 1);
-    }
-    stem.closeSubpath();
-    path = path.united(stem);
-
+    p.fillRect(rect(), palette().color(QPalette::ToolTipBase));
     p.setPen(QPen(palette().color(QPalette::ToolTipText), 1));
     p.setBrush(palette().color(QPalette::ToolTipBase));
-    p.drawPath(path);
+    p.drawPath(outline(1.5));
+    const QRectF body = m_stemUp ? QRectF(0, kStem, width(), height() - kStem) : QRectF(0, 0, width(), height() - kStem);
 
     p.setPen(palette().color(QPalette::ToolTipText));
     int y = int(body.top()) + kMargin;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPainterPath>
 #include <QPoint>
 #include <QTimer>
 #include <QWidget>
@@ -51,6 +52,8 @@ protected:
 private:
     void appear();
     void place();
+    // The balloon with its stem, inset from the widget's edges.
+    QPainterPath outline(qreal inset) const;
     QFont titleFont() const;
     QRect textRect(const QFont &f, const QString &text) const;
 

@@ -809,7 +809,7 @@ bool TframeHerbeirufung::eventFilter(QObject *watched, QEvent *e)
         auto *w = qobject_cast<QWidget *>(watched);
         if (w && ui->ScrollBox1Contents->isAncestorOf(w) &&
             (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason))
-            ui->ScrollBox1->ensureWidgetVisible(w, 0, 22);
+            ui->ScrollBox1->ensureWidgetVisible(w, 0, 50);
         break;
     }
     case QEvent::FocusOut:

@@ -2,8 +2,14 @@
 // insertion marks, cursors and scrolling by itself at the edges.
 #include "buttonlinestestutil.h"
 
+#include "platform/dialogs.h"
+#include "platform/styles.h"
+#include "testsupport.h"
+#include "widgettestsupport.h"
+
 #include <QTimer>
 #include <QWindow>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 using namespace blt;
@@ -184,6 +190,33 @@ TEST(ButtonLinesDrag, MarksFollowThePointerAndTheCursorTellsWhetherTheDropIsTake
     EXPECT_EQ(order(f.list), "A B C|D E");
 }
 
+TEST(ButtonLinesDrag, MarksArePaintedAsBarsBetweenTheButtons)
+{
+    struct Case {
+        const char *style;
+        bool lighter; // dark styles mark one shade lighter than the rim
+    };
+    for (const Case c : {Case{"Windows", false}, Case{"Golden Graphite 2", true}, Case{"Iceberg Classico", false}}) {
+        platform::TStyleManager::setStyle(QString::fromLatin1(c.style));
+        ListFixture f = dragList();
+        startDrag(f, f.centre(0), upper(f, 2));
+        const QImage img = testsupport::grab(f.list);
+        QColor edge = platform::colorAdjustLuma(f.list->RegularButtonColor(), -50);
+        if (platform::TStyleManager::isCustomStyleActive())
+            edge = platform::StyleServices().categoryButtonColors(platform::CategoryButtonElement::ButtonNormal).border;
+        const QColor mark = platform::colorAdjustLuma(edge, c.lighter ? 50 : -50);
+        const QRect above = f.list->GetButtonRect(f.button(1));
+        const QRect below = f.list->GetButtonRect(f.button(2));
+        const int x = below.center().x();
+        // two pixels along the top of C, two along the bottom of B
+        for (int y : {below.top(), below.top() + 1, above.bottom() - 1, above.bottom()})
+            EXPECT_EQ(img.pixelColor(f.widgetPoint(QPoint(x, y))), mark) << c.style << " y " << y;
+        EXPECT_NE(img.pixelColor(f.widgetPoint(QPoint(x, below.top() + 2))), mark) << c.style;
+        QTest::keyClick(f.list, Qt::Key_Escape);
+    }
+    platform::TStyleManager::setStyle(QStringLiteral("Windows"));
+}
+
 TEST(ButtonLinesDrag, SideMarksInARowOfButtons)
 {
     ListFixture f = plainList(300, 60, 90, 24, 3);
@@ -362,6 +395,44 @@ TEST(ButtonLinesDrag, ThePointerRestingAtAnEdgeScrollsLineByLine)
 
     QTest::mouseRelease(f.list, Qt::LeftButton, Qt::NoModifier, f.widgetPoint(QPoint(90, 0)));
     EXPECT_FALSE(timer->isActive());
+}
+
+TEST(ButtonLinesDrag, AFailingDropHandlerLeavesNoDragBehind)
+{
+    ListFixture f = dragList();
+    f.list->OnReorderButton = [](QObject *, TBlButtonItem *, TBlButtonCategory *, TBlButtonCategory *) {
+        throw std::runtime_error("Die Liste ist voll.");
+    };
+    platform::dialogs::ScopedDialogRecorder dialogs;
+    drag(f, f.centre(0), upper(f, 2));
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests[0].text, QStringLiteral("Die Liste ist voll."));
+    EXPECT_FALSE(f.list->Dragging());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_EQ(f.list->DragImageList()->DragWindow(), nullptr);
+    EXPECT_EQ(order(f.list), "B A C|D E");
+}
+
+TEST(ButtonLinesDrag, ADropAfterScrollingLandsUnderThePointer)
+{
+    ListFixture f = plainList(200, 100, 180, 24, 8);
+    f.list->SetButtonOptions(TCatButtonOptions(boFullSize) | boShowCaptions | boAllowReorder);
+    auto *timer = f.list->findChild<QTimer *>(QStringLiteral("autoScrollTimer"));
+    startDrag(f, f.centre(0), QPoint(90, 50));
+    QTest::mouseMove(f.list, f.widgetPoint(QPoint(90, 90)));
+    while (timer->isActive())
+        QMetaObject::invokeMethod(timer, "timeout");
+    EXPECT_EQ(f.list->ScrollPosition(), f.list->ScrollMax());
+    // the last step shows the space below the last category, where nothing is dropped
+    EXPECT_EQ(f.list->DragCursor(), crNoDrop);
+    // below the middle of the last button: after it
+    const QPoint last = lower(f, 7);
+    ASSERT_GT(last.y(), 0);
+    QTest::mouseMove(f.list, f.widgetPoint(last));
+    EXPECT_EQ(f.list->InsertBottom(), f.button(7));
+    QTest::mouseRelease(f.list, Qt::LeftButton, Qt::NoModifier, f.widgetPoint(last));
+    EXPECT_EQ(order(f.list), "B1 B2 B3 B4 B5 B6 B7 B0");
 }
 
 TEST(ButtonLinesDrag, DragThroughTheWindow)

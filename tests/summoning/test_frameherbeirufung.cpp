@@ -744,6 +744,19 @@ TEST_F(Herbeirufung, RightAndLeftChangeTheServiceAndSpaceOpensTheList)
     combo->hidePopup();
 }
 
+TEST_F(Herbeirufung, TheGroupLettersLeadToTheirFirstControlInView)
+{
+    auto *scroll = tab.w<QScrollArea>("ScrollBox1");
+    tab.w("ButtonLines1")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::AltModifier);
+    QWidget *stars = tab.w("TrackBar2");
+    ASSERT_TRUE(stars->hasFocus());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(QRect(stars->mapTo(scroll->viewport(), QPoint(0, 0)), stars->size())));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+    EXPECT_TRUE(tab.w("ButtonLines1")->hasFocus());
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0); // with the group's title
+}
+
 TEST_F(Herbeirufung, KeysThatReachTheFrameMoveTheFocusToo)
 {
     tab.w("SpinEdit1")->setFocus();

@@ -1,5 +1,8 @@
-// Shows the button lists as the forms use them under every visual style and
-// saves a picture of each: buttonlinespreview OUTDIR
+// Shows the button lists as the forms use them, and a list whose buttons are
+// dragged and edited, under every visual style and saves a picture of each:
+//   buttonlinespreview OUTDIR
+//   buttonlinespreview --show [STYLE]   (to try dragging and editing by hand:
+//     drag to move, Ctrl to copy, double click or F2 to edit a caption)
 #include "preview.h"
 #include "components/buttonlines.h"
 #include "platform/styles.h"
@@ -8,7 +11,10 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QKeyEvent>
+#include <QPainter>
 #include <QMouseEvent>
+#include <vector>
 
 namespace {
 
@@ -103,11 +109,99 @@ QWidget *sample()
     return w;
 }
 
+// Full-width buttons that may be dragged, copied and edited in place.
+TButtonLines *editableList(QWidget *parent, const QString &name, QRect geometry,
+                           const std::vector<std::pair<QString, QStringList>> &groups)
+{
+    auto *bl = new TButtonLines(parent);
+    bl->setObjectName(name);
+    bl->setGeometry(geometry);
+    bl->SetButtonHeight(28);
+    bl->SetButtonOptions(TCatButtonOptions(boFullSize) | boShowCaptions | boAllowReorder | boAllowCopyingButtons);
+    for (const auto &[caption, buttons] : groups) {
+        TBlButtonCategory *c = bl->Categories().Add();
+        c->SetCaption(caption);
+        for (const QString &b : buttons)
+            c->Items().Add()->SetCaption(b);
+    }
+    bl->OnDblClick = [bl](QObject *) { bl->EditItem(bl->SelectedItem()); };
+    bl->OnKeyDown = [bl](QObject *, int &key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_F2)
+            bl->EditItem(bl->SelectedItem());
+    };
+    return bl;
+}
+
+QWidget *ordering()
+{
+    auto *w = new QWidget;
+    w->setWindowTitle(QStringLiteral("Taviron – Knopfleisten ordnen"));
+    w->resize(470, 300);
+    auto *left = new QLabel(QStringLiteral("Ziehen; mit Strg kopieren"), w);
+    left->setGeometry(10, 6, 220, 20);
+    editableList(w, QStringLiteral("drag"), QRect(10, 30, 220, 260),
+                 {{QStringLiteral("Gegner"),
+                   {QStringLiteral("Ork"), QStringLiteral("Goblin"), QStringLiteral("Oger"), QStringLiteral("Troll")}},
+                  {QStringLiteral("Gefährten"), {QStringLiteral("Alrik"), QStringLiteral("Rondrian")}},
+                  {QStringLiteral("Tiere"),
+                   {QStringLiteral("Wolf"), QStringLiteral("Bär"), QStringLiteral("Säbelzahntiger"),
+                    QStringLiteral("Riesenamöbe")}}});
+    auto *right = new QLabel(QStringLiteral("Doppelklick oder F2: umbenennen"), w);
+    right->setGeometry(240, 6, 220, 20);
+    editableList(w, QStringLiteral("edit"), QRect(240, 30, 220, 150),
+                 {{QStringLiteral("Zonen"),
+                   {QStringLiteral("Kopf"), QStringLiteral("Brust"), QStringLiteral("Bauch"),
+                    QStringLiteral("Linker Arm")}}});
+    return w;
+}
+
+void send(QWidget *target, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons,
+          Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, QPointF(pos), QPointF(target->mapToGlobal(pos)), button, buttons, mods);
+    QApplication::sendEvent(target, &e);
+}
+
+// A button half way through its drag, a caption being edited.
+void dragAndEdit(QWidget *w)
+{
+    auto *drag = w->findChild<TButtonLines *>(QStringLiteral("drag"));
+    TBlButtonCategory *first = drag->Categories()[0];
+    const QPoint from = drag->GetButtonRect(first->Items()[0]).center() + drag->ClientOrigin();
+    const QRect target = drag->GetButtonRect(first->Items()[3]);
+    const QPoint to = QPoint(target.center().x(), target.top() + 4) + drag->ClientOrigin();
+    send(drag, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(drag, QEvent::MouseMove, from + QPoint(0, 20), Qt::LeftButton);
+    send(drag, QEvent::MouseMove, to, Qt::LeftButton);
+
+    auto *edit = w->findChild<TButtonLines *>(QStringLiteral("edit"));
+    w->activateWindow();
+    edit->setFocus();
+    if (edit->EditItem(edit->Categories()[0]->Items()[1])) {
+        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+        QApplication::sendEvent(edit->InplaceEdit(), &end);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    preview::savePerStyle(preview::outDir(argc, argv), QStringLiteral("buttonlines_"), sample);
+    int result = 0;
+    if (preview::showInteractive(argc, argv, ordering, result))
+        return result;
+    const QString out = preview::outDir(argc, argv);
+    preview::savePerStyle(out, QStringLiteral("buttonlines_"), sample);
+    preview::savePerStyle(out, QStringLiteral("buttonlines_drag_"), ordering, dragAndEdit);
+    // the copy cursor, four times enlarged
+    const QPixmap cursor = screenCursor(crButtonDragCopy).pixmap();
+    QPixmap big(cursor.size() * 4);
+    big.fill(Qt::gray);
+    QPainter p(&big);
+    p.drawPixmap(big.rect(), cursor);
+    p.end();
+    big.save(out + QStringLiteral("/cursor_CAT_DRAG_COPY.png"));
     return 0;
 }
