@@ -93,13 +93,16 @@ void TfrmAbout::Button1Click()
 void TfrmAbout::Button2Click()
 {
     const QString channel = ui->Edit1->text();
-    if (!canWriteFile(cfgFile())) {
-        restartElevated({QStringLiteral("-channel=") + channel, QStringLiteral("-channelforce")});
-        return;
+    if (needsElevation()) {
+        if (!restartElevated({QStringLiteral("-channel=") + channel, QStringLiteral("-channelforce")}))
+            return;
+        if (Form1)
+            Form1->useUpdateChannel(channel);
+    } else {
+        IniFile cfg(cfgFile());
+        if (Form1)
+            Form1->switchUpdateChannel(channel, cfg);
     }
-    IniFile cfg(cfgFile());
-    if (Form1)
-        Form1->switchUpdateChannel(channel, cfg);
     accept();
 }
 
@@ -113,15 +116,21 @@ void TfrmAbout::Button3Click()
         return;
     }
     modules = value;
-    if (!canWriteFile(cfgFile())) {
-        restartElevated({QStringLiteral("-modules=") + text});
-        return;
+    if (needsElevation()) {
+        if (!restartElevated({QStringLiteral("-modules=") + text}))
+            return;
+    } else {
+        IniFile(cfgFile()).writeInteger(QStringLiteral("CONFIG"), QStringLiteral("modules"), value);
     }
-    IniFile(cfgFile()).writeInteger(QStringLiteral("CONFIG"), QStringLiteral("modules"), value);
     dialogs::taskMessageDlg(QStringLiteral("Fertig"),
                             QStringLiteral("Um die Änderungen zu übernehmen, müssen sie das Programm neu starten"),
                             dialogs::MsgType::Information, dialogs::mbOK);
     accept();
+}
+
+bool TfrmAbout::needsElevation()
+{
+    return !canWriteFile(cfgFile()) && !canCreateFile(cfgFile());
 }
 
 bool TfrmAbout::restartElevated(const QStringList &params)
@@ -129,16 +138,21 @@ bool TfrmAbout::restartElevated(const QStringList &params)
     if (dialogs::messageDlg(QStringLiteral("Programm neustarten?"), dialogs::MsgType::Confirmation, dialogs::mbYesNo)
         != dialogs::mrYes)
         return false;
-    if (!runElevated(QCoreApplication::applicationFilePath(), params)) {
-        dialogs::taskMessageDlg(QStringLiteral("Fehler"),
-                                QStringLiteral("Taviron konnte nicht mit Administratorrechten neu gestartet werden. "
-                                               "Die Änderung wurde nicht gespeichert."),
-                                dialogs::MsgType::Error, dialogs::mbOK);
+    switch (runElevated(QCoreApplication::applicationFilePath(), params)) {
+    case Elevation::TakenOver:
+        requestTerminate();
+        reject();
         return false;
+    case Elevation::Done:
+        return true;
+    case Elevation::Failed:
+        break;
     }
-    requestTerminate();
-    reject();
-    return true;
+    dialogs::taskMessageDlg(QStringLiteral("Fehler"),
+                            QStringLiteral("Taviron konnte nicht mit Administratorrechten neu gestartet werden. "
+                                           "Die Änderung wurde nicht gespeichert."),
+                            dialogs::MsgType::Error, dialogs::mbOK);
+    return false;
 }
 
 void TfrmAbout::linkClick(const QString &link)

@@ -30,9 +30,13 @@ private:
     void Button3Click();
     void linkClick(const QString &link);
 
+    // Whether "cfg.ini" must be written by a copy of the program with raised
+    // rights: the user can neither write it nor create it.
+    static bool needsElevation();
     // Asks whether to restart with raised rights and does so with the
-    // parameters; true when the new instance was started and this one is
-    // asked to end. A failed start is reported and this instance goes on.
+    // parameters. When the raised copy takes over, this one is asked to end
+    // and the dialog closes; a failed start is reported and this instance
+    // goes on. True when the raised copy stored the values and ended.
     bool restartElevated(const QStringList &params);
 
     std::unique_ptr<Ui::TfrmAbout> ui;

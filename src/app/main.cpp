@@ -5,11 +5,28 @@
 #include "platform/paths.h"
 #include "platform/winefixes.h"
 
+// The copy that pkexec started: no display and no window, only its write
+// to "cfg.ini" in the program folder.
+static int runElevatedCopy(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        platform::paths::setProgramDir(QCoreApplication::applicationDirPath());
+    } catch (const std::exception &) {
+        return 1;
+    }
+    QStringList params = QCoreApplication::arguments();
+    params.removeFirst();
+    return storeElevatedSettings(params);
+}
+
 int main(int argc, char **argv)
 {
+    if (isElevatedCopy())
+        return runElevatedCopy(argc, argv);
+
     platform::initWineFixes();
     platform::TavironApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Taviron"));
     InitWineStyleHooks();
 
     // Every relative file name rests on the program folder.

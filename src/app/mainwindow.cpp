@@ -60,12 +60,6 @@ void errorDlg(const QString &title, const QString &text)
     dialogs::taskMessageDlg(title, text, dialogs::MsgType::Error, dialogs::mbOK);
 }
 
-// Whether the parameter starts with the prefix, ignoring case.
-bool hasPrefix(const QString &param, const QString &prefix)
-{
-    return param.left(prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 bool runAndWait(const QString &fileName, const QStringList &params)
@@ -159,52 +153,46 @@ void TForm1::FormCreate(const QStringList &params)
 {
     afterUpdatePath = paths::programDir() + QStringLiteral("afterupdate.exe");
 
-    // The command line; a later parameter of a kind overrides an earlier one.
-    QString channelParam, updateFrom, modulesParam;
-    bool channelForce = false, updateFromGiven = false;
-    for (const QString &p : params) {
-        if (hasPrefix(p, QStringLiteral("-channel="))) {
-            channelParam = p.mid(9, 1024);
-        } else if (p.compare(QStringLiteral("-channelforce"), Qt::CaseInsensitive) == 0) {
-            channelForce = true;
-        } else if (hasPrefix(p, QStringLiteral("-updatefrom="))) {
-            updateFrom = p.mid(12, 255);
-            updateFromGiven = true;
-        } else if (hasPrefix(p, QStringLiteral("-modules="))) {
-            modulesParam = p.mid(9, 1024);
-        } else if (p.compare(QStringLiteral("-modules"), Qt::CaseInsensitive) == 0) {
-            dialogs::showMessage(QStringLiteral("modules=\r\n1: Developing\r\n2: Alpha\r\n4: Beta\r\n8: RC\r\n16: Internal"));
-        }
-    }
+    const StartParameters p = readCommandLine(params);
+    for (int i = 0; i < p.listModules; ++i)
+        dialogs::showMessage(QStringLiteral("modules=\r\n1: Developing\r\n2: Alpha\r\n4: Beta\r\n8: RC\r\n16: Internal"));
 
     fVerificationKey = versioninfo::verificationKey();
 
-    handlePreparedUpdate(updateFrom, updateFromGiven);
+    handlePreparedUpdate(p.updateFrom, p.updateFromGiven);
 
+    // Only a user who may write "cfg.ini", or create it where it is missing,
+    // can store a channel; for anyone else a copy of the program with raised
+    // rights stores it, the channel handed over as one argument. Where that
+    // fails, the write below fails as well and says so, once.
     const QString cfgFile = paths::programDir() + kCfgIni;
-    if (!channelParam.isEmpty() && !channelForce && !canWriteFile(cfgFile)) {
-        // Only a user who may write "cfg.ini" can store a channel: start again
-        // with raised rights, the channel handed over as one argument.
-        if (platform::runElevated(QCoreApplication::applicationFilePath(),
-                                  {QStringLiteral("-channel=") + channelParam, QStringLiteral("-channelforce")})) {
+    bool channelStored = false;
+    if (!p.channel.isEmpty() && !p.channelForce && !canWriteFile(cfgFile) && !canCreateFile(cfgFile)) {
+        switch (platform::runElevated(QCoreApplication::applicationFilePath(),
+                                      {QStringLiteral("-channel=") + p.channel, QStringLiteral("-channelforce")})) {
+        case Elevation::TakenOver:
             requestTerminate();
             return;
+        case Elevation::Done:
+            channelStored = true;
+            break;
+        case Elevation::Failed:
+            break;
         }
-        errorDlg(QStringLiteral("Fehler"),
-                 QStringLiteral("Taviron konnte nicht mit Administratorrechten neu gestartet werden, um den "
-                                "Update-Channel zu speichern."));
     }
 
     IniFile cfg(cfgFile);
     fUpdateChannel = cfg.readString(QStringLiteral("VERSION"), QStringLiteral("channel"), QString());
     modules = cfg.readInteger(QStringLiteral("CONFIG"), QStringLiteral("modules"), 0);
 
-    if (!channelParam.isEmpty())
-        switchUpdateChannel(channelParam, cfg);
+    if (channelStored)
+        useUpdateChannel(p.channel);
+    else if (!p.channel.isEmpty())
+        switchUpdateChannel(p.channel, cfg);
 
-    if (!modulesParam.isEmpty()) {
+    if (!p.modules.isEmpty()) {
         int value = 0;
-        if (!tryStrToInt(modulesParam, value)) {
+        if (!tryStrToInt(p.modules, value)) {
             errorDlg(QStringLiteral("Fehler"), QStringLiteral("Kein gültiger modules-Wert"));
         } else {
             modules = value;
@@ -274,15 +262,20 @@ void TForm1::FormCreate(const QStringList &params)
 
 void TForm1::switchUpdateChannel(const QString &paramNewchannel, platform::IniFile &cfg)
 {
-    fUpdateChannel = paramNewchannel;
-    fUpdateChannelSwitched = true;
-    if (!TmUpdateInvoke->isActive())
-        TmUpdateInvoke->start();
+    useUpdateChannel(paramNewchannel);
     try {
         cfg.writeString(QStringLiteral("VERSION"), QStringLiteral("channel"), paramNewchannel);
     } catch (...) {
         errorDlg(QStringLiteral("Fehler"), QStringLiteral("Die Update-Konfiguration kann nicht geschrieben werden."));
     }
+}
+
+void TForm1::useUpdateChannel(const QString &channel)
+{
+    fUpdateChannel = channel;
+    fUpdateChannelSwitched = true;
+    if (!TmUpdateInvoke->isActive())
+        TmUpdateInvoke->start();
 }
 
 void TForm1::addTab(const QString &caption, TTavironFrame *frame)

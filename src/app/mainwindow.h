@@ -36,6 +36,9 @@ public:
     // Switches the update channel for this run, arms a search, and stores the
     // channel in cfg; a failed write is reported and the switch stays.
     void switchUpdateChannel(const QString &paramNewchannel, platform::IniFile &cfg);
+    // The same for a channel that is stored already (by a copy of the program
+    // with raised rights): switches it for this run and arms a search.
+    void useUpdateChannel(const QString &channel);
 
     // Adds a tab with the caption for the frame, which the window then owns.
     void addTab(const QString &caption, TTavironFrame *frame);

@@ -2,6 +2,9 @@
 
 #include "core/options.h"
 #include "platform/application.h"
+#include "platform/errors.h"
+#include "platform/inifile.h"
+#include "platform/paths.h"
 #include "platform/styles.h"
 
 void connectStyleManager(TOptions &o)
@@ -21,4 +24,66 @@ void loadOptionsAndStyle()
         options->stylename += QStringLiteral(" 2");
     if (options->stylename.toLower() != u"windows")
         platform::TStyleManager::trySetStyle(options->stylename);
+}
+
+namespace {
+
+// Whether the parameter starts with the prefix, ignoring case.
+bool hasPrefix(const QString &param, const QString &prefix)
+{
+    return param.left(prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0;
+}
+
+bool isParameter(const QString &param, const QString &name)
+{
+    return param.compare(name, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+StartParameters readCommandLine(const QStringList &params)
+{
+    StartParameters r;
+    for (const QString &p : params) {
+        if (hasPrefix(p, QStringLiteral("-channel="))) {
+            r.channel = p.mid(9, 1024);
+        } else if (isParameter(p, QStringLiteral("-channelforce"))) {
+            r.channelForce = true;
+        } else if (hasPrefix(p, QStringLiteral("-updatefrom="))) {
+            r.updateFrom = p.mid(12, 255);
+            r.updateFromGiven = true;
+        } else if (hasPrefix(p, QStringLiteral("-modules="))) {
+            r.modules = p.mid(9, 1024);
+        } else if (isParameter(p, QStringLiteral("-modules"))) {
+            ++r.listModules;
+        }
+    }
+    return r;
+}
+
+bool isElevatedCopy()
+{
+#ifdef Q_OS_WIN
+    return false; // the copy started with "runas" is the whole program
+#else
+    return qEnvironmentVariableIsSet("PKEXEC_UID");
+#endif
+}
+
+int storeElevatedSettings(const QStringList &params)
+{
+    const StartParameters p = readCommandLine(params);
+    int modulesValue = 0;
+    if (!p.modules.isEmpty() && !platform::tryStrToInt(p.modules, modulesValue))
+        return 1;
+    try {
+        platform::IniFile cfg(platform::paths::programDir() + QStringLiteral("cfg.ini"));
+        if (!p.channel.isEmpty())
+            cfg.writeString(QStringLiteral("VERSION"), QStringLiteral("channel"), p.channel);
+        if (!p.modules.isEmpty())
+            cfg.writeInteger(QStringLiteral("CONFIG"), QStringLiteral("modules"), modulesValue);
+    } catch (...) {
+        return 1;
+    }
+    return 0;
 }

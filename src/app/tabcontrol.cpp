@@ -95,7 +95,10 @@ void TTabControl::alignClient(QWidget *w)
     m_clients.append(w);
     connect(w, &QObject::destroyed, this, [this, w] { m_clients.removeAll(w); });
     w->setGeometry(DisplayRect());
-    m_bar->raise();
+    // The page lies under the tab strip, and the strip stays under whatever
+    // the owner placed on it (the main window's tool buttons): raising the
+    // strip would take their clicks and hover across its whole width.
+    w->stackUnder(m_bar);
 }
 
 void TTabControl::layoutChildren()

@@ -199,14 +199,17 @@ void TPngSpeedButton::paintBase(QPainter &p, const QSize &size)
         opt.state |= QStyle::State_AutoRaise;
     if (isEnabled() && fIsHot)
         opt.state |= QStyle::State_MouseOver;
-    if (isEnabled() && ((fIsPressed && fIsHot) || isDown()))
+    const bool held = isEnabled() && ((fIsPressed && fIsHot) || isDown());
+    if (held)
         opt.state |= QStyle::State_Sunken;
     else if (fDown)
         opt.state |= QStyle::State_On;
     else
         opt.state |= QStyle::State_Raised;
     opt.subControls = QStyle::SC_ToolButton;
-    opt.activeSubControls = QStyle::SC_None;
+    // The style draws a tool button sunken only while its button part is
+    // the active one; without it a held flat button loses even its frame.
+    opt.activeSubControls = held ? QStyle::SC_ToolButton : QStyle::SC_None;
     opt.toolButtonStyle = Qt::ToolButtonTextOnly;
     opt.text = text();
     opt.font = font();

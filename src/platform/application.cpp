@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "errors.h"
 #include "messagebox.h"
+#include "styles.h"
 
 #include <QFont>
 
@@ -16,6 +17,13 @@ namespace platform {
 TavironApplication::TavironApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    // The application's title, which message boxes without a title of their
+    // own show. No display name is set: desktops would append it to every
+    // window's caption, and the captions stand alone.
+    setApplicationName(QStringLiteral("Taviron"));
+    // Until a visual style is chosen the interface has the platform's
+    // unstyled look ("Windows"), drawn the way the styles draw it.
+    TStyleManager::setStyle(QStringLiteral("Windows"));
     // The forms are laid out for Tahoma; where it is missing, a font of
     // similar width keeps the labels from running into their values.
     QFont::insertSubstitutions(QStringLiteral("Tahoma"),

@@ -3,6 +3,7 @@
 #include "shell.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -111,7 +112,15 @@ bool canWriteFile(const QString &fileName)
     return checkFileAccess(GENERIC_WRITE, fileName) && checkFileAccess(FILE_WRITE_DATA, fileName);
 }
 
-bool runElevated(const QString &fileName, const QStringList &params)
+bool canCreateFile(const QString &fileName)
+{
+    const QFileInfo fi(fileName);
+    if (fi.exists() || fi.isSymLink())
+        return false;
+    return checkFileAccess(GENERIC_WRITE | FILE_EXECUTE, fi.absolutePath());
+}
+
+Elevation runElevated(const QString &fileName, const QStringList &params)
 {
     return shell().runElevated(fileName, params);
 }

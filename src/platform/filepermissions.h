@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -23,8 +25,12 @@ bool checkFileAccess(std::uint32_t accessMask, const QString &fileName);
 // The generic write right and the right to write data; false for a missing file.
 bool canWriteFile(const QString &fileName);
 
-// Starts the program with raised rights, the arguments as a list; true when
-// the system started it.
-bool runElevated(const QString &fileName, const QStringList &params);
+// Whether the file is missing and the user may create it: its folder grants
+// writing and entering it.
+bool canCreateFile(const QString &fileName);
+
+// Starts the program with raised rights, the arguments as a list (see
+// Shell::runElevated for what each outcome means).
+Elevation runElevated(const QString &fileName, const QStringList &params);
 
 } // namespace platform

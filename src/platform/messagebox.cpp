@@ -10,7 +10,7 @@ int showMessageBox(const Request &r, QWidget *parent)
 {
     QMessageBox box(parent ? parent : QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
-    box.setWindowTitle(r.title.isEmpty() ? QApplication::applicationDisplayName() : r.title);
+    box.setWindowTitle(r.title.isEmpty() ? QApplication::applicationName() : r.title);
     box.setText(r.text);
     switch (r.type) {
     case MsgType::Warning: box.setIcon(QMessageBox::Warning); break;

@@ -160,14 +160,48 @@ bool SystemShell::runAndWait(const QString &program, const QStringList &args)
     return true;
 }
 
-bool SystemShell::runElevated(const QString &program, const QStringList &args)
+#ifdef Q_OS_WIN
+
+Elevation SystemShell::runElevated(const QString &program, const QStringList &args)
+{
+    const std::wstring file = QDir::toNativeSeparators(QFileInfo(program).absoluteFilePath()).toStdWString();
+    const std::wstring params = windowsCommandLine(args).toStdWString();
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = L"runas";
+    info.lpFile = file.c_str();
+    info.lpParameters = params.empty() ? nullptr : params.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    return ShellExecuteExW(&info) ? Elevation::TakenOver : Elevation::Failed;
+}
+
+#else
+
+Elevation SystemShell::runElevated(const QString &program, const QStringList &args)
 {
     const QString pkexec = QStandardPaths::findExecutable(QStringLiteral("pkexec"));
     if (pkexec.isEmpty())
-        return false;
+        return Elevation::Failed;
     QStringList all{QFileInfo(program).absoluteFilePath()};
     all += args;
-    return QProcess::startDetached(pkexec, all);
+    QProcess p;
+    // pkexec's own messages, and its password question on a terminal when
+    // the desktop has no agent to ask in a window.
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.setInputChannelMode(QProcess::ForwardedInputChannel);
+    p.start(pkexec, all);
+    if (!p.waitForStarted())
+        return Elevation::Failed;
+    // The system asks for the password in a window of its own meanwhile;
+    // ours keep painting but take no input.
+    while (p.state() != QProcess::NotRunning) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        p.waitForFinished(100);
+    }
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? Elevation::Done : Elevation::Failed;
 }
+
+#endif
 
 } // namespace platform

@@ -21,6 +21,18 @@ constexpr int NoAssociation = 31; // no program that opens this file with argume
 constexpr int Started = 42;       // any value above 32 means success
 } // namespace shellanswer
 
+// What became of a start with raised rights.
+enum class Elevation {
+    // Not started, refused by the user or the system, or the raised copy
+    // could not do its work.
+    Failed,
+    // The raised copy runs on as the program (Windows): this one should end.
+    TakenOver,
+    // The raised copy did its work without a window and has ended (pkexec):
+    // this one goes on.
+    Done,
+};
+
 // Starting programs and opening documents. Programs always get their
 // arguments as a list; nothing is ever handed to a command interpreter as
 // one string. The program uses the object that shell() returns, which tests
@@ -47,8 +59,11 @@ public:
     // the interface keeps working; returns whether it was started.
     virtual bool runAndWait(const QString &program, const QStringList &args) = 0;
     // Starts the program with raised rights; the user is asked by the system.
-    // On Linux this goes through pkexec; without it the start fails.
-    virtual bool runElevated(const QString &program, const QStringList &args) = 0;
+    // On Windows the raised copy takes over. On Linux it goes through pkexec
+    // and waits for the raised copy, which does its one write without a
+    // window (pkexec gives it no display) and ends; without pkexec the start
+    // fails.
+    virtual Elevation runElevated(const QString &program, const QStringList &args) = 0;
 };
 
 // The shell the program uses.
@@ -63,7 +78,7 @@ public:
     bool open(const QString &fileOrUrl, ShowMode mode) override;
     int execute(const QString &file, const QStringList &args, const QString &workingDir, ShowMode mode) override;
     bool runAndWait(const QString &program, const QStringList &args) override;
-    bool runElevated(const QString &program, const QStringList &args) override;
+    Elevation runElevated(const QString &program, const QStringList &args) override;
 };
 
 // The arguments as one Windows command line, each quoted where needed so
@@ -71,9 +86,10 @@ public:
 QString windowsCommandLine(const QStringList &args);
 
 // A shell that only records what it was asked to do, for tests. Each call
-// answers with `result`, or with what `handler` returns when one is set;
-// execute answers with what `answer` returns, else Started or FileNotFound
-// by `result`.
+// answers with `result`, or with what `handler` returns when one is set; a
+// start with raised rights that succeeds ends as `elevation` says; execute
+// answers with what `answer` returns, else Started or FileNotFound by
+// `result`.
 class RecordingShell : public Shell {
 public:
     enum class Verb { Start, Open, Execute, RunAndWait, RunElevated };
@@ -105,13 +121,14 @@ public:
     {
         return record({Verb::RunAndWait, program, args, ShowMode::Normal});
     }
-    bool runElevated(const QString &program, const QStringList &args) override
+    Elevation runElevated(const QString &program, const QStringList &args) override
     {
-        return record({Verb::RunElevated, program, args, ShowMode::Normal});
+        return record({Verb::RunElevated, program, args, ShowMode::Normal}) ? elevation : Elevation::Failed;
     }
 
     QList<Call> calls;
     bool result = true;
+    Elevation elevation = Elevation::TakenOver;
     std::function<bool(const Call &)> handler;
     std::function<int(const Call &)> answer;
 

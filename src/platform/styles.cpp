@@ -8,8 +8,10 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QToolTip>
 #include <algorithm>
 #include <memory>
@@ -72,6 +74,7 @@ public:
         s->m_name = QString::fromUtf8(def.name);
         s->m_system = def.system;
         s->m_dark = def.dark;
+        s->m_indicator = {rgb(def.indicator.rim), rgb(def.indicator.fill), rgb(def.indicator.mark)};
         bool colorSet[StyleColorCount] = {};
         bool fontSet[StyleFontCount] = {};
         bool sysSet[SystemColorCount] = {};
@@ -283,13 +286,137 @@ QPalette TCustomStyle::palette() const
     both(QPalette::Highlight, m_system_colors[clHighlight]);
     pal.setColor(QPalette::Disabled, QPalette::Highlight, m_colors[scButtonDisabled]);
     all(QPalette::HighlightedText, m_system_colors[clHighlightText]);
-    all(QPalette::ToolTipBase, m_colors[scHintGradientBase]);
+    all(QPalette::ToolTipBase, m_system_colors[clInfoBk]);
     all(QPalette::ToolTipText, m_fonts[sfHintTextNormal]);
     all(QPalette::PlaceholderText, m_fonts[sfEditBoxTextDisabled]);
     all(QPalette::Link, m_dark ? m_colors[scButtonHot].lighter(160) : m_system_colors[clHighlight]);
     all(QPalette::LinkVisited, m_dark ? m_colors[scButtonHot].lighter(140) : m_system_colors[clHighlight].darker(120));
     return pal;
 }
+
+// ---- the look of Qt's widgets --------------------------------------------
+
+namespace {
+
+QColor mixed(const QColor &a, const QColor &b, qreal towardsB)
+{
+    auto mix = [&](int x, int y) { return qRound(x + (y - x) * towardsB); };
+    return QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()));
+}
+
+// Fusion with the active style's palette, and radio and check indicators of
+// our own: Fusion draws their rim from the window colour made darker, which
+// vanishes on dark panels.
+class TavironStyle : public QProxyStyle {
+public:
+    TavironStyle()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    {
+        setObjectName(QStringLiteral("TavironStyle"));
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element == PE_IndicatorRadioButton || element == PE_IndicatorCheckBox) {
+            drawIndicator(element == PE_IndicatorRadioButton, option, painter);
+            return;
+        }
+        if (element == PE_PanelButtonTool && drawToolPanel(option, painter))
+            return;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+private:
+    // The panel of a tool button (the speed buttons under the grey styles):
+    // the style's hot colour under the mouse, its pressed colour with an
+    // accent rim while held or down, its normal colour when not flat.
+    static bool drawToolPanel(const QStyleOption *option, QPainter *p)
+    {
+        const TCustomStyle &s = TStyleManager::activeStyle();
+        const State st = option->state;
+        QColor fill, rim;
+        if (!(st & State_Enabled)) {
+            if (!(st & (State_Raised | State_On)))
+                return false;
+            fill = s.GetStyleColor(scButtonDisabled);
+            rim = s.GetStyleColor(scBorder);
+        } else if (st & (State_Sunken | State_On)) {
+            fill = s.GetStyleColor(scButtonPressed);
+            rim = s.GetStyleFontColor(sfButtonTextPressed);
+        } else if (st & State_MouseOver) {
+            fill = s.GetStyleColor(scButtonHot);
+            rim = s.GetStyleColor(scBorder);
+        } else if (st & State_Raised) {
+            fill = s.GetStyleColor(scButtonNormal);
+            rim = s.GetStyleColor(scBorder);
+        } else {
+            return false;
+        }
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing, true);
+        p->setPen(QPen(rim, 1));
+        p->setBrush(fill);
+        p->drawRoundedRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        p->restore();
+        return true;
+    }
+
+    static void drawIndicator(bool radio, const QStyleOption *option, QPainter *p)
+    {
+        const IndicatorColors &look = TStyleManager::activeStyle().indicatorColors();
+        const QColor background = option->palette.color(QPalette::Window);
+        const bool enabled = option->state & State_Enabled;
+        QColor rim = enabled && (option->state & State_MouseOver) ? look.mark : look.rim;
+        QColor fill = look.fill;
+        QColor mark = look.mark;
+        if (enabled && (option->state & State_Sunken))
+            fill = mixed(fill, mark, 0.2);
+        if (!enabled) {
+            rim = mixed(rim, background, 0.5);
+            fill = mixed(fill, background, 0.5);
+            mark = mixed(mark, background, 0.5);
+        }
+
+        const int side = qMin(option->rect.width(), option->rect.height());
+        const QRect box(option->rect.x() + (option->rect.width() - side) / 2,
+                        option->rect.y() + (option->rect.height() - side) / 2, side, side);
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing, true);
+        p->setPen(Qt::NoPen);
+        if (radio) {
+            const QRectF outer(box);
+            p->setBrush(rim);
+            p->drawEllipse(outer);
+            p->setBrush(fill);
+            p->drawEllipse(outer.adjusted(1.6, 1.6, -1.6, -1.6));
+            if (option->state & State_On) {
+                const qreal inset = side * 0.27;
+                p->setBrush(mark);
+                p->drawEllipse(outer.adjusted(inset, inset, -inset, -inset));
+            }
+        } else {
+            // A crisp one-pixel rim and a tick of two-pixel strokes.
+            p->fillRect(box, rim);
+            p->fillRect(box.adjusted(1, 1, -1, -1), fill);
+            const QRectF in = QRectF(box).adjusted(3, 3, -3, -3);
+            if (option->state & State_On) {
+                QPainterPath tick;
+                tick.moveTo(in.left(), in.top() + in.height() * 0.55);
+                tick.lineTo(in.left() + in.width() * 0.38, in.bottom());
+                tick.lineTo(in.right(), in.top());
+                p->setPen(QPen(mark, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                p->setBrush(Qt::NoBrush);
+                p->drawPath(tick);
+            } else if (option->state & State_NoChange) {
+                p->fillRect(QRectF(in.left(), in.center().y() - 1, in.width(), 2), mark);
+            }
+        }
+        p->restore();
+    }
+};
+
+} // namespace
 
 // ---- the manager --------------------------------------------------------
 
@@ -354,8 +481,8 @@ void TStyleManager::apply(const TCustomStyle &style)
 {
     m_active = &style;
     if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        if (QApplication::style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0)
-            QApplication::setStyle(QStringLiteral("Fusion"));
+        if (QApplication::style()->objectName() != u"TavironStyle")
+            QApplication::setStyle(new TavironStyle);
         const QPalette pal = style.palette();
         QApplication::setPalette(pal);
         QToolTip::setPalette(pal);

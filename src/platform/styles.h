@@ -64,6 +64,13 @@ struct ElementColors {
     QColor border;
 };
 
+// The colours of radio and check indicators.
+struct IndicatorColors {
+    QColor rim;
+    QColor fill;
+    QColor mark;
+};
+
 // One visual style: a table of named colours and the looks drawn from them.
 class TCustomStyle {
 public:
@@ -88,6 +95,9 @@ public:
     // The palette Qt's widgets are drawn with under this style.
     QPalette palette() const;
 
+    // Radio and check indicators: rim, inside and checked mark.
+    const IndicatorColors &indicatorColors() const { return m_indicator; }
+
     // Whether every named colour and font colour has a value (the table is complete).
     bool isComplete() const { return m_complete; }
 
@@ -101,6 +111,7 @@ private:
     QColor m_colors[StyleColorCount];
     QColor m_fonts[StyleFontCount];
     QColor m_system_colors[SystemColorCount];
+    IndicatorColors m_indicator;
 };
 
 // The style manager: knows the built-in styles, switches the application's

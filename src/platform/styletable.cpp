@@ -14,7 +14,7 @@ const Entry kCobalt[] = {
     {"scCategoryButtonsGradientEnd", 0x1F3354}, {"scCategoryPanelGroup", 0x1F2A3C}, {"scComboBox", 0x16202E},
     {"scComboBoxDisabled", 0x222B38}, {"scEdit", 0x16202E}, {"scEditDisabled", 0x222B38}, {"scGrid", 0x1A2433},
     {"scGenericBackground", 0x1F2A3C}, {"scGenericGradientBase", 0x2B4570}, {"scGenericGradientEnd", 0x1B2A44},
-    {"scHintGradientBase", 0x2E4A78}, {"scHintGradientEnd", 0x22385C}, {"scListBox", 0x1A2433},
+    {"scHintGradientBase", 0x4A78C0}, {"scHintGradientEnd", 0x22385C}, {"scListBox", 0x1A2433},
     {"scListBoxDisabled", 0x222B38}, {"scListView", 0x1A2433}, {"scPanel", 0x243247}, {"scPanelDisabled", 0x222B38},
     {"scSplitter", 0x3B5478}, {"scToolBarGradientBase", 0x283A56}, {"scToolBarGradientEnd", 0x1E2C42},
     {"scTreeView", 0x1A2433}, {"scWindow", 0x1F2A3C},
@@ -44,7 +44,7 @@ const Entry kCyanDusk[] = {
     {"scCategoryButtonsGradientEnd", 0x1E3C44}, {"scCategoryPanelGroup", 0x1C2326}, {"scComboBox", 0x162024},
     {"scComboBoxDisabled", 0x20292C}, {"scEdit", 0x162024}, {"scEditDisabled", 0x20292C}, {"scGrid", 0x192327},
     {"scGenericBackground", 0x1C2326}, {"scGenericGradientBase", 0x2A5560}, {"scGenericGradientEnd", 0x1A3036},
-    {"scHintGradientBase", 0x28505A}, {"scHintGradientEnd", 0x1F3F47}, {"scListBox", 0x192327},
+    {"scHintGradientBase", 0x3A8C9A}, {"scHintGradientEnd", 0x1C3940}, {"scListBox", 0x192327},
     {"scListBoxDisabled", 0x20292C}, {"scListView", 0x192327}, {"scPanel", 0x222C30}, {"scPanelDisabled", 0x20292C},
     {"scSplitter", 0x2F5A63}, {"scToolBarGradientBase", 0x24363B}, {"scToolBarGradientEnd", 0x1B282C},
     {"scTreeView", 0x192327}, {"scWindow", 0x1C2326},
@@ -186,16 +186,22 @@ const Entry kWindows[] = {
     {"clInfoText", 0x000000}, {"clWindow", 0xFFFFFF}, {"clWindowText", 0x000000},
 };
 
-#define STYLE(name, system, dark, table) {name, system, dark, table, int(std::size(table))}
+#define ENTRIES(table) .entries = table, .count = int(std::size(table))
 const Style kStyles[] = {
-    STYLE("Windows", true, false, kWindows),
-    STYLE("Cobalt XEMedia", false, true, kCobalt),
-    STYLE("Cyan Dusk", false, true, kCyanDusk),
-    STYLE("Emerald Light Slate", false, false, kEmerald),
-    STYLE("Golden Graphite 2", false, true, kGolden),
-    STYLE("Iceberg Classico", false, false, kIceberg),
+    {.name = "Windows", .system = true, .dark = false, ENTRIES(kWindows),
+     .indicator = {.rim = 0x333333, .fill = 0xFFFFFF, .mark = 0x1F1F1F}},
+    {.name = "Cobalt XEMedia", .system = false, .dark = true, ENTRIES(kCobalt),
+     .indicator = {.rim = 0xC4D0E2, .fill = 0x16202E, .mark = 0xFFE29A}},
+    {.name = "Cyan Dusk", .system = false, .dark = true, ENTRIES(kCyanDusk),
+     .indicator = {.rim = 0xB4CFD4, .fill = 0x162024, .mark = 0x8FF0FF}},
+    {.name = "Emerald Light Slate", .system = false, .dark = false, ENTRIES(kEmerald),
+     .indicator = {.rim = 0x4A565E, .fill = 0xFFFFFF, .mark = 0x1F6B4A}},
+    {.name = "Golden Graphite 2", .system = false, .dark = true, ENTRIES(kGolden),
+     .indicator = {.rim = 0xB8B4AA, .fill = 0x1F1F21, .mark = 0xFFC940}},
+    {.name = "Iceberg Classico", .system = false, .dark = false, ENTRIES(kIceberg),
+     .indicator = {.rim = 0x4A6480, .fill = 0xFFFFFF, .mark = 0x2A5A8C}},
 };
-#undef STYLE
+#undef ENTRIES
 
 } // namespace
 

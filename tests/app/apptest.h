@@ -9,38 +9,16 @@
 #include "platform/shell.h"
 #include "platform/styles.h"
 #include "testsupport.h"
+#include "widgettestsupport.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QRadioButton>
 #include <QDir>
-#include <QTest>
 #include <QTimer>
-#include <QWindow>
 #include <functional>
 #include <optional>
 #include <gtest/gtest.h>
 
 namespace apptest {
-
-// Clicks where the user sees the widget: the click goes to its top-level
-// window at that point, so whatever lies on top there takes it. The window
-// must be shown. pos is in the widget's coordinates: by default its centre,
-// for a check box or radio button its indicator, since only the indicator
-// and the text take a click there.
-inline void clickThrough(QWidget *target, QPoint pos = {})
-{
-    ASSERT_NE(target, nullptr);
-    QWidget *top = target->window();
-    ASSERT_NE(top->windowHandle(), nullptr) << "the window is not shown";
-    if (pos.isNull())
-        pos = qobject_cast<QCheckBox *>(target) || qobject_cast<QRadioButton *>(target)
-                  ? QPoint(8, target->height() / 2)
-                  : target->rect().center();
-    const QPoint at = target->mapTo(top, pos);
-    QTest::mouseMove(top->windowHandle(), at);
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
-}
 
 // Runs the action on the next modal dialog as soon as it is open (a dialog
 // shown with exec() inside the code under test).

@@ -16,6 +16,7 @@
 
 using namespace platform;
 using namespace apptest;
+using testsupport::clickThroughWindow;
 using Verb = RecordingShell::Verb;
 
 namespace {
@@ -123,9 +124,9 @@ TEST_F(AboutTest, AboutButtonOpensTheBoxAndCloseEndsIt)
         title = d->windowTitle();
         size = d->size();
         panelHidden = d->findChild<QFrame *>(QStringLiteral("Panel1"))->isHidden();
-        clickThrough(d->findChild<QPushButton *>(QStringLiteral("Button1")));
+        clickThroughWindow(d->findChild<QPushButton *>(QStringLiteral("Button1")));
     });
-    QTest::mouseClick(w->findChild<TPngSpeedButton *>(QStringLiteral("PngSpeedButton4")), Qt::LeftButton);
+    clickThroughWindow(w->findChild<TPngSpeedButton *>(QStringLiteral("PngSpeedButton4")));
     EXPECT_EQ(look.seen, QStringLiteral("frmAbout"));
     EXPECT_EQ(version, QStringLiteral("Taviron v") + programVersion);
     EXPECT_EQ(title, QStringLiteral("Über Taviron"));
@@ -141,7 +142,7 @@ TEST_F(AboutTest, LinksOpenWithTheirPrograms)
     for (const char *name : {"LinkLabel1", "LinkLabel2", "LinkLabel3"}) {
         auto *link = child<QLabel>(name);
         link->adjustSize();
-        clickThrough(link, QPoint(5, link->height() / 2));
+        clickThroughWindow(link, QPoint(5, link->height() / 2));
     }
     ASSERT_EQ(m_shell.calls.size(), 3);
     for (const auto &c : m_shell.calls)
@@ -186,7 +187,7 @@ TEST_F(AboutTest, SwitchStoresTheChannelAndArmsASearch)
     openAbout();
     openPanel();
     setEdit("Edit1", QStringLiteral("beta"));
-    clickThrough(child<QPushButton>("Button2"));
+    clickThroughWindow(child<QPushButton>("Button2"));
     EXPECT_TRUE(m_shell.calls.isEmpty());
     EXPECT_EQ(cfgValue("VERSION", "channel"), QStringLiteral("beta"));
     EXPECT_EQ(cfgValue("VERSION", "version"), QStringLiteral("1.0.3.15"));
@@ -207,7 +208,7 @@ TEST_F(AboutTest, SaveStoresTheModulesForTheNextStart)
     openPanel();
     setEdit("Edit2", QStringLiteral("24"));
     expectDialogs();
-    clickThrough(child<QPushButton>("Button3"));
+    clickThroughWindow(child<QPushButton>("Button3"));
     EXPECT_EQ(dialogTexts(), QStringList{"Fertig | Um die Änderungen zu übernehmen, müssen sie das Programm neu starten"});
     EXPECT_EQ(m_dialogs->requests.first().type, dialogs::MsgType::Information);
     EXPECT_EQ(cfgValue("CONFIG", "modules"), QStringLiteral("24"));
@@ -231,7 +232,7 @@ TEST_F(AboutTest, SaveRefusesAModuleValueThatIsNoNumber)
     openPanel();
     setEdit("Edit2", QStringLiteral("24a"));
     expectDialogs();
-    clickThrough(child<QPushButton>("Button3"));
+    clickThroughWindow(child<QPushButton>("Button3"));
     EXPECT_EQ(dialogTexts(), QStringList{"Fehler | \"24a\" ist keine gültige Zahl. "});
     EXPECT_EQ(m_dialogs->requests.first().type, dialogs::MsgType::Error);
     EXPECT_EQ(modules, 16);
@@ -239,17 +240,45 @@ TEST_F(AboutTest, SaveRefusesAModuleValueThatIsNoNumber)
     EXPECT_TRUE(about->isVisible());
 }
 
-// A "cfg.ini" the user may not write, or none at all: the box offers to
-// restart with raised rights.
+// A "cfg.ini" missing from a folder the user may write to is created, as a
+// writable one is written, without raised rights.
+TEST_F(AboutTest, MissingCfgInAWritableFolderIsCreated)
+{
+    start({});
+    openAbout();
+    openPanel();
+    setEdit("Edit1", QStringLiteral("beta"));
+    clickThroughWindow(child<QPushButton>("Button2"));
+    EXPECT_EQ(cfgValue("VERSION", "channel"), QStringLiteral("beta"));
+    EXPECT_TRUE(w->updateChannelSwitched());
+
+    about.reset();
+    QFile::remove(m_prog.file(QStringLiteral("cfg.ini")));
+    openAbout();
+    openPanel();
+    setEdit("Edit2", QStringLiteral("16"));
+    expectDialogs();
+    clickThroughWindow(child<QPushButton>("Button3"));
+    EXPECT_EQ(cfgValue("CONFIG", "modules"), QStringLiteral("16"));
+    EXPECT_EQ(dialogTexts().size(), 1); // the note "Fertig"
+    EXPECT_TRUE(m_shell.calls.isEmpty());
+}
+
+// A "cfg.ini" the user can neither write nor create: the box offers to
+// restart with raised rights, and the raised copy takes over (Windows),
+// stores the value itself and ends (pkexec), or fails.
+enum class Cfg { ReadOnly, MissingInLockedFolder };
+
 struct ElevationCase {
     const char *name;
-    bool cfgExists;
+    Cfg cfg;
     bool modulesButton;
-    int answer;        // to "Programm neustarten?"
-    bool elevationStarts;
-    QStringList args;  // of the elevated start; empty: none
+    int answer; // to "Programm neustarten?"
+    Elevation outcome;
+    QStringList args; // of the raised start; empty: none
     QStringList dialogs;
     bool terminates;
+    bool closes;
 };
 
 std::ostream &operator<<(std::ostream &os, const ElevationCase &c)
@@ -257,22 +286,41 @@ std::ostream &operator<<(std::ostream &os, const ElevationCase &c)
     return os << c.name;
 }
 
-class AboutElevationTest : public AboutTest, public ::testing::WithParamInterface<ElevationCase> {};
+class AboutElevationTest : public AboutTest, public ::testing::WithParamInterface<ElevationCase> {
+protected:
+    void TearDown() override
+    {
+        if (m_lockedFolder)
+            QFile::setPermissions(m_prog.path(), *m_lockedFolder);
+        AboutTest::TearDown();
+    }
+    std::optional<QFile::Permissions> m_lockedFolder;
+};
 
 TEST_P(AboutElevationTest, RestartsElevatedOnlyWhenConfirmed)
 {
     const ElevationCase &c = GetParam();
-    start(c.cfgExists ? QByteArray("[VERSION]\r\nchannel=stable\r\n[CONFIG]\r\nmodules=16\r\n") : QByteArray());
-    if (c.cfgExists)
+    const QString cfg = m_prog.file(QStringLiteral("cfg.ini"));
+    if (c.cfg == Cfg::ReadOnly) {
+        start("[VERSION]\r\nchannel=stable\r\n[CONFIG]\r\nmodules=16\r\n");
         lockCfg();
+    } else {
+        start({});
+        m_lockedFolder = QFile::permissions(m_prog.path());
+        QFile::setPermissions(m_prog.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+    }
+    const QByteArray before = testsupport::readFile(cfg);
+    const QString channelBefore = w->updateChannel();
+    const int modulesBefore = modules;
     openAbout();
     openPanel();
     setEdit("Edit1", QStringLiteral("beta test"));
     setEdit("Edit2", QStringLiteral("31"));
     expectDialogs();
     m_dialogs->answers = {c.answer};
-    m_shell.result = c.elevationStarts;
-    clickThrough(child<QPushButton>(c.modulesButton ? "Button3" : "Button2"));
+    m_shell.elevation = c.outcome;
+    m_shell.result = c.outcome != Elevation::Failed;
+    clickThroughWindow(child<QPushButton>(c.modulesButton ? "Button3" : "Button2"));
 
     EXPECT_EQ(dialogTexts(), c.dialogs);
     EXPECT_EQ(m_dialogs->requests.first().type, dialogs::MsgType::Confirmation);
@@ -286,36 +334,45 @@ TEST_P(AboutElevationTest, RestartsElevatedOnlyWhenConfirmed)
         EXPECT_EQ(m_shell.calls.first().args, c.args);
     }
     EXPECT_EQ(terminateRequested(), c.terminates);
-    EXPECT_EQ(about->isVisible(), !c.terminates);
-    // The module flags count at once for this run; the channel does not change here.
-    EXPECT_EQ(modules, c.modulesButton ? 31 : 16 * int(c.cfgExists));
-    EXPECT_EQ(w->updateChannel(), c.cfgExists ? QStringLiteral("stable") : QString());
-    EXPECT_FALSE(w->updateChannelSwitched());
-    if (c.cfgExists) {
-        EXPECT_EQ(cfgValue("VERSION", "channel"), QStringLiteral("stable"));
-        EXPECT_EQ(cfgValue("CONFIG", "modules"), QStringLiteral("16"));
-    } else {
-        EXPECT_FALSE(QFile::exists(m_prog.file(QStringLiteral("cfg.ini"))));
-    }
+    EXPECT_EQ(about->isVisible(), !c.closes);
+    // This instance writes nothing itself.
+    EXPECT_EQ(testsupport::readFile(cfg), before);
+    // The module flags count at once for this run.
+    EXPECT_EQ(modules, c.modulesButton ? 31 : modulesBefore);
+    // A channel that the raised copy stored counts for this run as well.
+    const bool channelStored = !c.modulesButton && c.outcome == Elevation::Done && c.answer == dialogs::mrYes;
+    EXPECT_EQ(w->updateChannel(), channelStored ? QStringLiteral("beta test") : channelBefore);
+    EXPECT_EQ(w->updateChannelSwitched(), channelStored);
 }
 
 const QString kQuestion = QStringLiteral(" | Programm neustarten?");
 const QString kFailed = QStringLiteral("Fehler | Taviron konnte nicht mit Administratorrechten neu gestartet werden. "
                                        "Die Änderung wurde nicht gespeichert.");
+const QString kDone = QStringLiteral("Fertig | Um die Änderungen zu übernehmen, müssen sie das Programm neu starten");
+const QStringList kChannelArgs{"-channel=beta test", "-channelforce"};
+const QStringList kModulesArgs{"-modules=31"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AboutElevationTest,
     ::testing::Values(
-        ElevationCase{"channel, yes", true, false, dialogs::mrYes, true, {"-channel=beta test", "-channelforce"},
-                      {kQuestion}, true},
-        ElevationCase{"channel, no", true, false, dialogs::mrNo, true, {}, {kQuestion}, false},
-        ElevationCase{"channel, cfg missing", false, false, dialogs::mrYes, true,
-                      {"-channel=beta test", "-channelforce"}, {kQuestion}, true},
-        ElevationCase{"channel, elevation fails", true, false, dialogs::mrYes, false,
-                      {"-channel=beta test", "-channelforce"}, {kQuestion, kFailed}, false},
-        ElevationCase{"modules, yes", true, true, dialogs::mrYes, true, {"-modules=31"}, {kQuestion}, true},
-        ElevationCase{"modules, no", true, true, dialogs::mrNo, true, {}, {kQuestion}, false},
-        ElevationCase{"modules, elevation fails", true, true, dialogs::mrYes, false, {"-modules=31"},
-                      {kQuestion, kFailed}, false}));
+        ElevationCase{"channel_taken_over", Cfg::ReadOnly, false, dialogs::mrYes, Elevation::TakenOver,
+                      kChannelArgs, {kQuestion}, true, true},
+        ElevationCase{"channel_declined", Cfg::ReadOnly, false, dialogs::mrNo, Elevation::TakenOver, {},
+                      {kQuestion}, false, false},
+        ElevationCase{"channel_locked_folder", Cfg::MissingInLockedFolder, false, dialogs::mrYes,
+                      Elevation::TakenOver, kChannelArgs, {kQuestion}, true, true},
+        ElevationCase{"channel_stored_by_the_raised_copy", Cfg::ReadOnly, false, dialogs::mrYes, Elevation::Done,
+                      kChannelArgs, {kQuestion}, false, true},
+        ElevationCase{"channel_elevation_failed", Cfg::ReadOnly, false, dialogs::mrYes, Elevation::Failed,
+                      kChannelArgs, {kQuestion, kFailed}, false, false},
+        ElevationCase{"modules_taken_over", Cfg::ReadOnly, true, dialogs::mrYes, Elevation::TakenOver, kModulesArgs,
+                      {kQuestion}, true, true},
+        ElevationCase{"modules_declined", Cfg::ReadOnly, true, dialogs::mrNo, Elevation::TakenOver, {},
+                      {kQuestion}, false, false},
+        ElevationCase{"modules_stored_by_the_raised_copy", Cfg::MissingInLockedFolder, true, dialogs::mrYes,
+                      Elevation::Done, kModulesArgs, {kQuestion, kDone}, false, true},
+        ElevationCase{"modules_elevation_failed", Cfg::ReadOnly, true, dialogs::mrYes, Elevation::Failed,
+                      kModulesArgs, {kQuestion, kFailed}, false, false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

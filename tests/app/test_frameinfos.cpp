@@ -17,11 +17,19 @@
 
 using namespace platform;
 using namespace apptest;
+using testsupport::clickThroughWindow;
 using testsupport::readFile;
 using Call = RecordingShell::Call;
 using Verb = RecordingShell::Verb;
 
 namespace {
+
+// A check box or radio button takes a click only on its indicator and text;
+// the rest of its row is empty.
+void clickBox(QAbstractButton *b)
+{
+    clickThroughWindow(b, QPoint(8, b->height() / 2));
+}
 
 // ---- the tool's parameters -------------------------------------------------
 
@@ -293,7 +301,7 @@ protected:
         auto *tabs = w->findChild<TTabControl *>(QStringLiteral("TabControl1"));
         const int index = tabs->tabCaptions().indexOf(QStringLiteral("Helden-Infos"));
         ASSERT_GE(index, 0);
-        clickThrough(tabs->tabBar(), tabs->tabBar()->tabRect(index).center());
+        clickThroughWindow(tabs->tabBar(), tabs->tabBar()->tabRect(index).center());
         frame = w->findChild<TframeInfos *>();
         ASSERT_NE(frame, nullptr);
         ASSERT_TRUE(frame->isVisible());
@@ -324,14 +332,14 @@ TEST_F(InfoTabTest, StartForAllHeroesHandsTheDatabasesToTheTool)
     EXPECT_TRUE(child<QCheckBox>("CheckBox2")->isHidden());
 
     // The user picks a single file and then all heroes again.
-    clickThrough(single);
+    clickBox(single);
     EXPECT_TRUE(single->isChecked());
     EXPECT_TRUE(child<QLineEdit>("Edit1")->isEnabled());
     EXPECT_TRUE(child<QPushButton>("Button1")->isEnabled());
-    clickThrough(child<QRadioButton>("RadioButton1"));
+    clickBox(child<QRadioButton>("RadioButton1"));
     EXPECT_FALSE(child<QLineEdit>("Edit1")->isEnabled());
 
-    clickThrough(child<QPushButton>("Button2"));
+    clickThroughWindow(child<QPushButton>("Button2"));
     ASSERT_EQ(m_shell.calls.size(), 1);
     const Call &c = m_shell.calls.first();
     EXPECT_EQ(c.verb, Verb::Execute);
@@ -345,10 +353,10 @@ TEST_F(InfoTabTest, SingleFileMustExist)
 {
     open();
     expectDialogs();
-    clickThrough(child<QRadioButton>("RadioButton2"));
+    clickBox(child<QRadioButton>("RadioButton2"));
     auto *edit = child<QLineEdit>("Edit1");
     QTest::keyClicks(edit, QStringLiteral("Helden/Alrik.xml"));
-    clickThrough(child<QPushButton>("Button2"));
+    clickThroughWindow(child<QPushButton>("Button2"));
     EXPECT_EQ(dialogTexts(), QStringList{"Fehler | Die Datei \"Helden/Alrik.xml\" wurde nicht gefunden."});
     EXPECT_EQ(m_dialogs->requests.first().type, dialogs::MsgType::Error);
     EXPECT_TRUE(m_shell.calls.isEmpty());
@@ -356,8 +364,8 @@ TEST_F(InfoTabTest, SingleFileMustExist)
     // Once it is there (relative to the program folder), the tool gets it first.
     QDir(m_prog.path()).mkdir(QStringLiteral("Helden"));
     m_prog.write(QStringLiteral("Helden/Alrik.xml"), "<held/>");
-    clickThrough(child<QCheckBox>("CheckBox1"));
-    clickThrough(child<QPushButton>("Button2"));
+    clickBox(child<QCheckBox>("CheckBox1"));
+    clickThroughWindow(child<QPushButton>("Button2"));
     ASSERT_EQ(m_shell.calls.size(), 1);
     EXPECT_EQ(m_shell.calls.first().args.mid(2),
               QStringList{"-target=Helden/Alrik.xml"} + defaultParams() + QStringList{"-forceDB"});
@@ -368,7 +376,7 @@ TEST_F(InfoTabTest, MissingJavaIsReported)
     open();
     expectDialogs();
     m_shell.answer = [](const Call &) { return shellanswer::FileNotFound; };
-    clickThrough(child<QPushButton>("Button2"));
+    clickThroughWindow(child<QPushButton>("Button2"));
     ASSERT_EQ(m_dialogs->requests.size(), 1);
     EXPECT_EQ(m_dialogs->requests.first().title, QStringLiteral("Fehler"));
     EXPECT_EQ(m_dialogs->requests.first().type, dialogs::MsgType::Error);
@@ -381,8 +389,8 @@ TEST_F(InfoTabTest, SignaturesOnlyWithModuleFlag128)
     open(16 | 128);
     auto *sign = child<QCheckBox>("CheckBox2");
     ASSERT_FALSE(sign->isHidden());
-    clickThrough(sign);
-    clickThrough(child<QPushButton>("Button2"));
+    clickBox(sign);
+    clickThroughWindow(child<QPushButton>("Button2"));
     ASSERT_EQ(m_shell.calls.size(), 1);
     EXPECT_EQ(m_shell.calls.first().args.last(), QStringLiteral("-sign"));
 
@@ -391,7 +399,7 @@ TEST_F(InfoTabTest, SignaturesOnlyWithModuleFlag128)
     w.reset();
     open(16);
     child<QCheckBox>("CheckBox2")->setChecked(true);
-    clickThrough(child<QPushButton>("Button2"));
+    clickThroughWindow(child<QPushButton>("Button2"));
     ASSERT_EQ(m_shell.calls.size(), 1);
     EXPECT_FALSE(m_shell.calls.first().args.contains(QStringLiteral("-sign")));
 }
@@ -399,7 +407,7 @@ TEST_F(InfoTabTest, SignaturesOnlyWithModuleFlag128)
 TEST_F(InfoTabTest, BrowseStartsAtTheTypedFileAndTakesAnExistingChoice)
 {
     open();
-    clickThrough(child<QRadioButton>("RadioButton2"));
+    clickBox(child<QRadioButton>("RadioButton2"));
     const QString typed = m_prog.write(QStringLiteral("Alrik.xml"), "<held/>");
     const QString chosen = m_prog.write(QStringLiteral("Bosper.zip.hld"), "PK");
     child<QLineEdit>("Edit1")->setText(typed);
@@ -415,7 +423,7 @@ TEST_F(InfoTabTest, BrowseStartsAtTheTypedFileAndTakesAnExistingChoice)
         dialog->selectFile(chosen);
         static_cast<QDialog *>(dialog)->accept();
     });
-    clickThrough(child<QPushButton>("Button1"));
+    clickThroughWindow(child<QPushButton>("Button1"));
     EXPECT_EQ(pick.seen, QStringLiteral("OpenDialog1"));
     EXPECT_EQ(title, QStringLiteral("Heldendatei wählen"));
     EXPECT_EQ(preselected, QStringList{typed});
@@ -424,7 +432,7 @@ TEST_F(InfoTabTest, BrowseStartsAtTheTypedFileAndTakesAnExistingChoice)
 
     // Cancelling keeps the text.
     WhenModal cancel([](QWidget *d) { static_cast<QDialog *>(d)->reject(); });
-    clickThrough(child<QPushButton>("Button1"));
+    clickThroughWindow(child<QPushButton>("Button1"));
     EXPECT_EQ(child<QLineEdit>("Edit1")->text(), QDir::toNativeSeparators(chosen));
 }
 
@@ -437,7 +445,7 @@ TEST_F(InfoTabTest, UnknownEntries)
     expectDialogs();
 
     // No file yet: a note, nothing opened.
-    clickThrough(button);
+    clickThroughWindow(button);
     EXPECT_EQ(dialogTexts(),
               QStringList{"Fehler | Es gibt keine unbekannten Einträge. Starten sie den Vorgang. "});
     EXPECT_EQ(m_dialogs->requests.first().type, dialogs::MsgType::Information);
@@ -448,7 +456,7 @@ TEST_F(InfoTabTest, UnknownEntries)
     QFile f(unknown);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    clickThrough(button);
+    clickThroughWindow(button);
     EXPECT_TRUE(m_dialogs->requests.isEmpty());
     ASSERT_EQ(m_shell.calls.size(), 1);
     EXPECT_EQ(m_shell.calls.first().verb, Verb::Open);
@@ -466,9 +474,9 @@ TEST_F(InfoTabTest, UnknownEntries)
         auto *memo = d->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
         shown = memo->toPlainText();
         readOnly = memo->isReadOnly();
-        clickThrough(d->findChild<QPushButton *>(QStringLiteral("Button1")));
+        clickThroughWindow(d->findChild<QPushButton *>(QStringLiteral("Button1")));
     });
-    clickThrough(button);
+    clickThroughWindow(button);
     EXPECT_EQ(look.seen, QStringLiteral("frmTextShow"));
     EXPECT_EQ(caption, QStringLiteral("Unbekannte Einträge"));
     EXPECT_EQ(shown, QStringLiteral("Unbekannter Dämon: Xyz\nUnbekannte Waffe: <b>Keule</b>\n"));

@@ -6,6 +6,7 @@
 #include "app/statusbar.h"
 #include "app/tabcontrol.h"
 #include "components/advedit.h"
+#include "components/buttonlines.h"
 #include "components/pngspeedbutton.h"
 #include "core/datafile.h"
 #include "platform/inifile.h"
@@ -14,7 +15,11 @@
 #include "platform/winefixes.h"
 #include "updater/updatequestion.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QAbstractItemView>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QFile>
 #include <QRadioButton>
@@ -22,6 +27,8 @@
 
 using namespace platform;
 using namespace apptest;
+using testsupport::clickThroughWindow;
+using testsupport::moveThroughWindow;
 using testsupport::readFile;
 
 namespace {
@@ -44,6 +51,31 @@ protected:
     {
         QFile::setPermissions(writeCfg(content), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     }
+    // A program folder in which the user may create no file (until the test ends).
+    void lockProgramFolder()
+    {
+        m_lockedFolder = std::make_unique<FolderLock>(m_prog.path());
+    }
+
+    void TearDown() override
+    {
+        m_lockedFolder.reset();
+        AppTest::TearDown();
+    }
+
+private:
+    struct FolderLock {
+        explicit FolderLock(QString path)
+            : path(std::move(path)),
+              saved(QFile::permissions(this->path))
+        {
+            QFile::setPermissions(this->path, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+        }
+        ~FolderLock() { QFile::setPermissions(path, saved); }
+        QString path;
+        QFile::Permissions saved;
+    };
+    std::unique_ptr<FolderLock> m_lockedFolder;
 };
 
 TEST_F(MainWindowTest, StartsWithoutParametersAndWithoutCfg)
@@ -146,12 +178,15 @@ TEST_F(MainWindowTest, ChannelIsReadFromCfgWithoutSwitching)
 
 TEST_F(MainWindowTest, ChannelWithoutWriteAccessRestartsElevatedAndLoadsNothing)
 {
-    // A cfg.ini that is read-only, and one that is missing.
+    // A cfg.ini that is read-only, and one that is missing in a folder the
+    // user may not write to.
     for (const bool missing : {false, true}) {
-        if (missing)
+        if (missing) {
             QFile::remove(m_prog.file(QStringLiteral("cfg.ini")));
-        else
+            lockProgramFolder();
+        } else {
             writeLockedCfg("[CONFIG]\nmodules=24\n");
+        }
         m_shell.calls.clear();
         delete datafile;
         datafile = nullptr;
@@ -179,20 +214,84 @@ TEST_F(MainWindowTest, ChannelWithoutWriteAccessRestartsElevatedAndLoadsNothing)
     }
 }
 
-TEST_F(MainWindowTest, FailedElevationIsReportedAndTheStartGoesOn)
+// What "-channel=" does with each state of cfg.ini and each outcome of the
+// start with raised rights.
+enum class Cfg {
+    Writable,
+    Missing,             // in a folder the user may write to
+    ReadOnly,            // the file is read-only
+    MissingInLockedFolder,
+    Unwritable,          // a read-only folder in its place: no one can write it
+};
+
+struct ChannelCase {
+    const char *name;
+    Cfg cfg;
+    bool elevates;
+    Elevation outcome;
+    bool ends;
+    const char *dialog;
+};
+
+std::ostream &operator<<(std::ostream &os, const ChannelCase &c)
 {
-    expectDialogs();
-    m_shell.result = false;
+    return os << c.name;
+}
+
+class ChannelSwitchTest : public MainWindowTest, public ::testing::WithParamInterface<ChannelCase> {};
+
+TEST_P(ChannelSwitchTest, ElevatesOnlyWhenNeededAndReportsOnlyARealFailure)
+{
+    const ChannelCase c = GetParam();
+    const QString cfg = m_prog.file(QStringLiteral("cfg.ini"));
+    switch (c.cfg) {
+    case Cfg::Writable: writeCfg("[VERSION]\r\nversion=1.0.3.15\r\n"); break;
+    case Cfg::Missing: break;
+    case Cfg::ReadOnly: writeLockedCfg("[VERSION]\r\nversion=1.0.3.15\r\n"); break;
+    case Cfg::MissingInLockedFolder: lockProgramFolder(); break;
+    case Cfg::Unwritable:
+        QDir(m_prog.path()).mkdir(QStringLiteral("cfg.ini"));
+        QFile::setPermissions(cfg, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+        break;
+    }
+    m_shell.elevation = c.outcome;
+    m_shell.result = c.outcome != Elevation::Failed;
+    if (c.dialog)
+        expectDialogs();
+
     auto w = create({QStringLiteral("-channel=beta")});
-    ASSERT_EQ(m_shell.calls.size(), 1);
-    EXPECT_FALSE(terminateRequested());
-    ASSERT_GE(m_dialogs->requests.size(), 1);
-    EXPECT_EQ(m_dialogs->requests.first().title, QStringLiteral("Fehler"));
-    EXPECT_EQ(m_dialogs->requests.first().type, dialogs::MsgType::Error);
+    EXPECT_EQ(m_shell.calls.size(), c.elevates ? 1 : 0);
+    EXPECT_EQ(terminateRequested(), c.ends);
+    EXPECT_EQ(dialogTexts(), c.dialog ? QStringList{QString::fromUtf8(c.dialog)} : QStringList{});
+    if (c.ends) {
+        EXPECT_EQ(tabs(*w)->count(), 0);
+        return;
+    }
     EXPECT_EQ(tabs(*w)->count(), 3);
     EXPECT_EQ(w->updateChannel(), QStringLiteral("beta"));
     EXPECT_TRUE(w->updateChannelSwitched());
+    EXPECT_TRUE(timer(*w, "TmUpdateInvoke")->isActive());
+    if (c.cfg == Cfg::Writable || c.cfg == Cfg::Missing) {
+        EXPECT_EQ(IniFile(cfg).readString("VERSION", "channel", ""), QStringLiteral("beta"));
+        EXPECT_EQ(IniFile(cfg).readString("VERSION", "version", "0.0.0.0"),
+                  c.cfg == Cfg::Writable ? QStringLiteral("1.0.3.15") : QStringLiteral("0.0.0.0"));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    States, ChannelSwitchTest,
+    ::testing::Values(
+        ChannelCase{"writable", Cfg::Writable, false, Elevation::Failed, false, nullptr},
+        ChannelCase{"missing_in_a_writable_folder", Cfg::Missing, false, Elevation::Failed, false, nullptr},
+        ChannelCase{"read_only_taken_over", Cfg::ReadOnly, true, Elevation::TakenOver, true, nullptr},
+        ChannelCase{"missing_in_a_locked_folder_taken_over", Cfg::MissingInLockedFolder, true,
+                    Elevation::TakenOver, true, nullptr},
+        // The raised copy stored the channel: nothing is written twice, nothing said.
+        ChannelCase{"stored_by_the_raised_copy", Cfg::Unwritable, true, Elevation::Done, false, nullptr},
+        // Refused or failed: one message, from the write that really fails.
+        ChannelCase{"elevation_failed", Cfg::Unwritable, true, Elevation::Failed, false,
+                    "Fehler | Die Update-Konfiguration kann nicht geschrieben werden."}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, ChannelForceSkipsTheElevationAndReportsAFailedWrite)
 {
@@ -470,6 +569,195 @@ TEST_F(MainWindowTest, OptionsButtonOpensTheOptionsDialog)
     EXPECT_EQ(cancel.seen, QStringLiteral("Form2"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(timer(*w, "TmUpdateInvoke")->isActive());
+}
+
+// ---- through the window, as the user reaches the controls -----------------
+
+class ToolButtonsTest : public MainWindowTest, public ::testing::WithParamInterface<const char *> {};
+
+// The four tool buttons lie on the tab strip; each one reacts on its whole
+// area: the window finds it under every point of it, it turns hot, shows
+// its hint and does its work when clicked.
+TEST_P(ToolButtonsTest, ReactOnTheirWholeAreaThroughTheWindow)
+{
+    TStyleManager::setStyle(QString::fromUtf8(GetParam()));
+    m_prog.write(QStringLiteral("Calculator.exe"), "");
+    auto w = create();
+    w->show();
+    QCoreApplication::processEvents();
+    QWidget *away = tabs(*w);
+    const QPoint awayPoint(10, w->height() / 2);
+    // A dialog that an earlier test in the same process closed leaves Qt
+    // with no widget under the offscreen cursor, which QTest never moves;
+    // passing over a button and back sets it again.
+    moveThroughWindow(button(*w, 2));
+    moveThroughWindow(away, awayPoint);
+
+    for (const int n : {3, 2, 1, 4}) {
+        TPngSpeedButton *b = button(*w, n);
+        ASSERT_TRUE(b->isVisible()) << n;
+        for (const QPoint p : {QPoint(0, 0), QPoint(31, 0), QPoint(0, 31), QPoint(31, 31), QPoint(16, 16)})
+            EXPECT_EQ(w->childAt(testsupport::windowPoint(b, p)), b) << n << " at " << p.x() << "," << p.y();
+
+        moveThroughWindow(away, awayPoint);
+        const QImage plain = testsupport::grab(b);
+        EXPECT_EQ(testsupport::hintThroughWindow(b), b->toolTip()) << n;
+        EXPECT_FALSE(b->toolTip().isEmpty());
+        EXPECT_TRUE(b->isHot()) << n;
+        EXPECT_NE(testsupport::grab(b), plain) << "no hot look on button " << n;
+
+        QSignalSpy clicked(b, &QAbstractButton::clicked);
+        // The options dialog is cancelled, the about box closed.
+        WhenModal cancel([](QWidget *d) {
+            const bool about = d->objectName() == u"frmAbout";
+            QTest::mouseClick(d->findChild<QPushButton *>(about ? QStringLiteral("Button1") : QStringLiteral("BitBtn2")),
+                              Qt::LeftButton);
+        });
+        clickThroughWindow(b);
+        EXPECT_EQ(clicked.count(), 1) << n;
+        EXPECT_EQ(cancel.seen, n == 1 ? QStringLiteral("Form2") : n == 4 ? QStringLiteral("frmAbout") : QString()) << n;
+        moveThroughWindow(away, awayPoint);
+        EXPECT_FALSE(b->isHot()) << n;
+    }
+    ASSERT_EQ(m_shell.calls.size(), 1);
+    EXPECT_EQ(m_shell.calls.first().verb, RecordingShell::Verb::Open);
+    EXPECT_EQ(m_shell.calls.first().program, paths::programDir() + QStringLiteral("Calculator.exe"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, ToolButtonsTest, ::testing::Values("Golden Graphite 2", "Cobalt XEMedia"),
+                         [](const auto &info) {
+                             std::string n = info.param;
+                             n.erase(std::remove(n.begin(), n.end(), ' '), n.end());
+                             return n;
+                         });
+
+// Each kind of control of a tab reached with the mouse through the window:
+// a tab of the strip, a button of a button list, a check box, a combo box.
+TEST_F(MainWindowTest, ControlsOfATabReactThroughTheWindow)
+{
+    auto w = create();
+    w->show();
+    QCoreApplication::processEvents();
+    TTabControl *t = tabs(*w);
+
+    clickThroughWindow(t->tabBar(), t->tabBar()->tabRect(1).center());
+    EXPECT_EQ(t->TabIndex(), 1);
+    EXPECT_TRUE(w->frames[1]->isVisible());
+    EXPECT_FALSE(w->frames[0]->isVisible());
+    clickThroughWindow(t->tabBar(), t->tabBar()->tabRect(0).center());
+    ASSERT_EQ(t->TabIndex(), 0);
+    QWidget *frame = w->frames[0];
+    ASSERT_TRUE(frame->isVisible());
+
+    // Only what the user can see: the part of the control inside the window.
+    auto seen = [&](QWidget *c) {
+        return c->isVisible() && w->rect().contains(QRect(testsupport::windowPoint(c, QPoint(0, 0)), c->size()));
+    };
+
+    auto *spell = frame->findChild<TButtonLines *>(QStringLiteral("zauberButtons"));
+    ASSERT_NE(spell, nullptr);
+    ASSERT_TRUE(seen(spell));
+    const auto &items = spell->Categories()[0]->Items();
+    ASSERT_GE(items.Count(), 2);
+    TBlButtonItem *second = items[1];
+    clickThroughWindow(spell, spell->GetButtonRect(second).center() + spell->ClientOrigin());
+    EXPECT_EQ(spell->selectedIndex(), 1);
+    EXPECT_EQ(spell->selectedCaption(), second->Caption());
+
+    QCheckBox *check = nullptr;
+    for (QCheckBox *c : frame->findChildren<QCheckBox *>())
+        if (!check && seen(c))
+            check = c;
+    ASSERT_NE(check, nullptr);
+    const bool wasChecked = check->isChecked();
+    clickThroughWindow(check);
+    EXPECT_NE(check->isChecked(), wasChecked);
+
+    QComboBox *combo = nullptr;
+    for (QComboBox *c : frame->findChildren<QComboBox *>())
+        if (!combo && seen(c) && c->isEnabled())
+            combo = c;
+    ASSERT_NE(combo, nullptr);
+    clickThroughWindow(combo);
+    EXPECT_TRUE(combo->view()->isVisible());
+    combo->hidePopup();
+}
+
+// Captions are exactly the texts the windows are given.
+TEST_F(MainWindowTest, CaptionsReadBackExactly)
+{
+    options->updateMode = 255;
+    auto w = create();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Taviron ") + versioninfo::productVersion());
+    QString question, optionsTitle;
+    {
+        WhenModal answer([&](QWidget *d) {
+            question = d->windowTitle();
+            static_cast<QDialog *>(d)->accept();
+        });
+        w->show();
+        QCoreApplication::processEvents();
+    }
+    {
+        WhenModal cancel([&](QWidget *d) {
+            optionsTitle = d->windowTitle();
+            static_cast<QDialog *>(d)->reject();
+        });
+        clickThroughWindow(button(*w, 1));
+    }
+    EXPECT_EQ(question, QStringLiteral("Automatische Updates aktivieren"));
+    EXPECT_EQ(optionsTitle, QStringLiteral("Optionen"));
+}
+
+// The copy that pkexec starts stores what its command line asks for in
+// cfg.ini of the program folder, and tells by its exit code whether it could.
+struct ElevatedCase {
+    const char *name;
+    QStringList params;
+    bool cfgIsFolder;
+    int exitCode;
+    const char *after; // cfg.ini afterwards; nullptr: unchanged
+};
+
+std::ostream &operator<<(std::ostream &os, const ElevatedCase &c)
+{
+    return os << c.name;
+}
+
+class ElevatedCopyTest : public MainWindowTest, public ::testing::WithParamInterface<ElevatedCase> {};
+
+TEST_P(ElevatedCopyTest, StoresTheChannelAndModules)
+{
+    const ElevatedCase c = GetParam();
+    const QByteArray before = "[VERSION]\r\nversion=1.0.3.15\r\n";
+    if (c.cfgIsFolder)
+        QDir(m_prog.path()).mkdir(QStringLiteral("cfg.ini"));
+    else
+        writeCfg(before);
+    EXPECT_EQ(storeElevatedSettings(c.params), c.exitCode);
+    if (!c.cfgIsFolder) {
+        EXPECT_EQ(readFile(m_prog.file(QStringLiteral("cfg.ini"))), c.after ? QByteArray(c.after) : before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Params, ElevatedCopyTest,
+    ::testing::Values(
+        ElevatedCase{"channel", {"-channel=beta; rm -rf ~", "-channelforce"}, false, 0,
+                     "[VERSION]\r\nversion=1.0.3.15\r\nchannel=beta; rm -rf ~\r\n"},
+        ElevatedCase{"modules", {"-MODULES=24"}, false, 0,
+                     "[VERSION]\r\nversion=1.0.3.15\r\n[CONFIG]\r\nmodules=24\r\n"},
+        ElevatedCase{"modules_no_number", {"-modules=2x4", "-channel=beta"}, false, 1, nullptr},
+        ElevatedCase{"nothing_asked", {}, false, 0, nullptr},
+        ElevatedCase{"cfg_cannot_be_written", {"-channel=beta", "-channelforce"}, true, 1, nullptr}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ElevatedCopy, IsTheRunThatPkexecStarted)
+{
+    EXPECT_FALSE(isElevatedCopy());
+    qputenv("PKEXEC_UID", "1000");
+    EXPECT_TRUE(isElevatedCopy());
+    qunsetenv("PKEXEC_UID");
 }
 
 // ---- the start before the window ------------------------------------------

@@ -110,6 +110,26 @@ TEST_F(OptionsFormTest, ChecksTheRadioButtonOfTheModeAndNoneOutsideZeroToTwo)
     }
 }
 
+// The page of update modes, clicked open through the dialog, shows its
+// unchecked choices plainly in every style.
+TEST_F(OptionsFormTest, UncheckedModesShowTheirCircleInEveryStyle)
+{
+    options->updateMode = 0;
+    for (const QString &name : TStyleManager::styleNames()) {
+        TStyleManager::setStyle(name);
+        open();
+        auto *pages = dialog->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+        ASSERT_NE(pages, nullptr);
+        testsupport::clickThroughWindow(pages->tabBar(), pages->tabBar()->tabRect(1).center());
+        ASSERT_TRUE(radio(2)->isVisible()) << name.toStdString();
+        const QImage picture = testsupport::grab(dialog);
+        for (int n : {2, 3})
+            EXPECT_GE(testsupport::indicatorRimContrast(picture, radio(n)), 3.0) << name.toStdString() << " " << n;
+        dialog->close();
+        EXPECT_TRUE(freed());
+    }
+}
+
 TEST_F(OptionsFormTest, OkSavesAndAppliesTheChoice)
 {
     open();

@@ -8,6 +8,7 @@
 #include <QTest>
 
 using namespace apptest;
+using platform::TStyleManager;
 
 namespace {
 
@@ -61,6 +62,21 @@ TEST_F(UpdateQuestionTest, TextsAndHints)
               QStringLiteral("Sie erhalten keine Meldung, wenn neue Programmversionen verfügbar sind. \r\nDadurch "
                              "nutzen sie möglicherweise veraltete und fehlerhafte Versionen. "));
     dialog->close();
+}
+
+// The choices not taken are plainly visible in every style, the dark ones
+// included: their circle's rim stands out from the dialog.
+TEST_F(UpdateQuestionTest, UncheckedChoicesShowTheirCircleInEveryStyle)
+{
+    for (const QString &name : TStyleManager::styleNames()) {
+        TStyleManager::setStyle(name);
+        open(255);
+        const QImage picture = testsupport::grab(dialog);
+        for (int n : {2, 3})
+            EXPECT_GE(testsupport::indicatorRimContrast(picture, radio(n)), 3.0) << name.toStdString() << " " << n;
+        dialog->close();
+        EXPECT_TRUE(freed());
+    }
 }
 
 TEST_F(UpdateQuestionTest, EveryWayOfClosingStoresTheChoice)

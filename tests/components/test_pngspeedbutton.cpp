@@ -6,7 +6,11 @@
 #include <QEnterEvent>
 #include <QPainter>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
+
+#include "testsupport.h"
+#include "widgettestsupport.h"
 
 using namespace platform;
 
@@ -156,6 +160,53 @@ TEST_F(SpeedButtonTest, GreyStyleLooksLikeThePlatformsFlatButton)
     EXPECT_NE(pixel(parent, 20, 20), style(scHintGradientEnd));
     enter(*b);
     EXPECT_NE(pixel(parent, 20, 20), background);
+}
+
+// The best contrast between two pictures of the same place, pixel by pixel.
+double clearestDifference(const QImage &a, const QImage &b)
+{
+    double best = 1;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            best = std::max(best, testsupport::contrastRatio(a.pixelColor(x, y), b.pixelColor(x, y)));
+    return best;
+}
+
+// In every style a button shows whether it is hot, held with the mouse or
+// down (a toggle), each plainly told from the others.
+TEST_F(SpeedButtonTest, HotHeldAndDownLooksInEveryStyle)
+{
+    QImage glyph(16, 16, QImage::Format_ARGB32);
+    glyph.fill(QColor(200, 60, 40));
+    for (const QString &name : TStyleManager::styleNames()) {
+        TStyleManager::setStyle(name);
+        const std::string what = name.toStdString();
+        QWidget parent;
+        parent.resize(40, 40);
+        auto *b = new TPngSpeedButton(&parent);
+        b->setGeometry(4, 4, 32, 32);
+        b->SetPngImage(glyph);
+        auto look = [&] { return testsupport::grab(&parent); };
+
+        const QImage normal = look();
+        enter(*b);
+        const QImage hot = look();
+        QTest::mousePress(b, Qt::LeftButton, {}, QPoint(16, 16));
+        const QImage held = look();
+        QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(16, 16));
+        leave(*b);
+        b->SetGroupIndex(1);
+        b->SetDown(true);
+        const QImage down = look();
+        enter(*b);
+        const QImage downHot = look();
+
+        EXPECT_GE(clearestDifference(hot, normal), 1.3) << what;
+        EXPECT_GE(clearestDifference(held, normal), 1.5) << what;
+        EXPECT_GE(clearestDifference(held, hot), 1.5) << what;
+        EXPECT_GE(clearestDifference(down, normal), 1.5) << what;
+        EXPECT_GE(clearestDifference(downHot, hot), 1.5) << what;
+    }
 }
 
 TEST_F(SpeedButtonTest, VerticalButtonUnderTheSystemStyleUsesTheFixedGreys)

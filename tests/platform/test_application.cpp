@@ -38,11 +38,13 @@ TEST(Dialogs, RealDialogHasGermanButtonsAndPlainText)
 {
     auto previous = dialogs::setInterceptor({});
     QStringList captions;
+    QString title;
     Qt::TextFormat format = Qt::AutoText;
     QTimer::singleShot(0, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         format = box->textFormat();
+        title = box->windowTitle();
         for (QAbstractButton *b : box->buttons())
             captions << b->text();
         for (QAbstractButton *b : box->buttons())
@@ -54,8 +56,32 @@ TEST(Dialogs, RealDialogHasGermanButtonsAndPlainText)
     dialogs::setInterceptor(std::move(previous));
     EXPECT_EQ(r, dialogs::mrNo);
     EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(title, QStringLiteral("Update"));
     captions.sort();
     EXPECT_EQ(captions, (QStringList{"&Ja", "&Nein"}));
+}
+
+// Captions are exactly the program's texts: a message without a title of its
+// own shows the application's title, and no display name is set that a
+// desktop would append to every caption (" — Taviron").
+TEST(Dialogs, CaptionsStandAlone)
+{
+    auto previous = dialogs::setInterceptor({});
+    QString title;
+    QTimer::singleShot(0, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        box->close();
+    });
+    dialogs::showMessage(QStringLiteral("modules="));
+    dialogs::setInterceptor(std::move(previous));
+    EXPECT_EQ(title, QStringLiteral("Taviron"));
+
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("probe"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
+    QCoreApplication::setApplicationName(name);
 }
 
 } // namespace

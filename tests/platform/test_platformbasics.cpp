@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QStandardPaths>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -115,12 +116,59 @@ TEST(SystemShell, WindowsCommandLineKeepsEachArgumentWhole)
         EXPECT_EQ(windowsCommandLine(c.args), QString::fromUtf8(c.line)) << c.line;
 }
 
-TEST(SystemShell, ElevationWithoutPkexecFails)
+// pkexec stands in as a script on the search path that notes its arguments
+// and ends with the exit code the raised copy would have.
+struct PkexecCase {
+    const char *name;
+    bool present;
+    int exitCode;
+    Elevation expected;
+};
+
+std::ostream &operator<<(std::ostream &os, const PkexecCase &c)
 {
-    if (!QStandardPaths::findExecutable(QStringLiteral("pkexec")).isEmpty())
-        GTEST_SKIP() << "pkexec is installed here; the failing path cannot be shown";
-    SystemShell sh;
-    EXPECT_FALSE(sh.runElevated(QStringLiteral("/bin/true"), {}));
+    return os << c.name;
 }
+
+class SystemShellElevationTest : public ::testing::TestWithParam<PkexecCase> {};
+
+TEST_P(SystemShellElevationTest, WaitsForTheRaisedCopyAndReadsItsExitCode)
+{
+    const PkexecCase c = GetParam();
+    testsupport::TempDir dir;
+    if (c.present) {
+        const QString script = dir.write(
+            QStringLiteral("pkexec"),
+            QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"%1\"\nexit %2\n")
+                .arg(dir.file(QStringLiteral("args")))
+                .arg(c.exitCode)
+                .toUtf8());
+        QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+    }
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", dir.path().toUtf8());
+    const Elevation result = SystemShell().runElevated(
+        QStringLiteral("/opt/taviron/taviron"), {QStringLiteral("-channel=beta; rm -rf ~"), QStringLiteral("-channelforce")});
+    qputenv("PATH", savedPath);
+
+    EXPECT_EQ(result, c.expected);
+    if (c.present) {
+        EXPECT_EQ(testsupport::readFile(dir.file(QStringLiteral("args"))),
+                  QByteArray("/opt/taviron/taviron\n-channel=beta; rm -rf ~\n-channelforce\n"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, SystemShellElevationTest,
+    ::testing::Values(PkexecCase{"stored", true, 0, Elevation::Done},
+                      PkexecCase{"write failed", true, 1, Elevation::Failed},
+                      PkexecCase{"password dialog dismissed", true, 126, Elevation::Failed},
+                      PkexecCase{"not authorized", true, 127, Elevation::Failed},
+                      PkexecCase{"no pkexec", false, 0, Elevation::Failed}),
+    [](const auto &info) {
+        std::string n = info.param.name;
+        std::replace(n.begin(), n.end(), ' ', '_');
+        return n;
+    });
 
 } // namespace

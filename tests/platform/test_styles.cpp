@@ -2,9 +2,15 @@
 #include "platform/styles.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+
+#include "testsupport.h"
+#include "widgettestsupport.h"
 
 using namespace platform;
 
@@ -118,6 +124,55 @@ TEST_F(StylesTest, CategoryButtonStatesAreToldApart)
         EXPECT_NE(selected.fill, hot.fill) << name.toStdString();
         // the selected rim stands out from the plain one
         EXPECT_GT(std::abs(luminance(selected.border) - luminance(normal.border)), 40) << name.toStdString();
+    }
+}
+
+// Before any style is chosen the application has the unstyled look, drawn
+// as the styles draw it (the unstyled look is a style like the others).
+TEST(StyleStart, TheApplicationStartsInTheUnstyledLook)
+{
+    EXPECT_EQ(TStyleManager::activeStyleName(), QStringLiteral("Windows"));
+    QWidget window;
+    window.resize(220, 40);
+    auto *radio = new QRadioButton(QStringLiteral("Manuell suchen"), &window);
+    radio->move(20, 10);
+    EXPECT_GE(testsupport::indicatorRimContrast(testsupport::grab(&window), radio), 3.0);
+}
+
+// Radio buttons and check boxes show a rim that stands out from the window
+// behind them, and a checked mark that stands out from their inside, in
+// every style; Fusion's own rim nearly vanishes on dark panels.
+TEST_F(StylesTest, IndicatorsShowTheirRimAndMarkInEveryStyle)
+{
+    for (const QString &name : TStyleManager::styleNames()) {
+        TStyleManager::setStyle(name);
+        QWidget window;
+        window.resize(220, 80);
+        auto *radio = new QRadioButton(QStringLiteral("Manuell suchen"), &window);
+        radio->move(20, 10);
+        auto *check = new QCheckBox(QStringLiteral("Limbus"), &window);
+        check->move(20, 44);
+        for (QAbstractButton *b : {static_cast<QAbstractButton *>(radio), static_cast<QAbstractButton *>(check)}) {
+            const std::string what = name.toStdString() + (b == radio ? " radio" : " check");
+            b->setChecked(false);
+            const QImage unchecked = testsupport::grab(&window);
+            EXPECT_EQ(testsupport::indicatorBackground(unchecked, b), window.palette().color(QPalette::Window)) << what;
+            EXPECT_GE(testsupport::indicatorRimContrast(unchecked, b), 3.0) << what;
+
+            b->setChecked(true);
+            const QImage checked = testsupport::grab(&window);
+            const QRect r = testsupport::indicatorRect(b);
+            double mark = 1;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    mark = std::max(mark, testsupport::contrastRatio(checked.pixelColor(x, y), unchecked.pixelColor(x, y)));
+            EXPECT_GE(mark, 3.0) << what;
+
+            // Disabled, the rim fades but is still there.
+            b->setEnabled(false);
+            EXPECT_GE(testsupport::indicatorRimContrast(testsupport::grab(&window), b), 1.5) << what;
+            b->setEnabled(true);
+        }
     }
 }
 

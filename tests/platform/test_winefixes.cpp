@@ -5,6 +5,7 @@
 #include "platform/winefixes.h"
 #include "testsupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -150,12 +151,29 @@ TEST(FilePermissions, CanWriteFile)
     EXPECT_TRUE(checkFileAccess(GENERIC_READ, readOnly));
 }
 
+// A missing file needs no raised rights when its folder lets the user create it.
+TEST(FilePermissions, CanCreateFile)
+{
+    TempDir dir;
+    const QString existing = dir.write(QStringLiteral("cfg.ini"), "[VERSION]\r\n");
+    QDir(dir.path()).mkdir(QStringLiteral("locked"));
+    const QString locked = dir.file(QStringLiteral("locked"));
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                      | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+
+    EXPECT_TRUE(canCreateFile(dir.file(QStringLiteral("missing.ini"))));
+    EXPECT_FALSE(canCreateFile(existing));
+    EXPECT_FALSE(canCreateFile(locked + QStringLiteral("/cfg.ini")));
+    EXPECT_FALSE(canCreateFile(dir.file(QStringLiteral("no/such/folder/cfg.ini"))));
+}
+
 TEST(FilePermissions, RunElevatedGoesThroughTheShellWithArguments)
 {
     ScopedRecordingShell shell;
     shell.result = false; // declined
-    EXPECT_FALSE(runElevated(QStringLiteral("/opt/taviron/taviron"),
-                             {QStringLiteral("-channel=beta; rm -rf ~"), QStringLiteral("-channelforce")}));
+    EXPECT_EQ(runElevated(QStringLiteral("/opt/taviron/taviron"),
+                          {QStringLiteral("-channel=beta; rm -rf ~"), QStringLiteral("-channelforce")}),
+              Elevation::Failed);
     ASSERT_EQ(shell.calls.size(), 1);
     EXPECT_EQ(shell.calls[0].verb, RecordingShell::Verb::RunElevated);
     EXPECT_EQ(shell.calls[0].args, (QStringList{"-channel=beta; rm -rf ~", "-channelforce"}));

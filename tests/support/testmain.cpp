@@ -8,7 +8,6 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::TavironApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Taviron"));
     platform::setTerminateAction({});
     return testsupport::runAllTests(argc, argv);
 }
