@@ -42,7 +42,8 @@ std::vector<Combatant> makeFight()
         c.setAuP(32);
         c.setAsPMax(i % 3 == 0 ? 25 : 0);
         c.setAsP(c.AsPMax());
-        c.setWeapon(TFighterWeapon{.name = QStringLiteral("Säbel"), .tp = QStringLiteral("1W6+3"), .at = 12, .pa = 10});
+        c.setWeapon(
+            TFighterWeapon{.name = QStringLiteral("Säbel"), .tp = QStringLiteral("1W6+3"), .at = 12, .pa = 10});
         c.setIniBasis(8 + i % 7);
         c.setIniDice(i % 13);
         c.setRS(i % 5);

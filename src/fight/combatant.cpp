@@ -89,21 +89,7 @@ Combatant &Combatant::operator=(const Combatant &other)
 
 void Combatant::copyFrom(const Combatant &other)
 {
-    m_number = other.m_number;
-    m_name = other.m_name;
-    m_lep = other.m_lep;
-    m_aup = other.m_aup;
-    m_asp = other.m_asp;
-    m_lepMax = other.m_lepMax;
-    m_aupMax = other.m_aupMax;
-    m_aspMax = other.m_aspMax;
-    m_weapon = other.m_weapon;
-    m_iniBasis = other.m_iniBasis;
-    m_iniDice = other.m_iniDice;
-    m_iniMod = other.m_iniMod;
-    m_rs = other.m_rs;
-    m_ws = other.m_ws;
-    m_wunden = other.m_wunden;
+    m_values = other.m_values;
     m_actions.clear();
     m_actions.reserve(other.m_actions.size());
     for (const auto &a : other.m_actions)
@@ -114,62 +100,65 @@ void Combatant::copyFrom(const Combatant &other)
 void Combatant::setWound(int zone, int count)
 {
     if (zone >= 0 && zone < 8)
-        m_wunden[size_t(zone)] = woundByte(count);
+        m_values.Wunden[size_t(zone)] = woundByte(count);
 }
 
 void Combatant::addWounds(int zone, int count)
 {
     if (zone >= 0 && zone < 8)
-        m_wunden[size_t(zone)] = woundByte(static_cast<long long>(m_wunden[size_t(zone)]) + count);
+        m_values.Wunden[size_t(zone)] = woundByte(static_cast<long long>(m_values.Wunden[size_t(zone)]) + count);
 }
 
 int Combatant::LoadFromFighterData(const TFighterData &data)
 {
-    m_name = data.Name();
-    m_lep = data.Lep();
-    m_aup = data.AuP();
-    m_asp = data.AsP();
-    m_lepMax = data.LepMax();
-    m_aupMax = data.AuPMax();
-    m_aspMax = data.AsPMax();
-    m_weapon = data.weapon();
-    m_iniBasis = data.ini();
-    m_rs = data.RS();
-    m_ws = data.Ws();
+    m_values.kname = data.Name();
+    m_values.LeP = data.Lep();
+    m_values.AuP = data.AuP();
+    m_values.AsP = data.AsP();
+    m_values.LePMax = data.LepMax();
+    m_values.AuPMax = data.AuPMax();
+    m_values.AsPMax = data.AsPMax();
+    m_values.weapon = data.weapon();
+    m_values.IniBasis = data.ini();
+    m_values.RS = data.RS();
+    m_values.WS = data.Ws();
     int inserted = 0;
     for (int inimod : data.AdditionalActions())
         inserted += AddAction(inimod, true) ? 1 : 0;
     return inserted;
 }
 
+int Combatant::weaponValue(int base, int TStatus::*mod) const
+{
+    const TWunden &w = m_values.Wunden;
+    long long v = static_cast<long long>(base) - capped(w, 2) - capped(w, 3)
+                  - 2 * (capped(w, 4) + capped(w, 5) + capped(w, 6) + capped(w, 7));
+    for (const TStatus &s : m_status)
+        v += s.*mod;
+    return numbers::saturate(v);
+}
+
 int Combatant::actAT() const
 {
-    long long v = m_weapon.at - capped(m_wunden, 2) - capped(m_wunden, 3)
-                  - 2 * (capped(m_wunden, 4) + capped(m_wunden, 5) + capped(m_wunden, 6) + capped(m_wunden, 7));
-    for (const TStatus &s : m_status)
-        v += s.atmod;
-    return numbers::saturate(v);
+    return weaponValue(m_values.weapon.at, &TStatus::atmod);
 }
 
 int Combatant::actPA() const
 {
-    long long v = m_weapon.pa - capped(m_wunden, 2) - capped(m_wunden, 3)
-                  - 2 * (capped(m_wunden, 4) + capped(m_wunden, 5) + capped(m_wunden, 6) + capped(m_wunden, 7));
-    for (const TStatus &s : m_status)
-        v += s.pamod;
-    return numbers::saturate(v);
+    return weaponValue(m_values.weapon.pa, &TStatus::pamod);
 }
 
 int Combatant::actIniBasis() const
 {
-    const long long v = static_cast<long long>(m_iniBasis) - 2 * capped(m_wunden, 1) - capped(m_wunden, 3)
-                        - 2 * (capped(m_wunden, 6) + capped(m_wunden, 7));
+    const TWunden &w = m_values.Wunden;
+    const long long v =
+        static_cast<long long>(m_values.IniBasis) - 2 * capped(w, 1) - capped(w, 3) - 2 * (capped(w, 6) + capped(w, 7));
     return numbers::saturate(v);
 }
 
 int Combatant::actIniMod() const
 {
-    long long v = m_iniMod;
+    long long v = m_values.IniMod;
     for (const TStatus &s : m_status)
         v += s.inimod;
     return numbers::saturate(v);
@@ -177,21 +166,21 @@ int Combatant::actIniMod() const
 
 int Combatant::actIni() const
 {
-    return numbers::saturate(static_cast<long long>(actIniBasis()) + m_iniDice + actIniMod());
+    return numbers::saturate(static_cast<long long>(actIniBasis()) + m_values.IniDice + actIniMod());
 }
 
 int Combatant::wundenCount() const
 {
     int n = 0;
-    for (quint8 w : m_wunden)
+    for (quint8 w : m_values.Wunden)
         n += w;
     return n;
 }
 
 bool Combatant::isKampfunfähig() const
 {
-    const TWunden &w = m_wunden;
-    if (w[6] >= 3 || w[7] >= 3 || m_lep < 6 || w[1] >= 3 || w[2] >= 3 || w[3] >= 3)
+    const TWunden &w = m_values.Wunden;
+    if (w[6] >= 3 || w[7] >= 3 || m_values.LeP < 6 || w[1] >= 3 || w[2] >= 3 || w[3] >= 3)
         return true;
     return std::any_of(m_status.begin(), m_status.end(), [](const TStatus &s) { return !s.canfight; });
 }
@@ -200,13 +189,13 @@ int Combatant::hit(int hp, TtpKind dk, bool wunden, int wsmod)
 {
     long long h = hp;
     if (dk == tpk_TP || dk == tpk_TPA)
-        h = std::max(0LL, h - m_rs);
+        h = std::max(0LL, h - m_values.RS);
     if (dk == tpk_TPA || dk == tpk_SPA) {
-        setAuP(numbers::satAdd(m_aup, -h));
+        setAuP(numbers::satAdd(m_values.AuP, -h));
         h = numbers::roundHalfAway(static_cast<long double>(h) / 2);
     }
-    setLeP(numbers::satAdd(m_lep, -h));
-    return woundsFromDamage(numbers::saturate(h), m_ws, wsmod, wunden);
+    setLeP(numbers::satAdd(m_values.LeP, -h));
+    return woundsFromDamage(numbers::saturate(h), m_values.WS, wsmod, wunden);
 }
 
 bool Combatant::AddAction(int inimod, bool available)
@@ -326,43 +315,10 @@ QList<TStatus> Combatant::countDownStatus()
 TFighterInternalData Combatant::CreateInternalData() const
 {
     TFighterInternalData d;
-    d.Number = m_number;
-    d.kname = m_name;
-    d.LeP = m_lep;
-    d.AuP = m_aup;
-    d.AsP = m_asp;
-    d.LePMax = m_lepMax;
-    d.AuPMax = m_aupMax;
-    d.AsPMax = m_aspMax;
-    d.weapon = m_weapon;
-    d.IniBasis = m_iniBasis;
-    d.IniDice = m_iniDice;
-    d.IniMod = m_iniMod;
-    d.RS = m_rs;
-    d.WS = m_ws;
-    d.Wunden = m_wunden;
+    static_cast<CombatantValues &>(d) = m_values;
     d.setActionArray(m_actions);
     d.setStatusArray(m_status);
     return d;
-}
-
-void Combatant::loadValues(const TFighterInternalData &d)
-{
-    m_number = d.Number;
-    m_name = d.kname;
-    m_lep = d.LeP;
-    m_aup = d.AuP;
-    m_asp = d.AsP;
-    m_lepMax = d.LePMax;
-    m_aupMax = d.AuPMax;
-    m_aspMax = d.AsPMax;
-    m_weapon = d.weapon;
-    m_iniBasis = d.IniBasis;
-    m_iniDice = d.IniDice;
-    m_iniMod = d.IniMod;
-    m_rs = d.RS;
-    m_ws = d.WS;
-    m_wunden = d.Wunden;
 }
 
 void Combatant::LoadFromInternalData(const TFighterInternalData &d)

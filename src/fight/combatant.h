@@ -97,42 +97,45 @@ public:
     QObject *owner() const { return m_owner; }
     void setOwner(QObject *owner) { m_owner = owner; }
 
+    // All values at once.
+    const CombatantValues &values() const { return m_values; }
+
     // Values. The setters store as given, except AuP and AsP, which store a
     // value below 0 as 0.
-    int number() const { return m_number; }
-    void setNumber(int v) { m_number = v; }
-    const QString &kname() const { return m_name; }
-    void setKname(const QString &v) { m_name = v; }
-    int LeP() const { return m_lep; }
-    void setLeP(int v) { m_lep = v; }
-    int AuP() const { return m_aup; }
-    void setAuP(int v) { m_aup = v < 0 ? 0 : v; }
-    int AsP() const { return m_asp; }
-    void setAsP(int v) { m_asp = v < 0 ? 0 : v; }
-    int LePMax() const { return m_lepMax; }
-    void setLePMax(int v) { m_lepMax = v; }
-    int AuPMax() const { return m_aupMax; }
-    void setAuPMax(int v) { m_aupMax = v; }
-    int AsPMax() const { return m_aspMax; }
-    void setAsPMax(int v) { m_aspMax = v; }
-    const TFighterWeapon &weapon() const { return m_weapon; }
-    void setWeapon(const TFighterWeapon &w) { m_weapon = w; }
-    int IniBasis() const { return m_iniBasis; }
-    void setIniBasis(int v) { m_iniBasis = v; }
+    int number() const { return m_values.Number; }
+    void setNumber(int v) { m_values.Number = v; }
+    const QString &kname() const { return m_values.kname; }
+    void setKname(const QString &v) { m_values.kname = v; }
+    int LeP() const { return m_values.LeP; }
+    void setLeP(int v) { m_values.LeP = v; }
+    int AuP() const { return m_values.AuP; }
+    void setAuP(int v) { m_values.AuP = v < 0 ? 0 : v; }
+    int AsP() const { return m_values.AsP; }
+    void setAsP(int v) { m_values.AsP = v < 0 ? 0 : v; }
+    int LePMax() const { return m_values.LePMax; }
+    void setLePMax(int v) { m_values.LePMax = v; }
+    int AuPMax() const { return m_values.AuPMax; }
+    void setAuPMax(int v) { m_values.AuPMax = v; }
+    int AsPMax() const { return m_values.AsPMax; }
+    void setAsPMax(int v) { m_values.AsPMax = v; }
+    const TFighterWeapon &weapon() const { return m_values.weapon; }
+    void setWeapon(const TFighterWeapon &w) { m_values.weapon = w; }
+    int IniBasis() const { return m_values.IniBasis; }
+    void setIniBasis(int v) { m_values.IniBasis = v; }
     // The initiative dice of this fight (0 to 12 from the dice menu).
-    int IniDice() const { return m_iniDice; }
-    void setIniDice(int v) { m_iniDice = v; }
+    int IniDice() const { return m_values.IniDice; }
+    void setIniDice(int v) { m_values.IniDice = v; }
     // The INI modifier; the wound zone dialog subtracts its INI rolls from it.
-    int IniMod() const { return m_iniMod; }
-    void setIniMod(int v) { m_iniMod = v; }
-    int RS() const { return m_rs; }
-    void setRS(int v) { m_rs = v; }
-    int WS() const { return m_ws; }
-    void setWS(int v) { m_ws = v; }
+    int IniMod() const { return m_values.IniMod; }
+    void setIniMod(int v) { m_values.IniMod = v; }
+    int RS() const { return m_values.RS; }
+    void setRS(int v) { m_values.RS = v; }
+    int WS() const { return m_values.WS; }
+    void setWS(int v) { m_values.WS = v; }
 
     // Wounds per zone.
-    const TWunden &Wunden() const { return m_wunden; }
-    void setWunden(const TWunden &w) { m_wunden = w; }
+    const TWunden &Wunden() const { return m_values.Wunden; }
+    void setWunden(const TWunden &w) { m_values.Wunden = w; }
     // Sets one zone's count, held inside 0 to 255; nothing for a zone
     // outside 0 to 7.
     void setWound(int zone, int count);
@@ -211,30 +214,18 @@ public:
     // actions (AddAction for each entry, so a repeated inimod is dropped) and
     // the status effects (AddStatus for each).
     void LoadFromInternalData(const TFighterInternalData &data);
-    // Only the values of a snapshot: number, name, points, weapon, INI
-    // parts, RS, WS and wounds, written directly.
-    void loadValues(const TFighterInternalData &data);
+    // Writes all values directly, as a snapshot or an inline editor has
+    // them.
+    void loadValues(const CombatantValues &values) { m_values = values; }
 
 private:
     void copyFrom(const Combatant &other);
+    // A weapon value less the wound penalties plus the status effects' mod.
+    int weaponValue(int base, int TStatus::*mod) const;
     void freeRemoved();
 
     QObject *m_owner = nullptr;
-    int m_number = 0;
-    QString m_name;
-    int m_lep = 0;
-    int m_aup = 0;
-    int m_asp = 0;
-    int m_lepMax = 0;
-    int m_aupMax = 0;
-    int m_aspMax = 0;
-    TFighterWeapon m_weapon;
-    int m_iniBasis = 0;
-    int m_iniDice = 0;
-    int m_iniMod = 0;
-    int m_rs = 0;
-    int m_ws = 0;
-    TWunden m_wunden{};
+    CombatantValues m_values;
     std::vector<std::unique_ptr<TAktion>> m_actions;
     // Actions taken out of the list, kept valid until the next AddActions.
     std::vector<std::unique_ptr<TAktion>> m_removed;

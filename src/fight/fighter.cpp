@@ -1,12 +1,11 @@
 #include "fight/fighter.h"
 
 #include "fight/fighterdialogs.h"
+#include "platform/balloonhint.h"
 #include "platform/dialogs.h"
 #include "platform/xmldoc.h"
 
 #include <QFileInfo>
-#include <QTextDocument>
-#include <QToolTip>
 
 namespace {
 
@@ -17,15 +16,16 @@ constexpr QSize kPanelSize{247, 128};
 
 TFighter::TFighter(QWidget *aOwner)
     : QFrame(aOwner)
+    , BalloonHint1(new platform::TBalloonHint(this))
 {
     m_model.setOwner(this);
     setFixedSize(kPanelSize);
+    BalloonHint1->setObjectName(QStringLiteral("BalloonHint1"));
+    BalloonHint1->setDelay(200);
+    BalloonHint1->setHideAfter(15000);
 }
 
-TFighter::~TFighter()
-{
-    HideBalloon();
-}
+TFighter::~TFighter() = default;
 
 TFighter *TFighter::of(const fight::Combatant *c)
 {
@@ -248,7 +248,7 @@ void TFighter::countDownCommand(bool withMouseHandling)
     if (!notice.message.isEmpty())
         ShowBalloon(notice.title + QStringLiteral("  "), notice.message + QStringLiteral("  "), kNameLinePos);
     else
-        HideBalloon();
+        BalloonHint1->HideHint();
     RefreshNameLabel();
     RefreshAtPaLabel();
     RefreshIniLabel();
@@ -316,7 +316,7 @@ void TFighter::commonMouseHandling()
         focusParent();
     if (!m_selected && onSelect)
         onSelect(this);
-    HideBalloon();
+    BalloonHint1->HideHint();
 }
 
 void TFighter::focusParent()
@@ -367,18 +367,7 @@ void TFighter::RefreshAllLabels()
 
 void TFighter::ShowBalloon(const QString &title, const QString &text, QPoint anchor)
 {
-    m_balloonTitle = title;
-    m_balloonText = text;
-    m_balloonShowing = true;
-    const QString html = QStringLiteral("<b>%1</b>%2").arg(
-        title.toHtmlEscaped(), Qt::convertFromPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"))));
-    QToolTip::showText(mapToGlobal(anchor), html, this, QRect(), 15000);
-}
-
-void TFighter::HideBalloon()
-{
-    if (!m_balloonShowing)
-        return;
-    m_balloonShowing = false;
-    QToolTip::hideText();
+    BalloonHint1->setTitle(title);
+    BalloonHint1->setDescription(text);
+    BalloonHint1->ShowHint(mapToGlobal(anchor));
 }

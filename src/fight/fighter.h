@@ -23,6 +23,10 @@
 
 class TFighter;
 
+namespace platform {
+class TBalloonHint;
+}
+
 using TFighterEvent = std::function<void(TFighter *sender)>;
 using TFighterKeyEvent = std::function<void(QObject *sender, int &key, Qt::KeyboardModifiers shift)>;
 
@@ -44,9 +48,6 @@ class TFighter : public QFrame {
     Q_PROPERTY(int actIni READ actIni)
     Q_PROPERTY(int actIniMod READ actIniMod)
     Q_PROPERTY(bool Selected READ Selected WRITE setSelected)
-    Q_PROPERTY(QString balloonTitle READ balloonTitle)
-    Q_PROPERTY(QString balloonText READ balloonText)
-    Q_PROPERTY(bool balloonShowing READ balloonShowing)
 
 public:
     // A panel of the size of its background shape, with the main action.
@@ -198,12 +199,12 @@ public:
     // All five: name, points, AT/PA, INI, status.
     void RefreshAllLabels();
 
-    // The balloon hint at a point of the panel (the name line, the LeP bar).
+    // Shows the balloon hint pointing at a point of the panel (the name
+    // line, the LeP bar).
     void ShowBalloon(const QString &title, const QString &text, QPoint anchor);
-    void HideBalloon();
-    QString balloonTitle() const { return m_balloonTitle; }
-    QString balloonText() const { return m_balloonText; }
-    bool balloonShowing() const { return m_balloonShowing; }
+
+    // The panel's balloon: shows 200 ms after it is asked, hides after 15 s.
+    platform::TBalloonHint *BalloonHint1;
 
     // An inline editor of the panel is open; the common mouse handling then
     // leaves the focus where it is.
@@ -226,7 +227,4 @@ private:
 
     fight::Combatant m_model;
     bool m_selected = false;
-    QString m_balloonTitle;
-    QString m_balloonText;
-    bool m_balloonShowing = false;
 };

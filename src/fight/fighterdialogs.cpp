@@ -30,6 +30,12 @@ public:
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setFileMode(QFileDialog::AnyFile);
         dlg.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+        // The program loads no translation of Qt's own texts.
+        dlg.setLabelText(QFileDialog::LookIn, QStringLiteral("Speichern in:"));
+        dlg.setLabelText(QFileDialog::FileName, QStringLiteral("Datei&name:"));
+        dlg.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
+        dlg.setLabelText(QFileDialog::Accept, QStringLiteral("&Speichern"));
+        dlg.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
         dlg.setNameFilters(filters);
         dlg.selectNameFilter(filters.first());
         dlg.selectFile(suggested);

@@ -5,7 +5,6 @@
 // combatant as an element "fighterdata", and the panel's export writes one
 // to a file of its own. Qt Core only.
 
-#include "core/fighterdata.h"
 #include "fight/fightertypes.h"
 
 #include <QList>
@@ -16,22 +15,9 @@
 
 class TAktion;
 
-struct TFighterInternalData {
-    int Number = 0; // the combatant's number; not part of the XML element
-    QString kname;
-    int LeP = 0;
-    int AuP = 0;
-    int AsP = 0;
-    int LePMax = 0;
-    int AuPMax = 0;
-    int AsPMax = 0;
-    TFighterWeapon weapon;
-    int IniBasis = 0;
-    int IniDice = 0;
-    int IniMod = 0;
-    int RS = 0;
-    int WS = 0;
-    TWunden Wunden{};
+// The values (Number, kname, LeP, AuP, AsP, their maxima, weapon, IniBasis,
+// IniDice, IniMod, RS, WS, Wunden) come from fight::CombatantValues.
+struct TFighterInternalData : fight::CombatantValues {
     QList<TAktionInternal> ActionArray; // in the combatant's list order
     QList<TStatus> StatusArray;         // in the combatant's list order
 

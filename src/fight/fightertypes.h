@@ -6,6 +6,8 @@
 // with the small rules on them (wound penalty texts, status order).
 // Qt Core only.
 
+#include "core/fighterdata.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -71,6 +73,29 @@ int compareStatus(const TStatus &a, const TStatus &b);
 QString WoundEffectText(int zone, int existing, int added);
 
 namespace fight {
+
+// A combatant's values without its actions and status effects: what the
+// model holds and a snapshot copies. Written directly, these are not
+// clamped (loading a snapshot restores AuP -2 as -2).
+struct CombatantValues {
+    int Number = 0; // the combatant's place among the panels: 0, 1, 2, ...
+    QString kname;
+    int LeP = 0; // current points; LeP may be below 0
+    int AuP = 0;
+    int AsP = 0;
+    int LePMax = 0;
+    int AuPMax = 0;
+    int AsPMax = 0;
+    TFighterWeapon weapon;
+    int IniBasis = 0;
+    int IniDice = 0; // the initiative dice of this fight (0 to 12 from the dice menu)
+    int IniMod = 0;  // the wound zone dialog subtracts its INI rolls from it
+    int RS = 0;
+    int WS = 0;
+    TWunden Wunden{};
+
+    friend bool operator==(const CombatantValues &, const CombatantValues &) = default;
+};
 
 // The zone names: "" for zone 0, "Kopf", "Brust", "Bauch", "l. Arm",
 // "r. Arm", "l. Bein", "r. Bein"; "" for any other number.

@@ -1,5 +1,25 @@
 #include "fight/fightundostack.h"
 
+namespace {
+
+// Takes the entry at the back of a list: its number and mode, and its
+// snapshot for the caller; number -1 and null when the list is empty.
+template <class List>
+std::unique_ptr<TFighterInternalData> takeBack(List &list, int &number, TUndoMode &mode)
+{
+    if (list.empty()) {
+        number = -1;
+        return nullptr;
+    }
+    TUndoElement e = std::move(list.back());
+    list.pop_back();
+    number = e.number;
+    mode = e.mode;
+    return std::move(e.data);
+}
+
+} // namespace
+
 TFightUndoStack::TFightUndoStack() = default;
 
 TFightUndoStack::~TFightUndoStack() = default;
@@ -18,15 +38,7 @@ void TFightUndoStack::push(int number, TUndoMode mode, std::unique_ptr<TFighterI
 
 std::unique_ptr<TFighterInternalData> TFightUndoStack::pop(int &number, TUndoMode &mode)
 {
-    if (m_undo.empty()) {
-        number = -1;
-        return nullptr;
-    }
-    TUndoElement e = std::move(m_undo.back());
-    m_undo.pop_back();
-    number = e.number;
-    mode = e.mode;
-    return std::move(e.data);
+    return takeBack(m_undo, number, mode);
 }
 
 void TFightUndoStack::Clear()
@@ -41,15 +53,7 @@ void TFightUndoStack::pushRedo(int number, TUndoMode mode, std::unique_ptr<TFigh
 
 std::unique_ptr<TFighterInternalData> TFightUndoStack::popRedo(int &number, TUndoMode &mode)
 {
-    if (m_redo.empty()) {
-        number = -1;
-        return nullptr;
-    }
-    TUndoElement e = std::move(m_redo.back());
-    m_redo.pop_back();
-    number = e.number;
-    mode = e.mode;
-    return std::move(e.data);
+    return takeBack(m_redo, number, mode);
 }
 
 void TFightUndoStack::ClearRedo()

@@ -3,6 +3,7 @@
 
 #include "fight/fighter.h"
 #include "fight/fighterdialogs.h"
+#include "platform/balloonhint.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/xmldoc.h"
@@ -98,7 +99,8 @@ protected:
         f.setLePMax(30);
         f.setAuP(30);
         f.setAuPMax(30);
-        f.setWeapon(TFighterWeapon{.name = QStringLiteral("Schwert"), .tp = QStringLiteral("1W6+4"), .at = 12, .pa = 10});
+        f.setWeapon(
+            TFighterWeapon{.name = QStringLiteral("Schwert"), .tp = QStringLiteral("1W6+4"), .at = 12, .pa = 10});
         f.setWS(6);
         f.setSelected(true);
         f.onSelect = [this](TFighter *s) { log(s, "select"); };
@@ -274,15 +276,16 @@ TEST_F(Panel, CountDownShowsTheEndMessages)
     f.AddStatus(b);
     f.AddStatus(makeStatus(QStringLiteral("am Boden"), 2));
     f.countDownCommand(false);
-    EXPECT_TRUE(f.balloonShowing());
-    EXPECT_EQ(f.balloonTitle(), QStringLiteral("Statusänderungen  "));
-    EXPECT_EQ(f.balloonText(), QStringLiteral("Blitz ist vorbei\r\nZauber <Paralysis> fertig gezaubert!  "));
+    EXPECT_TRUE(f.BalloonHint1->Showing());
+    EXPECT_EQ(f.BalloonHint1->Title(), QStringLiteral("Statusänderungen  "));
+    EXPECT_EQ(f.BalloonHint1->Anchor(), f.mapToGlobal(TFighter::kNameLinePos));
+    EXPECT_EQ(f.BalloonHint1->Description(), QStringLiteral("Blitz ist vorbei\r\nZauber <Paralysis> fertig gezaubert!  "));
     ASSERT_EQ(f.statusList().size(), 1u);
     EXPECT_EQ(f.statusList()[0].aktionen, 1);
 
     // The last one ends without a message: the balloon goes.
     f.countDownCommand(false);
-    EXPECT_FALSE(f.balloonShowing());
+    EXPECT_FALSE(f.BalloonHint1->Showing());
     EXPECT_TRUE(f.statusList().empty());
 }
 
@@ -291,7 +294,7 @@ TEST_F(Panel, MouseHandlingSelectsAnUnselectedPanelAndHidesTheBalloon)
     f.ShowBalloon(QStringLiteral("T"), QStringLiteral("x"), TFighter::kNameLinePos);
     f.commonMouseHandling();
     EXPECT_EQ(takeEvents(), QString());
-    EXPECT_FALSE(f.balloonShowing());
+    EXPECT_FALSE(f.BalloonHint1->Showing());
 
     f.setSelected(false);
     f.AddStatus(makeStatus(QStringLiteral("Blitz"), 2));
@@ -389,8 +392,9 @@ TEST_F(Export, WritesOneCombatantAndSaysSo)
     f.Exportieren1Click();
     EXPECT_EQ(dialogs.opened, QStringList{"save Alrik.xml"});
     EXPECT_TRUE(recorder.requests.isEmpty());
-    EXPECT_EQ(f.balloonTitle(), QStringLiteral("Exportieren"));
-    EXPECT_EQ(f.balloonText(), QStringLiteral("Die Datei alrik.xml wurde gespeichert. "));
+    EXPECT_EQ(f.BalloonHint1->Title(), QStringLiteral("Exportieren"));
+    EXPECT_EQ(f.BalloonHint1->Description(), QStringLiteral("Die Datei alrik.xml wurde gespeichert. "));
+    EXPECT_EQ(f.BalloonHint1->Anchor(), f.mapToGlobal(TFighter::kLePBarPos));
 
     platform::XmlDocument doc;
     doc.loadFromFile(target("alrik.xml"));
@@ -415,12 +419,12 @@ TEST_F(Export, AnExistingFileIsOverwrittenOnlyAfterYes)
     EXPECT_EQ(recorder.requests[0].text, QStringLiteral("Die Datei \"Alrik.xml\" existiert bereits. Überschreiben?"));
     EXPECT_EQ(recorder.requests[0].buttons, platform::dialogs::mbYesNo);
     EXPECT_EQ(testsupport::readFile(file), QByteArray("alt"));
-    EXPECT_FALSE(f.balloonShowing());
+    EXPECT_FALSE(f.BalloonHint1->Showing());
 
     recorder.answers = {mrYes};
     f.Exportieren1Click();
     EXPECT_TRUE(testsupport::readFile(file).startsWith("<?xml"));
-    EXPECT_TRUE(f.balloonShowing());
+    EXPECT_TRUE(f.BalloonHint1->Showing());
 }
 
 TEST_F(Export, CancelWritesNothingAFailedWriteRaisesAndKeepsTheOldFile)
@@ -436,7 +440,7 @@ TEST_F(Export, CancelWritesNothingAFailedWriteRaisesAndKeepsTheOldFile)
     recorder.answers = {mrYes};
     EXPECT_THROW(f.Exportieren1Click(), platform::EInOutError);
     EXPECT_TRUE(QFileInfo(target("ziel")).isDir());
-    EXPECT_FALSE(f.balloonShowing());
+    EXPECT_FALSE(f.BalloonHint1->Showing());
 }
 
 TEST_F(Export, TheProgramsSaveDialogIsDrivenThroughItsWindow)
@@ -466,7 +470,7 @@ TEST_F(Export, TheProgramsSaveDialogIsDrivenThroughItsWindow)
     EXPECT_EQ(seen, QStringLiteral("Alrik.xml"));
     EXPECT_EQ(filters, (QStringList{"XML-Dateien (*.xml)", "Alle Dateien (*)"}));
     EXPECT_TRUE(QFileInfo::exists(target("export.xml")));
-    EXPECT_EQ(f.balloonText(), QStringLiteral("Die Datei export.xml wurde gespeichert. "));
+    EXPECT_EQ(f.BalloonHint1->Description(), QStringLiteral("Die Datei export.xml wurde gespeichert. "));
 }
 
 } // namespace

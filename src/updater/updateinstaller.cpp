@@ -1,0 +1,130 @@
+#include "updateinstaller.h"
+
+#include "filesigner.h"
+#include "platform/errors.h"
+#include "platform/inifile.h"
+#include "platform/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+const QString kStaged = QStringLiteral(".update-new");
+
+std::filesystem::path fsPath(const QString &p)
+{
+    return std::filesystem::path(p.toStdU16String());
+}
+
+} // namespace
+
+TUpdateInstaller::TUpdateInstaller(QString configFile, QString verificationKey)
+    : m_configFile(QFileInfo(configFile).absoluteFilePath()), m_key(std::move(verificationKey)),
+      m_updateDir(QFileInfo(m_configFile).absolutePath() + u'/'), m_config(m_configFile)
+{
+}
+
+QStringList TUpdateInstaller::restartArguments() const
+{
+    if (!m_installed)
+        return {};
+    return {QStringLiteral("-updatefrom=") + m_config.OldVersion()};
+}
+
+bool TUpdateInstaller::install()
+{
+    m_installed = false;
+    try {
+        m_installed = checkAndInstall();
+    } catch (const platform::Exception &e) {
+        m_error = e.message();
+    }
+    emptyUpdateFolder();
+    return m_installed;
+}
+
+bool TUpdateInstaller::checkAndInstall()
+{
+    if (!m_config.load()) {
+        m_error = QStringLiteral("Update configuration incomplete");
+        return false;
+    }
+    const TVersion oldVersion = StringToVersion(m_config.OldVersion());
+    StringToVersion(m_config.NewVersion());
+
+    TFileSigner signer;
+    signer.setKey(m_key);
+    const platform::IniFile tokens(m_updateDir + QStringLiteral("tokens.ini"));
+
+    // Which file goes where; every one signed, none older than what it replaces.
+    QStringList sources, targets;
+    const QString appPath = QDir::fromNativeSeparators(m_config.AppPath());
+    const QString programDir = appPath.endsWith(u'/') ? appPath : appPath + u'/';
+    for (const QString &file : m_config.Files()) {
+        const QString name = QFileInfo(file).fileName();
+        if (QDir::fromNativeSeparators(file) != m_updateDir + name || !platform::paths::isPlainFileName(name)) {
+            m_error = QStringLiteral("Update file outside the update folder: ") + file;
+            return false;
+        }
+        const QString token = tokens.readString(QStringLiteral("signature"), name, QString());
+        const TVersion tv = tokenVersion(token);
+        QFile f(m_updateDir + name);
+        if (VersionGreater(oldVersion, tv) || !f.open(QIODevice::ReadOnly)
+            || !signer.verify(f, tv, tokenSignature(token))) {
+            m_error = QStringLiteral("Token verification failed: ") + name;
+            return false;
+        }
+        sources.append(m_updateDir + name);
+        targets.append(programDir + name);
+    }
+
+    // Every file is copied beside its target first; only when all are in
+    // place do they replace the old ones.
+    QStringList staged;
+    auto unstage = [&staged] {
+        for (const QString &s : staged)
+            QFile::remove(s);
+    };
+    for (int i = 0; i < sources.size(); ++i) {
+        const QString s = targets[i] + kStaged;
+        QFile::remove(s);
+        if (!QFile::copy(sources[i], s)) {
+            unstage();
+            m_error = QStringLiteral("Cannot write ") + s;
+            return false;
+        }
+        staged.append(s);
+        const QFileInfo old(targets[i]);
+        QFile::setPermissions(s, old.exists() ? old.permissions()
+                                              : QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                    | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    }
+    for (int i = 0; i < staged.size(); ++i) {
+        std::error_code ec;
+        std::filesystem::rename(fsPath(staged[i]), fsPath(targets[i]), ec);
+        if (ec) {
+            unstage();
+            m_error = QStringLiteral("Cannot replace ") + targets[i];
+            return false;
+        }
+    }
+
+    if (m_config.versionCheck() == vsInifile && !m_config.versionCheckFile().isEmpty()) {
+        platform::IniFile ini(m_config.versionCheckFile());
+        ini.writeString(QStringLiteral("VERSION"), QStringLiteral("version"), m_config.NewVersion());
+    }
+    return true;
+}
+
+void TUpdateInstaller::emptyUpdateFolder()
+{
+    const QDir dir(m_updateDir);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &e : entries)
+        QFile::remove(dir.filePath(e));
+}

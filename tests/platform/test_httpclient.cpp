@@ -1,0 +1,281 @@
+#include "loopbackserver.h"
+#include "platform/callback.h"
+#include "platform/httpclient.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using platform::EHttpAborted;
+using platform::EHttpError;
+using platform::HttpClient;
+using testsupport::LoopbackServer;
+
+namespace {
+
+QByteArray sample(int size)
+{
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i)
+        b[i] = static_cast<char>('a' + i % 26);
+    return b;
+}
+
+// What a transfer did: the body written, the work events in order, or the
+// error it raised.
+struct Outcome {
+    QByteArray body;
+    QList<QByteArray> events;
+    bool failed = false;
+    bool aborted = false;
+    QString error;
+    int status = 0;
+};
+
+Outcome fetch(HttpClient &http, const QString &url)
+{
+    Outcome o;
+    http.onWorkBegin = [&](qint64 max) { o.events.append("begin " + QByteArray::number(max)); };
+    http.onWork = [&](qint64 n) { o.events.append("work " + QByteArray::number(n)); };
+    http.onWorkEnd = [&] { o.events.append("end"); };
+    QBuffer target(&o.body);
+    target.open(QIODevice::WriteOnly);
+    try {
+        http.get(QUrl(url), target);
+    } catch (const EHttpAborted &e) {
+        o.failed = o.aborted = true;
+        o.error = e.message();
+    } catch (const EHttpError &e) {
+        o.failed = true;
+        o.error = e.message();
+        o.status = e.status();
+    }
+    return o;
+}
+
+TEST(HttpClient, BodyArrivesWithWorkEvents)
+{
+    LoopbackServer server;
+    const QByteArray body = sample(700000);
+    server.serve("/file", body);
+    HttpClient http;
+    const Outcome o = fetch(http, server.url("/file"));
+    ASSERT_FALSE(o.failed) << o.error.toStdString();
+    EXPECT_EQ(o.body, body);
+    ASSERT_GE(o.events.size(), 3);
+    EXPECT_EQ(o.events.first(), "begin 700000");
+    EXPECT_EQ(o.events[o.events.size() - 2], "work 700000");
+    EXPECT_EQ(o.events.last(), "end");
+    // the counts only grow
+    qint64 last = 0;
+    for (qsizetype i = 1; i + 1 < o.events.size(); ++i) {
+        const qint64 n = o.events[i].mid(5).toLongLong();
+        EXPECT_GT(n, last);
+        last = n;
+    }
+    // a body without an announced size
+    server.route("/nolength", [&](const LoopbackServer::Request &) {
+        LoopbackServer::Response r;
+        r.body = "1234";
+        r.noLength = true;
+        return r;
+    });
+    const Outcome n = fetch(http, server.url("/nolength"));
+    EXPECT_FALSE(n.failed);
+    EXPECT_EQ(n.body, "1234");
+    EXPECT_EQ(n.events.first(), "begin 0");
+    // and as a plain text
+    EXPECT_EQ(http.get(QUrl(server.url("/nolength"))), "1234");
+    // a body in chunks, with an extension and a trailer
+    server.route("/chunked", [&](const LoopbackServer::Request &) {
+        LoopbackServer::Response r;
+        r.headers.append(qMakePair(QByteArray("Transfer-Encoding"), QByteArray("chunked")));
+        r.body = "5\r\nHallo\r\n1a;ext=1\r\n, das kommt in Stuecken an\r\n0\r\nX-Trailer: 1\r\n\r\n";
+        r.noLength = true;
+        return r;
+    });
+    const Outcome c = fetch(http, server.url("/chunked"));
+    EXPECT_FALSE(c.failed) << c.error.toStdString();
+    EXPECT_EQ(c.body, "Hallo, das kommt in Stuecken an");
+}
+
+struct FailureCase {
+    const char *name;
+    std::function<LoopbackServer::Response()> answer;
+    QString error; // empty: any text
+    int status;
+    bool begun;    // the body had begun: work events came
+};
+
+std::ostream &operator<<(std::ostream &os, const FailureCase &c)
+{
+    return os << c.name;
+}
+
+class HttpFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(HttpFailureTest, RaisesAndWritesNothingOfAnErrorBody)
+{
+    const FailureCase &c = GetParam();
+    LoopbackServer server;
+    server.route("/x", [&](const LoopbackServer::Request &) { return c.answer(); });
+    server.serve("/target", "redirected");
+    HttpClient http;
+    const Outcome o = fetch(http, server.url("/x"));
+    EXPECT_TRUE(o.failed);
+    EXPECT_FALSE(o.aborted);
+    if (!c.error.isEmpty())
+        EXPECT_EQ(o.error, c.error);
+    else
+        EXPECT_FALSE(o.error.isEmpty());
+    EXPECT_EQ(o.status, c.status);
+    if (c.begun) {
+        EXPECT_EQ(o.events.last(), "end");
+    } else {
+        EXPECT_TRUE(o.body.isEmpty());
+        EXPECT_TRUE(o.events.isEmpty());
+    }
+}
+
+LoopbackServer::Response redirect()
+{
+    LoopbackServer::Response r = LoopbackServer::status(302, "Found", "moved");
+    r.headers.append(qMakePair(QByteArray("Location"), QByteArray("/target")));
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, HttpFailureTest,
+    ::testing::Values(
+        FailureCase{"NotFound", [] { return LoopbackServer::status(404, "Not Found", "<html>missing</html>"); },
+                    QStringLiteral("HTTP/1.1 404 Not Found"), 404, false},
+        FailureCase{"ServerError", [] { return LoopbackServer::status(500, "Internal Server Error", "oops"); },
+                    QStringLiteral("HTTP/1.1 500 Internal Server Error"), 500, false},
+        FailureCase{"RedirectNotFollowed", redirect, QStringLiteral("HTTP/1.1 302 Found"), 302, false},
+        FailureCase{"BodyCutShort",
+                    [] {
+                        LoopbackServer::Response r;
+                        r.body = sample(5000);
+                        r.cutAt = 1000;
+                        return r;
+                    },
+                    QString(), 200, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(HttpClient, FollowsRedirectsWhenAsked)
+{
+    LoopbackServer server;
+    server.route("/x", [](const LoopbackServer::Request &) { return redirect(); });
+    server.serve("/target", "redirected");
+    HttpClient http;
+    http.setFollowRedirects(true);
+    const Outcome o = fetch(http, server.url("/x"));
+    EXPECT_FALSE(o.failed) << o.error.toStdString();
+    EXPECT_EQ(o.body, "redirected");
+}
+
+TEST(HttpClient, NoServerIsAnErrorWithoutStatus)
+{
+    quint16 port = 0;
+    {
+        LoopbackServer gone;
+        port = gone.port();
+    }
+    HttpClient http;
+    const Outcome o = fetch(http, QStringLiteral("http://127.0.0.1:%1/").arg(port));
+    EXPECT_TRUE(o.failed);
+    EXPECT_FALSE(o.error.isEmpty());
+    EXPECT_EQ(o.status, 0);
+}
+
+TEST(HttpClient, RunsOnTheThreadThatCallsAndAbortsFromAnother)
+{
+    testsupport::Gate reached, release; // outlive the server's threads
+    LoopbackServer server;
+    server.route("/slow", [&](const LoopbackServer::Request &) {
+        LoopbackServer::Response r;
+        r.body = sample(100000);
+        r.holdAt = 1000;
+        r.onHold = [&] {
+            reached.open();
+            release.wait();
+        };
+        return r;
+    });
+    server.serve("/fast", "fast");
+
+    HttpClient http; // made here, used on the worker
+    Outcome o;
+    std::thread worker([&] { o = fetch(http, server.url("/slow")); });
+    reached.wait();
+    http.abort();
+    worker.join();
+    release.open();
+
+    EXPECT_TRUE(o.aborted);
+    EXPECT_EQ(o.error, QStringLiteral("Operation aborted"));
+    EXPECT_TRUE(o.body.size() < 100000);
+    // an aborted client stays aborted
+    const Outcome later = fetch(http, server.url("/fast"));
+    EXPECT_TRUE(later.aborted);
+    EXPECT_TRUE(later.body.isEmpty());
+}
+
+TEST(HttpClient, WorkEventsComeOnTheTransferringThread)
+{
+    LoopbackServer server;
+    server.serve("/file", sample(3000));
+    HttpClient http;
+    std::thread::id seen, worker;
+    http.onWork = [&](qint64) { seen = std::this_thread::get_id(); };
+    std::thread t([&] {
+        worker = std::this_thread::get_id();
+        http.get(QUrl(server.url("/file")));
+    });
+    t.join();
+    EXPECT_EQ(seen, worker);
+    EXPECT_NE(seen, std::this_thread::get_id());
+}
+
+// ---- event identity -----------------------------------------------------
+
+struct Owner {
+    QStringList calls;
+    void handle(int n) { calls.append(QStringLiteral("handle %1").arg(n)); }
+    void other(int n) { calls.append(QStringLiteral("other %1").arg(n)); }
+};
+
+TEST(Callback, IdentityOfHandlers)
+{
+    using Event = platform::Callback<int>;
+    Owner a, b;
+    QStringList lambdaCalls;
+    const Event empty;
+    const Event lambda = [&](int n) { lambdaCalls.append(QString::number(n)); };
+    const Event copy = lambda;
+    const Event sameBody = [&](int n) { lambdaCalls.append(QString::number(n)); };
+
+    EXPECT_TRUE(empty == Event());
+    EXPECT_TRUE(empty == nullptr);
+    EXPECT_FALSE(empty == lambda);
+    EXPECT_TRUE(copy == lambda);
+    EXPECT_FALSE(sameBody == lambda);
+    // bound methods compare by object and method
+    EXPECT_TRUE(Event(&a, &Owner::handle) == Event(&a, &Owner::handle));
+    EXPECT_FALSE(Event(&a, &Owner::handle) == Event(&b, &Owner::handle));
+    EXPECT_FALSE(Event(&a, &Owner::handle) == Event(&a, &Owner::other));
+    EXPECT_FALSE(Event(&a, &Owner::handle) == lambda);
+
+    // an empty event may be called
+    empty(1);
+    Event(&a, &Owner::other)(2);
+    copy(3);
+    EXPECT_EQ(a.calls, QStringList{QStringLiteral("other 2")});
+    EXPECT_EQ(lambdaCalls, QStringList{QStringLiteral("3")});
+}
+
+} // namespace

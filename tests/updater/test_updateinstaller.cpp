@@ -1,0 +1,132 @@
+#include "platform/inifile.h"
+#include "testsupport.h"
+#include "updater/updateinstaller.h"
+#include "updatertestsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace updatertest;
+using testsupport::readFile;
+using testsupport::TempDir;
+
+namespace {
+
+// A program folder with version 1.0.4.0 and an update folder with version
+// 1.0.5.0 of two of its files, as the update component leaves them.
+class UpdateInstallerTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        program.write(QStringLiteral("taviron"), "old program");
+        QFile::setPermissions(program.file(QStringLiteral("taviron")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        program.write(QStringLiteral("database.xml"), "<old/>");
+        program.write(QStringLiteral("cfg.ini"), "[VERSION]\r\nversion=1.0.4.0\r\nchannel=beta\r\n");
+        add(QStringLiteral("taviron"), "new program");
+        add(QStringLiteral("database.xml"), "<new/>");
+        add(QStringLiteral("readme.txt"), "new file");
+        add(QStringLiteral("updater.exe"), "update program");
+
+        TUpdateConfigFile cfg(config());
+        cfg.setAppname(QStringLiteral("Taviron"));
+        cfg.setAppfile(program.file(QStringLiteral("taviron")));
+        cfg.setAppPath(program.path());
+        cfg.setUpdater(update.file(QStringLiteral("updater.exe")));
+        cfg.setOldVersion(QStringLiteral("1.0.4.0"));
+        cfg.setNewVersion(QStringLiteral("1.0.5.0"));
+        cfg.setVersionCheck(vsInifile);
+        cfg.setVersionCheckFile(program.file(QStringLiteral("cfg.ini")));
+        for (const char *f : {"taviron", "database.xml", "readme.txt"})
+            cfg.Files().append(update.file(QString::fromLatin1(f)));
+        cfg.save();
+    }
+
+    void add(const QString &name, const QByteArray &content, const TVersion &v = {1, 0, 5, 0})
+    {
+        update.write(name, content);
+        platform::IniFile(update.file(QStringLiteral("tokens.ini")))
+            .writeString(QStringLiteral("signature"), name, tokenFor(content, v));
+    }
+
+    QString config() const { return update.file(QStringLiteral("updateconfig.ini")); }
+
+    QStringList programFiles() const { return QDir(program.path()).entryList(QDir::Files, QDir::Name); }
+
+    TempDir program;
+    TempDir update;
+};
+
+TEST_F(UpdateInstallerTest, InstallsWritesTheVersionAndEmptiesTheUpdateFolder)
+{
+    TUpdateInstaller installer(config(), keys().getKey());
+    ASSERT_TRUE(installer.install()) << installer.errorString().toStdString();
+    EXPECT_EQ(readFile(program.file(QStringLiteral("taviron"))), "new program");
+    EXPECT_EQ(readFile(program.file(QStringLiteral("database.xml"))), "<new/>");
+    EXPECT_EQ(readFile(program.file(QStringLiteral("readme.txt"))), "new file");
+    // a replaced file keeps its rights
+    EXPECT_TRUE(QFileInfo(program.file(QStringLiteral("taviron"))).isExecutable());
+    // the update program itself is not installed
+    EXPECT_EQ(programFiles(), (QStringList{"cfg.ini", "database.xml", "readme.txt", "taviron"}));
+    EXPECT_EQ(platform::IniFile(program.file(QStringLiteral("cfg.ini"))).readString("VERSION", "version", {}),
+              QStringLiteral("1.0.5.0"));
+    EXPECT_EQ(platform::IniFile(program.file(QStringLiteral("cfg.ini"))).readString("VERSION", "channel", {}),
+              QStringLiteral("beta"));
+    EXPECT_TRUE(QDir(update.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(installer.restartProgram(), program.file(QStringLiteral("taviron")));
+    EXPECT_EQ(installer.restartArguments(), QStringList{QStringLiteral("-updatefrom=1.0.4.0")});
+}
+
+struct RefusalCase {
+    const char *name;
+    std::function<void(UpdateInstallerTest &)> arrange;
+};
+
+std::ostream &operator<<(std::ostream &os, const RefusalCase &c)
+{
+    return os << c.name;
+}
+
+class UpdateInstallerRefusalTest : public UpdateInstallerTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(UpdateInstallerRefusalTest, GivesUpWithoutTouchingTheProgramFolder)
+{
+    GetParam().arrange(*this);
+    const QByteArray cfgBefore = readFile(program.file(QStringLiteral("cfg.ini")));
+    TUpdateInstaller installer(config(), keys().getKey());
+    EXPECT_FALSE(installer.install());
+    EXPECT_FALSE(installer.errorString().isEmpty());
+    EXPECT_EQ(readFile(program.file(QStringLiteral("taviron"))), "old program");
+    EXPECT_EQ(readFile(program.file(QStringLiteral("database.xml"))), "<old/>");
+    EXPECT_EQ(readFile(program.file(QStringLiteral("cfg.ini"))), cfgBefore);
+    EXPECT_EQ(programFiles(), (QStringList{"cfg.ini", "database.xml", "taviron"}));
+    // the update is given up: the program starts normally next time
+    EXPECT_TRUE(QDir(update.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(installer.restartArguments().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UpdateInstaller, UpdateInstallerRefusalTest,
+    ::testing::Values(
+        RefusalCase{"LastFileChanged", [](UpdateInstallerTest &t) {
+                        t.update.write(QStringLiteral("readme.txt"), "changed");
+                    }},
+        RefusalCase{"TokenMissing", [](UpdateInstallerTest &t) {
+                        platform::IniFile(t.update.file(QStringLiteral("tokens.ini"))).deleteKey("signature", "database.xml");
+                    }},
+        RefusalCase{"SignedForAnOlderVersion", [](UpdateInstallerTest &t) {
+                        t.add(QStringLiteral("database.xml"), "<new/>", {1, 0, 3, 0});
+                    }},
+        RefusalCase{"FileOutsideTheUpdateFolder", [](UpdateInstallerTest &t) {
+                        TempDir other;
+                        platform::IniFile(t.config()).writeString("FILES", "1", other.write(QStringLiteral("x"), "x"));
+                    }},
+        RefusalCase{"ConfigurationIncomplete", [](UpdateInstallerTest &t) {
+                        platform::IniFile(t.config()).deleteKey("UPDATER", "appfile");
+                    }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,40 @@
+// The update program: "updater.exe <path of updateconfig.ini>". Started by
+// Taviron, which ends right after, it installs the update the configuration
+// describes and starts Taviron again, with "-updatefrom=" and the old
+// version when the update was installed. Its keys are the program's own
+// (the build's verification key), never taken from the update folder.
+#include "platform/versioninfo.h"
+#include "updater/updateinstaller.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: updater.exe <updateconfig.ini>\n");
+        return 2;
+    }
+
+    TUpdateInstaller installer(args[1], platform::versioninfo::verificationKey());
+    const bool installed = installer.install();
+    if (!installed)
+        std::fprintf(stderr, "Update failed: %s\n", qPrintable(installer.errorString()));
+
+    const QString program = installer.restartProgram();
+    if (!program.isEmpty() && QFileInfo(program).isFile()) {
+        QString dir = installer.config().AppPath();
+        if (dir.isEmpty())
+            dir = QFileInfo(program).absolutePath();
+        if (!QProcess::startDetached(program, installer.restartArguments(), dir)) {
+            std::fprintf(stderr, "Cannot start %s\n", qPrintable(program));
+            return 1;
+        }
+    }
+    return installed ? 0 : 1;
+}
