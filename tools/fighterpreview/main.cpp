@@ -1,0 +1,77 @@
+// Shows four combatant panels (healthy and selected, wounded, with status
+// effects, dying) under every visual style and saves a picture of each:
+// fighterpreview OUTDIR, or fighterpreview --show [STYLE] to try them by hand.
+#include "preview.h"
+
+#include "fight/fighter.h"
+#include "platform/application.h"
+
+#include <QGridLayout>
+#include <QWidget>
+
+namespace {
+
+TFighter *panel(QWidget *parent, int number, const char *name, int lep)
+{
+    auto *f = new TFighter(parent);
+    f->setNumber(number);
+    f->setKname(QString::fromUtf8(name));
+    f->setLePMax(32);
+    f->setLeP(lep);
+    f->setAuPMax(34);
+    f->setAuP(28);
+    f->setAsPMax(number == 2 ? 40 : 0);
+    f->setAsP(number == 2 ? 23 : 0);
+    f->setWeapon(TFighterWeapon{.name = QStringLiteral("Langschwert"), .tp = QStringLiteral("1W6+4"), .at = 14, .pa = 12});
+    f->setIniBasis(11);
+    f->setIniDice(4);
+    f->setRS(3);
+    f->setWS(7);
+    return f;
+}
+
+QWidget *sample()
+{
+    auto *w = new QWidget;
+    w->setWindowTitle(QStringLiteral("Kämpfer"));
+    auto *grid = new QGridLayout(w);
+    grid->setSpacing(6);
+
+    TFighter *healthy = panel(w, 0, "Alrik", 32);
+    healthy->setSelected(true);
+
+    TFighter *wounded = panel(w, 1, "Ork-Krieger", 14);
+    wounded->setWound(2, 1);
+    wounded->setWound(4, 3);
+    wounded->AddAction(-4, true);
+    wounded->RefreshAllLabels();
+
+    TFighter *status = panel(w, 2, "Magierin Ysilda", 25);
+    TStatus axx = makeStatus(QStringLiteral("Axxeleratus"), 8);
+    axx.inimod = 2;
+    axx.atmod = 2;
+    status->AddStatus(axx);
+    status->AddStatus(makeStatus(QStringLiteral("Zaubern"), 3));
+
+    TFighter *dying = panel(w, 3, "Räuber", -3);
+    dying->setWound(6, 3);
+    dying->RefreshAllLabels();
+
+    TFighter *all[] = {healthy, wounded, status, dying};
+    for (int i = 0; i < 4; ++i)
+        grid->addWidget(all[i], i / 2, i % 2);
+    w->setAutoFillBackground(true);
+    return w;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    platform::TavironApplication app(argc, argv);
+    int result = 0;
+    if (preview::showInteractive(argc, argv, sample, result))
+        return result;
+    preview::savePerStyle(preview::outDir(argc, argv), QStringLiteral("fighter_"), sample);
+    return 0;
+}
