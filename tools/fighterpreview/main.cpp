@@ -1,12 +1,15 @@
 // Shows four combatant panels (healthy and selected, wounded, with status
 // effects, dying) under every visual style and saves a picture of each:
-// fighterpreview OUTDIR, or fighterpreview --show [STYLE] to try them by hand.
+// fighterpreview OUTDIR, or fighterpreview --show [STYLE] to try them by
+// hand: a click selects a panel, and the keys go to the selected one as
+// the fight tab hands them on.
 #include "preview.h"
 
 #include "fight/fighter.h"
 #include "platform/application.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QWidget>
 
 namespace {
@@ -30,38 +33,87 @@ TFighter *panel(QWidget *parent, int number, const char *name, int lep)
     return f;
 }
 
+// The panels' owner: selects a clicked panel and hands its keys to the
+// selected one.
+class Board : public QWidget {
+public:
+    Board()
+    {
+        setWindowTitle(QStringLiteral("Kämpfer"));
+        setFocusPolicy(Qt::StrongFocus);
+        setAutoFillBackground(true);
+        auto *grid = new QGridLayout(this);
+        grid->setSpacing(6);
+
+        TFighter *healthy = panel(this, 0, "Alrik", 32);
+
+        TFighter *wounded = panel(this, 1, "Ork-Krieger", 14);
+        wounded->setWound(2, 1);
+        wounded->setWound(4, 3);
+        wounded->AddAction(-4, true);
+        wounded->RefreshAllLabels();
+
+        TFighter *status = panel(this, 2, "Magierin Ysilda", 25);
+        TStatus axx = makeStatus(QStringLiteral("Axxeleratus"), 8);
+        axx.inimod = 2;
+        axx.atmod = 2;
+        status->AddStatus(axx);
+        status->AddStatus(makeStatus(QStringLiteral("Zaubern"), 3));
+
+        TFighter *dying = panel(this, 3, "Räuber", -3);
+        dying->setWound(6, 3);
+        dying->RefreshAllLabels();
+
+        TFighter *all[] = {healthy, wounded, status, dying};
+        for (int i = 0; i < 4; ++i) {
+            grid->addWidget(all[i], i / 2, i % 2);
+            all[i]->onSelect = [this](TFighter *f) { select(f); };
+            all[i]->onExternalKeyDown = [this](QObject *s, int &k, Qt::KeyboardModifiers m) { down(s, k, m); };
+            all[i]->onExternalKeyUp = [this](QObject *s, int &k, Qt::KeyboardModifiers m) { up(s, k, m); };
+            m_panels.append(all[i]);
+        }
+        select(healthy);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        int key = e->key();
+        down(this, key, e->modifiers());
+    }
+    void keyReleaseEvent(QKeyEvent *e) override
+    {
+        if (e->isAutoRepeat())
+            return;
+        int key = e->key();
+        up(this, key, e->modifiers());
+    }
+
+private:
+    void select(TFighter *f)
+    {
+        for (TFighter *p : m_panels)
+            p->setSelected(p == f);
+        m_selected = f;
+    }
+    void down(QObject *s, int &k, Qt::KeyboardModifiers m)
+    {
+        if (m_selected && !(m & Qt::ControlModifier))
+            m_selected->FrameKeyDown(s, k, m);
+    }
+    void up(QObject *s, int &k, Qt::KeyboardModifiers m)
+    {
+        if (m_selected && !(m & Qt::ControlModifier))
+            m_selected->FrameKeyUp(s, k, m);
+    }
+
+    QList<TFighter *> m_panels;
+    TFighter *m_selected = nullptr;
+};
+
 QWidget *sample()
 {
-    auto *w = new QWidget;
-    w->setWindowTitle(QStringLiteral("Kämpfer"));
-    auto *grid = new QGridLayout(w);
-    grid->setSpacing(6);
-
-    TFighter *healthy = panel(w, 0, "Alrik", 32);
-    healthy->setSelected(true);
-
-    TFighter *wounded = panel(w, 1, "Ork-Krieger", 14);
-    wounded->setWound(2, 1);
-    wounded->setWound(4, 3);
-    wounded->AddAction(-4, true);
-    wounded->RefreshAllLabels();
-
-    TFighter *status = panel(w, 2, "Magierin Ysilda", 25);
-    TStatus axx = makeStatus(QStringLiteral("Axxeleratus"), 8);
-    axx.inimod = 2;
-    axx.atmod = 2;
-    status->AddStatus(axx);
-    status->AddStatus(makeStatus(QStringLiteral("Zaubern"), 3));
-
-    TFighter *dying = panel(w, 3, "Räuber", -3);
-    dying->setWound(6, 3);
-    dying->RefreshAllLabels();
-
-    TFighter *all[] = {healthy, wounded, status, dying};
-    for (int i = 0; i < 4; ++i)
-        grid->addWidget(all[i], i / 2, i % 2);
-    w->setAutoFillBackground(true);
-    return w;
+    return new Board;
 }
 
 } // namespace
