@@ -136,4 +136,56 @@ RowResult addLinear(const RowSpec &row, RowValue value, bool channel2, TValues &
     return {};
 }
 
+RowRule ruleOf(const RowSpec &row)
+{
+    RowRule r;
+    r.linear = row.linear;
+    r.zfw = row.zfw;
+    r.asp = row.asp;
+    switch (row.output) {
+    case Output::BK:
+    case Output::Custom:
+        r.labels = 2;
+        break;
+    case Output::Zfw:
+    case Output::Asp:
+        r.labels = 1;
+        break;
+    case Output::None:
+        break;
+    }
+    return r;
+}
+
+RowResult addRow(const RowRule &rule, RowValue value, bool channel2, TValues &v)
+{
+    const AspFactors &f = rule.asp;
+    if (rule.aspFunc || f.globalmod != 0 || f.basismod != 0 || f.basisasp != 0 || f.constasp != 0) {
+        AspParts p;
+        if (rule.aspFunc)
+            rule.aspFunc(value.val, value.valK, p.globalmod, p.basismod, p.basisasp, p.constasp);
+        else
+            p = linearAsp(f, value.val);
+        return addAsp(p, channel2, v);
+    }
+    if (rule.labels >= 2) {
+        if (rule.custom) {
+            RowResult r;
+            rule.custom(value.val, value.valK, &v, r.first, r.second);
+            return r;
+        }
+        int b = 0, k = 0;
+        if (rule.valFunc)
+            rule.valFunc(value.val, value.valK, &v, b, k);
+        else if (rule.bk)
+            rule.bk(value.val, value.valK, b, k);
+        else
+            linearBK(rule.linear, value, b, k);
+        return addBK(b, k, v);
+    }
+    if (rule.labels == 1 && (rule.zfw != 0 || rule.zfwFunc))
+        return addZfw(rule.zfwFunc ? rule.zfwFunc(value.val) : linearZfw(rule.zfw, value.val), v);
+    return {};
+}
+
 } // namespace form

@@ -14,7 +14,16 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+
+// Row functions a form's owner can give a row instead of its factors.
+using TFuncBK = std::function<void(int valB, int valK, int &b, int &k)>;
+using TFunc = std::function<int(int val)>;
+using TFuncVal = std::function<void(int valB, int valK, PValues v, int &b, int &k)>;
+using TFuncCustom = std::function<void(int valB, int valK, PValues v, QString &s1, QString &s2)>;
+using TFuncAsp =
+    std::function<void(int valB, int valK, float &globalmod, float &basismod, int &basisasp, int &constasp)>;
 
 namespace form {
 
@@ -147,5 +156,26 @@ RowResult addAsp(const AspParts &p, bool channel2, TValues &v);
 
 // A row without a row function: its linear rule added into the sum.
 RowResult addLinear(const RowSpec &row, RowValue value, bool channel2, TValues &v);
+
+// How a row of the form builder adds into the sum: its factors or a row
+// function, and how many result labels it has (a row with two labels is a
+// B/K or custom row, one with one label a ZfW or AsP row). An AsP function
+// or a non-zero AsP factor makes an AsP row whatever the labels; a ZfW row
+// without a function or a non-zero factor adds nothing.
+struct RowRule {
+    int labels = 0;
+    Linear linear = {};
+    float zfw = 0;
+    AspFactors asp = {};
+    TFuncBK bk = {};
+    TFunc zfwFunc = {};
+    TFuncVal valFunc = {};
+    TFuncCustom custom = {};
+    TFuncAsp aspFunc = {};
+};
+// The rule of a row made from the table (its row function is set later).
+RowRule ruleOf(const RowSpec &row);
+// Adds an enabled, shown row into the sum; the result is what it shows.
+RowResult addRow(const RowRule &rule, RowValue value, bool channel2, TValues &v);
 
 } // namespace form

@@ -203,9 +203,7 @@ void TSectionObj::makeRow(const form::RowSpec &spec)
     using form::Control;
     using form::TrackCaptions;
     m_tag = spec.tag;
-    m_linear = spec.linear;
-    m_zfwf = spec.zfw;
-    m_asp = spec.asp;
+    m_rule = form::ruleOf(spec);
     switch (spec.control) {
     case Control::Buttons:
     case Control::BigButtons:
@@ -428,6 +426,7 @@ QLabel *TSectionObj::makeCaption(const QString &text, bool horz)
 
 void TSectionObj::makeResultLabels(bool both)
 {
+    m_rule.labels = std::max(m_rule.labels, both ? 2 : 1);
     if (!m_chLabel) {
         m_chLabel = newLabel(QString());
         m_chLabel->move(550, 0);
@@ -443,64 +442,64 @@ void TSectionObj::makeResultLabels(bool both)
 void TSectionObj::setBK(float bf, float bs, float kf, float ks)
 {
     makeResultLabels(true);
-    m_linear.bf = bf;
-    m_linear.bs = bs;
-    m_linear.kf = kf;
-    m_linear.ks = ks;
+    m_rule.linear.bf = bf;
+    m_rule.linear.bs = bs;
+    m_rule.linear.kf = kf;
+    m_rule.linear.ks = ks;
 }
 
 void TSectionObj::setBK(TFuncBK f)
 {
     makeResultLabels(true);
-    m_bkFunc = std::move(f);
+    m_rule.bk = std::move(f);
 }
 
 void TSectionObj::setBoundB(int bbl, int bbh)
 {
-    m_linear.bbl = bbl;
-    m_linear.bbh = bbh;
+    m_rule.linear.bbl = bbl;
+    m_rule.linear.bbh = bbh;
 }
 
 void TSectionObj::setBoundK(int kbl, int kbh)
 {
-    m_linear.kbl = kbl;
-    m_linear.kbh = kbh;
+    m_rule.linear.kbl = kbl;
+    m_rule.linear.kbh = kbh;
 }
 
 void TSectionObj::setZfw(float zfwf)
 {
     makeResultLabels(false);
-    m_zfwf = zfwf;
+    m_rule.zfw = zfwf;
 }
 
 void TSectionObj::setZfw(TFunc f)
 {
     makeResultLabels(false);
-    m_zfwFunc = std::move(f);
+    m_rule.zfwFunc = std::move(f);
 }
 
 void TSectionObj::setValFunc(TFuncVal f)
 {
     makeResultLabels(true);
-    m_valFunc = std::move(f);
+    m_rule.valFunc = std::move(f);
 }
 
 void TSectionObj::setCustomFunc(TFuncCustom f)
 {
     makeResultLabels(true);
-    m_customFunc = std::move(f);
+    m_rule.custom = std::move(f);
 }
 
 void TSectionObj::setAsp(float globalmod, float basismod, float basisasp, float constasp)
 {
     makeResultLabels(false);
-    m_asp = {globalmod, basismod, basisasp, constasp};
+    m_rule.asp = {globalmod, basismod, basisasp, constasp};
 }
 
 void TSectionObj::setAsp(TFuncAsp f)
 {
     makeResultLabels(false);
-    m_aspFunc = std::move(f);
+    m_rule.aspFunc = std::move(f);
 }
 
 int TSectionObj::val() const
@@ -532,42 +531,7 @@ void TSectionObj::addValues(PValues v)
 {
     if (!(m_enabled && m_visible) || !v)
         return;
-    const form::RowValue value{val(), valK()};
-
-    // AsP row.
-    const bool aspFactors = m_asp.globalmod != 0 || m_asp.basismod != 0 || m_asp.basisasp != 0 || m_asp.constasp != 0;
-    if (m_aspFunc || aspFactors) {
-        form::AspParts p;
-        if (m_aspFunc)
-            m_aspFunc(value.val, value.valK, p.globalmod, p.basismod, p.basisasp, p.constasp);
-        else
-            p = form::linearAsp(m_asp, value.val);
-        showResult(form::addAsp(p, m_channel2, *v));
-        return;
-    }
-
-    // B/K row.
-    if (m_kLabel) {
-        if (m_customFunc) {
-            form::RowResult r;
-            m_customFunc(value.val, value.valK, v, r.first, r.second);
-            showResult(r);
-            return;
-        }
-        int b = 0, k = 0;
-        if (m_valFunc)
-            m_valFunc(value.val, value.valK, v, b, k);
-        else if (m_bkFunc)
-            m_bkFunc(value.val, value.valK, b, k);
-        else
-            form::linearBK(m_linear, value, b, k);
-        showResult(form::addBK(b, k, *v));
-        return;
-    }
-
-    // ZfW row.
-    if (m_chLabel && (m_zfwf != 0 || m_zfwFunc))
-        showResult(form::addZfw(m_zfwFunc ? m_zfwFunc(value.val) : form::linearZfw(m_zfwf, value.val), *v));
+    showResult(form::addRow(m_rule, {val(), valK()}, m_channel2, *v));
 }
 
 void TSectionObj::showResult(const form::RowResult &r)

@@ -18,7 +18,9 @@
 // A tab whose rows are a table (form::RowSpec) makes each row with makeRow
 // and computes in one direction: it reads the rows' states, computes with
 // its rules (no widget involved), and hands every row's form::RowView to
-// apply, which changes the rows without firing their change events.
+// apply, which changes the rows without firing their change events. Such a
+// tab gives its rows no row functions, so the builder never calls back into
+// it; getValues (for tabs built row by row) sums through form::addRow.
 
 #include "components/buttonlines.h"
 #include "components/combobox.h"
@@ -47,14 +49,6 @@ class TSectionObj;
 class TSection;
 using TSectionObjArray = QList<TSectionObj *>;
 using TSectionarray = QList<TSection *>;
-
-// Row functions of the owning tab.
-using TFuncBK = std::function<void(int valB, int valK, int &b, int &k)>;
-using TFunc = std::function<int(int val)>;
-using TFuncVal = std::function<void(int valB, int valK, PValues v, int &b, int &k)>;
-using TFuncCustom = std::function<void(int valB, int valK, PValues v, QString &s1, QString &s2)>;
-using TFuncAsp =
-    std::function<void(int valB, int valK, float &globalmod, float &basismod, int &basisasp, int &constasp)>;
 
 // One option row.
 class TSectionObj {
@@ -171,14 +165,7 @@ private:
     int m_valCheckT = 0, m_valCheckF = 0;
     QPointer<QLabel> m_caption, m_chLabel, m_kLabel, m_horzCaption;
     QList<QPointer<QLabel>> m_mixedcaption;
-    form::Linear m_linear;
-    float m_zfwf = 0;
-    form::AspFactors m_asp;
-    TFuncBK m_bkFunc;
-    TFunc m_zfwFunc;
-    TFuncVal m_valFunc;
-    TFuncCustom m_customFunc;
-    TFuncAsp m_aspFunc;
+    form::RowRule m_rule;
     platform::TNotifyEvent m_onChange;
     platform::TMouseWheelEvent m_onMouseWheel;
     platform::TKeyEvent m_onKeyDown;
