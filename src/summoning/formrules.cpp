@@ -4,7 +4,7 @@
 
 namespace form {
 
-int defaultState(const RowSpec &row)
+int defaultState(const RowDef &row)
 {
     switch (row.control) {
     case Control::Spin:
@@ -28,7 +28,7 @@ int trackValue(int min, int max, int first, const QList<int> &table, int positio
     return position == min ? first : position;
 }
 
-int firstValue(const RowSpec &row)
+int firstValue(const RowDef &row)
 {
     const bool numbers = row.captions == TrackCaptions::Numbers || row.captions == TrackCaptions::SignedNumbers;
     if (numbers && row.firstCaption.isEmpty())
@@ -36,7 +36,7 @@ int firstValue(const RowSpec &row)
     return row.firstValue;
 }
 
-RowValue rowValue(const RowSpec &row, int state)
+RowValue rowValue(const RowDef &row, int state)
 {
     switch (row.control) {
     case Control::Buttons:
@@ -117,7 +117,7 @@ RowResult addAsp(const AspParts &p, bool channel2, TValues &v)
     return {};
 }
 
-RowResult addLinear(const RowSpec &row, RowValue value, bool channel2, TValues &v)
+RowResult addLinear(const RowDef &row, RowValue value, bool channel2, TValues &v)
 {
     switch (row.output) {
     case Output::BK: {
@@ -136,7 +136,7 @@ RowResult addLinear(const RowSpec &row, RowValue value, bool channel2, TValues &
     return {};
 }
 
-RowRule ruleOf(const RowSpec &row)
+RowRule ruleOf(const RowDef &row)
 {
     RowRule r;
     r.linear = row.linear;

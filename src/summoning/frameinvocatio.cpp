@@ -127,7 +127,7 @@ void TframeInvocatio::initCombos()
 void TframeInvocatio::buildSections()
 {
     TContainer &c = *container;
-    const QList<form::RowSpec> &rows = invocation::rows();
+    const QList<form::RowDef> &rows = invocation::rows();
     QList<TSectionObj *> byId(invocation::HoehereBindung + 1, nullptr);
     for (const invocation::Section &section : invocation::sections()) {
         TSection *sec = c.makeSection(section.name, section.capacity);
@@ -420,7 +420,7 @@ void TframeInvocatio::clearResults()
     ui->HTMLabel8->setHTMLText(QStringLiteral("Dienstkosten"));
     ui->Label1->clear();
     // The preparation captions name a number of the demon: back to their words.
-    const QList<form::RowSpec> &rows = invocation::rows();
+    const QList<form::RowDef> &rows = invocation::rows();
     setText(lblMalen, rows[invocation::rowIndex(invocation::Malen)].sideCaption);
     setText(lblMagie, rows[invocation::rowIndex(invocation::Magie)].sideCaption);
     for (TSection *s : container->SectionArray())

@@ -21,7 +21,7 @@ class TDienst;
 
 namespace invocation {
 
-// The rows the rules read or change by name (RowSpec::id).
+// The rows the rules read or change by name (RowDef::id).
 enum Row : int {
     NoRow = 0,
     Zauber,          // the spell: Invocatio Minor, Maior, Integra
@@ -45,7 +45,7 @@ enum Row : int {
     HoehereBindung,  // "Höhere Dämonenbindung"
 };
 
-// The row functions of the rows (RowSpec::func); rows without one follow
+// The row functions of the rows (RowDef::func); rows without one follow
 // their factors. These are the tab's row functions (named after each in
 // the comment); compute() calls them, the form builder never does.
 enum Func : int {
@@ -79,7 +79,7 @@ struct Section {
 };
 const QList<Section> &sections();
 // Every row of every section in that order.
-const QList<form::RowSpec> &rows();
+const QList<form::RowDef> &rows();
 // The index of a named row in rows().
 int rowIndex(Row id);
 // The index of the section "Dienst" in sections().
@@ -97,7 +97,7 @@ struct Service {
     bool special = false;
     int fixkosten = 0;
     int basiskosten = 0;
-    QList<form::RowSpec> rows = {};
+    QList<form::RowDef> rows = {};
 };
 const QList<Service> &services();
 

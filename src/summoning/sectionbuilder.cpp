@@ -198,56 +198,56 @@ TButtonLines *TSectionObj::makeButtonLines(bool big)
     return b;
 }
 
-void TSectionObj::makeRow(const form::RowSpec &spec)
+void TSectionObj::makeRow(const form::RowDef &def)
 {
     using form::Control;
     using form::TrackCaptions;
-    m_tag = spec.tag;
-    m_rule = form::ruleOf(spec);
-    switch (spec.control) {
+    m_tag = def.tag;
+    m_rule = form::ruleOf(def);
+    switch (def.control) {
     case Control::Buttons:
     case Control::BigButtons:
-        makeButtonLines(spec.control == Control::BigButtons);
-        for (int i = 0; i < spec.buttons.size(); ++i) {
-            const form::Button &b = spec.buttons[i];
+        makeButtonLines(def.control == Control::BigButtons);
+        for (int i = 0; i < def.buttons.size(); ++i) {
+            const form::Button &b = def.buttons[i];
             makeButton(b.caption, b.hint.isEmpty() ? m_hint : b.hint, b.tag, i == 0);
         }
         break;
     case Control::Check:
-        makeCheckbox(spec.caption, spec.checked, spec.unchecked);
+        makeCheckbox(def.caption, def.checked, def.unchecked);
         break;
     case Control::Combo:
         makeCombobox(true);
         break;
     case Control::Spin:
-        makeSpinEdit(spec.value, spec.min, spec.max);
+        makeSpinEdit(def.value, def.min, def.max);
         break;
     case Control::Track:
-        makeTrackbar(spec.min, spec.max, spec.value);
-        switch (spec.captions) {
+        makeTrackbar(def.min, def.max, def.value);
+        switch (def.captions) {
         case TrackCaptions::Numbers:
         case TrackCaptions::SignedNumbers:
-            makeTbCaptionNumber(spec.firstCaption, spec.firstValue, spec.captions == TrackCaptions::SignedNumbers);
+            makeTbCaptionNumber(def.firstCaption, def.firstValue, def.captions == TrackCaptions::SignedNumbers);
             break;
         case TrackCaptions::Custom:
         case TrackCaptions::Alternating:
-            makeTbCaptionCustom(spec.trackCaptions, spec.bTable, spec.kTable,
-                                spec.captions == TrackCaptions::Alternating);
+            makeTbCaptionCustom(def.trackCaptions, def.bTable, def.kTable,
+                                def.captions == TrackCaptions::Alternating);
             break;
         case TrackCaptions::None:
-            m_valTBB = spec.bTable;
-            m_valTBk = spec.kTable;
+            m_valTBB = def.bTable;
+            m_valTBk = def.kTable;
             break;
         }
         break;
     case Control::None:
         break;
     }
-    if (!spec.sideCaption.isEmpty())
-        makeCaption(spec.sideCaption, true);
-    if (spec.belowCaption)
-        makeCaption(*spec.belowCaption, false);
-    switch (spec.output) {
+    if (!def.sideCaption.isEmpty())
+        makeCaption(def.sideCaption, true);
+    if (def.belowCaption)
+        makeCaption(*def.belowCaption, false);
+    switch (def.output) {
     case form::Output::BK:
     case form::Output::Custom:
         makeResultLabels(true);
@@ -757,10 +757,10 @@ TSectionObj *TSection::getObj() const
     return m_objects.isEmpty() ? nullptr : m_objects.last();
 }
 
-TSectionObj *TSection::makeRow(const form::RowSpec &spec)
+TSectionObj *TSection::makeRow(const form::RowDef &def)
 {
-    TSectionObj *o = newRow(spec.title, spec.hint);
-    o->makeRow(spec);
+    TSectionObj *o = newRow(def.title, def.hint);
+    o->makeRow(def);
     return o;
 }
 
@@ -918,10 +918,10 @@ TSection *TContainer::getSec() const
     if (TSection *s = getSec())                                                                                      \
         s->call;
 
-TSectionObj *TContainer::makeRow(const form::RowSpec &spec)
+TSectionObj *TContainer::makeRow(const form::RowDef &def)
 {
     TSection *s = getSec();
-    return s ? s->makeRow(spec) : nullptr;
+    return s ? s->makeRow(def) : nullptr;
 }
 
 TButtonLines *TContainer::makeButtonLines(const QString &title, bool big, const QString &hint)

@@ -15,7 +15,7 @@
 // for a reset button, Enabled/Visible to switch rows (then the section's
 // AlignHeight after visibility changes).
 //
-// A tab whose rows are a table (form::RowSpec) makes each row with makeRow
+// A tab whose rows are a table (form::RowDef) makes each row with makeRow
 // and computes in one direction: it reads the rows' states, computes with
 // its rules (no widget involved), and hands every row's form::RowView to
 // apply, which changes the rows without firing their change events. Such a
@@ -68,7 +68,7 @@ public:
 
     // The whole row as the table describes it: control, buttons, captions,
     // result labels and its factors (a row function is set by the owner).
-    void makeRow(const form::RowSpec &spec);
+    void makeRow(const form::RowDef &def);
 
     // Additions for a row of the right kind (ignored otherwise).
     void makeButton(const QString &caption, const QString &hint, int tag, bool isDefault);
@@ -219,7 +219,7 @@ public:
     // The last row made (nullptr before the first).
     TSectionObj *getObj() const;
     // A row made from the table.
-    TSectionObj *makeRow(const form::RowSpec &spec);
+    TSectionObj *makeRow(const form::RowDef &def);
     void reset();
     void resetQuietly();
     // Lays the visible rows out and sets the group box's height.
@@ -284,7 +284,7 @@ public:
     TSectionObj *getObj() const;
     TSection *getSec() const;
     // A row made from the table in the last section.
-    TSectionObj *makeRow(const form::RowSpec &spec);
+    TSectionObj *makeRow(const form::RowDef &def);
 
     // The sum over every row of every section, in the order they were made.
     TValues getValues() const;
