@@ -7,7 +7,7 @@
 namespace platform {
 
 // The application object. Any exception that escapes an event handler is
-// caught here and shown as the platform's error message (the application's
+// caught here and shown as a Windows program shows an unhandled error (the application's
 // title, the error's text, one OK button); the program goes on.
 class TavironApplication : public QApplication {
     Q_OBJECT
@@ -32,7 +32,7 @@ void resetTerminateRequest();
 void setHintHidePause(int ms);
 int hintHidePause();
 
-// Shows an error the way the platform's default handler does.
+// Shows an error the way the default handler of a Windows program does.
 void showException(const std::exception &e);
 void showUnknownException();
 

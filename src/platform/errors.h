@@ -46,7 +46,7 @@ public:
 // The platform's string-to-integer conversion: leading blanks and a sign
 // are allowed, trailing characters are not; hexadecimal is written with
 // "$" or "0x".
-// Raises EConvertError with the platform's message for anything else.
+// Raises EConvertError with the German conversion message for anything else.
 int strToInt(const QString &text);
 // Like strToInt, but returns def instead of raising.
 int strToIntDef(const QString &text, int def);
