@@ -1,16 +1,18 @@
 #include "mainwindow.h"
 
+#include "app/aboutform.h"
 #include "app/frameinfos.h"
 #include "app/optionsform.h"
 #include "app/startup.h"
 #include "components/adveditstylefix.h"
+#include "components/tavironframe.h"
 #include "core/datafile.h"
 #include "core/options.h"
-#include "components/tavironframe.h"
 #include "fight/framekampf.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "platform/exeinfo.h"
 #include "platform/filepermissions.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
@@ -81,6 +83,8 @@ TForm1::TForm1(const QStringList &params, QWidget *parent)
     Form1 = this;
     initGlyphResources();
     ui->setupUi(this);
+    ExeInfo1 = new TExeInfo(this);
+    ExeInfo1->setObjectName(QStringLiteral("ExeInfo1"));
     QFont f(QStringLiteral("Tahoma"));
     f.setPixelSize(13);
     setFont(f);
@@ -239,7 +243,7 @@ void TForm1::FormCreate(const QStringList &params)
     else
         options->applyStyle();
 
-    programVersion = versioninfo::productVersion();
+    programVersion = ExeInfo1->ProductVersion();
     setWindowTitle(wineCaption(QStringLiteral("Taviron ") + programVersion));
     ui->StatusBar1->setPanelText(0, QStringLiteral(" Version ") + programVersion);
 
@@ -306,7 +310,7 @@ void TForm1::RefreshStyle()
 // ---- window events -------------------------------------------------------
 
 void TForm1::showEvent(QShowEvent *event)
-{
+try {
     QWidget::showEvent(event);
     if (fShown)
         return;
@@ -315,6 +319,8 @@ void TForm1::showEvent(QShowEvent *event)
     // The first activation follows the first show.
     fActivationPending = true;
     QMetaObject::invokeMethod(this, &TForm1::dialogClosed, Qt::QueuedConnection);
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TForm1::FormShow()
@@ -327,7 +333,7 @@ void TForm1::FormShow()
 // program's dialogs has closed over it, not when the user comes back from
 // another application.
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
-{
+try {
     if (event->type() == QEvent::Hide && watched != this && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
         if (w->isWindow() && w->windowType() == Qt::Dialog && fShown && isVisible() && !fActivationPending) {
@@ -336,6 +342,9 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+} catch (...) {
+    platform::showCurrentException();
+    return true;
 }
 
 void TForm1::dialogClosed()
@@ -380,7 +389,7 @@ void TForm1::TabControl1Change()
 // Only keys that reach the window itself are handed on, not those that a
 // control of a tab received and passed up.
 void TForm1::keyPressEvent(QKeyEvent *event)
-{
+try {
     const QWidget *focus = QApplication::focusWidget();
     if (focus && focus != this) {
         QWidget::keyPressEvent(event);
@@ -389,6 +398,8 @@ void TForm1::keyPressEvent(QKeyEvent *event)
     int key = event->key();
     guarded([&] { FormKeyDown(this, key, event->modifiers()); });
     event->setAccepted(key == 0 || event->isAccepted());
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TForm1::FormKeyDown(QObject *sender, int &key, Qt::KeyboardModifiers shift)
@@ -401,7 +412,7 @@ void TForm1::FormKeyDown(QObject *sender, int &key, Qt::KeyboardModifiers shift)
 
 // The tool buttons keep their distance to the right edge.
 void TForm1::resizeEvent(QResizeEvent *event)
-{
+try {
     QWidget::resizeEvent(event);
     if (fLastWidth >= 0 && width() != fLastWidth) {
         const int dx = width() - fLastWidth;
@@ -410,6 +421,8 @@ void TForm1::resizeEvent(QResizeEvent *event)
             b->move(b->x() + dx, b->y());
     }
     fLastWidth = width();
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TForm1::FormDestroy()
@@ -440,7 +453,8 @@ void TForm1::PngSpeedButton3Click()
 
 void TForm1::PngSpeedButton4Click()
 {
-    // The about box comes with its own dialog.
+    TfrmAbout about(this);
+    about.exec();
 }
 
 // ---- update status -------------------------------------------------------

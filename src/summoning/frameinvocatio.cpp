@@ -1,5 +1,6 @@
 #include "summoning/frameinvocatio.h"
 
+#include "platform/application.h"
 #include "ui_frameinvocatio.h"
 
 #include "components/combobox.h"
@@ -82,8 +83,8 @@ TframeInvocatio::TframeInvocatio(QWidget *owner)
     ui->Panel1->installEventFilter(this);
     ui->ScrollBox1->viewport()->installEventFilter(this);
     ui->ScrollBox1->verticalScrollBar()->installEventFilter(this);
-    connect(ui->Button1, &QPushButton::clicked, this, [this] { ResetForm(); });
-    connect(ui->Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(ui->Button1, &QPushButton::clicked, this, [this] { platform::guarded([this] { ResetForm(); }); });
+    connect(ui->Button2, &QPushButton::clicked, this, [this] { platform::guarded([this] { Button2Click(); }); });
 
     container = std::make_unique<TContainer>(ui->ScrollBox1Contents, 10);
     container->OnChange = [this](QObject *sender) { ChangeValues(sender); };
@@ -208,15 +209,19 @@ void TframeInvocatio::switchedTo()
 // Keys and wheel
 
 void TframeInvocatio::showEvent(QShowEvent *e)
-{
+try {
     TTavironFrame::showEvent(e);
     ApplicationEvents1->setActive(true);
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TframeInvocatio::hideEvent(QHideEvent *e)
-{
+try {
     TTavironFrame::hideEvent(e);
     ApplicationEvents1->setActive(false);
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TframeInvocatio::keydownNavigate(QObject *sender, int &key, Qt::KeyboardModifiers)
@@ -233,7 +238,7 @@ void TframeInvocatio::keydownNavigate(QObject *sender, int &key, Qt::KeyboardMod
 }
 
 void TframeInvocatio::keyPressEvent(QKeyEvent *e)
-{
+try {
     // The focus codes of controls that have no handler of their own (the
     // buttons) come up to the frame.
     int key = e->key();
@@ -242,6 +247,8 @@ void TframeInvocatio::keyPressEvent(QKeyEvent *e)
         e->accept();
     else
         TTavironFrame::keyPressEvent(e);
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TframeInvocatio::ScrollBox1MouseWheel(QObject *, Qt::KeyboardModifiers, int wheelDelta, QPoint, bool &handled)
@@ -254,15 +261,17 @@ void TframeInvocatio::ScrollBox1MouseWheel(QObject *, Qt::KeyboardModifiers, int
 }
 
 void TframeInvocatio::wheelEvent(QWheelEvent *e)
-{
+try {
     bool handled = false;
     if (e->angleDelta().y() != 0)
         ScrollBox1MouseWheel(this, e->modifiers(), e->angleDelta().y(), e->globalPosition().toPoint(), handled);
     e->setAccepted(handled);
+} catch (...) {
+    platform::showCurrentException();
 }
 
 bool TframeInvocatio::eventFilter(QObject *watched, QEvent *e)
-{
+try {
     if (watched == ui->Panel1 && e->type() == QEvent::Resize) {
         placeButtons();
     } else if (e->type() == QEvent::Wheel &&
@@ -279,6 +288,9 @@ bool TframeInvocatio::eventFilter(QObject *watched, QEvent *e)
         }
     }
     return TTavironFrame::eventFilter(watched, e);
+} catch (...) {
+    platform::showCurrentException();
+    return true;
 }
 
 void TframeInvocatio::placeButtons()

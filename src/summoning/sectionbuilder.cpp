@@ -5,6 +5,7 @@
 #include "components/spinedit.h"
 #include "components/trackbar.h"
 #include "core/numbers.h"
+#include "platform/errors.h"
 #include "platform/hints.h"
 
 #include <QApplication>
@@ -286,7 +287,7 @@ QCheckBox *TSectionObj::makeCheckbox(const QString &caption, int tv, int fv)
     m_valCheckT = tv;
     m_valCheckF = fv;
     installKeyHandler(c);
-    QObject::connect(c, &QCheckBox::toggled, c, [this, c] { changed(c); });
+    QObject::connect(c, &QCheckBox::toggled, c, [this, c] { platform::guarded([&] { changed(c); }); });
     m_chb = c;
     return c;
 }

@@ -30,5 +30,9 @@ int main(int argc, char **argv)
     platform::setTerminateAction({});
     core::Globals globals;
     testing::UnitTest::GetInstance()->listeners().Append(new ResetGlobals(globals));
+    // An exception that escapes a handler's own catch fails the test.
+    platform::setLastResortHook([](const QString &what) {
+        ADD_FAILURE() << "An exception escaped an event handler: " << what.toStdString();
+    });
     return testsupport::runAllTests(argc, argv);
 }
