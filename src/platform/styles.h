@@ -75,7 +75,7 @@ struct IndicatorColors {
 class TCustomStyle {
 public:
     const QString &name() const { return m_name; }
-    // The platform's unstyled look ("Windows").
+    // The unstyled Windows look ("Windows").
     bool isSystemStyle() const { return m_system; }
     bool isDark() const { return m_dark; }
 
