@@ -487,18 +487,35 @@ TEST_F(InfoTabTest, UnknownEntries)
     EXPECT_TRUE(m_dialogs->requests.isEmpty());
 }
 
-TEST_F(InfoTabTest, TextDialogCaptionUnderWine)
+TEST_F(InfoTabTest, TextDialogCaptionUnderWineAndAMemoThatGrowsWithTheWindow)
 {
     const QString file = m_prog.write(QStringLiteral("t.txt"), "x");
     setIsWine(true);
     QString caption;
+    QSize size;
+    QSize memoGrowth;
+    int buttonRightGap = -1;
+    bool buttonBelowMemo = false;
     WhenModal look([&](QWidget *d) {
         caption = d->windowTitle();
-        static_cast<QDialog *>(d)->reject();
+        size = d->size();
+        auto *memo = d->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+        auto *close = d->findChild<QPushButton *>(QStringLiteral("Button1"));
+        const QSize before = memo->size();
+        d->resize(size + QSize(200, 100));
+        QCoreApplication::processEvents();
+        memoGrowth = memo->size() - before;
+        buttonRightGap = d->width() - close->geometry().right();
+        buttonBelowMemo = close->geometry().top() > memo->geometry().bottom();
+        clickThroughWindow(close);
     });
     (new TfrmTextShow)->ShowTextFile(QStringLiteral("Unbekannte Einträge"), file);
     setIsWine(false);
     EXPECT_EQ(caption, QStringLiteral("      Unbekannte Einträge"));
+    EXPECT_EQ(size, QSize(698, 470));
+    EXPECT_EQ(memoGrowth, QSize(200, 100));
+    EXPECT_LE(buttonRightGap, 12);
+    EXPECT_TRUE(buttonBelowMemo);
 }
 
 } // namespace
