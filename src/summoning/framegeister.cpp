@@ -106,7 +106,7 @@ TframeGeister::~TframeGeister()
 void TframeGeister::buildSections()
 {
     TContainer &c = *container;
-    const QList<form::RowSpec> &rows = geister::rows();
+    const QList<form::RowDef> &rows = geister::rows();
     QList<TSectionObj *> byId(geister::RowIdCount, nullptr);
     for (int s = 0; s < geister::sections().size(); ++s) {
         const geister::Section &section = geister::sections()[s];

@@ -8,14 +8,14 @@
 namespace geister {
 
 using form::RowResult;
-using form::RowSpec;
+using form::RowDef;
 using form::RowView;
 
 int rowIndex(Row id)
 {
     static const QList<int> index = [] {
         QList<int> l(RowIdCount, -1);
-        const QList<RowSpec> &all = rows();
+        const QList<RowDef> &all = rows();
         for (int i = 0; i < all.size(); ++i)
             if (all[i].id > 0 && all[i].id < l.size())
                 l[all[i].id] = i;
@@ -26,7 +26,7 @@ int rowIndex(Row id)
 
 Input::Input()
 {
-    for (const RowSpec &row : rows())
+    for (const RowDef &row : rows())
         states.append(form::defaultState(row));
 }
 
@@ -121,7 +121,7 @@ void showServiceRows(const TDienst *d, QList<RowView> &out)
     const TDienst *second = d ? d->Second() : nullptr;
     const bool timed = d && (d->Basis() >= 0 || (second && second->Basis() >= 0));
     for (int i = sec.firstRow; i < sec.firstRow + sec.rowCount; ++i) {
-        const RowSpec &spec = rows()[i];
+        const RowDef &spec = rows()[i];
         RowView &o = out[i];
         const int t = spec.tag;
         o.visible = t < -2 || (t == -2 && !(d && d->noGesinnung())) || (t == -1 && timed);
@@ -157,7 +157,7 @@ QString baseTimeOwner(const TDienst *d)
 
 RowResult addRow(const Input &in, int i, const RowView &o, TValues &v)
 {
-    const RowSpec &spec = rows()[i];
+    const RowDef &spec = rows()[i];
     const form::RowValue value = form::rowValue(spec, in.states[i]);
     switch (Func(spec.func)) {
     case NoFunc:
@@ -274,7 +274,7 @@ int kampfAsp(const Input &in, int opponents)
 Result compute(const Input &in)
 {
     Result r;
-    const QList<RowSpec> &spec = rows();
+    const QList<RowDef> &spec = rows();
     r.rows.resize(spec.size());
     Input now = in;
     now.states.resize(spec.size());

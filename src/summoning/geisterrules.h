@@ -16,7 +16,7 @@
 
 namespace geister {
 
-// The rows the rules read or change by name (RowSpec::id).
+// The rows the rules read or change by name (RowDef::id).
 enum Row : int {
     NoRow = 0,
     Beschwoerung,      // the spirit's summoning difficulty: the first control of the tab
@@ -32,7 +32,7 @@ enum Row : int {
     RowIdCount
 };
 
-// The row functions (RowSpec::func); rows without one follow their factors.
+// The row functions (RowDef::func); rows without one follow their factors.
 enum Func : int {
     NoFunc = 0,
     DienstRow,     // the service's fixed costs and the spirit's AsP
@@ -56,7 +56,7 @@ struct Section {
 };
 const QList<Section> &sections();
 // Every row of every section in that order.
-const QList<form::RowSpec> &rows();
+const QList<form::RowDef> &rows();
 // The index of a named row in rows().
 int rowIndex(Row id);
 // The index of the section "Dienst" in sections().
@@ -70,7 +70,7 @@ struct Service {
     int basis = -1;    // base-duration index 0 ... 8, -1 for none
     int fixkosten = 0;
     int basiskosten = 0;
-    QList<form::RowSpec> rows = {};
+    QList<form::RowDef> rows = {};
 };
 // The services; the own service ("Eigener...") is the last.
 const QList<Service> &services();

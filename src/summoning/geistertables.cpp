@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 using form::Button;
 using form::Control;
 using form::Output;
-using form::RowSpec;
+using form::RowDef;
 using form::TrackCaptions;
 
 const QString kOwnService = u"Eigener..."_s;
@@ -50,7 +50,7 @@ QList<int> positions(int count)
 }
 
 // A track bar from 0 whose captions stand in one line under their ticks.
-RowSpec captionedTrack(const QString &title, const QString &hint, const QStringList &captions, int func)
+RowDef captionedTrack(const QString &title, const QString &hint, const QStringList &captions, int func)
 {
     const int n = int(captions.size());
     return {.title = title,
@@ -66,7 +66,7 @@ RowSpec captionedTrack(const QString &title, const QString &hint, const QStringL
 }
 
 // A track bar of the signed numbers from min to max.
-RowSpec signedTrack(const QString &title, const QString &hint, int min, int max, form::Linear linear)
+RowDef signedTrack(const QString &title, const QString &hint, int min, int max, form::Linear linear)
 {
     return {.title = title,
             .hint = hint,
@@ -79,7 +79,7 @@ RowSpec signedTrack(const QString &title, const QString &hint, int min, int max,
 }
 
 // A check box with its value when ticked.
-RowSpec check(const QString &title, const QString &caption, const QString &hint, int checked, form::Linear linear)
+RowDef check(const QString &title, const QString &caption, const QString &hint, int checked, form::Linear linear)
 {
     return {.title = title,
             .hint = hint,
@@ -90,7 +90,7 @@ RowSpec check(const QString &title, const QString &caption, const QString &hint,
             .linear = linear};
 }
 
-QList<RowSpec> geistRows()
+QList<RowDef> geistRows()
 {
     return {
         {.title = u"Beschwörung"_s,
@@ -124,7 +124,7 @@ QList<RowSpec> geistRows()
     };
 }
 
-QList<RowSpec> generalServiceRows()
+QList<RowDef> generalServiceRows()
 {
     QStringList basiszeit = basisdauerCaptions();
     return {
@@ -185,7 +185,7 @@ QList<RowSpec> generalServiceRows()
     };
 }
 
-QList<RowSpec> modificationRows()
+QList<RowDef> modificationRows()
 {
     // "ZfP* => Asp" names every second tick.
     QStringList asp;
@@ -202,7 +202,7 @@ QList<RowSpec> modificationRows()
     };
 }
 
-QList<RowSpec> equipmentRows()
+QList<RowDef> equipmentRows()
 {
     const QString clothes = u"Korrekte Kleidung je nach Tradition erleichtert die Proben um bis zu 2 Punkte. \r\n"
                             "(rote Robe und keine Schuhe bei Gildenmagiern) "_s;
@@ -242,7 +242,7 @@ QList<RowSpec> equipmentRows()
     };
 }
 
-QList<RowSpec> summonerRows()
+QList<RowDef> summonerRows()
 {
     return {
         check(u"Affinität"_s, u"Affinität zu Geistern"_s,
@@ -256,7 +256,7 @@ QList<RowSpec> summonerRows()
     };
 }
 
-QList<RowSpec> outsideRows()
+QList<RowDef> outsideRows()
 {
     return {
         signedTrack(u"Zeit (Sterne)"_s,
@@ -279,7 +279,7 @@ QList<RowSpec> outsideRows()
 }
 
 // A row of buttons of a service, the first button the default.
-RowSpec serviceButtons(const QString &title, const QString &hint, QList<Button> buttons, form::AspFactors asp)
+RowDef serviceButtons(const QString &title, const QString &hint, QList<Button> buttons, form::AspFactors asp)
 {
     return {.title = title,
             .hint = hint,
@@ -290,7 +290,7 @@ RowSpec serviceButtons(const QString &title, const QString &hint, QList<Button> 
 }
 
 // A spin edit of a service from 1 up, with its caption on the right.
-RowSpec serviceSpin(const QString &title, const QString &hint, int max, const QString &caption,
+RowDef serviceSpin(const QString &title, const QString &hint, int max, const QString &caption,
                     form::AspFactors asp)
 {
     return {.title = title,
@@ -488,14 +488,14 @@ QList<Service> makeServices()
 
 struct Form {
     QList<Section> sections;
-    QList<RowSpec> rows;
+    QList<RowDef> rows;
 };
 
 const Form &form()
 {
     static const Form f = [] {
         Form form;
-        auto add = [&form](const QString &name, int capacity, const QList<RowSpec> &rows) {
+        auto add = [&form](const QString &name, int capacity, const QList<RowDef> &rows) {
             form.sections.append({.name = name,
                                   .capacity = capacity,
                                   .firstRow = int(form.rows.size()),
@@ -505,11 +505,11 @@ const Form &form()
         add(u"Geist"_s, 4, geistRows());
         // Each service's rows follow the general ones and carry its number:
         // its place in the catalogue, the own service's after the combined ones.
-        QList<RowSpec> dienst = generalServiceRows();
+        QList<RowDef> dienst = generalServiceRows();
         const QList<Service> &catalogue = services();
         for (int n = 0; n < catalogue.size(); ++n) {
             const bool own = n == catalogue.size() - 1;
-            for (RowSpec row : catalogue[n].rows) {
+            for (RowDef row : catalogue[n].rows) {
                 row.tag = own ? n + int(combinedServices().size()) : n;
                 dienst += row;
             }
@@ -588,7 +588,7 @@ const QList<Section> &sections()
     return form().sections;
 }
 
-const QList<RowSpec> &rows()
+const QList<RowDef> &rows()
 {
     return form().rows;
 }
