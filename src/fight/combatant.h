@@ -8,8 +8,8 @@
 // initiative list work on Combatants.
 //
 // Invariants: the action list is sorted by inimod, largest first, without
-// two actions of one inimod, and always starts with the main action (inimod
-// 0) unless a snapshot without it was loaded; the status list is sorted by
+// two actions of one inimod, and holds the main action (inimod 0) unless a
+// snapshot without it was loaded; the status list is sorted by
 // compareStatus. The AuP and AsP setters never store a value below 0 (LeP
 // may be negative); loading a snapshot writes every value as it is.
 
