@@ -624,12 +624,14 @@ void TForm1::hidebar()
 }
 
 void TForm1::Updater1ConnectToServer(TUpdater *, const QString &server)
-{
+try {
     ui->StatusBar1->setPanelText(2, QStringLiteral("Suche nach neuen Versionen...  Verbinden mit ") + server);
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TForm1::Updater1UpdateServerFound(TUpdater *updater, bool success, bool found)
-{
+try {
     if (!success) {
         ui->StatusBar1->setPanelText(2, QStringLiteral("Fehler beim Verbinden. ") + updater->errorString());
         enableHidebar();
@@ -663,20 +665,24 @@ void TForm1::Updater1UpdateServerFound(TUpdater *updater, bool success, bool fou
         ui->StatusBar1->setPanelText(2, QStringLiteral("Es existiert eine neuere Version!"));
         fOfferOpen = true;
     }
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TForm1::UpdaterGUI1UpdateDownload(TUpdate *, bool doDownload)
-{
+try {
     fOfferOpen = false;
     if (doDownload)
         return;
     enableHidebar();
     ui->PngSpeedButton2->setEnabled(true);
     newVersionFound = true;
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TForm1::Updater1UpdateProgress(TUpdate *update, TUpdateFile *current, int loaded)
-{
+try {
     progressbarLoaded += progressActualFile;
     progressActualFile = current->size();
     const QString name = current->filename();
@@ -685,10 +691,12 @@ void TForm1::Updater1UpdateProgress(TUpdate *update, TUpdateFile *current, int l
                                         .arg(loaded + 1)
                                         .arg(update->files().size())
                                         .arg(name.mid(cut + 1)));
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TForm1::Updater1UpdateFinish(TUpdate *update, bool success)
-{
+try {
     UpdaterGUI1->releaseUpdater();
     if (success) {
         ui->ProgressBar1->setValue(ui->ProgressBar1->maximum());
@@ -700,6 +708,8 @@ void TForm1::Updater1UpdateFinish(TUpdate *update, bool success)
         ui->PngSpeedButton2->setEnabled(true);
         enableHidebar();
     }
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TForm1::setProgress(qint64 position)
@@ -708,22 +718,28 @@ void TForm1::setProgress(qint64 position)
 }
 
 void TForm1::IdHTTP1WorkBegin(qint64 workCountMax)
-{
+try {
     workMax = workCountMax;
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TForm1::IdHTTP1Work(qint64 workCount)
-{
+try {
     // Without an announced size the bar waits at the start of the file.
     const qint64 inFile = workMax > 0 ? qint64(std::nearbyint(double(workCount) / double(workMax)
                                                               * double(progressActualFile)))
                                       : 0;
     setProgress(inFile + progressbarLoaded);
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TForm1::IdHTTP1WorkEnd()
-{
+try {
     setProgress(progressbarLoaded + progressActualFile);
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TForm1::StatusBar1Click()

@@ -1,6 +1,7 @@
 #include "framedownload.h"
 
 #include "platform/dialogs.h"
+#include "platform/errors.h"
 #include "platform/httpclient.h"
 #include "ui_framedownload.h"
 #include "updategui.h"
@@ -131,16 +132,20 @@ void TframeDownloadUpdate::eventFinish(TUpdate *, bool)
 }
 
 void TframeDownloadUpdate::Timer1Timer()
-{
+try {
     refresh();
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TframeDownloadUpdate::Timer2Timer()
-{
+try {
     const qint64 pos = m_work->workPos;
     const qint64 got = pos - m_work->workLast;
     speed = got > 0 ? toInt(roundEven(double(got) / Timer2->interval() * 1000)) : 0;
     m_work->workLast = pos;
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TframeDownloadUpdate::refresh()
@@ -188,10 +193,12 @@ void TframeDownloadUpdate::cancelTransfer()
 }
 
 void TframeDownloadUpdate::BitBtn2Click()
-{
+try {
     if (!closeQuery())
         return;
     cancelTransfer();
     if (onClose)
         onClose();
+} catch (...) {
+    platform::showCurrentException();
 }

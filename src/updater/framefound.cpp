@@ -1,5 +1,6 @@
 #include "framefound.h"
 
+#include "platform/errors.h"
 #include "ui_framefound.h"
 #include "updater.h"
 
@@ -28,7 +29,7 @@ void TframeFound::init(bool useDownload, TUpdateDoDownload onDownload)
 }
 
 void TframeFound::BitBtn1Click()
-{
+try {
     if (!updater)
         return;
     TUpdate *u = updater->update();
@@ -37,14 +38,18 @@ void TframeFound::BitBtn1Click()
     updater->downloadInBackground();
     if (!useDownloadFrame && onClose)
         onClose();
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TframeFound::BitBtn2Click()
-{
+try {
     if (fOnUpdateDownload)
         fOnUpdateDownload(updater ? updater->update() : nullptr, false);
     if (onClose)
         onClose();
+} catch (...) {
+    platform::showCurrentException();
 }
 
 // Enter in the change text installs, once, when the key is let go.

@@ -2,11 +2,11 @@
 
 #include "framedownload.h"
 #include "platform/dialogs.h"
+#include "platform/errors.h"
 #include "platform/httpclient.h"
 #include "updaterfrm.h"
 
 #include <QCloseEvent>
-
 #include <QWidget>
 
 namespace {
@@ -107,7 +107,7 @@ void TUpdaterGUI::releaseUpdater()
 }
 
 void TUpdaterGUI::updateServerFound(TUpdater *updater, bool success, bool found)
-{
+try {
     // The user decides whether to download.
     updater->setAutoDownload(false);
     onUpdateSearchFinish(updater, success, found);
@@ -126,10 +126,12 @@ void TUpdaterGUI::updateServerFound(TUpdater *updater, bool success, bool found)
     } else {
         closeForm();
     }
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TUpdaterGUI::updateDownloadStart(TUpdate *update)
-{
+try {
     showForm(1);
     TframeDownloadUpdate *frame = form->frameDownloadUpdate1;
     frame->init();
@@ -138,16 +140,20 @@ void TUpdaterGUI::updateDownloadStart(TUpdate *update)
     m_dialogHttp = frame->IdHTTP1();
     fUpdater->setIdHttp(m_dialogHttp.get());
     frame->eventStart(update);
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TUpdaterGUI::updateProgress(TUpdate *update, TUpdateFile *current, int loaded)
-{
+try {
     if (form)
         form->frameDownloadUpdate1->eventDownload(update, current, loaded);
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TUpdaterGUI::updateFinish(TUpdate *update, bool success)
-{
+try {
     // The download thread has ended: the dialog's client is free again.
     if (fUpdater && m_dialogHttp && fUpdater->idHttp() == m_dialogHttp.get())
         fUpdater->setIdHttp(fOldHttp);
@@ -156,6 +162,8 @@ void TUpdaterGUI::updateFinish(TUpdate *update, bool success)
         form->frameDownloadUpdate1->eventFinish(update, success);
     onUpdateDownloaded(update, success);
     closeForm();
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TUpdaterGUI::showForm(int state)

@@ -2,6 +2,7 @@
 
 #include "framedownload.h"
 #include "framefound.h"
+#include "platform/errors.h"
 #include "ui_updaterfrm.h"
 
 #include <QCloseEvent>
@@ -54,12 +55,14 @@ void TfrmUpdaterGui::showModalNoBlock()
 }
 
 void TfrmUpdaterGui::showme()
-{
+try {
     TmShower->stop();
     setWindowModality(Qt::ApplicationModal);
     show();
     raise();
     activateWindow();
+} catch (...) {
+    platform::showCurrentException();
 }
 
 bool TfrmUpdaterGui::FormCloseQuery()
@@ -74,14 +77,16 @@ bool TfrmUpdaterGui::FormCloseQuery()
 }
 
 void TfrmUpdaterGui::frameFound1BitBtn1Click()
-{
+try {
     frameFound1->BitBtn1Click();
+} catch (...) {
+    platform::showCurrentException();
 }
 
 // The close box, and every close from the program: asked through the close
 // query; no answer to the offer is given by closing.
 void TfrmUpdaterGui::closeEvent(QCloseEvent *event)
-{
+try {
     if (!FormCloseQuery()) {
         event->ignore();
         return;
@@ -90,14 +95,18 @@ void TfrmUpdaterGui::closeEvent(QCloseEvent *event)
     m_closed = true;
     setResult(QDialog::Rejected);
     event->accept();
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TfrmUpdaterGui::reject()
-{
+try {
     if (m_state == 0)
         frameFound1->BitBtn2Click();
     else if (m_state == 1)
         frameDownloadUpdate1->BitBtn2Click();
     else
         close();
+} catch (...) {
+    platform::showCurrentException();
 }
