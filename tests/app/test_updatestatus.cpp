@@ -102,8 +102,9 @@ protected:
     void timerFires() { QMetaObject::invokeMethod(timer("TmUpdateInvoke"), "timeout"); }
     QString updateDir() const { return m_tmp.path() + QStringLiteral("taviron-update/"); }
 
-    LoopbackServer server;
+    // outlives the server, whose handlers may wait at it
     testsupport::Gate release;
+    LoopbackServer server;
     std::unique_ptr<TForm1> w;
 };
 

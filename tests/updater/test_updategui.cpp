@@ -140,8 +140,9 @@ public:
 
     TempDir tmp;
     TempDir program;
-    LoopbackServer server;
+    // outlives the server, whose handlers may wait at it
     testsupport::Gate release;
+    LoopbackServer server;
     QWidget owner;
     platform::HttpClient ownHttp;
     std::unique_ptr<TUpdater> updater;
@@ -421,11 +422,12 @@ TEST_F(DownloadDialogTest, CancelButtonAsksThroughTheWindow)
     ASSERT_NE(d, nullptr);
     QPointer<TfrmUpdaterGui> dialog = d;
     auto *cancel = child<QPushButton>(d->frameDownloadUpdate1, "BitBtn2");
+    ASSERT_TRUE(updater->downloadRunning()) << events.join(u',').toStdString();
     {
         ScopedDialogRecorder no;
         no.answers = {platform::dialogs::mrNo};
         clickThroughWindow(cancel);
-        EXPECT_EQ(no.requests.size(), 1);
+        ASSERT_EQ(no.requests.size(), 1) << events.join(u',').toStdString();
     }
     ASSERT_FALSE(dialog.isNull()) << events.join(u',').toStdString();
     EXPECT_TRUE(d->frameDownloadUpdate1->Timer1->isActive());
@@ -433,10 +435,11 @@ TEST_F(DownloadDialogTest, CancelButtonAsksThroughTheWindow)
     yes.answers = {platform::dialogs::mrYes};
     // away from the first click, which would make this one a double click
     clickThroughWindow(cancel, QPoint(8, 8));
-    EXPECT_FALSE(d->frameDownloadUpdate1->Timer1->isActive());
+    EXPECT_EQ(yes.requests.size(), 1);
+    // the dialog closes at once (and may be freed already)
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
     ASSERT_TRUE(runUntil([&] { return !updater->downloadRunning(); }));
     EXPECT_EQ(events.last(), QStringLiteral("gui downloaded 0 Abgebrochen."));
-    EXPECT_EQ(yes.requests.size(), 1);
 }
 
 TEST_F(DownloadDialogTest, AfterTheDownloadClosingAsksNothing)
