@@ -8,6 +8,7 @@
 #include <memory>
 
 class QTimer;
+class TExeInfo;
 class TTavironFrame;
 class TUpdate;
 class TUpdateFile;
@@ -115,6 +116,8 @@ private:
     void IdHTTP1WorkEnd();
 
     std::unique_ptr<Ui::TForm1> ui;
+    // The version information of the running program.
+    TExeInfo *ExeInfo1;
     QTimer *TmHidebar;
     QTimer *TmUpdateInvoke;
     // The shipped database and the per-user data file.
