@@ -161,7 +161,7 @@ TForm1::TForm1(const QStringList &params, QWidget *parent)
     UpdaterGUI1->onUpdateDownload = TUpdateDoDownload(this, &TForm1::UpdaterGUI1UpdateDownload);
 
     if (!options)
-        options = new TOptions;
+        core::Globals::current().newOptions();
     connectStyleManager(*options);
     options->onApplyStyle = [this] { RefreshStyle(); };
 
@@ -190,10 +190,9 @@ TForm1::~TForm1()
     delete UpdaterGUI1;
     UpdaterGUI1 = nullptr;
     FormDestroy();
-    if (fOwnsDatafile && datafile) {
-        delete datafile;
-        datafile = nullptr;
-    }
+    // The database reads the window's documents: it goes with the window.
+    if (fOwnsDatafile)
+        core::Globals::current().setDatafile(nullptr);
     if (options && options->onApplyStyle)
         options->onApplyStyle = nullptr;
     if (Form1 == this)
@@ -262,11 +261,7 @@ void TForm1::FormCreate(const QStringList &params)
     QString databaseError;
     bool databaseFailed = false;
     try {
-        if (fOwnsDatafile) {
-            delete datafile;
-            datafile = nullptr;
-        }
-        datafile = new TDatafile(&XMLDocument1, &XMLDocument2);
+        core::Globals::current().setDatafile(std::make_unique<TDatafile>(&XMLDocument1, &XMLDocument2));
         fOwnsDatafile = true;
         datafile->setDefaultUserfile(
             cfg.readString(QStringLiteral("CONFIG"), QStringLiteral("defaultuserfile"), QStringLiteral("default.xml")));
