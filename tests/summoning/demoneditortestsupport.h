@@ -4,21 +4,31 @@
 // Rudelbiest, Zant) and a per-user file in a temporary folder that holds an
 // edited Zant ("zant", with the shipped one as its original) and a demon of
 // the user's own (Eigenbau). Sorted, the list reads Braggu, Eigenbau,
-// Rudelbiest, zant. Set as the global database while it lives.
+// Rudelbiest, zant.
 
 #include "core/datafile.h"
+#include "core/globals.h"
 #include "platform/xmldoc.h"
 #include "testsupport.h"
 
 #include <QFile>
 #include <QStringList>
+#include <memory>
 
 namespace demoneditortest {
 
 class Db {
 public:
-    explicit Db(bool withUserFile = true, const QString &shipped = QStringLiteral("demoneditor_database.xml"))
-        : db(&doc, &userdoc)
+    // Program: the program's database while it lives (a second one replaces
+    // and frees the first). Local: a database of the test's own, for tests
+    // without the program's shared state.
+    enum Scope { Program, Local };
+
+    explicit Db(Scope scope = Program, bool withUserFile = true,
+                const QString &shipped = QStringLiteral("demoneditor_database.xml"))
+        : m_program(scope == Program),
+          db(m_program ? *core::Globals::current().setDatafile(std::make_unique<TDatafile>(&doc, &userdoc))
+                       : *(m_owned = std::make_unique<TDatafile>(&doc, &userdoc)))
     {
         db.setXmlFile(testsupport::fixture(shipped));
         userFile = withUserFile ? dir.write(QStringLiteral("data.xml"),
@@ -26,10 +36,13 @@ public:
                                 : dir.write(QStringLiteral("data.xml"), "<?xml version=\"1.0\" encoding=\"utf-8\"?><root/>");
         db.setXmlUserFile(userFile);
         db.Load();
-        m_previous = datafile;
-        datafile = &db;
     }
-    ~Db() { datafile = m_previous; }
+    // The database goes before the documents it reads.
+    ~Db()
+    {
+        if (m_program)
+            core::Globals::current().setDatafile(nullptr);
+    }
     Db(const Db &) = delete;
     Db &operator=(const Db &) = delete;
 
@@ -62,11 +75,14 @@ public:
 
     testsupport::TempDir dir;
     platform::XmlDocument doc, userdoc;
-    TDatafile db;
-    QString userFile;
 
 private:
-    TDatafile *m_previous = nullptr;
+    std::unique_ptr<TDatafile> m_owned;
+    bool m_program;
+
+public:
+    TDatafile &db;
+    QString userFile;
 };
 
 } // namespace demoneditortest

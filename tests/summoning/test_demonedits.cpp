@@ -62,7 +62,7 @@ TEST(CheckRename, OwnNameInOtherAsciiCaseOnlyOtherwiseTheListDecides)
 
 TEST(WorkingCopies, CloneTheDatabaseInItsOrderAndKnowWhatMayBeDeletedOrRestored)
 {
-    Db db;
+    Db db(Db::Local);
     ASSERT_EQ(db.names(), QStringList({"Braggu", "Eigenbau", "Rudelbiest", "zant"}));
     DemonWorkingCopies copies(db.db);
     EXPECT_EQ(copies.databaseCount(), 4);
@@ -90,7 +90,7 @@ TEST(WorkingCopies, CloneTheDatabaseInItsOrderAndKnowWhatMayBeDeletedOrRestored)
 
 TEST(WorkingCopies, DeletingFreesNewDemonsMarksOwnOnesAndRefusesShippedOnes)
 {
-    Db db;
+    Db db(Db::Local);
     DemonWorkingCopies copies(db.db);
     TDemon *a = copies.addNew(QStringLiteral("A"));
     copies.addNew(QStringLiteral("B"));
@@ -110,7 +110,7 @@ TEST(WorkingCopies, DeletingFreesNewDemonsMarksOwnOnesAndRefusesShippedOnes)
 
 TEST(WorkingCopies, RestoreBringsBackTheShippedValues)
 {
-    Db db;
+    Db db(Db::Local);
     DemonWorkingCopies copies(db.db);
     EXPECT_EQ(copies.restore(copies.list()[0].get()), nullptr) << "a shipped demon has no original";
     TDemon *restored = copies.restore(copies.list()[3].get());
@@ -126,7 +126,7 @@ TEST(WorkingCopies, RestoreBringsBackTheShippedValues)
 // saved, as the per-user file then holds them.
 TEST(WorkingCopies, ApplyAndSaveWriteWhatWasChanged)
 {
-    Db db;
+    Db db(Db::Local);
     TDemon *const shippedZant = db.demon(QStringLiteral("zant"))->original();
     {
         DemonWorkingCopies copies(db.db);
@@ -167,7 +167,7 @@ TEST(WorkingCopies, ApplyAndSaveWriteWhatWasChanged)
 
 TEST(WorkingCopies, ApplyingWithoutChangesKeepsTheDemons)
 {
-    Db db;
+    Db db(Db::Local);
     const QStringList before = db.fileDemons();
     DemonWorkingCopies(db.db).apply();
     db.db.Save();
@@ -178,7 +178,7 @@ TEST(WorkingCopies, ApplyingWithoutChangesKeepsTheDemons)
 
 TEST(WorkingCopies, AnEmptyDatabaseTakesANewDemon)
 {
-    Db db(false, QStringLiteral("demoneditor_empty.xml"));
+    Db db(Db::Local, false, QStringLiteral("demoneditor_empty.xml"));
     DemonWorkingCopies copies(db.db);
     EXPECT_TRUE(copies.shown().empty());
     copies.addNew(summoning::newDemonName({}));

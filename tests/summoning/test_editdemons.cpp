@@ -413,7 +413,7 @@ TEST_F(DemonEditor, AFailedSaveIsReportedAndTheOldFileStaysWhole)
 TEST_F(DemonEditor, AnEmptyListLeavesNoDemonToWriteInto)
 {
     dlg.reset();
-    Db empty(false, QStringLiteral("demoneditor_empty.xml"));
+    Db empty(Db::Program, false, QStringLiteral("demoneditor_empty.xml"));
     open();
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_EQ(dlg->currentDemon(), nullptr);
