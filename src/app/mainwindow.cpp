@@ -14,6 +14,7 @@
 #include "platform/errors.h"
 #include "platform/exeinfo.h"
 #include "platform/filepermissions.h"
+#include "platform/httpclient.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
@@ -22,15 +23,27 @@
 #include "platform/winefixes.h"
 #include "summoning/framegeister.h"
 #include "summoning/frameherbeirufung.h"
+#include "summoning/editdemons.h"
 #include "summoning/frameinvocatio.h"
 #include "ui_mainwindow.h"
+#include "updater/updateconfigfile.h"
+#include "updater/updategui.h"
+#include "updater/updaterfrm.h"
+#include "updater/updater.h"
 #include "updater/updatequestion.h"
+#include "updater/version.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QProgressBar>
 #include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
 
 // Resources live in a static library and must be registered by name.
 static void initGlyphResources()
@@ -47,6 +60,7 @@ namespace {
 using namespace platform;
 
 const QString kCfgIni = QStringLiteral("cfg.ini");
+const QString kBadSignature = QStringLiteral("Ein Update wurde gelöscht, da es nicht gültig signiert war. ");
 
 QString messageOf(const std::exception &e)
 {
@@ -113,6 +127,40 @@ TForm1::TForm1(const QStringList &params, QWidget *parent)
     TmUpdateInvoke->setInterval(3000);
     connect(TmUpdateInvoke, &QTimer::timeout, this, guardedSlot(&TForm1::updateInvoke));
 
+    // The update component as the program uses it: settings of the form,
+    // its events, the dialogs hooked onto it, and the client it downloads
+    // with, whose work is handed to the main thread.
+    IdHTTP1 = std::make_unique<HttpClient>();
+    IdHTTP1->setFollowRedirects(true);
+    IdHTTP1->onWorkBegin = [this](qint64 max) {
+        QMetaObject::invokeMethod(this, [this, max] { IdHTTP1WorkBegin(max); }, Qt::QueuedConnection);
+    };
+    IdHTTP1->onWork = [this](qint64 count) {
+        QMetaObject::invokeMethod(this, [this, count] { IdHTTP1Work(count); }, Qt::QueuedConnection);
+    };
+    IdHTTP1->onWorkEnd = [this] { QMetaObject::invokeMethod(this, [this] { IdHTTP1WorkEnd(); }, Qt::QueuedConnection); };
+    UpdaterGUI1 = new TUpdaterGUI(this);
+    UpdaterGUI1->setObjectName(QStringLiteral("UpdaterGUI1"));
+    Updater1 = new TUpdater(this);
+    Updater1->setObjectName(QStringLiteral("Updater1"));
+    Updater1->setAppname(QStringLiteral("taviron"));
+    Updater1->setApptitle(QStringLiteral("Taviron"));
+    Updater1->setUrls({versioninfo::updateUrl()});
+    Updater1->setUpdateDirectory(QStringLiteral("update"));
+    Updater1->setIdHttp(IdHTTP1.get());
+    Updater1->setConfigFile(QStringLiteral("updateconfig.ini"));
+    Updater1->setVersionCheck(vsInifile);
+    Updater1->setVersionCheckIni(kCfgIni);
+    Updater1->setAutoVersion(vsInifile);
+    Updater1->onConnectToServer = TUpdateLookforServer(this, &TForm1::Updater1ConnectToServer);
+    Updater1->onUpdateServerFound = TUpdateFound(this, &TForm1::Updater1UpdateServerFound);
+    Updater1->onUpdateProgress = TUpdateDownloadNotify(this, &TForm1::Updater1UpdateProgress);
+    Updater1->onUpdateFinish = TUpdateDownloadFinish(this, &TForm1::Updater1UpdateFinish);
+    UpdaterGUI1->setUpdater(Updater1);
+    UpdaterGUI1->onUpdateDownloaded = TUpdateDownloadFinish(this, &TForm1::Updater1UpdateFinish);
+    UpdaterGUI1->onUpdateSearchFinish = TUpdateFound(this, &TForm1::Updater1UpdateServerFound);
+    UpdaterGUI1->onUpdateDownload = TUpdateDoDownload(this, &TForm1::UpdaterGUI1UpdateDownload);
+
     if (!options)
         core::Globals::current().newOptions();
     connectStyleManager(*options);
@@ -136,6 +184,12 @@ TForm1::TForm1(const QStringList &params, QWidget *parent)
 TForm1::~TForm1()
 {
     qApp->removeEventFilter(this);
+    // The updater waits for its threads, which may still use the client and
+    // report to this window; the dialogs go after it.
+    delete Updater1;
+    Updater1 = nullptr;
+    delete UpdaterGUI1;
+    UpdaterGUI1 = nullptr;
     FormDestroy();
     // The database reads the window's documents: it goes with the window.
     if (fOwnsDatafile)
@@ -156,7 +210,7 @@ void TForm1::FormCreate(const QStringList &params)
     for (int i = 0; i < p.listModules; ++i)
         dialogs::showMessage(QStringLiteral("modules=\r\n1: Developing\r\n2: Alpha\r\n4: Beta\r\n8: RC\r\n16: Internal"));
 
-    fVerificationKey = versioninfo::verificationKey();
+    Updater1->setVerificationKey(versioninfo::verificationKey());
 
     handlePreparedUpdate(p.updateFrom, p.updateFromGiven);
 
@@ -181,7 +235,7 @@ void TForm1::FormCreate(const QStringList &params)
     }
 
     IniFile cfg(cfgFile);
-    fUpdateChannel = cfg.readString(QStringLiteral("VERSION"), QStringLiteral("channel"), QString());
+    Updater1->setChannel(cfg.readString(QStringLiteral("VERSION"), QStringLiteral("channel"), QString()));
     modules = cfg.readInteger(QStringLiteral("CONFIG"), QStringLiteral("modules"), 0);
 
     if (channelStored)
@@ -229,7 +283,11 @@ void TForm1::FormCreate(const QStringList &params)
 
     if (hasModule(24))
         addTab(QStringLiteral("Kampf"), new TframeKampf(this));
-    addTab(QStringLiteral("Invokation"), new TframeInvocatio(this));
+    auto *invocatio = new TframeInvocatio(this);
+    invocatio->OnEditDemons = [](QWidget *parent, const QStringList &serviceNames) {
+        editDemons(parent, serviceNames);
+    };
+    addTab(QStringLiteral("Invokation"), invocatio);
     addTab(QStringLiteral("Herbeirufung"), new TframeHerbeirufung(this));
     addTab(QStringLiteral("Geisterruf"), new TframeGeister(this));
     if (hasModule(16) && QFile::exists(TframeInfos::getJarFile()))
@@ -265,10 +323,25 @@ void TForm1::switchUpdateChannel(const QString &paramNewchannel, platform::IniFi
     }
 }
 
+const QString &TForm1::updateChannel() const
+{
+    return Updater1->channel();
+}
+
+bool TForm1::updateChannelSwitched() const
+{
+    return Updater1->channelSwitched();
+}
+
+const QString &TForm1::verificationKey() const
+{
+    return Updater1->verificationKey();
+}
+
 void TForm1::useUpdateChannel(const QString &channel)
 {
-    fUpdateChannel = channel;
-    fUpdateChannelSwitched = true;
+    Updater1->setChannel(channel);
+    Updater1->setChannelSwitched(true);
     if (!TmUpdateInvoke->isActive())
         TmUpdateInvoke->start();
 }
@@ -336,7 +409,14 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 try {
     if (event->type() == QEvent::Hide && watched != this && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
-        if (w->isWindow() && w->windowType() == Qt::Dialog && fShown && isVisible() && !fActivationPending) {
+        // The update dialog, its message boxes and the install question
+        // come from a search: their closing starts none, or a program that
+        // cannot reach its server would report that every few seconds.
+        const bool updaterDialog = qobject_cast<TfrmUpdaterGui *>(w) || TUpdaterMessageScope::active();
+        if (qobject_cast<TfrmUpdaterGui *>(w) && !event->spontaneous() && fOfferOpen)
+            guarded([this] { UpdaterGUI1UpdateDownload(Updater1->update(), false); });
+        if (!updaterDialog && w->isWindow() && w->windowType() == Qt::Dialog && fShown && isVisible()
+            && !fActivationPending) {
             fActivationPending = true;
             QMetaObject::invokeMethod(this, &TForm1::dialogClosed, Qt::QueuedConnection);
         }
@@ -459,22 +539,75 @@ void TForm1::PngSpeedButton4Click()
 
 // ---- update status -------------------------------------------------------
 
+bool TForm1::installPreparedUpdate()
+{
+    if (Updater1->executeDefaultUpdater()) {
+        requestTerminate();
+        return true;
+    }
+    if (Updater1->errorString().contains(QStringLiteral("Token"))) {
+        Updater1->deleteAllUpdates();
+        TUpdaterMessageScope own;
+        errorDlg(QStringLiteral("Update"), kBadSignature);
+    }
+    return false;
+}
+
 void TForm1::handlePreparedUpdate(const QString &updateFrom, bool updateFromGiven)
 {
-    // Starting or discarding a prepared update comes with the update component.
+    // A version text in "cfg.ini" that cannot be read is reported; the
+    // start-up goes on without the update.
+    try {
+        if (Updater1->updatePrepared())
+            installPreparedUpdate();
+    } catch (const Exception &e) {
+        showException(e);
+    }
     if (updateFromGiven)
         afterUpdate(updateFrom);
 }
 
-void TForm1::afterUpdate(const QString &)
+void TForm1::afterUpdate(const QString &updateFrom)
 {
-    // The clean-up after an update ("afterupdate.exe", the companion's old
-    // script) comes with the update component.
+    if (QFile::exists(afterUpdatePath)) {
+        runAndWait(afterUpdatePath, {});
+        QFile::remove(afterUpdatePath);
+    }
+    // The companion's script of older versions; it is written anew when
+    // needed. A version text that is none leaves it alone.
+    try {
+        const QString script = QDir::current().absoluteFilePath(QStringLiteral("merithkaden.sh"));
+        if (!VersionGreater(StringToVersion(updateFrom), StringToVersion(QStringLiteral("1.0.3.6")))
+            && QFile::exists(script))
+            QFile::remove(script);
+    } catch (const EConvertError &) {
+    }
 }
 
-void TForm1::startUpdateSearch(bool)
+void TForm1::startUpdateSearch(bool autoDownload)
 {
-    // The background search comes with the update component.
+    if (Updater1->searchRunning() || Updater1->downloadRunning())
+        return;
+    TmHidebar->stop();
+    newVersionFound = false;
+    fOfferOpen = false;
+    ui->ProgressBar1->hide();
+    ui->StatusBar1->show();
+    ui->PngSpeedButton2->setEnabled(false);
+    Updater1->setAutoDownload(autoDownload);
+    Updater1->setUpdaterStyle(TStyleManager::isCustomStyleActive() ? TStyleManager::activeStyleName()
+                                                                   : QStringLiteral("Windows"));
+    if (!autoDownload)
+        UpdaterGUI1->connectUpdater();
+    try {
+        Updater1->lookforUpdateInBackground();
+    } catch (...) {
+        // The version could not be read: no search runs.
+        UpdaterGUI1->releaseUpdater();
+        ui->PngSpeedButton2->setEnabled(true);
+        enableHidebar();
+        throw;
+    }
 }
 
 void TForm1::updateInvoke()
@@ -483,21 +616,190 @@ void TForm1::updateInvoke()
     startUpdateSearch(options->updateMode == 0);
 }
 
+void TForm1::enableHidebar()
+{
+    if (!TmHidebar->isActive())
+        TmHidebar->start();
+}
+
 void TForm1::hidebar()
 {
     TmHidebar->stop();
     ui->StatusBar1->hide();
 }
 
+void TForm1::Updater1ConnectToServer(TUpdater *, const QString &server)
+try {
+    ui->StatusBar1->setPanelText(2, QStringLiteral("Suche nach neuen Versionen...  Verbinden mit ") + server);
+} catch (...) {
+    platform::showCurrentException();
+}
+
+void TForm1::Updater1UpdateServerFound(TUpdater *updater, bool success, bool found)
+try {
+    if (!success) {
+        ui->StatusBar1->setPanelText(2, QStringLiteral("Fehler beim Verbinden. ") + updater->errorString());
+        enableHidebar();
+        ui->PngSpeedButton2->setEnabled(true);
+        return;
+    }
+    if (!found) {
+        ui->StatusBar1->setPanelText(2, QStringLiteral("Ihre Version ist aktuell!"));
+        enableHidebar();
+        ui->PngSpeedButton2->setEnabled(true);
+        return;
+    }
+    const TUpdate *update = updater->update();
+    ui->StatusBar1->setPanelText(0, VersionToString(updater->version()) + QStringLiteral(" => ")
+                                        + VersionToString(update->version()));
+    if (updater->autoDownload()) {
+        qint64 total = 0;
+        for (const auto &f : update->files())
+            total += f->size();
+        fProgressShift = 0;
+        while ((total >> fProgressShift) > INT_MAX)
+            ++fProgressShift;
+        // A bar whose maximum is 0 shows itself as busy.
+        ui->ProgressBar1->setRange(0, qMax(1, int(total >> fProgressShift)));
+        ui->ProgressBar1->setValue(0);
+        progressbarLoaded = 0;
+        progressActualFile = 0;
+        ui->ProgressBar1->show();
+        placeProgressBar();
+    } else {
+        ui->StatusBar1->setPanelText(2, QStringLiteral("Es existiert eine neuere Version!"));
+        fOfferOpen = true;
+    }
+} catch (...) {
+    platform::showCurrentException();
+}
+
+void TForm1::UpdaterGUI1UpdateDownload(TUpdate *, bool doDownload)
+try {
+    fOfferOpen = false;
+    if (doDownload)
+        return;
+    enableHidebar();
+    ui->PngSpeedButton2->setEnabled(true);
+    newVersionFound = true;
+} catch (...) {
+    platform::showCurrentException();
+}
+
+void TForm1::Updater1UpdateProgress(TUpdate *update, TUpdateFile *current, int loaded)
+try {
+    progressbarLoaded += progressActualFile;
+    progressActualFile = current->size();
+    const QString name = current->filename();
+    const qsizetype cut = std::max({name.lastIndexOf(u'\\'), name.lastIndexOf(u':'), name.lastIndexOf(u'/')});
+    ui->StatusBar1->setPanelText(2, QStringLiteral("Lade Datei %1 von %2: %3")
+                                        .arg(loaded + 1)
+                                        .arg(update->files().size())
+                                        .arg(name.mid(cut + 1)));
+} catch (...) {
+    platform::showCurrentException();
+}
+
+void TForm1::Updater1UpdateFinish(TUpdate *update, bool success)
+try {
+    UpdaterGUI1->releaseUpdater();
+    if (success) {
+        ui->ProgressBar1->setValue(ui->ProgressBar1->maximum());
+        ui->StatusBar1->setPanelText(2, QStringLiteral("Version ") + VersionToString(update->version())
+                                            + QStringLiteral(" steht zur Installation bereit!"));
+        StatusBar1Click();
+    } else {
+        ui->StatusBar1->setPanelText(2, QStringLiteral("Download fehlgeschlagen. ") + update->errorString());
+        ui->PngSpeedButton2->setEnabled(true);
+        enableHidebar();
+    }
+} catch (...) {
+    platform::showCurrentException();
+}
+
+void TForm1::setProgress(qint64 position)
+{
+    ui->ProgressBar1->setValue(int(qBound(qint64(0), position >> fProgressShift, qint64(ui->ProgressBar1->maximum()))));
+}
+
+void TForm1::IdHTTP1WorkBegin(qint64 workCountMax)
+try {
+    workMax = workCountMax;
+} catch (...) {
+    platform::showCurrentException();
+}
+
+void TForm1::IdHTTP1Work(qint64 workCount)
+try {
+    // Without an announced size the bar waits at the start of the file.
+    const qint64 inFile = workMax > 0 ? qint64(std::nearbyint(double(workCount) / double(workMax)
+                                                              * double(progressActualFile)))
+                                      : 0;
+    setProgress(inFile + progressbarLoaded);
+} catch (...) {
+    platform::showCurrentException();
+}
+
+void TForm1::IdHTTP1WorkEnd()
+try {
+    setProgress(progressbarLoaded + progressActualFile);
+} catch (...) {
+    platform::showCurrentException();
+}
+
 void TForm1::StatusBar1Click()
 {
-    // Downloading a declined update and the install question come with the
-    // update component.
+    if (newVersionFound) {
+        newVersionFound = false;
+        UpdaterGUI1->connectUpdater();
+        TmHidebar->stop();
+        Updater1->downloadInBackground();
+        return;
+    }
+    if (TmHidebar->isActive()) {
+        hidebar();
+        return;
+    }
+    if (Updater1->updatePrepared())
+        askToInstall();
+}
+
+void TForm1::askToInstall()
+{
+    // The version of this run's update, else the one the prepared update
+    // was written for.
+    QString version;
+    if (const TUpdate *u = Updater1->update())
+        version = VersionToString(u->version());
+    else {
+        TUpdateConfigFile cfg(Updater1->getUpdateDir() + Updater1->ConfigFile());
+        if (cfg.load())
+            version = cfg.NewVersion();
+    }
+    TUpdaterMessageScope own;
+    const QString text = version.isEmpty()
+                             ? QStringLiteral("Möchten sie die Anwendung jetzt beenden, um die neue Version jetzt zu "
+                                              "installieren?")
+                             : QStringLiteral("Möchten sie die Anwendung jetzt beenden, um Version ") + version
+                                   + QStringLiteral(" jetzt zu installieren?");
+    if (dialogs::taskMessageDlg(QStringLiteral("Update"), text, dialogs::MsgType::Confirmation, dialogs::mbYesNo, this)
+        != dialogs::mrYes)
+        return;
+    if (installPreparedUpdate())
+        return;
+    if (!Updater1->errorString().contains(QStringLiteral("Token")))
+        dialogs::messageDlg(QStringLiteral("Update fehlerhaft. updater.exe fehlt!"), dialogs::MsgType::Error,
+                            dialogs::mbOK, this);
 }
 
 void TForm1::placeProgressBar()
 {
     const QRect r = ui->StatusBar1->panelRect(1);
-    ui->ProgressBar1->setParent(ui->StatusBar1);
+    // A new parent would hide the bar.
+    if (ui->ProgressBar1->parentWidget() != ui->StatusBar1) {
+        const bool shown = !ui->ProgressBar1->isHidden();
+        ui->ProgressBar1->setParent(ui->StatusBar1);
+        ui->ProgressBar1->setVisible(shown);
+    }
     ui->ProgressBar1->setGeometry(r.left(), r.top() + 1, r.width() - 2, r.height() - 1);
 }

@@ -10,8 +10,13 @@
 class QTimer;
 class TExeInfo;
 class TTavironFrame;
+class TUpdate;
+class TUpdateFile;
+class TUpdater;
+class TUpdaterGUI;
 
 namespace platform {
+class HttpClient;
 class IniFile;
 }
 
@@ -44,11 +49,14 @@ public:
     void addTab(const QString &caption, TTavironFrame *frame);
 
     // The update channel and whether it was switched in this run, and the
-    // key update programs are verified with; the update component takes
-    // these over when it comes.
-    const QString &updateChannel() const { return fUpdateChannel; }
-    bool updateChannelSwitched() const { return fUpdateChannelSwitched; }
-    const QString &verificationKey() const { return fVerificationKey; }
+    // key update programs are verified with (all held by the updater).
+    const QString &updateChannel() const;
+    bool updateChannelSwitched() const;
+    const QString &verificationKey() const;
+
+    // The update component and the one that shows it in the update dialogs.
+    TUpdater *updater() const { return Updater1; }
+    TUpdaterGUI *updaterGui() const { return UpdaterGUI1; }
 
     // The tab frames, in tab order.
     QList<TTavironFrame *> frames;
@@ -79,14 +87,33 @@ private:
     void hidebar();
     void updateInvoke();
 
-    // The update steps. They wait for the update component: the prepared
-    // update is started or discarded and the clean-up after an update runs
-    // here; a search is started here by the timer and the update button.
+    // The update steps of the start-up: a prepared update is started or, when
+    // its signature is bad, deleted; after an update "afterupdate.exe" runs.
     void handlePreparedUpdate(const QString &updateFrom, bool updateFromGiven);
     void afterUpdate(const QString &updateFrom);
+    // A background search; with autoDownload a found update is downloaded at
+    // once, else the update dialog offers it.
     void startUpdateSearch(bool autoDownload);
     // Puts the progress bar into the second panel of the status bar.
     void placeProgressBar();
+    // Asks whether to end the program and install the prepared update now.
+    void askToInstall();
+    // Starts the prepared update's update program and ends the program;
+    // deletes an update whose signature is bad. False when nothing started.
+    bool installPreparedUpdate();
+    void enableHidebar();
+    void setProgress(qint64 position);
+
+    // The update component's events, the dialog's answer and the HTTP
+    // client's work, which arrives here on the main thread.
+    void Updater1ConnectToServer(TUpdater *updater, const QString &server);
+    void Updater1UpdateServerFound(TUpdater *updater, bool success, bool found);
+    void Updater1UpdateProgress(TUpdate *update, TUpdateFile *current, int loaded);
+    void Updater1UpdateFinish(TUpdate *update, bool success);
+    void UpdaterGUI1UpdateDownload(TUpdate *update, bool doDownload);
+    void IdHTTP1WorkBegin(qint64 workCountMax);
+    void IdHTTP1Work(qint64 workCount);
+    void IdHTTP1WorkEnd();
 
     std::unique_ptr<Ui::TForm1> ui;
     // The version information of the running program.
@@ -97,10 +124,24 @@ private:
     platform::XmlDocument XMLDocument1;
     platform::XmlDocument XMLDocument2;
 
-    // Settings of the update component, kept here until it exists.
-    QString fUpdateChannel;
-    bool fUpdateChannelSwitched = false;
-    QString fVerificationKey;
+    // The client the updater downloads with (it follows redirects). It
+    // outlives the updater, whose download thread may use it.
+    std::unique_ptr<platform::HttpClient> IdHTTP1;
+    TUpdaterGUI *UpdaterGUI1;
+    TUpdater *Updater1;
+    // Bytes of the update's files finished before the current one, and the
+    // size of the current one (automatic download).
+    qint64 progressbarLoaded = 0;
+    qint64 progressActualFile = 0;
+    qint64 workMax = 0;
+    // The user declined the offered download: a click on the status bar
+    // fetches it after all.
+    bool newVersionFound = false;
+    // The update dialog offers an update and has no answer yet.
+    bool fOfferOpen = false;
+    // Byte counts are shown on the progress bar divided by 2^this, so that
+    // large updates fit its range.
+    int fProgressShift = 0;
 
     bool fShown = false;
     bool fActivationPending = false;

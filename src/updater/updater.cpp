@@ -686,7 +686,23 @@ bool TUpdater::executeDefaultUpdater(quintptr)
 
     const QStringList args{dir + fConfigfile};
     // Raised rights only where the program folder needs them.
-    if (handleUAC && !platform::canWriteFile(withoutSlash(platform::paths::programDir())))
-        return platform::shell().runElevated(program, args) != platform::Elevation::Failed;
+    if (handleUAC && !platform::canWriteFile(withoutSlash(platform::paths::programDir()))) {
+        TUpdateConfigFile cfg(dir + fConfigfile);
+        cfg.load();
+        switch (platform::shell().runElevated(program, args)) {
+        case platform::Elevation::Failed:
+            return false;
+        case platform::Elevation::TakenOver:
+            return true;
+        case platform::Elevation::Done:
+            // pkexec ran the update program as root, outside the user's
+            // session, and waited for it: it installed the update and
+            // restarted nothing. The program starts again as this user.
+            platform::shell().start(QCoreApplication::applicationFilePath(),
+                                    {QStringLiteral("-updatefrom=") + cfg.OldVersion()});
+            return true;
+        }
+        return false;
+    }
     return platform::shell().start(program, args);
 }

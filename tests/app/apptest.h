@@ -53,6 +53,9 @@ protected:
     void SetUp() override
     {
         m_savedDir = QDir::currentPath();
+        // The update folder lies in the temporary folder: one of the test's own.
+        m_savedTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));
         platform::paths::setProgramDir(m_prog.path());
         for (const char *name : {"database.xml", "default.xml"})
             QFile::copy(QStringLiteral(TAVIRON_DATA_DIR "/") + QLatin1String(name), m_prog.file(QLatin1String(name)));
@@ -67,6 +70,10 @@ protected:
     void TearDown() override
     {
         platform::paths::setProgramDir(m_savedDir);
+        if (m_savedTmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_savedTmp);
         core::Globals::current().reset();
         platform::resetTerminateRequest();
         platform::TStyleManager::setStyle(QStringLiteral("Windows"));
@@ -85,6 +92,8 @@ protected:
     }
 
     testsupport::TempDir m_prog;
+    testsupport::TempDir m_tmp;
+    QByteArray m_savedTmp;
     std::optional<platform::dialogs::ScopedDialogRecorder> m_dialogs;
     platform::ScopedRecordingShell m_shell;
     QString m_savedDir;

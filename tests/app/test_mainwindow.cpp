@@ -9,10 +9,12 @@
 #include "components/buttonlines.h"
 #include "components/pngspeedbutton.h"
 #include "core/datafile.h"
+#include "loopbackserver.h"
 #include "platform/inifile.h"
 #include "platform/stylehooks.h"
 #include "platform/versioninfo.h"
 #include "platform/winefixes.h"
+#include "updater/updater.h"
 #include "updater/updatequestion.h"
 
 #include <QCheckBox>
@@ -582,6 +584,10 @@ TEST_P(ToolButtonsTest, ReactOnTheirWholeAreaThroughTheWindow)
     TStyleManager::setStyle(QString::fromUtf8(GetParam()));
     m_prog.write(QStringLiteral("Calculator.exe"), "");
     auto w = create();
+    // the update button searches on a server of the test's own
+    testsupport::LoopbackServer server;
+    server.serve("/update/", "1");
+    w->updater()->setUrls({server.url(QStringLiteral("/update/"))});
     w->show();
     QCoreApplication::processEvents();
     QWidget *away = tabs(*w);

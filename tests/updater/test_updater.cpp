@@ -690,6 +690,43 @@ INSTANTIATE_TEST_SUITE_P(
                      false, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(UpdaterTest, RaisedRightsWhereTheProgramFolderIsLocked)
+{
+    offer("1.0.5.0", {{QStringLiteral("taviron"), QByteArray(3000, 'p')},
+                      {QStringLiteral("updater.exe"), QByteArray(900, 'u'), true}});
+    ASSERT_TRUE(updater->lookforUpdate());
+    ASSERT_TRUE(updater->download());
+    const QFile::Permissions saved = QFile::permissions(program.path());
+    QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                              | QFile::ReadOther | QFile::ExeOther);
+    struct Case {
+        platform::Elevation elevation;
+        bool started;
+    };
+    for (const Case c : {Case{platform::Elevation::Failed, false}, Case{platform::Elevation::TakenOver, true},
+                         Case{platform::Elevation::Done, true}}) {
+        platform::ScopedRecordingShell shell;
+        shell.result = c.elevation != platform::Elevation::Failed;
+        shell.elevation = c.elevation;
+        EXPECT_EQ(updater->executeDefaultUpdater(), c.started) << int(c.elevation);
+        ASSERT_FALSE(shell.calls.isEmpty());
+        EXPECT_EQ(shell.calls[0].verb, platform::RecordingShell::Verb::RunElevated);
+        EXPECT_EQ(shell.calls[0].program, updateDir() + "updater.exe");
+        EXPECT_EQ(shell.calls[0].args, QStringList{configFile()});
+        if (c.elevation != platform::Elevation::Done) {
+            EXPECT_EQ(shell.calls.size(), 1);
+            continue;
+        }
+        // pkexec ran it as root and waited: the program starts itself again
+        // as this user, as the update program would have
+        ASSERT_EQ(shell.calls.size(), 2);
+        EXPECT_EQ(shell.calls[1].verb, platform::RecordingShell::Verb::Start);
+        EXPECT_EQ(shell.calls[1].program, QCoreApplication::applicationFilePath());
+        EXPECT_EQ(shell.calls[1].args, QStringList{"-updatefrom=1.0.4.0"});
+    }
+    QFile::setPermissions(program.path(), saved);
+}
+
 TEST_F(UpdaterTest, WithoutTokensNothingIsCheckedAndAMissingProgramFails)
 {
     updater->setUseTokens(false);

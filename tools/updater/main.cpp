@@ -1,8 +1,10 @@
 // The update program: "updater.exe <path of updateconfig.ini>". Started by
 // Taviron, which ends right after, it installs the update the configuration
 // describes and starts Taviron again, with "-updatefrom=" and the old
-// version when the update was installed. Its keys are the program's own
-// (the build's verification key), never taken from the update folder.
+// version when the update was installed (unless pkexec started it: then
+// Taviron, which waited for it, starts itself again). Its keys are the
+// program's own (the build's verification key), never taken from the update
+// folder.
 #include "platform/versioninfo.h"
 #include "updater/updateinstaller.h"
 
@@ -25,6 +27,13 @@ int main(int argc, char **argv)
     const bool installed = installer.install();
     if (!installed)
         std::fprintf(stderr, "Update failed: %s\n", qPrintable(installer.errorString()));
+
+    // Started through pkexec, this program runs as root without the user's
+    // session; Taviron waits for it and starts itself again as the user when
+    // the update was installed (exit code 0). Restarting it from here would
+    // run it as root.
+    if (qEnvironmentVariableIsSet("PKEXEC_UID"))
+        return installed ? 0 : 1;
 
     const QString program = installer.restartProgram();
     if (!program.isEmpty() && QFileInfo(program).isFile()) {

@@ -1,0 +1,401 @@
+#include "apptest.h"
+
+#include "../updater/updatertestsupport.h"
+#include "app/mainwindow.h"
+#include "app/statusbar.h"
+#include "components/pngspeedbutton.h"
+#include "loopbackserver.h"
+#include "platform/inifile.h"
+#include "updater/framedownload.h"
+#include "updater/framefound.h"
+#include "updater/updategui.h"
+#include "updater/updaterfrm.h"
+#include "updater/updater.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+using namespace apptest;
+using namespace platform;
+using namespace updatertest;
+using testsupport::clickThroughWindow;
+using testsupport::LoopbackServer;
+
+namespace {
+
+const QString kBadSignature = QStringLiteral("Update | Ein Update wurde gelöscht, da es nicht gültig signiert war. ");
+
+// The main window of a program of version 1.0.4.0 whose updater asks a
+// server on the loopback address and verifies with the tests' keys.
+class UpdateStatusTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        m_prog.write(QStringLiteral("cfg.ini"), "[VERSION]\r\nversion=1.0.4.0\r\n");
+    }
+    void TearDown() override
+    {
+        release.open();
+        w.reset();
+        AppTest::TearDown();
+    }
+
+    TForm1 &create(int mode, const QStringList &params = {})
+    {
+        options->updateMode = std::uint8_t(mode);
+        w = std::make_unique<TForm1>(params);
+        w->updater()->setUrls({server.url(QStringLiteral("/update/"))});
+        w->updater()->setVerificationKey(keys().getKey());
+        w->show();
+        QCoreApplication::processEvents();
+        return *w;
+    }
+
+    // Offers 1.0.5.0 with the files below /update/files/.
+    void offer(const QList<FileSpec> &files)
+    {
+        server.serve("/update/", description(QStringLiteral("1.0.5.0"), files));
+        for (const FileSpec &f : files)
+            server.serve("/update/files/" + f.name.toUtf8(), f.content);
+    }
+    // Three files of 100, 200 and 300 bytes and the update program.
+    void offerThree()
+    {
+        offer({{QStringLiteral("a.dat"), QByteArray(100, 'a')},
+               {QStringLiteral("b.dat"), QByteArray(200, 'b')},
+               {QStringLiteral("c.dat"), QByteArray(300, 'c')},
+               {QStringLiteral("updater.exe"), QByteArray(0, 'u'), true}});
+    }
+    // The file is sent up to `at` bytes, then waits for release.
+    void holdFile(const QByteArray &name, const QByteArray &content, int at)
+    {
+        server.route("/update/files/" + name, [this, content, at](const LoopbackServer::Request &) {
+            LoopbackServer::Response r;
+            r.body = content;
+            r.holdAt = at;
+            r.onHold = [this] { release.wait(); };
+            return r;
+        });
+    }
+
+    TStatusBar *bar() const { return w->findChild<TStatusBar *>(QStringLiteral("StatusBar1")); }
+    QString status() const { return bar()->panelText(2); }
+    QProgressBar *progress() const { return w->findChild<QProgressBar *>(QStringLiteral("ProgressBar1")); }
+    TPngSpeedButton *updateButton() const { return w->findChild<TPngSpeedButton *>(QStringLiteral("PngSpeedButton2")); }
+    QTimer *timer(const char *name) const { return w->findChild<QTimer *>(QString::fromLatin1(name)); }
+    TUpdater *updater() const { return w->updater(); }
+    TfrmUpdaterGui *dialog() const { return w->updaterGui()->dialog(); }
+    bool idle() const { return !updater()->searchRunning() && !updater()->downloadRunning(); }
+    bool dialogShown() const { return dialog() && dialog()->isVisible(); }
+    int requestsFor(const QByteArray &path) const
+    {
+        int n = 0;
+        for (const auto &r : server.requests())
+            n += r.path == path ? 1 : 0;
+        return n;
+    }
+    // Runs the search the timer starts.
+    void timerFires() { QMetaObject::invokeMethod(timer("TmUpdateInvoke"), "timeout"); }
+    QString updateDir() const { return m_tmp.path() + QStringLiteral("taviron-update/"); }
+
+    // outlives the server, whose handlers may wait at it
+    testsupport::Gate release;
+    LoopbackServer server;
+    std::unique_ptr<TForm1> w;
+};
+
+TEST_F(UpdateStatusTest, SearchByHandWhenUpToDate)
+{
+    server.route("/update/", [this](const LoopbackServer::Request &) {
+        release.wait();
+        return LoopbackServer::status(200, "OK", "1");
+    });
+    bool asked = false;
+    QObject::connect(&server, &LoopbackServer::requestArrived, [&](const QByteArray &) { asked = true; });
+    create(2);
+    EXPECT_FALSE(bar()->isVisible());
+    clickThroughWindow(updateButton());
+    ASSERT_TRUE(runUntil([&] { return asked; }));
+    EXPECT_TRUE(bar()->isVisible());
+    EXPECT_FALSE(progress()->isVisible());
+    EXPECT_FALSE(updateButton()->isEnabled());
+    EXPECT_EQ(status(), QStringLiteral("Suche nach neuen Versionen...  Verbinden mit ") + server.url("/update/"));
+    // another start while the search runs does nothing
+    timerFires();
+    release.open();
+    ASSERT_TRUE(runUntil([&] { return idle(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requestsFor("/update/"), 1);
+    EXPECT_EQ(status(), QStringLiteral("Ihre Version ist aktuell!"));
+    EXPECT_TRUE(updateButton()->isEnabled());
+    EXPECT_TRUE(timer("TmHidebar")->isActive());
+    EXPECT_EQ(timer("TmHidebar")->interval(), 10000);
+    EXPECT_EQ(dialog(), nullptr);
+
+    // a click hides the bar at once
+    clickThroughWindow(bar());
+    EXPECT_FALSE(bar()->isVisible());
+    EXPECT_FALSE(timer("TmHidebar")->isActive());
+}
+
+TEST_F(UpdateStatusTest, UnreachableServerIsReportedAndTheBarHidesLater)
+{
+    create(1);
+    updater()->setUrls({QStringLiteral("http://127.0.0.1:1/update/")});
+    expectDialogs();
+    // mode 1: the timer searches and the dialogs show the result
+    timerFires();
+    ASSERT_TRUE(runUntil([&] { return idle(); }));
+    EXPECT_TRUE(status().startsWith(QStringLiteral("Fehler beim Verbinden. Connection refused"))) << status().toStdString();
+    ASSERT_EQ(m_dialogs->requests.size(), 1);
+    EXPECT_EQ(m_dialogs->requests[0].title, QStringLiteral("Fehler"));
+    EXPECT_TRUE(m_dialogs->requests[0].text.startsWith(QStringLiteral("Update fehlgeschlagen!\r\nConnection refused")));
+    EXPECT_TRUE(updateButton()->isEnabled());
+    ASSERT_TRUE(timer("TmHidebar")->isActive());
+    QMetaObject::invokeMethod(timer("TmHidebar"), "timeout");
+    EXPECT_FALSE(bar()->isVisible());
+    EXPECT_FALSE(timer("TmHidebar")->isActive());
+}
+
+TEST_F(UpdateStatusTest, ClosingTheUpdatersDialogsArmsNoSearch)
+{
+    create(1);
+    QTimer *invoke = timer("TmUpdateInvoke");
+    invoke->stop();
+    {
+        // a message box of the updater (its error, the install question)
+        TUpdaterMessageScope own;
+        QDialog box(w.get());
+        WhenModal close([](QWidget *d) { static_cast<QDialog *>(d)->reject(); });
+        box.exec();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(invoke->isActive());
+
+    // the update dialog
+    auto *d = new TfrmUpdaterGui(w.get());
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setState(1, updater());
+    d->show();
+    d->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(invoke->isActive());
+
+    // any other dialog still does
+    QDialog other(w.get());
+    WhenModal close([](QWidget *dlg) { static_cast<QDialog *>(dlg)->reject(); });
+    other.exec();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(invoke->isActive());
+}
+
+TEST_F(UpdateStatusTest, AutomaticDownloadShowsEachFileAndTheProgress)
+{
+    offerThree();
+    holdFile("b.dat", QByteArray(200, 'b'), 100);
+    QStringList texts;
+    QList<int> positions;
+    QObject::connect(&server, &LoopbackServer::requestArrived, [&](const QByteArray &target) {
+        if (target.startsWith("/update/files/"))
+            texts.append(status());
+    });
+    create(0);
+    expectDialogs();
+    m_dialogs->answers = {dialogs::mrNo};
+    timerFires();
+    ASSERT_TRUE(runUntil([&] { return requestsFor("/update/files/b.dat") == 1 && progress()->value() == 200; }));
+    // halfway through the second file
+    EXPECT_EQ(progress()->maximum(), 600);
+    EXPECT_TRUE(progress()->isVisible());
+    EXPECT_EQ(bar()->panelText(0), QStringLiteral("1.0.4.0 => 1.0.5.0"));
+    EXPECT_EQ(dialog(), nullptr);
+    release.open();
+    ASSERT_TRUE(runUntil([&] { return idle() && !m_dialogs->requests.isEmpty(); }));
+    EXPECT_EQ(texts, (QStringList{"Lade Datei 1 von 4: a.dat", "Lade Datei 2 von 4: b.dat", "Lade Datei 3 von 4: c.dat",
+                                  "Lade Datei 4 von 4: updater.exe"}));
+    EXPECT_EQ(progress()->value(), 600);
+    EXPECT_EQ(status(), QStringLiteral("Version 1.0.5.0 steht zur Installation bereit!"));
+    EXPECT_EQ(dialogTexts(), QStringList{"Update | Möchten sie die Anwendung jetzt beenden, um Version 1.0.5.0 jetzt "
+                                         "zu installieren?"});
+    EXPECT_EQ(m_dialogs->requests[0].type, dialogs::MsgType::Confirmation);
+    EXPECT_EQ(m_dialogs->requests[0].buttons, dialogs::mbYesNo);
+    // No: the update stays prepared, and the bar with it
+    EXPECT_TRUE(updater()->updatePrepared());
+    EXPECT_TRUE(m_shell.calls.isEmpty());
+    EXPECT_FALSE(terminateRequested());
+    EXPECT_FALSE(timer("TmHidebar")->isActive());
+    EXPECT_FALSE(updateButton()->isEnabled());
+
+    // a click asks again; Yes hands over to the update program
+    m_dialogs->answers = {dialogs::mrYes};
+    clickThroughWindow(bar());
+    EXPECT_EQ(m_dialogs->requests.size(), 2);
+    ASSERT_EQ(m_shell.calls.size(), 1);
+    EXPECT_EQ(m_shell.calls[0].program, updateDir() + QStringLiteral("updater.exe"));
+    EXPECT_EQ(m_shell.calls[0].args, QStringList{updateDir() + QStringLiteral("updateconfig.ini")});
+    EXPECT_TRUE(terminateRequested());
+}
+
+TEST_F(UpdateStatusTest, InstallWithABadSignatureDeletesTheUpdate)
+{
+    offerThree();
+    create(0);
+    expectDialogs();
+    m_dialogs->answers = {dialogs::mrYes};
+    updater()->setVerificationKey(QString()); // the check cannot pass
+    timerFires();
+    ASSERT_TRUE(runUntil([&] { return idle() && m_dialogs->requests.size() == 2; }));
+    EXPECT_EQ(dialogTexts().last(), kBadSignature);
+    EXPECT_FALSE(updater()->updatePrepared());
+    EXPECT_TRUE(m_shell.calls.isEmpty());
+    EXPECT_FALSE(terminateRequested());
+}
+
+TEST_F(UpdateStatusTest, FailedStartOfTheUpdateProgramIsReported)
+{
+    offerThree();
+    create(0);
+    expectDialogs();
+    m_dialogs->answers = {dialogs::mrYes};
+    m_shell.result = false;
+    timerFires();
+    ASSERT_TRUE(runUntil([&] { return idle() && m_dialogs->requests.size() == 2; }));
+    EXPECT_EQ(dialogTexts().last(), QStringLiteral(" | Update fehlerhaft. updater.exe fehlt!"));
+    EXPECT_EQ(m_dialogs->requests.last().type, dialogs::MsgType::Error);
+    EXPECT_TRUE(updater()->updatePrepared());
+    EXPECT_FALSE(terminateRequested());
+}
+
+TEST_F(UpdateStatusTest, DeclinedOfferIsDownloadedByAClickOnTheBar)
+{
+    offerThree();
+    create(2);
+    clickThroughWindow(updateButton());
+    ASSERT_TRUE(runUntil([&] { return idle() && dialogShown(); }));
+    EXPECT_EQ(status(), QStringLiteral("Es existiert eine neuere Version!"));
+    EXPECT_FALSE(updateButton()->isEnabled());
+    QPointer<TfrmUpdaterGui> offered = dialog();
+    clickThroughWindow(offered->frameFound1->findChild<QPushButton *>(QStringLiteral("BitBtn2")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(offered.isNull());
+    EXPECT_TRUE(updateButton()->isEnabled());
+    EXPECT_TRUE(timer("TmHidebar")->isActive());
+    EXPECT_EQ(status(), QStringLiteral("Es existiert eine neuere Version!"));
+    EXPECT_FALSE(timer("TmUpdateInvoke")->isActive());
+
+    expectDialogs();
+    m_dialogs->answers = {dialogs::mrNo};
+    clickThroughWindow(bar());
+    EXPECT_FALSE(timer("TmHidebar")->isActive());
+    EXPECT_TRUE(updater()->downloadRunning());
+    ASSERT_TRUE(runUntil([&] { return dialogShown(); }));
+    EXPECT_EQ(dialog()->windowTitle(), QStringLiteral("Update - Download"));
+    ASSERT_TRUE(runUntil([&] { return idle(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status(), QStringLiteral("Version 1.0.5.0 steht zur Installation bereit!"));
+    // asked once
+    EXPECT_EQ(dialogTexts().size(), 1);
+    EXPECT_FALSE(w->updaterGui()->connected());
+    EXPECT_NE(updater()->idHttp(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(dialog(), nullptr);
+}
+
+TEST_F(UpdateStatusTest, OfferClosedWithTheCloseBoxCountsAsDeclined)
+{
+    offerThree();
+    create(2);
+    updateButton()->click();
+    ASSERT_TRUE(runUntil([&] { return idle() && dialogShown(); }));
+    dialog()->close();
+    EXPECT_TRUE(updateButton()->isEnabled());
+    EXPECT_TRUE(timer("TmHidebar")->isActive());
+    EXPECT_FALSE(updater()->downloadRunning());
+}
+
+TEST_F(UpdateStatusTest, FailedDownloadIsReported)
+{
+    offerThree();
+    server.serve("/update/files/b.dat", "short");
+    create(0);
+    timerFires();
+    ASSERT_TRUE(runUntil([&] { return idle() && status().startsWith(QStringLiteral("Download")); }));
+    EXPECT_EQ(status(), QStringLiteral("Download fehlgeschlagen. Downloaded file has a wrong size!"));
+    EXPECT_TRUE(updateButton()->isEnabled());
+    EXPECT_TRUE(timer("TmHidebar")->isActive());
+    EXPECT_FALSE(updater()->updatePrepared());
+}
+
+TEST_F(UpdateStatusTest, ChannelSwitchSearchesInModeTwoWithTheDialog)
+{
+    server.serve("/update/", "1");
+    create(2, {QStringLiteral("-channel=beta")});
+    EXPECT_TRUE(timer("TmUpdateInvoke")->isActive());
+    timerFires();
+    EXPECT_TRUE(w->updaterGui()->connected());
+    EXPECT_FALSE(updater()->autoDownload());
+    ASSERT_TRUE(runUntil([&] { return idle(); }));
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0].query, "appname=taviron&version=1.0.4.0&updater=true&channel=beta&channelSwitched=true");
+    // the style the update program is to use
+    EXPECT_EQ(updater()->UpdaterStyle(), QStringLiteral("Windows"));
+}
+
+// ---- the update steps of the start-up ---------------------------------------------
+
+TEST_F(UpdateStatusTest, PreparedUpdateWithABadSignatureIsDeletedAtStart)
+{
+    QDir().mkpath(updateDir());
+    QFile::setPermissions(updateDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile cfg(updateDir() + QStringLiteral("updateconfig.ini"));
+    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+    cfg.write("[UPDATE]\r\n");
+    cfg.close();
+    QFile exe(updateDir() + QStringLiteral("updater.exe"));
+    ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
+    exe.write("not signed");
+    exe.close();
+
+    expectDialogs();
+    create(2);
+    EXPECT_EQ(dialogTexts(), QStringList{kBadSignature});
+    EXPECT_EQ(m_dialogs->requests[0].type, dialogs::MsgType::Error);
+    EXPECT_FALSE(QFile::exists(updateDir() + QStringLiteral("updater.exe")));
+    EXPECT_FALSE(updater()->updatePrepared());
+    EXPECT_TRUE(m_shell.calls.isEmpty());
+    EXPECT_FALSE(terminateRequested());
+    // the start-up went on
+    EXPECT_EQ(w->frames.size(), 3);
+}
+
+TEST_F(UpdateStatusTest, AfterAnUpdateTheHelperRunsOnceAndOldScriptsGo)
+{
+    struct Case {
+        const char *from;
+        bool scriptDeleted;
+    };
+    for (const Case c : {Case{"1.0.3.6", true}, Case{"1.0.2.20", true}, Case{"1.0.3.7", false},
+                         Case{"kaputt", false}}) {
+        m_shell.calls.clear();
+        const QString helper = m_prog.write(QStringLiteral("afterupdate.exe"), "helper");
+        const QString script = m_prog.write(QStringLiteral("merithkaden.sh"), "old");
+        create(2, {QStringLiteral("-updatefrom=") + QLatin1String(c.from)});
+        ASSERT_EQ(m_shell.calls.size(), 1) << c.from;
+        EXPECT_EQ(m_shell.calls[0].verb, RecordingShell::Verb::RunAndWait);
+        EXPECT_EQ(m_shell.calls[0].program, helper);
+        EXPECT_TRUE(m_shell.calls[0].args.isEmpty());
+        EXPECT_FALSE(QFile::exists(helper)) << c.from;
+        EXPECT_EQ(!QFile::exists(script), c.scriptDeleted) << c.from;
+        w.reset();
+    }
+    // without the helper nothing runs
+    m_shell.calls.clear();
+    create(2, {QStringLiteral("-updatefrom=1.0.3.6")});
+    EXPECT_TRUE(m_shell.calls.isEmpty());
+}
+
+} // namespace
