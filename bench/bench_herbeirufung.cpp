@@ -83,7 +83,7 @@ BENCHMARK(BM_UpdateData)->Unit(benchmark::kMicrosecond);
 void BM_Compute(benchmark::State &state)
 {
     Tab tab;
-    const herbeirufung::Values v = tab.frame->values();
+    const herbeirufung::Input v = tab.frame->input();
     for (auto _ : state)
         benchmark::DoNotOptimize(herbeirufung::compute(v));
 }

@@ -1,23 +1,55 @@
 #include "fight/fighterdialogs.h"
 
+#include "fight/addstatus.h"
+#include "fight/editwunden.h"
+#include "fight/fighter.h"
+#include "fight/fighteraddaction.h"
+#include "fight/wunden.h"
 #include "platform/dialogs.h"
 
+#include <QApplication>
 #include <QFileDialog>
 
 namespace fight {
 
 namespace {
 
-// The program's own dialogs. The wound, extra-action and status dialogs
-// are built on the panel; until they are, their calls answer as a user who
-// cancels, which leaves the combatant unchanged.
+// The program's own dialogs, each made for one opening and gone when it
+// closes. They belong to the window the user works in: the panel's, else
+// the active one, on which the wound zone and status dialogs are centred.
 class ProgramDialogs : public FighterDialogs {
 public:
-    int woundZone(TFighter &, int) override { return platform::dialogs::mrCancel; }
-    int editWounds(TFighter &, QPoint) override { return platform::dialogs::mrNo; }
-    int addStatus(TStatus &) override { return platform::dialogs::mrCancel; }
-    int editStatus(TStatus &) override { return platform::dialogs::mrCancel; }
-    int addAction(QPoint, int &) override { return platform::dialogs::mrCancel; }
+    int woundZone(TFighter &fighter, int wcount) override
+    {
+        TfrmWunden dlg(fighter.window());
+        dlg.Init(&fighter, wcount);
+        return dlg.exec();
+    }
+    int editWounds(TFighter &fighter, QPoint topLeft) override
+    {
+        TfrmEditWunden dlg(fighter.window());
+        dlg.init(&fighter, topLeft);
+        return dlg.exec();
+    }
+    int addStatus(TStatus &status) override
+    {
+        TfrmAddStatus dlg(QApplication::activeWindow());
+        dlg.Init(&status);
+        return dlg.exec();
+    }
+    int editStatus(TStatus &status) override
+    {
+        TfrmAddStatus dlg(QApplication::activeWindow());
+        dlg.InitEdit(&status);
+        return dlg.exec();
+    }
+    int addAction(QPoint topLeft, int &inimod) override
+    {
+        TfrmFighterAddAction dlg(QApplication::activeWindow());
+        dlg.pTarget = &inimod;
+        dlg.move(topLeft);
+        return dlg.exec();
+    }
 
     QString exportFileName(QWidget *parent, const QString &suggested, int &filterIndex) override
     {

@@ -26,8 +26,8 @@
 #include <cstdlib>
 #include <functional>
 
-using herbeirufung::Results;
-using herbeirufung::Values;
+using herbeirufung::Result;
+using herbeirufung::Input;
 using numbers::signedText;
 
 // The application-wide key translation while the tab is visible: Down and
@@ -581,9 +581,9 @@ void TframeHerbeirufung::CheckBoxExit(QObject *sender)
 // ---------------------------------------------------------------------------
 // The recomputation
 
-Values TframeHerbeirufung::values() const
+Input TframeHerbeirufung::input() const
 {
-    Values v;
+    Input v;
     v.wesen = wesen;
     v.anzahl = ui->SpinEdit1->value();
     v.wahrerName = ui->TrackBar1->value();
@@ -635,8 +635,8 @@ void TframeHerbeirufung::updateData(QObject *)
 {
     if (m_hold > 0)
         return;
-    const Values v = values();
-    const Results r = herbeirufung::compute(v);
+    const Input v = input();
+    const Result r = herbeirufung::compute(v);
 
     for (int i = 0; i < labelcount; ++i) {
         labels[std::size_t(i)].first->setText(signedText(r.rows[std::size_t(i)].herbeirufung));

@@ -68,7 +68,7 @@ public:
     // The chosen being (0 Elementargeist, 1 Dschinn, 2 Elementarer Meister).
     int Wesen() const { return wesen; }
     // What the controls hold, as the rules read it.
-    herbeirufung::Values values() const;
+    herbeirufung::Input input() const;
 
 protected:
     void showEvent(QShowEvent *e) override;

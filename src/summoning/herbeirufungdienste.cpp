@@ -136,5 +136,5 @@ void TframeHerbeirufung::layoutDienstRows(int dienst)
 
 int TframeHerbeirufung::CalcDienstCost() const
 {
-    return herbeirufung::dienstKosten(values());
+    return herbeirufung::dienstKosten(input());
 }

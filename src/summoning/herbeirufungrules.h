@@ -1,11 +1,11 @@
 #pragma once
 
 // The rules of the summoning tab for elementals ("Herbeirufung"), free of
-// widgets: the kinds of being and the services they render as tables, the
-// tab's inputs as one values struct, and the modifiers of every row, their
-// sums, the spell cost, the being's AsP volume and the service cost computed
-// from it in one call. The tab reads its controls into Values, calls compute
-// once and shows the Results.
+// widgets: the kinds of being and the services they render as tables
+// (herbeirufungtables.cpp), the tab's inputs as one struct, and compute(),
+// which turns them into the modifiers of every row, their sums, the spell
+// cost, the being's AsP volume and the service cost. The tab reads its
+// controls into an Input, computes once and shows the Result.
 //
 // Modifiers follow the game's sign convention: positive makes a roll harder.
 
@@ -18,10 +18,10 @@ namespace herbeirufung {
 
 // A kind of being, in the order of the being buttons.
 struct Wesen {
-    QString name{};       // caption of its button
-    QString hint{};       // hint of its button
-    QString zauber{};     // the summoning spell
-    QString zauberHint{}; // hint of the spell's name in the result panel
+    QString name = {};       // caption of its button
+    QString hint = {};       // hint of its button
+    QString zauber = {};     // the summoning spell
+    QString zauberHint = {}; // hint of the spell's name in the result panel
     int herbeirufung = 0; // modifier of the summoning roll
     int kontrolle = 0;    // modifier of the control roll
     int zauberAsp = 0;    // spell cost for one being
@@ -43,26 +43,26 @@ enum DienstRow : unsigned {
     rowEntfernung = 0x80,       // near, middle, far
 };
 
-struct Values;
+struct Input;
 
 // A service ("Dienst") an elemental can render, in the order of the service list.
 struct Dienst {
-    QString name{};
-    QString hint{};
+    QString name = {};
+    QString hint = {};
     int basiszeit = -1;        // own base time (0 "50KR" ... 8 "Perm."); -1: none
     int dauer = 0;             // duration the "Dauer" row starts at (-1 "Gebunden" ... 4 "Tag")
     bool sonderdienst = false; // marked "(Sonderdienst)"
     unsigned rows = 0;         // DienstRow flags
     // The check box row.
-    QString zoneTitle{}, zoneCaption{}, zoneHint{};
+    QString zoneTitle = {}, zoneCaption = {}, zoneHint = {};
     // The number row.
-    QString anzahlTitle{}, anzahlUnit{}, anzahlHint{};
+    QString anzahlTitle = {}, anzahlUnit = {}, anzahlHint = {};
     // The three-button row.
-    QString staerkeTitle{};
-    std::array<QString, 3> staerkeButtons{}, staerkeHints{};
+    QString staerkeTitle = {};
+    std::array<QString, 3> staerkeButtons = {}, staerkeHints = {};
     // The cost before the modifications, f the base-time factor (1 for a
     // service without a base time).
-    long double (*kosten)(const Values &v, long double f) = nullptr;
+    long double (*kosten)(const Input &v, long double f) = nullptr;
 };
 
 std::span<const Dienst> dienstTable();
@@ -71,7 +71,7 @@ std::span<const Dienst> dienstTable();
 bool dienstUnmoeglich(int wesen, int dienst);
 
 // What the user has set; track bars by position, check boxes as flags.
-struct Values {
+struct Input {
     // Being
     int wesen = 0;  // index into wesenTable()
     int anzahl = 1; // number of beings; any int
@@ -149,8 +149,8 @@ struct Modifier {
     bool operator==(const Modifier &) const = default;
 };
 
-struct Results {
-    std::array<Modifier, rowCount> rows{};
+struct Result {
+    std::array<Modifier, rowCount> rows = {};
     Modifier sum;             // over all rows
     int zauberAsp = 0;        // spell cost
     int wunschvolumen = 0;    // AsP the being offers
@@ -160,10 +160,10 @@ struct Results {
     bool unmoeglich = false;  // the being cannot render the service
 };
 
-Results compute(const Values &v);
+Result compute(const Input &v);
 
 // The AsP cost of the chosen service with all modifications; 0 without a
 // service, at least 1 with one.
-int dienstKosten(const Values &v);
+int dienstKosten(const Input &v);
 
 } // namespace herbeirufung

@@ -792,13 +792,13 @@ TEST_P(HerbeirufungWheel, ScrollsThePageByItsDelta)
     ASSERT_GT(bar->maximum(), 1000);
     bar->setValue(c.start);
     QWidget *target = tab.w(c.control);
-    const herbeirufung::Values before = tab.frame->values();
+    const herbeirufung::Input before = tab.frame->input();
     const QPointF at(target->width() / 2.0, target->height() / 2.0);
     QWheelEvent e(at, target->mapToGlobal(at), QPoint(), QPoint(0, c.delta), Qt::NoButton, Qt::NoModifier,
                   Qt::NoScrollPhase, false);
     spontaneous(target, e);
     EXPECT_EQ(bar->value(), c.expected == -1 ? bar->maximum() : c.expected);
-    const herbeirufung::Values after = tab.frame->values();
+    const herbeirufung::Input after = tab.frame->input();
     EXPECT_EQ(herbeirufung::compute(after).rows, herbeirufung::compute(before).rows);
     EXPECT_EQ(after.dienst, before.dienst);
 }

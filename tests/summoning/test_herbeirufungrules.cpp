@@ -19,7 +19,7 @@ constexpr int kMax = std::numeric_limits<int>::max();
 
 struct RowCase {
     const char *name;
-    Values values;
+    Input values;
     Row row;
     Modifier expected;
 };
@@ -33,7 +33,7 @@ class ElementalRows : public ::testing::TestWithParam<RowCase> {};
 TEST_P(ElementalRows, GiveTheModifiersOfBothRolls)
 {
     const RowCase &c = GetParam();
-    const Results r = compute(c.values);
+    const Result r = compute(c.values);
     EXPECT_EQ(r.rows[c.row], c.expected);
 }
 
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct PanelCase {
     const char *name;
-    Values values;
+    Input values;
     Modifier sum;
     int zauberAsp, volumen, kosten, zfp;
     bool zuTeuer, unmoeglich;
@@ -111,7 +111,7 @@ class ElementalPanel : public ::testing::TestWithParam<PanelCase> {};
 TEST_P(ElementalPanel, SumsTheRowsAndWeighsTheServiceAgainstTheVolume)
 {
     const PanelCase &c = GetParam();
-    const Results r = compute(c.values);
+    const Result r = compute(c.values);
     EXPECT_EQ(r.sum, c.sum);
     EXPECT_EQ(r.zauberAsp, c.zauberAsp);
     EXPECT_EQ(r.wunschvolumen, c.volumen);
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct CostCase {
     const char *name;
-    Values values;
+    Input values;
     int cost;
 };
 std::ostream &operator<<(std::ostream &os, const CostCase &c)

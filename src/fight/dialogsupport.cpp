@@ -1,0 +1,85 @@
+#include "fight/dialogsupport.h"
+
+#include "platform/application.h"
+#include "platform/errors.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QStyle>
+
+namespace fight::dialogs {
+
+void digitsOnly(QLineEdit *edit)
+{
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+}
+
+bool readNumber(QLineEdit *edit, int &value)
+{
+    try {
+        value = platform::strToInt(edit->text());
+        return true;
+    } catch (const platform::EConvertError &e) {
+        platform::showException(e);
+        focusField(edit);
+        return false;
+    }
+}
+
+void focusField(QWidget *field)
+{
+    field->setFocus(Qt::OtherFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(field))
+        edit->selectAll();
+}
+
+QIcon okGlyph()
+{
+    return QApplication::style()->standardIcon(QStyle::SP_DialogOkButton);
+}
+
+QIcon cancelGlyph()
+{
+    return QApplication::style()->standardIcon(QStyle::SP_DialogCancelButton);
+}
+
+bool isEnterKey(const QKeyEvent *e)
+{
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->text() == QLatin1String("\r")
+           || e->text() == QLatin1String("\n");
+}
+
+namespace {
+
+// Enter and Return count as one key.
+int watchedKey(const QKeyEvent *e)
+{
+    if (isEnterKey(e))
+        return Qt::Key_Return;
+    if (e->key() == Qt::Key_Escape)
+        return Qt::Key_Escape;
+    return 0;
+}
+
+} // namespace
+
+bool ReleasedKeys::pressed(const QKeyEvent *e)
+{
+    const int key = watchedKey(e);
+    if (!key)
+        return false;
+    m_down.insert(key);
+    return true;
+}
+
+bool ReleasedKeys::released(const QKeyEvent *e)
+{
+    const int key = watchedKey(e);
+    if (!key || e->isAutoRepeat())
+        return false;
+    return m_down.remove(key);
+}
+
+} // namespace fight::dialogs

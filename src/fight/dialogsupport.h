@@ -1,0 +1,52 @@
+#pragma once
+
+// What the fight tracker's small dialogs share: number fields that take
+// digits only, reading such a field as a whole before anything changes, the
+// glyphs of their OK and cancel buttons, and keys that act when released.
+
+#include <QIcon>
+#include <QSet>
+
+class QEvent;
+class QKeyEvent;
+class QLineEdit;
+class QWidget;
+
+namespace fight::dialogs {
+
+// Lets the field take the digits 0 to 9 only (typed or pasted); Backspace
+// and the editing keys work as usual.
+void digitsOnly(QLineEdit *edit);
+
+// Reads the field's number. A text that is no int (digits too many for it)
+// brings the platform's conversion message; the field then has the focus
+// with its text selected, and false comes back.
+bool readNumber(QLineEdit *edit, int &value);
+
+// Gives the field the focus with its text selected.
+void focusField(QWidget *field);
+
+// The glyphs of the OK and cancel buttons.
+QIcon okGlyph();
+QIcon cancelGlyph();
+
+// Keys that act on their release: a release counts only when the dialog saw
+// the key go down, so the release of a key that opened the dialog (Enter on
+// a menu, say) does nothing in it.
+class ReleasedKeys {
+public:
+    // Notes a key going down; true for the keys watched (Enter, Return,
+    // Escape), which the dialog then swallows so that nothing acts on the
+    // press.
+    bool pressed(const QKeyEvent *e);
+    // True when this release ends a press that was noted.
+    bool released(const QKeyEvent *e);
+
+private:
+    QSet<int> m_down;
+};
+
+// Enter, Return, or a typed CR or LF.
+bool isEnterKey(const QKeyEvent *e);
+
+} // namespace fight::dialogs
