@@ -230,6 +230,19 @@ TEST_F(FightTab, TypedDigitsSelectByNumberWithin800Milliseconds)
     EXPECT_EQ(selectedName(), QStringLiteral("L"));
 }
 
+TEST_F(FightTab, APanelGivingUpTheFocusHandsItToTheBoxWhoseKeysSelect)
+{
+    add(QStringLiteral("ABC"));
+    TFighter *a = tab->fighterAt(0);
+    tab->FighterSelect(a);
+    tab->ListBox2->setFocus();
+    a->commonMouseHandling(); // a press on the selected panel A
+    EXPECT_EQ(selectedName(), QStringLiteral("A"));
+    EXPECT_TRUE(tab->FlowScrollBox1->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(selectedName(), QStringLiteral("B"));
+}
+
 TEST_F(FightTab, SelectingTheSelectedPanelAgainClearsOtherMarks)
 {
     add(QStringLiteral("ABC"));
