@@ -4,9 +4,9 @@
 #include "app/optionsform.h"
 #include "app/startup.h"
 #include "components/adveditstylefix.h"
+#include "components/tavironframe.h"
 #include "core/datafile.h"
 #include "core/options.h"
-#include "components/tavironframe.h"
 #include "fight/framekampf.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
@@ -311,7 +311,7 @@ void TForm1::RefreshStyle()
 // ---- window events -------------------------------------------------------
 
 void TForm1::showEvent(QShowEvent *event)
-{
+try {
     QWidget::showEvent(event);
     if (fShown)
         return;
@@ -320,6 +320,8 @@ void TForm1::showEvent(QShowEvent *event)
     // The first activation follows the first show.
     fActivationPending = true;
     QMetaObject::invokeMethod(this, &TForm1::dialogClosed, Qt::QueuedConnection);
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TForm1::FormShow()
@@ -332,7 +334,7 @@ void TForm1::FormShow()
 // program's dialogs has closed over it, not when the user comes back from
 // another application.
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
-{
+try {
     if (event->type() == QEvent::Hide && watched != this && watched->isWidgetType()) {
         auto *w = static_cast<QWidget *>(watched);
         if (w->isWindow() && w->windowType() == Qt::Dialog && fShown && isVisible() && !fActivationPending) {
@@ -341,6 +343,9 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+} catch (...) {
+    platform::showCurrentException();
+    return true;
 }
 
 void TForm1::dialogClosed()
@@ -385,7 +390,7 @@ void TForm1::TabControl1Change()
 // Only keys that reach the window itself are handed on, not those that a
 // control of a tab received and passed up.
 void TForm1::keyPressEvent(QKeyEvent *event)
-{
+try {
     const QWidget *focus = QApplication::focusWidget();
     if (focus && focus != this) {
         QWidget::keyPressEvent(event);
@@ -394,6 +399,8 @@ void TForm1::keyPressEvent(QKeyEvent *event)
     int key = event->key();
     guarded([&] { FormKeyDown(this, key, event->modifiers()); });
     event->setAccepted(key == 0 || event->isAccepted());
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TForm1::FormKeyDown(QObject *sender, int &key, Qt::KeyboardModifiers shift)
@@ -406,7 +413,7 @@ void TForm1::FormKeyDown(QObject *sender, int &key, Qt::KeyboardModifiers shift)
 
 // The tool buttons keep their distance to the right edge.
 void TForm1::resizeEvent(QResizeEvent *event)
-{
+try {
     QWidget::resizeEvent(event);
     if (fLastWidth >= 0 && width() != fLastWidth) {
         const int dx = width() - fLastWidth;
@@ -415,6 +422,8 @@ void TForm1::resizeEvent(QResizeEvent *event)
             b->move(b->x() + dx, b->y());
     }
     fLastWidth = width();
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TForm1::FormDestroy()

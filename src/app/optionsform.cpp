@@ -22,7 +22,7 @@ TForm2::TForm2(QWidget *owner)
     setFixedSize(325, 246);
     connect(ui->ListBox1, &QListWidget::currentRowChanged, this, [this] { platform::guarded([this] { ListBox1Click(); }); });
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { platform::guarded([this] { BitBtn1Click(); }); });
-    connect(ui->BitBtn2, &QPushButton::clicked, this, &TForm2::BitBtn2Click);
+    connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { platform::guarded([this] { BitBtn2Click(); }); });
     FormCreate();
 }
 
@@ -43,10 +43,12 @@ void TForm2::FormCreate()
 }
 
 void TForm2::showEvent(QShowEvent *event)
-{
+try {
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TForm2::FormShow()

@@ -1,5 +1,7 @@
 #include "statusbar.h"
 
+#include "platform/application.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -49,7 +51,7 @@ QSize TStatusBar::sizeHint() const
 }
 
 void TStatusBar::paintEvent(QPaintEvent *)
-{
+try {
     QPainter p(this);
     const QPalette &pal = palette();
     p.fillRect(rect(), pal.color(QPalette::Window));
@@ -66,11 +68,15 @@ void TStatusBar::paintEvent(QPaintEvent *)
         p.drawText(tr, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                    fontMetrics().elidedText(m_texts[i], Qt::ElideRight, tr.width()));
     }
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TStatusBar::mouseReleaseEvent(QMouseEvent *event)
-{
+try {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick)
         OnClick();
     QWidget::mouseReleaseEvent(event);
+} catch (...) {
+    platform::showCurrentException();
 }

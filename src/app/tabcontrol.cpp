@@ -1,5 +1,7 @@
 #include "tabcontrol.h"
 
+#include "platform/application.h"
+
 #include <QPainter>
 #include <QStyleOptionTab>
 #include <QStyleOptionTabWidgetFrame>
@@ -41,8 +43,10 @@ TTabControl::TTabControl(QWidget *parent)
     m_bar->setElideMode(Qt::ElideRight);
     m_bar->setFocusPolicy(Qt::TabFocus);
     connect(m_bar, &QTabBar::currentChanged, this, [this](int) {
-        if (!m_programmatic && OnChange)
-            OnChange();
+        platform::guarded([this] {
+            if (!m_programmatic && OnChange)
+                OnChange();
+        });
     });
 }
 
@@ -111,12 +115,14 @@ void TTabControl::layoutChildren()
 }
 
 void TTabControl::resizeEvent(QResizeEvent *)
-{
+try {
     layoutChildren();
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TTabControl::paintEvent(QPaintEvent *)
-{
+try {
     QPainter p(this);
     QStyleOptionTabWidgetFrame opt;
     opt.initFrom(this);
@@ -126,4 +132,6 @@ void TTabControl::paintEvent(QPaintEvent *)
     opt.tabBarRect = QRect(QPoint(kFrame, 0), m_bar->sizeHint());
     opt.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
     style()->drawPrimitive(QStyle::PE_FrameTabWidget, &opt, &p, this);
+} catch (...) {
+    platform::showCurrentException();
 }

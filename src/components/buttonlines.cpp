@@ -111,7 +111,7 @@ TButtonLines::TButtonLines(QWidget *owner)
     m_horzBar->hide();
     for (QScrollBar *bar : {m_vertBar, m_horzBar}) {
         bar->setFocusPolicy(Qt::NoFocus);
-        connect(bar, &QScrollBar::valueChanged, this, [this](int v) { ScrollPosChanged(scTrack, v); });
+        connect(bar, &QScrollBar::valueChanged, this, [this](int v) { platform::guarded([&] { ScrollPosChanged(scTrack, v); }); });
     }
     for (QScrollBar *bar : {m_vertBar, m_horzBar})
         bar->installEventFilter(this);
@@ -120,7 +120,8 @@ TButtonLines::TButtonLines(QWidget *owner)
     m_autoScrollTimer->setSingleShot(true);
     connect(m_autoScrollTimer, &QTimer::timeout, this, [this] { platform::guarded([this] { autoScrollStep(); }); });
     grabGesture(Qt::PanGesture);
-    connect(&TStyleManager::instance(), &TStyleManager::styleChanged, this, &TButtonLines::styleChanged);
+    connect(&TStyleManager::instance(), &TStyleManager::styleChanged, this,
+            [this] { platform::guarded([this] { styleChanged(); }); });
 
     UpdateSizes();
     Resize();
@@ -299,7 +300,8 @@ void TButtonLines::SetImages(TImageList *value)
     disconnect(m_imageChangeLink);
     m_images = value;
     if (value)
-        m_imageChangeLink = connect(value, &TImageList::Change, this, &TButtonLines::UpdateAllButtons);
+        m_imageChangeLink =
+            connect(value, &TImageList::Change, this, [this] { platform::guarded([this] { UpdateAllButtons(); }); });
     UpdateAllButtons();
 }
 
@@ -976,7 +978,7 @@ bool TButtonLines::handleNavigationKey(int key)
 }
 
 void TButtonLines::keyPressEvent(QKeyEvent *e)
-{
+try {
     int key = e->key();
     if (m_dragging) {
         // Escape cancels the drag; Ctrl switches between moving and copying.
@@ -999,10 +1001,12 @@ void TButtonLines::keyPressEvent(QKeyEvent *e)
         e->ignore();
     else
         e->accept();
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TButtonLines::keyReleaseEvent(QKeyEvent *e)
-{
+try {
     int key = e->key();
     if (m_dragging) {
         if (key == Qt::Key_Control)
@@ -1016,6 +1020,8 @@ void TButtonLines::keyReleaseEvent(QKeyEvent *e)
         e->ignore();
     else
         e->accept();
+} catch (...) {
+    platform::showCurrentException();
 }
 
 // ---- mouse --------------------------------------------------------------
@@ -1026,7 +1032,7 @@ QPoint TButtonLines::toClient(const QPointF &widgetPos) const
 }
 
 void TButtonLines::mousePressEvent(QMouseEvent *e)
-{
+try {
     EndEdit(false);
     const QPoint p = toClient(e->position());
     m_pointerPos = p;
@@ -1050,10 +1056,12 @@ void TButtonLines::mousePressEvent(QMouseEvent *e)
         m_dragStartPos = p;
         UpdateButton(m_downButton);
     }
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TButtonLines::mouseMoveEvent(QMouseEvent *e)
-{
+try {
     const QPoint p = toClient(e->position());
     m_pointerPos = p;
     if (m_dragging) {
@@ -1095,10 +1103,12 @@ void TButtonLines::mouseMoveEvent(QMouseEvent *e)
         UpdateButton(b);
         DoHotButton();
     }
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TButtonLines::mouseReleaseEvent(QMouseEvent *e)
-{
+try {
     const QPoint p = toClient(e->position());
     m_pointerPos = p;
     if (m_dragging) {
@@ -1127,18 +1137,22 @@ void TButtonLines::mouseReleaseEvent(QMouseEvent *e)
             OnClick(this);
     }
     m_dragStarted = false;
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TButtonLines::mouseDoubleClickEvent(QMouseEvent *e)
-{
+try {
     // A double click is a press as well, then the list's double-click event.
     mousePressEvent(e);
     if (e->button() == Qt::LeftButton && OnDblClick)
         OnDblClick(this);
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TButtonLines::leaveEvent(QEvent *e)
-{
+try {
     QWidget::leaveEvent(e);
     m_mouseInControl = false;
     if (m_hotButton) {
@@ -1147,10 +1161,12 @@ void TButtonLines::leaveEvent(QEvent *e)
     }
     if (m_dragStarted)
         RemoveInsertionPoints();
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TButtonLines::wheelEvent(QWheelEvent *e)
-{
+try {
     EndEdit(false);
     int delta = e->angleDelta().y();
     if (delta == 0)
@@ -1173,6 +1189,8 @@ void TButtonLines::wheelEvent(QWheelEvent *e)
         }
     }
     e->setAccepted(handled);
+} catch (...) {
+    platform::showCurrentException();
 }
 
 bool TButtonLines::DoMouseWheelDown(Qt::KeyboardModifiers shift, QPoint mousePos)
@@ -1230,16 +1248,20 @@ TBlButtonItem *TButtonLines::GetNextButton(TBlButtonItem *button, bool forward) 
 // ---- focus, hints, gestures ---------------------------------------------
 
 void TButtonLines::focusInEvent(QFocusEvent *e)
-{
+try {
     QWidget::focusInEvent(e);
     UpdateButton(m_focusedItem);
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TButtonLines::focusOutEvent(QFocusEvent *e)
-{
+try {
     QWidget::focusOutEvent(e);
     focusLeft(QApplication::focusWidget());
     UpdateButton(m_focusedItem);
+} catch (...) {
+    platform::showCurrentException();
 }
 
 bool TButtonLines::showHint(const QPoint &clientPos, const QPoint &globalPos)
@@ -1291,7 +1313,7 @@ void TButtonLines::handlePan(QPanGesture *pan)
 }
 
 bool TButtonLines::event(QEvent *e)
-{
+try {
     switch (e->type()) {
     case QEvent::ToolTip: {
         auto *he = static_cast<QHelpEvent *>(e);
@@ -1313,17 +1335,22 @@ bool TButtonLines::event(QEvent *e)
         break;
     }
     return QWidget::event(e);
+} catch (...) {
+    platform::showCurrentException();
+    return true;
 }
 
 void TButtonLines::resizeEvent(QResizeEvent *e)
-{
+try {
     EndEdit(false);
     QWidget::resizeEvent(e);
     Resize();
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TButtonLines::changeEvent(QEvent *e)
-{
+try {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::FontChange) {
         UpdateSizes();
@@ -1333,12 +1360,14 @@ void TButtonLines::changeEvent(QEvent *e)
         Resize();
         update();
     }
+} catch (...) {
+    platform::showCurrentException();
 }
 
 // ---- painting -----------------------------------------------------------
 
 void TButtonLines::paintEvent(QPaintEvent *)
-{
+try {
     ensureLayout();
     QPainter p(this);
     const QPoint origin = ClientOrigin();
@@ -1386,6 +1415,8 @@ void TButtonLines::paintEvent(QPaintEvent *)
             break;
         DrawCategory(c, p, pos);
     }
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TButtonLines::DrawCategory(TBlButtonCategory *category, QPainter &canvas, int p)
@@ -2112,12 +2143,15 @@ void TButtonLines::KeyPress(QChar &key)
 }
 
 bool TButtonLines::eventFilter(QObject *watched, QEvent *e)
-{
+try {
     // A press on the scroll bars ends a running edit, as one on the list does.
     if ((watched == m_vertBar || watched == m_horzBar)
         && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick))
         EndEdit(false);
     return QWidget::eventFilter(watched, e);
+} catch (...) {
+    platform::showCurrentException();
+    return true;
 }
 
 // ---- the in-place editor ----------------------------------------------------
@@ -2163,7 +2197,7 @@ void TInplaceEdit::UpdateTextMargins()
 }
 
 void TInplaceEdit::keyPressEvent(QKeyEvent *e)
-{
+try {
     int key = e->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
         FCategoryButtons->handleNavigationKey(key);
@@ -2175,32 +2209,40 @@ void TInplaceEdit::keyPressEvent(QKeyEvent *e)
         FCategoryButtons->KeyPress(c);
     }
     e->accept();
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TInplaceEdit::keyReleaseEvent(QKeyEvent *e)
-{
+try {
     QLineEdit::keyReleaseEvent(e);
     int key = e->key();
     if (FCategoryButtons->OnKeyUp)
         FCategoryButtons->OnKeyUp(FCategoryButtons, key, e->modifiers());
     e->accept();
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TInplaceEdit::mouseDoubleClickEvent(QMouseEvent *e)
-{
+try {
     QLineEdit::mouseDoubleClickEvent(e);
     if (FCategoryButtons->OnDblClick)
         FCategoryButtons->OnDblClick(FCategoryButtons);
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TInplaceEdit::focusOutEvent(QFocusEvent *e)
-{
+try {
     QLineEdit::focusOutEvent(e);
     FCategoryButtons->focusLeft(QApplication::focusWidget());
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TInplaceEdit::paintEvent(QPaintEvent *e)
-{
+try {
     QLineEdit::paintEvent(e);
     if (!m_border)
         return;
@@ -2208,4 +2250,6 @@ void TInplaceEdit::paintEvent(QPaintEvent *e)
     p.setPen(palette().color(QPalette::Text));
     p.setBrush(Qt::NoBrush);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
+} catch (...) {
+    platform::showCurrentException();
 }

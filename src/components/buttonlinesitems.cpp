@@ -1,6 +1,7 @@
 #include "buttonlinesitems.h"
 
 #include "buttonlines.h"
+#include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/styles.h"
 
@@ -658,8 +659,10 @@ void TBlButtonItemActionLink::SetAction(QAction *action)
     if (!action)
         return;
     m_changed = QObject::connect(action, &QAction::changed, [this] {
-        if (OnChange)
-            OnChange(m_action);
+        platform::guarded([this] {
+            if (OnChange)
+                OnChange(m_action);
+        });
     });
     // A removed action leaves its buttons; the button frees this link.
     m_destroyed = QObject::connect(action, &QObject::destroyed, [this] {

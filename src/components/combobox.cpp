@@ -1,5 +1,7 @@
 #include "components/combobox.h"
 
+#include "platform/application.h"
+
 #include <QAbstractItemModel>
 #include <QWheelEvent>
 
@@ -14,12 +16,16 @@ TComboBox::TComboBox(QWidget *parent) : QComboBox(parent)
             setCurrentIndex(-1);
     });
     connect(this, &QComboBox::activated, this, [this] {
-        if (OnChange)
-            OnChange(this);
+        platform::guarded([this] {
+            if (OnChange)
+                OnChange(this);
+        });
     });
 }
 
 void TComboBox::wheelEvent(QWheelEvent *e)
-{
+try {
     e->ignore();
+} catch (...) {
+    platform::showCurrentException();
 }

@@ -90,13 +90,15 @@ void TFlowScrollBox::HandleMouseDown(QObject *sender, Qt::MouseButton button, Qt
 }
 
 void TFlowScrollBox::resizeEvent(QResizeEvent *e)
-{
+try {
     QScrollArea::resizeEvent(e);
     platform::guarded([this] { HandleResize(this); });
+} catch (...) {
+    platform::showCurrentException();
 }
 
 bool TFlowScrollBox::eventFilter(QObject *watched, QEvent *e)
-{
+try {
     if ((watched == viewport() || watched == m_content)
         && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)) {
         auto *me = static_cast<QMouseEvent *>(e);
@@ -112,10 +114,13 @@ bool TFlowScrollBox::eventFilter(QObject *watched, QEvent *e)
         return true;
     }
     return QScrollArea::eventFilter(watched, e);
+} catch (...) {
+    platform::showCurrentException();
+    return true;
 }
 
 bool TFlowScrollBox::event(QEvent *e)
-{
+try {
     // Every key goes to the key events, Tab and Backtab included, which would
     // otherwise move the focus on.
     if (e->type() == QEvent::KeyPress) {
@@ -123,26 +128,33 @@ bool TFlowScrollBox::event(QEvent *e)
         return true;
     }
     return QScrollArea::event(e);
+} catch (...) {
+    platform::showCurrentException();
+    return true;
 }
 
 void TFlowScrollBox::keyPressEvent(QKeyEvent *e)
-{
+try {
     int key = e->key();
     if (OnKeyDown)
         platform::guarded([&] { OnKeyDown(this, key, e->modifiers()); });
     e->accept();
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TFlowScrollBox::keyReleaseEvent(QKeyEvent *e)
-{
+try {
     int key = e->key();
     if (OnKeyUp)
         platform::guarded([&] { OnKeyUp(this, key, e->modifiers()); });
     e->accept();
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TFlowScrollBox::wheelEvent(QWheelEvent *e)
-{
+try {
     bool handled = false;
     if (OnMouseWheel) {
         int delta = e->angleDelta().y();
@@ -156,4 +168,6 @@ void TFlowScrollBox::wheelEvent(QWheelEvent *e)
         e->accept();
     else
         QScrollArea::wheelEvent(e);
+} catch (...) {
+    platform::showCurrentException();
 }

@@ -1,5 +1,7 @@
 #include "components/htmlabel.h"
 
+#include "platform/application.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -433,7 +435,7 @@ QSize THTMLabel::minimumSizeHint() const
 }
 
 void THTMLabel::paintEvent(QPaintEvent *)
-{
+try {
     QPainter p(this);
     if (!m_transparent)
         p.fillRect(rect(), m_color.isValid() ? m_color : palette().color(QPalette::Window));
@@ -442,14 +444,18 @@ void THTMLabel::paintEvent(QPaintEvent *)
         p.setPen(r.color);
         p.drawText(QPoint(r.x, r.baseline), r.text);
     }
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void THTMLabel::changeEvent(QEvent *e)
-{
+try {
     if (e->type() == QEvent::FontChange) {
         invalidate();
     } else if (e->type() == QEvent::PaletteChange || e->type() == QEvent::EnabledChange) {
         update();
     }
     QWidget::changeEvent(e);
+} catch (...) {
+    platform::showCurrentException();
 }

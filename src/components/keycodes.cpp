@@ -1,5 +1,7 @@
 #include "components/keycodes.h"
 
+#include "platform/application.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -25,7 +27,7 @@ void TUpDownKeyHook::setActive(bool on)
 }
 
 bool TUpDownKeyHook::eventFilter(QObject *watched, QEvent *e)
-{
+try {
     if (!m_active || e->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     auto *key = static_cast<QKeyEvent *>(e);
@@ -37,5 +39,8 @@ bool TUpDownKeyHook::eventFilter(QObject *watched, QEvent *e)
                        key->modifiers(), QString(), key->isAutoRepeat(), key->count());
     QCoreApplication::sendEvent(watched, &focusKey);
     key->accept();
+    return true;
+} catch (...) {
+    platform::showCurrentException();
     return true;
 }

@@ -1,7 +1,8 @@
 #include "pngspeedbutton.h"
 
-#include "pngfunctions.h"
+#include "platform/application.h"
 #include "platform/styles.h"
+#include "pngfunctions.h"
 
 #include <QEnterEvent>
 #include <QMouseEvent>
@@ -123,29 +124,35 @@ void TPngSpeedButton::ButtonMouseUp(QObject *sender, Qt::MouseButton button, Qt:
 }
 
 void TPngSpeedButton::enterEvent(QEnterEvent *event)
-{
+try {
     ButtonMouseEnter(this);
     QAbstractButton::enterEvent(event);
     update();
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TPngSpeedButton::leaveEvent(QEvent *event)
-{
+try {
     ButtonMouseLeave(this);
     QAbstractButton::leaveEvent(event);
     update();
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TPngSpeedButton::mousePressEvent(QMouseEvent *event)
-{
+try {
     const QPoint pos = event->position().toPoint();
     ButtonMouseDown(this, event->button(), event->modifiers(), pos.x(), pos.y());
     QAbstractButton::mousePressEvent(event);
     update();
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TPngSpeedButton::mouseReleaseEvent(QMouseEvent *event)
-{
+try {
     const QPoint pos = event->position().toPoint();
     ButtonMouseUp(this, event->button(), event->modifiers(), pos.x(), pos.y());
     // A click on a grouped button changes its Down state before the click
@@ -154,14 +161,18 @@ void TPngSpeedButton::mouseReleaseEvent(QMouseEvent *event)
         SetDown(!fDown);
     QAbstractButton::mouseReleaseEvent(event);
     update();
+} catch (...) {
+    platform::showCurrentException();
 }
 
 // ---- painting -----------------------------------------------------------
 
 void TPngSpeedButton::paintEvent(QPaintEvent *)
-{
+try {
     QPainter p(this);
     Paint(p, size());
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TPngSpeedButton::Paint(QPainter &p, const QSize &size)
@@ -312,10 +323,12 @@ QSize TVertSpeedButton::sizeHint() const
 }
 
 void TVertSpeedButton::paintEvent(QPaintEvent *)
-{
+try {
     QPainter p(this);
     // A point (x, y) of the horizontal drawing lands at (y, height - x).
     p.setTransform(QTransform(0, -1, 1, 0, 0, height()));
     forcemypaintcolors = TStyleManager::activeStyleName().toLower() == u"windows";
     Paint(p, size().transposed());
+} catch (...) {
+    platform::showCurrentException();
 }

@@ -1,5 +1,7 @@
 #include "components/spinedit.h"
 
+#include "platform/application.h"
+
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -9,8 +11,10 @@ TSpinEdit::TSpinEdit(QWidget *parent) : QSpinBox(parent)
 {
     setLimits(0, 0);
     connect(this, &QSpinBox::valueChanged, this, [this] {
-        if (OnChange)
-            OnChange(this);
+        platform::guarded([this] {
+            if (OnChange)
+                OnChange(this);
+        });
     });
 }
 
@@ -23,6 +27,8 @@ void TSpinEdit::setLimits(int lo, int hi)
 }
 
 void TSpinEdit::wheelEvent(QWheelEvent *e)
-{
+try {
     e->ignore();
+} catch (...) {
+    platform::showCurrentException();
 }

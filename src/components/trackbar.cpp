@@ -1,5 +1,7 @@
 #include "components/trackbar.h"
 
+#include "platform/application.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,8 +24,10 @@ TTrackBar::TTrackBar(QWidget *parent) : QAbstractSlider(parent)
     setPageStep(2);
     resize(150, 30);
     connect(this, &QAbstractSlider::valueChanged, this, [this] {
-        if (OnChange)
-            OnChange(this);
+        platform::guarded([this] {
+            if (OnChange)
+                OnChange(this);
+        });
     });
 }
 
@@ -107,7 +111,7 @@ QSize TTrackBar::sizeHint() const
 }
 
 void TTrackBar::paintEvent(QPaintEvent *)
-{
+try {
     QPainter p(this);
     const QPalette &pal = palette();
     const QPalette::ColorGroup group = isEnabled() ? QPalette::Normal : QPalette::Disabled;
@@ -180,10 +184,12 @@ void TTrackBar::paintEvent(QPaintEvent *)
         p.setBrush(Qt::NoBrush);
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TTrackBar::mousePressEvent(QMouseEvent *e)
-{
+try {
     if (e->button() != Qt::LeftButton) {
         e->ignore();
         return;
@@ -200,20 +206,24 @@ void TTrackBar::mousePressEvent(QMouseEvent *e)
     }
     update();
     e->accept();
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TTrackBar::mouseMoveEvent(QMouseEvent *e)
-{
+try {
     if (!m_dragging) {
         e->ignore();
         return;
     }
     setSliderPosition(valueAtX(int(e->position().x()) - m_dragOffset));
     e->accept();
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TTrackBar::mouseReleaseEvent(QMouseEvent *e)
-{
+try {
     if (!m_dragging) {
         e->ignore();
         return;
@@ -222,10 +232,12 @@ void TTrackBar::mouseReleaseEvent(QMouseEvent *e)
     setSliderDown(false);
     update();
     e->accept();
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TTrackBar::keyPressEvent(QKeyEvent *e)
-{
+try {
     switch (e->key()) {
     case Qt::Key_Left:
     case Qt::Key_Up:
@@ -252,23 +264,31 @@ void TTrackBar::keyPressEvent(QKeyEvent *e)
         return;
     }
     e->accept();
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TTrackBar::wheelEvent(QWheelEvent *e)
-{
+try {
     e->ignore();
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TTrackBar::enterEvent(QEnterEvent *e)
-{
+try {
     m_hot = true;
     update();
     QAbstractSlider::enterEvent(e);
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TTrackBar::leaveEvent(QEvent *e)
-{
+try {
     m_hot = false;
     update();
     QAbstractSlider::leaveEvent(e);
+} catch (...) {
+    platform::showCurrentException();
 }

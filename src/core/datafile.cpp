@@ -307,10 +307,11 @@ void TDatafile::Load()
         QString message = e.message();
         if (dynamic_cast<const platform::EConvertError *>(&e))
             message = QStringLiteral("Die Datei \"%1\" enthält einen ungültigen Wert: %2").arg(shown(fxmlUserfile), message);
+        if (!message.endsWith(u'.'))
+            message += u'.';
         rethrowAs(e, message
-                         + QStringLiteral("\r\nDie eigenen Dämonen, Waffen und Kämpfervorlagen fehlen deshalb; die "
-                                          "Datei \"%1\" wird nicht überschrieben.")
-                               .arg(shown(fxmlUserfile)));
+                         + QStringLiteral("\r\nDie eigenen Dämonen, Waffen und Kämpfervorlagen fehlen deshalb; "
+                                          "Änderungen daran werden nicht gespeichert."));
     }
     fUserFileLoaded = true;
 }
@@ -455,14 +456,18 @@ void TDatafile::Save()
     const pugi::xml_node userDoc = userxml->doc();
     for (std::unique_ptr<TDemon> &slot : fdemonlist) {
         TDemon *d = slot.get();
-        if (!d || !d->fUserEdited)
-            continue;
-        if (d->equalsOriginal()) {
+        // A demon equal to its original gives its place back. The original
+        // may be a user demon itself (two user demons of one name), which is
+        // then dealt with in the same save, so that one save leaves a file
+        // that the next save does not change.
+        while (d && d->fUserEdited && d->equalsOriginal()) {
             d->deleteFromFile();
             std::unique_ptr<TDemon> original = std::move(d->fOriginal);
             slot = std::move(original); // frees the demon
-            continue;
+            d = slot.get();
         }
+        if (!d || !d->fUserEdited)
+            continue;
         // A demon without an element in the per-user document gets a new one.
         if (!d->fNode || d->fNode.root() != userDoc) {
             pugi::xml_node demons = xml::childNode(userxml->documentElement(), QStringLiteral("demons"));

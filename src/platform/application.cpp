@@ -31,16 +31,37 @@ TavironApplication::TavironApplication(int &argc, char **argv)
     dialogs::setPresenter(&dialogs::showMessageBox);
 }
 
+namespace {
+
+std::function<void(const QString &)> &lastResortHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
+} // namespace
+
 bool TavironApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &e) {
+        if (lastResortHook())
+            lastResortHook()(QString::fromUtf8(e.what()));
         showException(e);
     } catch (...) {
+        if (lastResortHook())
+            lastResortHook()(QString());
         showUnknownException();
     }
     return false;
+}
+
+std::function<void(const QString &)> setLastResortHook(std::function<void(const QString &)> hook)
+{
+    std::function<void(const QString &)> previous = std::move(lastResortHook());
+    lastResortHook() = std::move(hook);
+    return previous;
 }
 
 namespace {
@@ -120,25 +141,6 @@ int hintHidePause()
 {
     HintPauseFilter *f = hintFilter();
     return f ? f->pause : 0;
-}
-
-void showException(const std::exception &e)
-{
-    QString text;
-    if (const auto *pe = dynamic_cast<const Exception *>(&e))
-        text = pe->message();
-    else
-        text = QString::fromUtf8(e.what());
-    text = text.trimmed();
-    if (!text.isEmpty() && !text.endsWith(u'.') && !text.endsWith(u'!') && !text.endsWith(u'?'))
-        text += u'.';
-    dialogs::messageDlg(text, dialogs::MsgType::Error, dialogs::mbOK);
-}
-
-void showUnknownException()
-{
-    dialogs::messageDlg(QStringLiteral("Ein unbekannter Fehler ist aufgetreten."), dialogs::MsgType::Error,
-                        dialogs::mbOK);
 }
 
 } // namespace platform

@@ -1,14 +1,28 @@
 #pragma once
 
+#include "platform/errors.h"
+
 #include <QApplication>
 #include <exception>
 #include <functional>
 
 namespace platform {
 
-// The application object. Any exception that escapes an event handler is
-// caught here and shown as the platform's error message (the application's
-// title, the error's text, one OK button); the program goes on.
+// The application object. Every event handler and slot catches what it
+// raises at its own boundary and shows it as the platform's error message
+// (the application's title, the error's text, one OK button), since an
+// exception unwinding through Qt's own frames is undefined behaviour:
+//
+//     void TFoo::keyPressEvent(QKeyEvent *e)
+//     try {
+//         ...
+//     } catch (...) {
+//         platform::showCurrentException();
+//     }
+//
+// or, for a slot, its body in platform::guarded. notify catches what escapes
+// anyway as the last resort, reports it the same way and tells the
+// last-resort hook (the tests fail on it); it should never fire.
 class TavironApplication : public QApplication {
     Q_OBJECT
 public:
@@ -32,22 +46,9 @@ void resetTerminateRequest();
 void setHintHidePause(int ms);
 int hintHidePause();
 
-// Shows an error the way the platform's default handler does.
-void showException(const std::exception &e);
-void showUnknownException();
-
-// Runs f and reports whatever it throws, for code that runs outside the
-// event loop's handler (start-up steps, callbacks from threads).
-template <class F>
-void guarded(F &&f)
-{
-    try {
-        f();
-    } catch (const std::exception &e) {
-        showException(e);
-    } catch (...) {
-        showUnknownException();
-    }
-}
+// Called with the error's text when an exception reached the application
+// object past every handler's own catch (a handler without one). An empty
+// function removes the hook; returns the hook set before.
+std::function<void(const QString &)> setLastResortHook(std::function<void(const QString &)> hook);
 
 } // namespace platform

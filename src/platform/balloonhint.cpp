@@ -1,5 +1,7 @@
 #include "platform/balloonhint.h"
 
+#include "platform/application.h"
+
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -37,8 +39,8 @@ TBalloonHint::TBalloonHint(QWidget *owner)
     setFocusPolicy(Qt::NoFocus);
     m_showTimer.setSingleShot(true);
     m_hideTimer.setSingleShot(true);
-    connect(&m_showTimer, &QTimer::timeout, this, [this] { appear(); });
-    connect(&m_hideTimer, &QTimer::timeout, this, [this] { HideHint(); });
+    connect(&m_showTimer, &QTimer::timeout, this, [this] { platform::guarded([this] { appear(); }); });
+    connect(&m_hideTimer, &QTimer::timeout, this, [this] { platform::guarded([this] { HideHint(); }); });
 }
 
 void TBalloonHint::setTitle(const QString &title)
@@ -149,7 +151,7 @@ QPainterPath TBalloonHint::outline(qreal inset) const
 }
 
 void TBalloonHint::paintEvent(QPaintEvent *)
-{
+try {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), palette().color(QPalette::ToolTipBase));
@@ -171,12 +173,16 @@ void TBalloonHint::paintEvent(QPaintEvent *)
         const QRect d = textRect(font(), m_description);
         p.drawText(QRect(kMargin, y, d.width(), d.height()), Qt::TextWordWrap, lines(m_description));
     }
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TBalloonHint::mousePressEvent(QMouseEvent *e)
-{
+try {
     HideHint();
     e->accept();
+} catch (...) {
+    platform::showCurrentException();
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "errors.h"
 
+#include "dialogs.h"
+
 namespace platform {
 
 Exception::Exception(QString message)
@@ -52,6 +54,42 @@ bool tryStrToInt(const QString &text, int &value)
     const qint64 wide = negative ? -acc : acc;
     value = static_cast<int>(static_cast<quint32>(static_cast<quint64>(wide) & 0xFFFFFFFFu));
     return true;
+}
+
+void showException(const std::exception &e)
+{
+    QString text;
+    if (const auto *pe = dynamic_cast<const Exception *>(&e))
+        text = pe->message();
+    else
+        text = QString::fromUtf8(e.what());
+    text = text.trimmed();
+    if (!text.isEmpty() && !text.endsWith(u'.') && !text.endsWith(u'!') && !text.endsWith(u'?'))
+        text += u'.';
+    dialogs::messageDlg(text, dialogs::MsgType::Error, dialogs::mbOK);
+}
+
+void showUnknownException()
+{
+    dialogs::messageDlg(QStringLiteral("Ein unbekannter Fehler ist aufgetreten."), dialogs::MsgType::Error,
+                        dialogs::mbOK);
+}
+
+void showCurrentException() noexcept
+{
+    try {
+        throw;
+    } catch (const std::exception &e) {
+        try {
+            showException(e);
+        } catch (...) {
+        }
+    } catch (...) {
+        try {
+            showUnknownException();
+        } catch (...) {
+        }
+    }
 }
 
 int strToInt(const QString &text)

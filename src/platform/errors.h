@@ -43,6 +43,28 @@ public:
     using Exception::Exception;
 };
 
+// Shows an error the way the platform's default handler does: the
+// application's title, the error's text ending in a full stop, one OK button.
+void showException(const std::exception &e);
+void showUnknownException();
+// Shows the exception being handled; for the catch clause at the boundary of
+// an event handler or slot (see TavironApplication).
+void showCurrentException() noexcept;
+
+// Runs f and reports whatever it throws: the body of a slot, a callback or a
+// start-up step, so that nothing it raises unwinds through Qt's own frames.
+template <class F>
+void guarded(F &&f)
+{
+    try {
+        f();
+    } catch (const std::exception &e) {
+        showException(e);
+    } catch (...) {
+        showUnknownException();
+    }
+}
+
 // The platform's string-to-integer conversion: leading blanks and a sign
 // are allowed, trailing characters are not; hexadecimal is written with
 // "$" or "0x".

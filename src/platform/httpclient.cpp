@@ -316,6 +316,12 @@ std::optional<QUrl> HttpClient::transferOnce(const QUrl &url, QIODevice *target,
             }
         } catch (const EHttpError &e) {
             failure = e.message();
+        } catch (const std::exception &e) {
+            // A progress callback or the sink failed: the transfer fails
+            // with it, on this thread, instead of unwinding through the loop.
+            failure = QString::fromUtf8(e.what());
+        } catch (...) {
+            failure = QStringLiteral("Unknown error");
         }
         if (bodyDone || writeFailed || failure)
             loop.quit();

@@ -133,11 +133,14 @@ struct IniFile::Content {
         return eightBit;
     }
 
-    // Sets a line's text in the encoding asked for where the text fits into it.
+    // Sets a line's text in the encoding asked for where the text fits into
+    // it and reads back as the same text: 8-bit bytes that happen to form
+    // UTF-8 beyond ASCII ("Ã¤") would read as something else, so such a text
+    // goes out in UTF-8.
     static void setText(Line &line, const QString &text, bool eightBit)
     {
         QByteArray bytes;
-        line.eightBit = eightBit && codepage::toWindows1252(text, bytes);
+        line.eightBit = eightBit && codepage::toWindows1252(text, bytes) && !codepage::isUtf8(bytes);
         line.raw = line.eightBit ? bytes : text.toUtf8();
         parse(line);
     }

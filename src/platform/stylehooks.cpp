@@ -1,5 +1,6 @@
 #include "stylehooks.h"
 
+#include "platform/application.h"
 #include "styles.h"
 
 #include <QApplication>
@@ -47,7 +48,7 @@ void TStyleHook::Invalidate()
 }
 
 bool TStyleHook::eventFilter(QObject *watched, QEvent *e)
-{
+try {
     if (watched != m_control)
         return false;
     if (WndProc(e))
@@ -59,6 +60,9 @@ bool TStyleHook::eventFilter(QObject *watched, QEvent *e)
         return true;
     }
     return false;
+} catch (...) {
+    platform::showCurrentException();
+    return true;
 }
 
 // ---- the engine -----------------------------------------------------------
@@ -131,7 +135,7 @@ private:
 
     HookEngine()
     {
-        connect(&TStyleManager::instance(), &TStyleManager::styleChanged, this, [this] { refreshAll(); });
+        connect(&TStyleManager::instance(), &TStyleManager::styleChanged, this, [this] { platform::guarded([this] { refreshAll(); }); });
     }
 
     void watch()

@@ -70,7 +70,9 @@ QString declaredEncoding(const char *data, size_t size)
 // The character a byte stands for in an 8-bit charset.
 QString decode8Bit(const char *data, size_t size, Charset cs)
 {
-    if (cs == Charset::Windows1252)
+    // A file declared ASCII that holds other bytes after all was most likely
+    // written by a Windows editor.
+    if (cs == Charset::Windows1252 || cs == Charset::Ascii)
         return codepage::fromWindows1252(data, qsizetype(size));
     return QString::fromLatin1(data, qsizetype(size));
 }
@@ -193,10 +195,14 @@ void checkComments(const pugi::xml_document &doc, const char *data, size_t size,
     }
 }
 
-// Brings UTF-8 markup into an 8-bit charset. A character the charset cannot
-// hold becomes a character reference in text and attribute values and
-// splits a CDATA section; in a name, comment, processing instruction or
-// document type it cannot be written, and the save fails.
+// Brings the writer's UTF-8 markup into the charset of the file, reading
+// the markup to know where a character stands. A carriage return in a text
+// becomes "&#13;" (written raw, it would read back as a line feed; the writer
+// escapes those of attribute values itself, and other places keep theirs).
+// For an 8-bit charset, a character it cannot hold becomes a character
+// reference in text and attribute values and splits a CDATA section; in a
+// name, comment, processing instruction or document type it cannot be
+// written, and the save fails. With UTF-8 every other byte stays as it is.
 QByteArray toCharset(const QByteArray &utf8, Charset cs, bool &usedReferences)
 {
     enum State { Text, Tag, Value, Comment, CData, Pi, Doctype } state = Text;
@@ -215,6 +221,12 @@ QByteArray toCharset(const QByteArray &utf8, Charset cs, bool &usedReferences)
         if (c < 0x80) {
             switch (state) {
             case Text:
+                if (c == '\r') {
+                    out.append("&#13;");
+                    ++i;
+                    usedReferences = true;
+                    continue;
+                }
                 if (c == '<') {
                     if (startsWith(i, "<!--"))
                         state = Comment;
@@ -280,6 +292,11 @@ QByteArray toCharset(const QByteArray &utf8, Charset cs, bool &usedReferences)
                 }
                 break;
             }
+            out.append(char(c));
+            ++i;
+            continue;
+        }
+        if (cs == Charset::Utf8) {
             out.append(char(c));
             ++i;
             continue;
@@ -356,7 +373,7 @@ void XmlDocument::loadFromFile(const QString &fileName)
     pugi::xml_encoding encoding = pugi::encoding_auto;
     size_t parsedLength = length;
     const Charset cs = charsetFor(declaredEncoding(buffer, length));
-    if (cs == Charset::Latin1 || cs == Charset::Windows1252) {
+    if (cs == Charset::Latin1 || cs == Charset::Windows1252 || cs == Charset::Ascii) {
         const QByteArray utf8 = decode8Bit(buffer, length, cs).toUtf8();
         release(buffer);
         parsedLength = size_t(utf8.size());
@@ -414,25 +431,32 @@ QString XmlDocument::encoding() const
 QByteArray XmlDocument::saveToBytes() const
 {
     const Charset cs = charsetFor(encoding());
-    unsigned flags = pugi::format_indent;
+    // A document without a declaration is written without one, as it was read.
+    unsigned flags = pugi::format_indent | pugi::format_no_declaration;
     ByteWriter w;
-    if (cs == Charset::Utf16Le || cs == Charset::Utf16Be) {
-        m_doc.save(w, "\t", flags | pugi::format_write_bom,
-                   cs == Charset::Utf16Le ? pugi::encoding_utf16_le : pugi::encoding_utf16_be);
-        return w.data;
-    }
     if (m_utf8Bom && cs == Charset::Utf8)
         flags |= pugi::format_write_bom;
     m_doc.save(w, "\t", flags, pugi::encoding_utf8);
-    if (cs == Charset::Utf8)
+    if (cs == Charset::Utf8 && !w.data.contains('\r'))
         return w.data;
+    const bool utf16 = cs == Charset::Utf16Le || cs == Charset::Utf16Be;
     bool references = false;
-    QByteArray out = toCharset(w.data, cs, references);
-    if (references) {
+    QByteArray out = toCharset(w.data, utf16 ? Charset::Utf8 : cs, references);
+    if (utf16) {
+        QByteArray bytes(cs == Charset::Utf16Le ? "\xFF\xFE" : "\xFE\xFF", 2);
+        for (const QChar c : QString::fromUtf8(out)) {
+            const char16_t u = c.unicode();
+            const char lo = char(u & 0xFF), hi = char(u >> 8);
+            bytes.append(cs == Charset::Utf16Le ? lo : hi);
+            bytes.append(cs == Charset::Utf16Le ? hi : lo);
+        }
+        return bytes;
+    }
+    if (references && cs != Charset::Utf8) {
         // Character references were placed by reading the markup; make sure
         // the result reads back before it replaces a file.
         pugi::xml_document check;
-        const QByteArray utf8 = (cs == Charset::Ascii ? QString::fromLatin1(out) : decode8Bit(out.constData(), size_t(out.size()), cs)).toUtf8();
+        const QByteArray utf8 = decode8Bit(out.constData(), size_t(out.size()), cs).toUtf8();
         if (!check.load_buffer(utf8.constData(), size_t(utf8.size()), kParseFlags, pugi::encoding_utf8))
             throw EXmlError(QStringLiteral("Das Dokument kann in der Kodierung \"%1\" nicht gespeichert werden.")
                                 .arg(encoding()));

@@ -1,5 +1,6 @@
 #include "summoning/frameherbeirufung.h"
 
+#include "platform/application.h"
 #include "ui_frameherbeirufung.h"
 
 #include "components/buttonlines.h"
@@ -278,7 +279,7 @@ void TframeHerbeirufung::connectInputs()
     for (TTrackBar *t : findChildren<TTrackBar *>())
         t->OnChange = update;
     for (QCheckBox *c : findChildren<QCheckBox *>()) {
-        connect(c, &QCheckBox::toggled, this, [this, c] { updateData(c); });
+        connect(c, &QCheckBox::toggled, this, [this, c] { platform::guarded([&] { updateData(c); }); });
         c->installEventFilter(this);
     }
     ui->ComboBox1->OnChange = [this](QObject *sender) { selectDienst(sender); };
@@ -704,16 +705,20 @@ void TframeHerbeirufung::updateData(QObject *)
 // Keys and wheel
 
 void TframeHerbeirufung::showEvent(QShowEvent *e)
-{
+try {
     TTavironFrame::showEvent(e);
     ApplicationEvents1->setActive(true);
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TframeHerbeirufung::hideEvent(QHideEvent *e)
-{
+try {
     TTavironFrame::hideEvent(e);
     ApplicationEvents1->setActive(false);
     BalloonHint1->HideHint();
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TframeHerbeirufung::keydownNavigate(QObject *sender, int &key, Qt::KeyboardModifiers)
@@ -750,7 +755,7 @@ void TframeHerbeirufung::selectNext(QObject *from, bool forward)
 }
 
 void TframeHerbeirufung::keyPressEvent(QKeyEvent *e)
-{
+try {
     // The focus codes of controls without a handler of their own come up to the frame.
     int key = e->key();
     keydownNavigate(this, key, e->modifiers());
@@ -758,6 +763,8 @@ void TframeHerbeirufung::keyPressEvent(QKeyEvent *e)
         e->accept();
     else
         TTavironFrame::keyPressEvent(e);
+} catch (...) {
+    platform::showCurrentException();
 }
 
 void TframeHerbeirufung::ScrollBox1MouseWheel(QObject *, Qt::KeyboardModifiers, int wheelDelta, QPoint,
@@ -770,15 +777,17 @@ void TframeHerbeirufung::ScrollBox1MouseWheel(QObject *, Qt::KeyboardModifiers, 
 }
 
 void TframeHerbeirufung::wheelEvent(QWheelEvent *e)
-{
+try {
     bool handled = false;
     if (e->angleDelta().y() != 0)
         ScrollBox1MouseWheel(this, e->modifiers(), e->angleDelta().y(), e->globalPosition().toPoint(), handled);
     e->setAccepted(handled);
+} catch (...) {
+    platform::showCurrentException();
 }
 
 bool TframeHerbeirufung::eventFilter(QObject *watched, QEvent *e)
-{
+try {
     switch (e->type()) {
     case QEvent::Wheel:
         if (watched == ui->ScrollBox1->viewport() || watched == ui->ScrollBox1->verticalScrollBar()) {
@@ -820,4 +829,7 @@ bool TframeHerbeirufung::eventFilter(QObject *watched, QEvent *e)
         break;
     }
     return TTavironFrame::eventFilter(watched, e);
+} catch (...) {
+    platform::showCurrentException();
+    return true;
 }

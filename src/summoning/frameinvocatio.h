@@ -8,13 +8,16 @@
 // the control roll ("Kontrolle") with the number of control rolls, the spell
 // cost, the demon's base cost, the service cost and the total AsP.
 //
-// The option rows are built at run time with the section form builder; the
-// service section ("Dienst") and the catalogue of services live in
+// The option rows are a table (invocatiorules.h) that the section form
+// builder makes at run time. A change reads every row into the rules' input,
+// computes once without widgets, and shows the results, the rows' results and
+// which rows are enabled and shown. The service choice lives in
 // invocatiodienste.cpp.
 
 #include "core/datafile.h"
 #include "components/tavironframe.h"
 #include "summoning/dienste.h"
+#include "summoning/invocatiorules.h"
 #include "summoning/sectionbuilder.h"
 
 #include <QList>
@@ -91,32 +94,26 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
-    // Holds back recomputations while several rows change at once; the
-    // operation recomputes once at its end.
-    class Quiet {
-    public:
-        explicit Quiet(TframeInvocatio &f) : m_f(f) { ++m_f.quiet; }
-        ~Quiet() { --m_f.quiet; }
-        Quiet(const Quiet &) = delete;
-        Quiet &operator=(const Quiet &) = delete;
-
-    private:
-        TframeInvocatio &m_f;
-    };
-
     void buildSections();
     void initCombos();
     void fillDemons(QObject *sender, TBlButtonItem *button);
     void selectDemon(QObject *sender);
+    // The demon choice without the recomputation.
+    void chooseDemon();
     // The demon, while it is still one of the database's demons.
     TDemon *liveDemon() const;
     // No demon: nothing chosen, nothing computed.
     void forgetDemon();
     // The result panel without results.
     void clearResults();
+    // What the user chose, as the rules read it.
+    invocation::Input input() const;
+    // The results of a computation.
+    void showResults(const invocation::Result &r);
     void placeButtons();
 
-    // Row functions.
+    // Row functions: each hands its row to the rules with the input as the
+    // rows now stand (the container's getValues computes through them).
     void demonFunc(int valB, int valK, PValues v, int &b, int &k);
     void vorbereitungFunc(int valB, int valK, int &b, int &k);
     int ritualZfwFunc(int val);
@@ -128,26 +125,22 @@ private:
     void zfpKontrolleFunc(int valB, int valK, PValues v, QString &s1, QString &s2);
     void zfpKostenFunc(int valB, int valK, PValues v, QString &s1, QString &s2);
     void hoehereBindungFunc(int valB, int valK, float &globalmod, float &basismod, int &basisasp, int &constasp);
-    // How many times the ZfP* of a modification must be spent: once per
-    // demon, once for a pack.
-    int zfpCount() const;
+    void dienstFunc(int valB, int valK, PValues v, QString &s1, QString &s2);
+    void bindungFunc(int valB, int valK, float &globalmod, float &basismod, int &basisasp, int &constasp);
+    void basiszeitFunc(int valB, int valK, PValues v, QString &s1, QString &s2);
+    void kampfAspFunc(int valB, int valK, float &globalmod, float &basismod, int &basisasp, int &constasp);
+    // Gives a row made from the table its row function.
+    void setRowFunction(int func);
 
     // The services (invocatiodienste.cpp).
-    void buildServices();
     void selectDienst(QObject *sender);
+    // The service choice without the recomputation; false when nothing changed.
+    bool chooseDienst();
     // The service step of a demon choice: the services the demon offers.
     void offerServices();
     // The "(Sonderdienst)" caption and the hint of the service row.
     void showSpecial();
-    // The base time a service starts at: its own, or its second part's when
-    // that is longer.
-    int serviceBaseTime() const;
     void checkUnknownServices();
-    void dienstFunc(int valB, int valK, PValues v, QString &s1, QString &s2);
-    void manifestationFunc(PValues v, QString &s1, QString &s2);
-    void bindungFunc(int valB, int valK, float &globalmod, float &basismod, int &basisasp, int &constasp);
-    void basiszeitFunc(int valB, int valK, PValues v, QString &s1, QString &s2);
-    void kampfAspFunc(int valB, int valK, float &globalmod, float &basismod, int &basisasp, int &constasp);
 
     std::unique_ptr<Ui::TframeInvocatio> ui;
     std::unique_ptr<TUpDownKeyHook> ApplicationEvents1;
@@ -160,8 +153,6 @@ private:
     bool refreshing = false;
     bool running = false;
     std::unique_ptr<TContainer> container;
-    int quiet = 0;
-    bool computing = false;
 
     TComboBox *DemonsCombo = nullptr;
     TComboBox *diensteCombo = nullptr;

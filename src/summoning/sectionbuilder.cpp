@@ -4,6 +4,8 @@
 #include "components/htmlabel.h"
 #include "components/spinedit.h"
 #include "components/trackbar.h"
+#include "core/numbers.h"
+#include "platform/errors.h"
 #include "platform/hints.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <cmath>
@@ -177,7 +180,11 @@ TButtonLines *TSectionObj::makeButtonLines(bool big)
     place(b, big ? 26 : 160, big ? 484 : 350, b->ButtonHeight() + 5);
     b->SetHint(m_hint);
     b->setToolTip(QString()); // each button shows its own hint
-    b->OnSelectedItemChange = [this](QObject *sender, TBlButtonItem *) { changed(sender); };
+    // A list whose signals are blocked is being changed by its owner: no event.
+    b->OnSelectedItemChange = [this, b](QObject *sender, TBlButtonItem *) {
+        if (!b->signalsBlocked())
+            changed(sender);
+    };
     // Home, Left at the start and Up select the category itself: a row always
     // holds a button, so the first one is chosen again.
     b->OnSelectedCategoryChange = [b](QObject *, TBlButtonCategory *) {
@@ -190,6 +197,71 @@ TButtonLines *TSectionObj::makeButtonLines(bool big)
     m_lblTitle->setBuddy(b);
     m_bl = b;
     return b;
+}
+
+void TSectionObj::makeRow(const form::RowSpec &spec)
+{
+    using form::Control;
+    using form::TrackCaptions;
+    m_tag = spec.tag;
+    m_linear = spec.linear;
+    m_zfwf = spec.zfw;
+    m_asp = spec.asp;
+    switch (spec.control) {
+    case Control::Buttons:
+    case Control::BigButtons:
+        makeButtonLines(spec.control == Control::BigButtons);
+        for (int i = 0; i < spec.buttons.size(); ++i) {
+            const form::Button &b = spec.buttons[i];
+            makeButton(b.caption, b.hint.isEmpty() ? m_hint : b.hint, b.tag, i == 0);
+        }
+        break;
+    case Control::Check:
+        makeCheckbox(spec.caption, spec.checked, spec.unchecked);
+        break;
+    case Control::Combo:
+        makeCombobox(true);
+        break;
+    case Control::Spin:
+        makeSpinEdit(spec.value, spec.min, spec.max);
+        break;
+    case Control::Track:
+        makeTrackbar(spec.min, spec.max, spec.value);
+        switch (spec.captions) {
+        case TrackCaptions::Numbers:
+        case TrackCaptions::SignedNumbers:
+            makeTbCaptionNumber(spec.firstCaption, spec.firstValue, spec.captions == TrackCaptions::SignedNumbers);
+            break;
+        case TrackCaptions::Custom:
+        case TrackCaptions::Alternating:
+            makeTbCaptionCustom(spec.trackCaptions, spec.bTable, spec.kTable,
+                                spec.captions == TrackCaptions::Alternating);
+            break;
+        case TrackCaptions::None:
+            m_valTBB = spec.bTable;
+            m_valTBk = spec.kTable;
+            break;
+        }
+        break;
+    case Control::None:
+        break;
+    }
+    if (!spec.sideCaption.isEmpty())
+        makeCaption(spec.sideCaption, true);
+    if (spec.belowCaption)
+        makeCaption(*spec.belowCaption, false);
+    switch (spec.output) {
+    case form::Output::BK:
+    case form::Output::Custom:
+        makeResultLabels(true);
+        break;
+    case form::Output::Zfw:
+    case form::Output::Asp:
+        makeResultLabels(false);
+        break;
+    case form::Output::None:
+        break;
+    }
 }
 
 void TSectionObj::makeButton(const QString &caption, const QString &hint, int tag, bool isDefault)
@@ -217,7 +289,7 @@ QCheckBox *TSectionObj::makeCheckbox(const QString &caption, int tv, int fv)
     m_valCheckT = tv;
     m_valCheckF = fv;
     installKeyHandler(c);
-    QObject::connect(c, &QCheckBox::toggled, c, [this, c] { changed(c); });
+    QObject::connect(c, &QCheckBox::toggled, c, [this, c] { platform::guarded([&] { changed(c); }); });
     m_chb = c;
     return c;
 }
@@ -285,7 +357,7 @@ void TSectionObj::makeTbCaptionNumber(const QString &firstname, int firstval, bo
     for (long long i = 1; i <= span; ++i) {
         const long long n = w * i / span + d;
         const int value = int(min + i);
-        text += QStringLiteral("<IND x=\"%1\">").arg(n) + (plus ? signedText(value) : QString::number(value));
+        text += QStringLiteral("<IND x=\"%1\">").arg(n) + (plus ? numbers::signedText(value) : QString::number(value));
     }
     auto *l = new THTMLabel(m_parent);
     setFontSize(l);
@@ -372,10 +444,10 @@ void TSectionObj::makeResultLabels(bool both)
 void TSectionObj::setBK(float bf, float bs, float kf, float ks)
 {
     makeResultLabels(true);
-    m_bf = bf;
-    m_bs = bs;
-    m_kf = kf;
-    m_ks = ks;
+    m_linear.bf = bf;
+    m_linear.bs = bs;
+    m_linear.kf = kf;
+    m_linear.ks = ks;
 }
 
 void TSectionObj::setBK(TFuncBK f)
@@ -386,14 +458,14 @@ void TSectionObj::setBK(TFuncBK f)
 
 void TSectionObj::setBoundB(int bbl, int bbh)
 {
-    m_BBL = bbl;
-    m_BBH = bbh;
+    m_linear.bbl = bbl;
+    m_linear.bbh = bbh;
 }
 
 void TSectionObj::setBoundK(int kbl, int kbh)
 {
-    m_KBL = kbl;
-    m_KBH = kbh;
+    m_linear.kbl = kbl;
+    m_linear.kbh = kbh;
 }
 
 void TSectionObj::setZfw(float zfwf)
@@ -423,10 +495,7 @@ void TSectionObj::setCustomFunc(TFuncCustom f)
 void TSectionObj::setAsp(float globalmod, float basismod, float basisasp, float constasp)
 {
     makeResultLabels(false);
-    m_glm = globalmod;
-    m_bam = basismod;
-    m_basp = basisasp;
-    m_casp = constasp;
+    m_asp = {globalmod, basismod, basisasp, constasp};
 }
 
 void TSectionObj::setAsp(TFuncAsp f)
@@ -439,13 +508,8 @@ int TSectionObj::val() const
 {
     if (m_bl)
         return m_bl->selectedTag();
-    if (m_tb) {
-        const int pos = m_tb->value(), min = m_tb->minimum();
-        const long long entries = static_cast<long long>(m_tb->maximum()) - min + 1;
-        if (m_valTBB.size() == entries)
-            return m_valTBB[pos - min];
-        return pos == min ? m_valTBfirst : pos;
-    }
+    if (m_tb)
+        return form::trackValue(m_tb->minimum(), m_tb->maximum(), m_valTBfirst, m_valTBB, m_tb->value());
     if (m_chb)
         return m_chb->isChecked() ? m_valCheckT : m_valCheckF;
     if (m_combo)
@@ -465,85 +529,124 @@ int TSectionObj::valK() const
     return val();
 }
 
-void TSectionObj::setResult(QLabel *l, const QString &text)
-{
-    if (!l)
-        return;
-    l->setText(displayText(text));
-    autoSize(l);
-}
-
 void TSectionObj::addValues(PValues v)
 {
     if (!(m_enabled && m_visible) || !v)
         return;
-    const int value = val();
-    const int valueK = valK();
+    const form::RowValue value{val(), valK()};
 
     // AsP row.
-    if (m_aspFunc || m_glm != 0 || m_bam != 0 || m_basp != 0 || m_casp != 0) {
-        float globalmod = 0, basismod = 0;
-        int basisasp = 0, constasp = 0;
-        if (m_aspFunc) {
-            m_aspFunc(value, valueK, globalmod, basismod, basisasp, constasp);
-        } else {
-            globalmod = float(static_cast<long double>(value) * m_glm);
-            basismod = float(static_cast<long double>(value) * m_bam);
-            basisasp = roundHalfAway(static_cast<long double>(value) * m_basp);
-            constasp = roundHalfAway(static_cast<long double>(value) * m_casp);
-        }
-        if (globalmod != 0)
-            v->AsPglobalFac *= globalmod;
-        if (basismod != 0)
-            (m_channel2 ? v->C2BasisMod : v->C1BasisMod) *= basismod;
-        int &basis = m_channel2 ? v->C2BasisAsP : v->C1BasisAsP;
-        int &constant = m_channel2 ? v->C2ConstAsP : v->C1ConstAsP;
-        basis = numbers::satAdd(basis, basisasp);
-        constant = numbers::satAdd(constant, constasp);
-
-        const float g = globalmod == 0 ? 1.0f : globalmod;
-        const float bm = basismod == 0 ? 1.0f : basismod;
-        QString text;
-        if (basisasp != 0 || constasp != 0)
-            text = QString::number(roundHalfAway((static_cast<long double>(basisasp) * bm + constasp) * g)) +
-                   QStringLiteral(" Asp");
-        else if (g * bm != 1.0f)
-            text = QStringLiteral("Asp x") + factorText(g * bm);
-        setResult(m_chLabel, text);
+    const bool aspFactors = m_asp.globalmod != 0 || m_asp.basismod != 0 || m_asp.basisasp != 0 || m_asp.constasp != 0;
+    if (m_aspFunc || aspFactors) {
+        form::AspParts p;
+        if (m_aspFunc)
+            m_aspFunc(value.val, value.valK, p.globalmod, p.basismod, p.basisasp, p.constasp);
+        else
+            p = form::linearAsp(m_asp, value.val);
+        showResult(form::addAsp(p, m_channel2, *v));
         return;
     }
 
     // B/K row.
     if (m_kLabel) {
         if (m_customFunc) {
-            QString s1, s2;
-            m_customFunc(value, valueK, v, s1, s2);
-            setResult(m_chLabel, s1);
-            setResult(m_kLabel, s2);
+            form::RowResult r;
+            m_customFunc(value.val, value.valK, v, r.first, r.second);
+            showResult(r);
             return;
         }
         int b = 0, k = 0;
-        if (m_valFunc) {
-            m_valFunc(value, valueK, v, b, k);
-        } else if (m_bkFunc) {
-            m_bkFunc(value, valueK, b, k);
-        } else {
-            b = clamp(roundHalfAway(static_cast<long double>(value) * m_bf + m_bs), m_BBL, m_BBH);
-            k = clamp(roundHalfAway(static_cast<long double>(valueK) * m_kf + m_ks), m_KBL, m_KBH);
-        }
-        setResult(m_chLabel, signedText(b));
-        setResult(m_kLabel, signedText(k));
-        v->bProbe = numbers::satAdd(v->bProbe, b);
-        v->kProbe = numbers::satAdd(v->kProbe, k);
+        if (m_valFunc)
+            m_valFunc(value.val, value.valK, v, b, k);
+        else if (m_bkFunc)
+            m_bkFunc(value.val, value.valK, b, k);
+        else
+            form::linearBK(m_linear, value, b, k);
+        showResult(form::addBK(b, k, *v));
         return;
     }
 
     // ZfW row.
-    if (m_chLabel && (m_zfwf != 0 || m_zfwFunc)) {
-        const int z = m_zfwFunc ? m_zfwFunc(value) : roundHalfAway(static_cast<long double>(value) * m_zfwf);
-        v->ZfWmod = numbers::satAdd(v->ZfWmod, z);
-        setResult(m_chLabel, QStringLiteral("Zfw ") + signedText(z));
+    if (m_chLabel && (m_zfwf != 0 || m_zfwFunc))
+        showResult(form::addZfw(m_zfwFunc ? m_zfwFunc(value.val) : form::linearZfw(m_zfwf, value.val), *v));
+}
+
+void TSectionObj::showResult(const form::RowResult &r)
+{
+    for (const auto &[label, text] : {std::pair{m_chLabel.data(), &r.first}, std::pair{m_kLabel.data(), &r.second}}) {
+        if (!label)
+            continue;
+        const QString shown = displayText(*text);
+        if (label->text() != shown) {
+            label->setText(shown);
+            autoSize(label);
+        }
     }
+}
+
+int TSectionObj::state() const
+{
+    if (m_bl) {
+        TBlButtonCategory *c = m_bl->Categories().Count() > 0 ? m_bl->Categories()[0] : nullptr;
+        if (c)
+            for (int i = 0; i < c->Items().Count(); ++i)
+                if (c->Items()[i] == m_bl->SelectedItem())
+                    return i;
+        return 0;
+    }
+    if (m_tb)
+        return m_tb->value();
+    if (m_chb)
+        return m_chb->isChecked() ? 1 : 0;
+    if (m_combo)
+        return m_combo->currentIndex();
+    if (m_spin)
+        return m_spin->value();
+    return 0;
+}
+
+void TSectionObj::setControlState(int state)
+{
+    if (m_bl) {
+        TBlButtonCategory *c = m_bl->Categories().Count() > 0 ? m_bl->Categories()[0] : nullptr;
+        if (c && state >= 0 && state < c->Items().Count())
+            m_bl->SetSelectedItem(c->Items()[state]);
+    } else if (m_tb) {
+        m_tb->setValue(state);
+    } else if (m_chb) {
+        m_chb->setChecked(state != 0);
+    } else if (m_combo) {
+        m_combo->setCurrentIndex(state);
+    } else if (m_spin) {
+        m_spin->setValue(state);
+    }
+}
+
+void TSectionObj::apply(const form::RowView &view)
+{
+    QWidget *c = control();
+    const QSignalBlocker quiet(c);
+    setEnabled(view.enabled);
+    setVisible(view.visible);
+    m_channel2 = view.channel2;
+    if (!m_title.isEmpty() && view.titleExt != m_titleExt)
+        setTitleExt(view.titleExt);
+    if (c && state() != view.state)
+        setControlState(view.state);
+    if (view.computed)
+        showResult(view.result);
+}
+
+void TSectionObj::setStateQuietly(int state)
+{
+    const QSignalBlocker quiet(control());
+    setControlState(state);
+}
+
+void TSectionObj::resetQuietly()
+{
+    const QSignalBlocker quiet(control());
+    reset();
 }
 
 void TSectionObj::reset()
@@ -691,6 +794,13 @@ TSectionObj *TSection::getObj() const
     return m_objects.isEmpty() ? nullptr : m_objects.last();
 }
 
+TSectionObj *TSection::makeRow(const form::RowSpec &spec)
+{
+    TSectionObj *o = newRow(spec.title, spec.hint);
+    o->makeRow(spec);
+    return o;
+}
+
 TButtonLines *TSection::makeButtonLines(const QString &title, bool big, const QString &hint)
 {
     return newRow(title, hint)->makeButtonLines(big);
@@ -785,6 +895,12 @@ void TSection::reset()
         o->reset();
 }
 
+void TSection::resetQuietly()
+{
+    for (TSectionObj *o : m_objects)
+        o->resetQuietly();
+}
+
 void TSection::AlignHeight()
 {
     int y = 45;
@@ -838,6 +954,12 @@ TSection *TContainer::getSec() const
 #define TAVIRON_ON_LAST_SECTION_VOID(call)                                                                           \
     if (TSection *s = getSec())                                                                                      \
         s->call;
+
+TSectionObj *TContainer::makeRow(const form::RowSpec &spec)
+{
+    TSection *s = getSec();
+    return s ? s->makeRow(spec) : nullptr;
+}
 
 TButtonLines *TContainer::makeButtonLines(const QString &title, bool big, const QString &hint)
 {
@@ -933,6 +1055,51 @@ void TContainer::Reset()
 {
     for (TSection *s : m_sections)
         s->reset();
+}
+
+void TContainer::resetQuietly()
+{
+    for (TSection *s : m_sections)
+        s->resetQuietly();
+}
+
+QList<int> TContainer::states() const
+{
+    QList<int> l;
+    for (TSection *s : m_sections)
+        for (TSectionObj *o : s->Objects())
+            l.append(o->state());
+    return l;
+}
+
+void TContainer::setStatesQuietly(const QList<int> &states)
+{
+    qsizetype i = 0;
+    for (TSection *s : m_sections)
+        for (TSectionObj *o : s->Objects()) {
+            if (i >= states.size())
+                return;
+            if (o->state() != states[i])
+                o->setStateQuietly(states[i]);
+            ++i;
+        }
+}
+
+void TContainer::apply(const QList<form::RowView> &views)
+{
+    qsizetype i = 0;
+    for (TSection *s : m_sections) {
+        bool shownOrHidden = false;
+        for (TSectionObj *o : s->Objects()) {
+            if (i >= views.size())
+                return;
+            const bool visible = o->Visible();
+            o->apply(views[i++]);
+            shownOrHidden = shownOrHidden || o->Visible() != visible;
+        }
+        if (shownOrHidden)
+            s->AlignHeight();
+    }
 }
 
 void TContainer::Done()

@@ -14,14 +14,19 @@
 // wanted; then Done once. Afterwards getValues in the change handler, Reset
 // for a reset button, Enabled/Visible to switch rows (then the section's
 // AlignHeight after visibility changes).
+//
+// A tab whose rows are a table (form::RowSpec) makes each row with makeRow
+// and computes in one direction: it reads the rows' states, computes with
+// its rules (no widget involved), and hands every row's form::RowView to
+// apply, which changes the rows without firing their change events.
 
 #include "components/buttonlines.h"
-#include "core/numbers.h"
 #include "components/combobox.h"
 #include "components/htmlabel.h"
 #include "components/spinedit.h"
 #include "components/trackbar.h"
 #include "platform/events.h"
+#include "summoning/formrules.h"
 #include "summoning/values.h"
 
 #include <QCheckBox>
@@ -51,13 +56,6 @@ using TFuncCustom = std::function<void(int valB, int valK, PValues v, QString &s
 using TFuncAsp =
     std::function<void(int valB, int valK, float &globalmod, float &basismod, int &basisasp, int &constasp)>;
 
-// The shared number routines, by their short names.
-using numbers::clamp;
-using numbers::factorText;
-using numbers::roundHalfAway;
-using numbers::signedText;
-using numbers::textIf;
-
 // One option row.
 class TSectionObj {
 public:
@@ -73,6 +71,10 @@ public:
     TComboBox *makeCombobox(bool listonly);
     TSpinEdit *makeSpinEdit(int v, int min, int max);
     TTrackBar *makeTrackbar(int min, int max, int pos);
+
+    // The whole row as the table describes it: control, buttons, captions,
+    // result labels and its factors (a row function is set by the owner).
+    void makeRow(const form::RowSpec &spec);
 
     // Additions for a row of the right kind (ignored otherwise).
     void makeButton(const QString &caption, const QString &hint, int tag, bool isDefault);
@@ -97,8 +99,21 @@ public:
     int valK() const;
     // Adds the row into the sum and shows its results (enabled, visible rows only).
     void addValues(PValues v);
+    // The state of the control (form::defaultState tells what it means).
+    int state() const;
+    // Shows how the row stands after a computation, without firing the
+    // control's change event: enabled, shown, title, control state, and the
+    // results when they are new.
+    void apply(const form::RowView &view);
+    // Shows results beside the control.
+    void showResult(const form::RowResult &r);
     // Back to the default value.
     void reset();
+    // The same without firing the control's change event.
+    void resetQuietly();
+    // Puts the control into a state (as state() reads it) without firing its
+    // change event.
+    void setStateQuietly(int state);
     // Lays the row out from y on (inside its group box); returns its height.
     int layout(int y);
     void setHint(const QString &hint);
@@ -135,11 +150,11 @@ private:
     QLabel *newLabel(const QString &text) const;
     void place(QWidget *w, int left, int width, int height) const;
     void makeResultLabels(bool both);
-    void setResult(QLabel *l, const QString &text);
     QWidget *control() const;
     QList<QWidget *> switchedWidgets() const;
     void installKeyHandler(QWidget *w);
     void changed(QObject *sender) const;
+    void setControlState(int state);
 
     QWidget *m_parent;
     bool m_enabled = true;
@@ -156,10 +171,9 @@ private:
     int m_valCheckT = 0, m_valCheckF = 0;
     QPointer<QLabel> m_caption, m_chLabel, m_kLabel, m_horzCaption;
     QList<QPointer<QLabel>> m_mixedcaption;
-    float m_bf = 0, m_bs = 0, m_kf = 0, m_ks = 0;
+    form::Linear m_linear;
     float m_zfwf = 0;
-    int m_BBL = -2048, m_BBH = 2048, m_KBL = -2048, m_KBH = 2048;
-    float m_glm = 0, m_bam = 0, m_basp = 0, m_casp = 0;
+    form::AspFactors m_asp;
     TFuncBK m_bkFunc;
     TFunc m_zfwFunc;
     TFuncVal m_valFunc;
@@ -217,7 +231,10 @@ public:
 
     // The last row made (nullptr before the first).
     TSectionObj *getObj() const;
+    // A row made from the table.
+    TSectionObj *makeRow(const form::RowSpec &spec);
     void reset();
+    void resetQuietly();
     // Lays the visible rows out and sets the group box's height.
     void AlignHeight();
 
@@ -279,11 +296,23 @@ public:
 
     TSectionObj *getObj() const;
     TSection *getSec() const;
+    // A row made from the table in the last section.
+    TSectionObj *makeRow(const form::RowSpec &spec);
 
     // The sum over every row of every section, in the order they were made.
     TValues getValues() const;
     // Every row back to its default.
     void Reset();
+    // The same without firing the controls' change events.
+    void resetQuietly();
+    // The state of every row, in the order they were made.
+    QList<int> states() const;
+    // Puts every row's control into its state (in that order) without
+    // firing change events.
+    void setStatesQuietly(const QList<int> &states);
+    // Shows one view per row (in that order); a section whose rows were
+    // shown or hidden is laid out again.
+    void apply(const QList<form::RowView> &views);
     // Stacks the sections; call once when all are made.
     void Done();
 

@@ -75,7 +75,7 @@ bool TUpdateInstaller::checkAndInstall()
         const TVersion tv = tokenVersion(token);
         QFile f(m_updateDir + name);
         if (VersionGreater(oldVersion, tv) || !f.open(QIODevice::ReadOnly)
-            || !signer.verify(f, tv, tokenSignature(token))) {
+            || !signer.verifyToken(f, token)) {
             m_error = QStringLiteral("Token verification failed: ") + name;
             return false;
         }

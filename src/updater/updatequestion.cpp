@@ -1,6 +1,7 @@
 #include "updatequestion.h"
 
 #include "core/options.h"
+#include "platform/application.h"
 #include "ui_updatequestion.h"
 
 TfrmUpdateQuestion::TfrmUpdateQuestion(QWidget *owner)
@@ -12,7 +13,7 @@ TfrmUpdateQuestion::TfrmUpdateQuestion(QWidget *owner)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     setFixedSize(sizeHint().expandedTo(size()));
-    connect(ui->BitBtn1, &QPushButton::clicked, this, &TfrmUpdateQuestion::BitBtn1Click);
+    connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { platform::guarded([this] { BitBtn1Click(); }); });
     FormCreate();
 }
 

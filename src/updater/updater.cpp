@@ -425,7 +425,7 @@ void TUpdater::lookforUpdateInBackground()
     auto *t = new TUpdateCheckerThread(this);
     fSearchRunning = true;
     m_searchThread = t;
-    connect(t, &QThread::finished, this, &TUpdater::searchThreadDone);
+    connect(t, &QThread::finished, this, [this] { platform::guarded([this] { searchThreadDone(); }); });
     connect(t, &QThread::finished, t, &QObject::deleteLater);
     t->start();
 }
@@ -486,7 +486,7 @@ void TUpdater::downloadInBackground()
     }
     t->onUpdateProgress = onUpdateProgress;
     m_downloadThread = t;
-    connect(t, &QThread::finished, this, &TUpdater::downloadThreadDone);
+    connect(t, &QThread::finished, this, [this] { platform::guarded([this] { downloadThreadDone(); }); });
     connect(t, &QThread::finished, t, &QObject::deleteLater);
     t->start();
 }
@@ -630,7 +630,7 @@ bool TUpdater::verifyTokens(const QString &dir)
         if (!f.open(QIODevice::ReadOnly))
             return false;
         try {
-            return signer.verify(f, tv, tokenSignature(token));
+            return signer.verifyToken(f, token);
         } catch (const platform::Exception &) {
             return false;
         }

@@ -342,6 +342,26 @@ TEST_F(DatafileSave, DemonEqualToItsOriginalLeavesTheFile)
     }
 }
 
+// Two equal user demons of one name: the second gives its place back to the
+// first, which is written in the same save; the next save changes nothing.
+TEST_F(DatafileSave, OneSaveSettlesEqualUserDemonsOfOneName)
+{
+    Db::write(db.user, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n\t<demons>\n"
+                       "\t\t<demon name=\"Neu\" title=\"T\" horns=\"1\" bs=\"1\" hs=\"1\" basiskosten=\"1\" "
+                       "domain=\"D\"><note /></demon>\n"
+                       "\t\t<demon name=\"Neu\" title=\"T\" horns=\"1\" bs=\"1\" hs=\"1\" basiskosten=\"1\" "
+                       "domain=\"D\" />\n\t</demons>\n</root>\n");
+    db.df->Load();
+    db.df->Save();
+    const QByteArray first = testsupport::readFile(db.user);
+    EXPECT_EQ(first.count("<demon "), 1);
+    EXPECT_FALSE(first.contains("<note")); // the remaining element was written
+    db.reset();
+    db.df->Load();
+    db.df->Save();
+    EXPECT_EQ(testsupport::readFile(db.user), first);
+}
+
 TEST_F(DatafileSave, NewDemonsGetAnElementWithTheAttributesInOrder)
 {
     db.df->Load();
@@ -561,7 +581,7 @@ TEST_P(DatafileBadInput, ReportsAndKeepsTheUsersFile)
     EXPECT_TRUE(message.startsWith(expected)) << message.toStdString() << "\nexpected: " << expected.toStdString();
 
     if (c.userPartOnly) {
-        EXPECT_TRUE(message.contains(QStringLiteral("wird nicht überschrieben"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("Änderungen daran werden nicht gespeichert."))) << message.toStdString();
         EXPECT_EQ(names(db.df->DemonList()), (QStringList{"Brask", "Zorgash", "alrik", "Ärgon", "Übel"}));
         EXPECT_EQ(names(db.df->weaponlist()), (QStringList{"Dolch", "Schwert", "Zweihänder"}));
         for (const auto &d : db.df->DemonList())
@@ -575,8 +595,8 @@ TEST_P(DatafileBadInput, ReportsAndKeepsTheUsersFile)
 }
 
 const QByteArray kBrokenXml = "<?xml version=\"1.0\"?>\n<root><demons><demon name=\"a\"></demons></root>\n";
-const char *const kUserNote = "\r\nDie eigenen Dämonen, Waffen und Kämpfervorlagen fehlen deshalb; "
-                              "die Datei \"%U\" wird nicht überschrieben.";
+const char *const kUserNote = ".\r\nDie eigenen Dämonen, Waffen und Kämpfervorlagen fehlen deshalb; "
+                              "Änderungen daran werden nicht gespeichert.";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DatafileBadInput,

@@ -13,25 +13,47 @@ using namespace platform;
 
 namespace {
 
-// A widget whose key handler fails, as a handler with a bug would.
-class ThrowingWidget : public QWidget {
+// A widget whose key handler fails, as a handler with a bug would; once
+// with the catch at its own boundary, once without.
+class GuardedWidget : public QWidget {
 protected:
-    void keyPressEvent(QKeyEvent *) override { throw EConvertError(QStringLiteral("'abc' ist kein gültiger Integerwert")); }
+    void keyPressEvent(QKeyEvent *) override
+    try {
+        throw EConvertError(QStringLiteral("'abc' ist kein gültiger Integerwert"));
+    } catch (...) {
+        showCurrentException();
+    }
 };
 
-TEST(ErrorHandler, ReportsWhatEscapesAnEventHandler)
+class UnguardedWidget : public QWidget {
+protected:
+    void keyPressEvent(QKeyEvent *) override { throw EConvertError(QStringLiteral("'xyz' ist kein gültiger Integerwert")); }
+};
+
+TEST(ErrorHandler, HandlersReportWhatTheyRaiseAndTheLastResortStaysQuiet)
 {
     dialogs::ScopedDialogRecorder rec;
-    ThrowingWidget w;
+    QStringList lastResort;
+    const auto previous = setLastResortHook([&](const QString &m) { lastResort << m; });
+
+    GuardedWidget guardedWidget;
     QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-    EXPECT_NO_THROW(QApplication::sendEvent(&w, &key));
-    ASSERT_EQ(rec.requests.size(), 1);
+    EXPECT_NO_THROW(QApplication::sendEvent(&guardedWidget, &key));
+    guarded([] { throw std::runtime_error("disk full"); });
+    EXPECT_TRUE(lastResort.isEmpty());
+
+    // A handler without its own catch: the application object reports it
+    // all the same, and tells the hook.
+    UnguardedWidget unguarded;
+    EXPECT_NO_THROW(QApplication::sendEvent(&unguarded, &key));
+    setLastResortHook(previous);
+    EXPECT_EQ(lastResort, QStringList{"'xyz' ist kein gültiger Integerwert"});
+
+    ASSERT_EQ(rec.requests.size(), 3);
     EXPECT_EQ(rec.requests[0].type, dialogs::MsgType::Error);
     EXPECT_EQ(rec.requests[0].text, QStringLiteral("'abc' ist kein gültiger Integerwert."));
-
-    guarded([] { throw std::runtime_error("disk full"); });
-    ASSERT_EQ(rec.requests.size(), 2);
     EXPECT_EQ(rec.requests[1].text, QStringLiteral("disk full."));
+    EXPECT_EQ(rec.requests[2].text, QStringLiteral("'xyz' ist kein gültiger Integerwert."));
 }
 
 TEST(Dialogs, RealDialogHasGermanButtonsAndPlainText)

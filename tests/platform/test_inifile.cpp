@@ -192,6 +192,9 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"EightBitLineStaysEightBit", "[A]\r\nu=Caf\xc3\xa9\r\nw=Caf\xe9\r\n", "A", "w", u"M\u00fcll \u20ac",
                   "[A]\r\nu=Caf\xc3\xa9\r\nw=M\xfcll \x80\r\n"},
         // a text the code page cannot hold goes out in UTF-8
+        // 8-bit bytes that would read back as UTF-8 ("Ã¤" would become "ä") go out in UTF-8
+        BytesCase{"EightBitThatWouldReadAsUtf8", "[A]\r\nw=Caf\xe9\r\n", "A", "w", u"\u00c3\u00a4",
+                  "[A]\r\nw=\xc3\x83\xc2\xa4\r\n"},
         BytesCase{"EightBitLineTooNarrow", "[A]\r\nw=Caf\xe9\r\n", "A", "w", u"\u2713", "[A]\r\nw=\xe2\x9c\x93\r\n"},
         // new lines follow the file: 8-bit in an 8-bit file, UTF-8 otherwise
         BytesCase{"NewKeyInAnEightBitFile", "[A]\r\nw=Caf\xe9\r\n", "A", "n", u"\u00e4", "[A]\r\nw=Caf\xe9\r\nn=\xe4\r\n"},

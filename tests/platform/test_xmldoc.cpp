@@ -250,15 +250,48 @@ TEST(XmlDoc, CharactersOutsideTheEncodingInOtherPlaces)
     EXPECT_THROW(d.saveToBytes(), platform::EXmlError);
 }
 
-TEST(XmlDoc, Utf8ByteOrderMarkIsKept)
+// A carriage return in a text reads back as itself, not as a line feed.
+TEST(XmlDoc, CarriageReturnInTextSurvivesASave)
 {
     TempDir dir;
-    const QByteArray original = "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root />\n";
-    const QString f = dir.write(QStringLiteral("bom.xml"), original);
+    const QByteArray content = "<?xml version=\"1.0\"?>\n<root a=\"x&#13;y\">Ost&#13;station</root>\n";
+    const QString f = dir.write(QStringLiteral("cr.xml"), content);
     XmlDocument d;
     d.loadFromFile(f);
     d.saveToFile(f);
-    EXPECT_EQ(testsupport::readFile(f), original);
+    EXPECT_EQ(testsupport::readFile(f), content);
+    d.loadFromFile(f);
+    EXPECT_EQ(xml::text(d.documentElement()), QStringLiteral("Ost\rstation"));
+}
+
+TEST(XmlDoc, Utf16FileIsWrittenInUtf16)
+{
+    TempDir dir;
+    const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<root name=\"Äsk\" />\n");
+    QByteArray bytes("\xFF\xFE", 2);
+    for (const QChar c : text)
+        bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    const QString f = dir.write(QStringLiteral("utf16.xml"), bytes);
+    XmlDocument d;
+    d.loadFromFile(f);
+    EXPECT_EQ(xml::attr(d.documentElement(), QStringLiteral("name")), QStringLiteral("Äsk"));
+    d.saveToFile(f);
+    EXPECT_EQ(testsupport::readFile(f), bytes);
+}
+
+// What comes before the document element stays as it was: a byte order
+// mark, or no declaration at all.
+TEST(XmlDoc, ByteOrderMarkAndMissingDeclarationAreKept)
+{
+    TempDir dir;
+    for (const QByteArray &original : {QByteArray("\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root />\n"),
+                                      QByteArray("<root a=\"\xc3\xa4\" />\n")}) {
+        const QString f = dir.write(QStringLiteral("x.xml"), original);
+        XmlDocument d;
+        d.loadFromFile(f);
+        d.saveToFile(f);
+        EXPECT_EQ(testsupport::readFile(f), original);
+    }
 }
 
 } // namespace

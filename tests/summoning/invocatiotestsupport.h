@@ -10,6 +10,7 @@
 #include "components/spinedit.h"
 #include "components/trackbar.h"
 #include "core/datafile.h"
+#include "core/numbers.h"
 #include "platform/dialogs.h"
 #include "platform/xmldoc.h"
 #include "summoning/frameinvocatio.h"

@@ -64,10 +64,10 @@ TEST_P(Panel, ShowsTheModifiersAndCostsOfTheChosenRows)
     const PanelCase &c = GetParam();
     tab.service(QStringLiteral("Diebstahl"));
     c.act(tab);
-    EXPECT_EQ(tab.html("HTMLabel2"), line("ZfW", signedText(c.zfw)));
+    EXPECT_EQ(tab.html("HTMLabel2"), line("ZfW", numbers::signedText(c.zfw)));
     EXPECT_EQ(tab.html("HTMLabel9"), line("Benötigt", QString::number(c.zfp) + QStringLiteral(" ZfP*")));
-    EXPECT_EQ(tab.html("HTMLabel3"), line("Beschwörung", signedText(c.b)));
-    EXPECT_EQ(tab.html("HTMLabel4"), line("Kontrolle", signedText(c.k)) + QStringLiteral("   <I>(") +
+    EXPECT_EQ(tab.html("HTMLabel3"), line("Beschwörung", numbers::signedText(c.b)));
+    EXPECT_EQ(tab.html("HTMLabel4"), line("Kontrolle", numbers::signedText(c.k)) + QStringLiteral("   <I>(") +
                                          QString::number(c.count) + QStringLiteral("x)</I>"));
     EXPECT_EQ(tab.html("HTMLabel1"), QStringLiteral("(MU/MU/CH)<IND x=\"90\">%1 Asp").arg(c.zauber));
     EXPECT_EQ(tab.html("HTMLabel6"), line("Zauberkosten", QString::number(c.zauber) + QStringLiteral(" Asp")));
@@ -208,6 +208,31 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   0, 0, 1 + 7 + 100000 * 5, 1, 100000, 1100000, std::numeric_limits<int>::max(), 1300000}),
     [](const ::testing::TestParamInfo<PanelCase> &info) { return std::string(info.param.name); });
+
+TEST_F(Invocatio, TheRowFunctionsGiveTheBuilderTheSameSum)
+{
+    tab.spell(2);
+    tab.demon(QStringLiteral("Zant"));
+    tab.service(QStringLiteral("Verführung und Wahnsinn"));
+    tab.type(row("Wesen", "Anzahl"), 2);
+    tab.pickButton(row("Dienst", "Bindung"), 2);
+    tab.tick(row("Beschwörer", "Sonderfertigkeiten"));
+    tab.tick(row("Äußere Einflüsse", "Limbus"));
+    tab.slide(row("Modifikationen", "ZfP* => Kosten"), 2);
+    tab.slide(row("Modifikationen", "höhere Kosten"), 1);
+    const QString panel = tab.html("HTMLabel2") + tab.html("HTMLabel9") + tab.html("HTMLabel3") +
+                          tab.html("HTMLabel4") + tab.html("HTMLabel6") + tab.html("HTMLabel7") + cost();
+
+    // The container sums the rows through the tab's row functions.
+    const TValues v = tab.frame->Container()->getValues();
+    EXPECT_EQ(panel, line("ZfW", numbers::signedText(v.ZfWmod)) +
+                         line("Benötigt", QString::number(v.zfp) + QStringLiteral(" ZfP*")) +
+                         line("Beschwörung", numbers::signedText(v.bProbe)) +
+                         line("Kontrolle", numbers::signedText(v.kProbe)) + QStringLiteral("   <I>(2x)</I>") +
+                         line("Zauberkosten", QString::number(v.zauberAsp) + QStringLiteral(" Asp")) +
+                         line("Basiskosten", QString::number(v.AsPDBasis) + QStringLiteral(" Asp")) +
+                         costLine(serviceCost(v)));
+}
 
 // ---------------------------------------------------------------------------
 // Rows and their own results
@@ -665,6 +690,32 @@ TEST_F(Invocatio, WithoutADemonToChooseNothingIsComputed)
     tab.spell(3);
     EXPECT_EQ(tab.frame->demonChosen()->Name(), QStringLiteral("Amaz"));
     EXPECT_EQ(tab.html("HTMLabel3"), line("Beschwörung", QStringLiteral("+12"))); // BS 6, +7, -1
+}
+
+// Invocatio Minor calls only hornless demons: with none in the database it
+// offers no demon, and every result is cleared, the preparation captions too.
+TEST(InvocatioHornedOnly, MinorLeavesNoDemonAndClearsEveryResult)
+{
+    invocatiotest::FixtureDb db(QStringLiteral("invocatio_horned.xml"));
+    Tab tab;
+    auto *lblMalen = tab.frame->findChild<QLabel *>(QStringLiteral("lblMalen"));
+    auto *lblMagie = tab.frame->findChild<QLabel *>(QStringLiteral("lblMagie"));
+    EXPECT_EQ(tab.frame->demonChosen(), nullptr);
+    EXPECT_EQ(lblMalen->text(), QStringLiteral("TaP* Malen/Zeichnen +"));
+
+    tab.spell(3);
+    ASSERT_TRUE(tab.frame->demonChosen());
+    EXPECT_EQ(lblMalen->text(), QStringLiteral("TaP* Malen/Zeichen-Probe +7")); // Amaz: BS 6, +7
+    tab.spell(2);
+    EXPECT_EQ(tab.frame->demonChosen()->Name(), QStringLiteral("Amaz"));
+
+    tab.spell(1);
+    EXPECT_EQ(tab.frame->demonChosen(), nullptr);
+    EXPECT_EQ(tab.combo("DemonsCombo")->count(), 0);
+    EXPECT_EQ(tab.html("HTMLabel3"), QStringLiteral("Beschwörung"));
+    EXPECT_EQ(tab.total(), QString());
+    EXPECT_EQ(lblMalen->text(), QStringLiteral("TaP* Malen/Zeichnen +"));
+    EXPECT_EQ(lblMagie->text(), QStringLiteral("TaP* Magiekunde +"));
 }
 
 TEST_F(Invocatio, AFreedDemonIsNeverUsed)

@@ -1,3 +1,4 @@
+#include "core/numbers.h"
 #include "summoning/sectionbuilder.h"
 
 #include "components/combobox.h"
@@ -50,7 +51,7 @@ class RoundHalfAway : public testing::TestWithParam<RoundCase> {};
 
 TEST_P(RoundHalfAway, RoundsHalvesAwayFromZeroForBothSigns)
 {
-    EXPECT_EQ(roundHalfAway(GetParam().x), GetParam().expected);
+    EXPECT_EQ(numbers::roundHalfAway(GetParam().x), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RoundHalfAway,
@@ -74,7 +75,7 @@ class FactorText : public testing::TestWithParam<FactorCase> {};
 TEST_P(FactorText, WholeFactorsPlainOthersWithTwoGermanDecimals)
 {
     LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(factorText(GetParam().f), QString::fromUtf8(GetParam().german));
+    EXPECT_EQ(numbers::factorText(GetParam().f), QString::fromUtf8(GetParam().german));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FactorText,
@@ -85,18 +86,18 @@ INSTANTIATE_TEST_SUITE_P(Table, FactorText,
 
 TEST(NumberRoutines, SignedTextClampAndTextIf)
 {
-    EXPECT_EQ(signedText(0), QStringLiteral("+0"));
-    EXPECT_EQ(signedText(7), QStringLiteral("+7"));
-    EXPECT_EQ(signedText(-3), QStringLiteral("-3"));
-    EXPECT_EQ(signedText(kIntMin), QString::number(kIntMin));
+    EXPECT_EQ(numbers::signedText(0), QStringLiteral("+0"));
+    EXPECT_EQ(numbers::signedText(7), QStringLiteral("+7"));
+    EXPECT_EQ(numbers::signedText(-3), QStringLiteral("-3"));
+    EXPECT_EQ(numbers::signedText(kIntMin), QString::number(kIntMin));
 
-    EXPECT_EQ(clamp(5, 0, 3), 3);
-    EXPECT_EQ(clamp(-1, 0, 3), 0);
-    EXPECT_EQ(clamp(2, 0, 3), 2);
-    EXPECT_EQ(clamp(2, 5, 1), 5); // lo wins when the bounds cross
+    EXPECT_EQ(numbers::clamp(5, 0, 3), 3);
+    EXPECT_EQ(numbers::clamp(-1, 0, 3), 0);
+    EXPECT_EQ(numbers::clamp(2, 0, 3), 2);
+    EXPECT_EQ(numbers::clamp(2, 5, 1), 5); // lo wins when the bounds cross
 
-    EXPECT_EQ(textIf(true, QStringLiteral("x")), QStringLiteral("x"));
-    EXPECT_EQ(textIf(false, QStringLiteral("x")), QString());
+    EXPECT_EQ(numbers::textIf(true, QStringLiteral("x")), QStringLiteral("x"));
+    EXPECT_EQ(numbers::textIf(false, QStringLiteral("x")), QString());
 
     TValues v;
     v.bProbe = 4;
@@ -296,7 +297,7 @@ TEST_F(Builder, AspRowsFactorsChannelsAndTheirLabels)
     EXPECT_EQ(reachRow->chLabel()->text(), QStringLiteral("Asp x5"));
 
     // The owners' cost formula on the summed record.
-    const int cost = roundHalfAway((v.C1BasisAsP * v.C1BasisMod + v.C1ConstAsP + v.C2BasisAsP * v.C2BasisMod +
+    const int cost = numbers::roundHalfAway((v.C1BasisAsP * v.C1BasisMod + v.C1ConstAsP + v.C2BasisAsP * v.C2BasisMod +
                                     v.C2ConstAsP) *
                                    v.AsPglobalFac);
     EXPECT_EQ(cost, 407); // ((49 + 7) x 4 + 2) x 1.8
@@ -318,7 +319,7 @@ TEST_F(Builder, ZfwCustomAndRecordFunctionsSeeTheRowsAboveThem)
         rec->kProbe -= v;
         rec->AsPglobalFac *= 1 + 0.2 * v;
         s1 = QStringLiteral("0");
-        s2 = signedText(-v);
+        s2 = numbers::signedText(-v);
     });
     TSectionObj *costRow = container->getObj();
     container->makeSpinEdit(QStringLiteral("Anzahl"), QString(), 1, 1, 100);

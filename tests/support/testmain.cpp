@@ -3,11 +3,17 @@
 #include "platform/application.h"
 #include "testsupport.h"
 
+#include <gtest/gtest.h>
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::TavironApplication app(argc, argv);
     platform::setTerminateAction({});
+    // An exception that escapes a handler's own catch fails the test.
+    platform::setLastResortHook([](const QString &what) {
+        ADD_FAILURE() << "An exception escaped an event handler: " << what.toStdString();
+    });
     return testsupport::runAllTests(argc, argv);
 }

@@ -77,10 +77,18 @@ int main(int argc, char **argv)
         auto *add = new TfrmAddStatus;
         add->Init(&status);
         add->move(640, 20);
-        QObject::connect(zone, &QDialog::finished, [&](int r) { report("Zone wählen", r); });
-        QObject::connect(counts, &QDialog::finished, [&](int r) { report("Wunden", r); });
-        QObject::connect(action, &QDialog::finished, [&](int r) { report("Aktion hinzufügen", r); });
-        QObject::connect(add, &QDialog::finished, [&](int r) { report("Status hinzufügen", r); });
+        // Three of the four are tool windows, which do not keep Qt's event
+        // loop running: the preview ends when the last dialog has closed.
+        QApplication::setQuitOnLastWindowClosed(false);
+        int open = 4;
+        auto closed = [&open] {
+            if (--open == 0)
+                QApplication::quit();
+        };
+        QObject::connect(zone, &QDialog::finished, [&](int r) { report("Zone wählen", r); closed(); });
+        QObject::connect(counts, &QDialog::finished, [&](int r) { report("Wunden", r); closed(); });
+        QObject::connect(action, &QDialog::finished, [&](int r) { report("Aktion hinzufügen", r); closed(); });
+        QObject::connect(add, &QDialog::finished, [&](int r) { report("Status hinzufügen", r); closed(); });
         for (QDialog *d : {static_cast<QDialog *>(zone), static_cast<QDialog *>(counts),
                            static_cast<QDialog *>(action), static_cast<QDialog *>(add)})
             d->show();

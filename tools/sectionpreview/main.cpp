@@ -7,6 +7,7 @@
 #include "components/spinedit.h"
 #include "components/trackbar.h"
 #include "platform/styles.h"
+#include "core/numbers.h"
 #include "summoning/sectionbuilder.h"
 
 #include <QApplication>
@@ -65,7 +66,7 @@ public:
         container->makeSpinEdit(QStringLiteral("Vorbereitung (1 Tag)"), QString(), 4, -1, 10000);
         container->makeCaption(QStringLiteral("TaP* Malen/Zeichnen +"), true);
         container->setBK([](int v, int, int &b, int &k) {
-            b = v < 0 ? 3 : -roundHalfAway(v / 2.0L);
+            b = v < 0 ? 3 : -numbers::roundHalfAway(v / 2.0L);
             k = 0;
         });
         container->makeSection(QStringLiteral("Wesen"), 4);
@@ -120,15 +121,15 @@ public:
     void refresh()
     {
         const TValues v = container->getValues();
-        labels[QStringLiteral("zfw")]->setHTMLText(QStringLiteral("ZfW<IND x=\"90\"><B>") + signedText(v.ZfWmod) +
+        labels[QStringLiteral("zfw")]->setHTMLText(QStringLiteral("ZfW<IND x=\"90\"><B>") + numbers::signedText(v.ZfWmod) +
                                                    QStringLiteral("</B>"));
         labels[QStringLiteral("zfp")]->setHTMLText(QStringLiteral("Benötigt<IND x=\"90\"><B>") +
                                                    QString::number(v.zfp) + QStringLiteral(" ZfP*</B>"));
         labels[QStringLiteral("b")]->setHTMLText(QStringLiteral("Beschwörung<IND x=\"90\"><B>") +
-                                                 signedText(v.bProbe) + QStringLiteral("</B>"));
-        labels[QStringLiteral("k")]->setHTMLText(QStringLiteral("Kontrolle<IND x=\"90\"><B>") + signedText(v.kProbe) +
+                                                 numbers::signedText(v.bProbe) + QStringLiteral("</B>"));
+        labels[QStringLiteral("k")]->setHTMLText(QStringLiteral("Kontrolle<IND x=\"90\"><B>") + numbers::signedText(v.kProbe) +
                                                  QStringLiteral("</B>   <I>(1x)</I>"));
-        const int cost = roundHalfAway((v.C1BasisAsP * v.C1BasisMod + v.C1ConstAsP) * v.AsPglobalFac);
+        const int cost = numbers::roundHalfAway((v.C1BasisAsP * v.C1BasisMod + v.C1ConstAsP) * v.AsPglobalFac);
         THTMLabel *c = labels[QStringLiteral("cost")];
         c->setHTMLText(QStringLiteral("Dienst<IND x=\"90\"><B>") + QString::number(cost) +
                        QStringLiteral(" / 5 Asp</B>"));

@@ -1,0 +1,512 @@
+#include "summoning/invocatiorules.h"
+
+#include "core/datafile.h"
+#include "core/numbers.h"
+#include "summoning/dienste.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace invocation {
+
+using form::RowResult;
+using form::RowSpec;
+using form::RowValue;
+
+int rowIndex(Row id)
+{
+    static const QList<int> index = [] {
+        QList<int> l(HoehereBindung + 1, -1);
+        const QList<RowSpec> &all = rows();
+        for (int i = 0; i < all.size(); ++i)
+            if (all[i].id > 0 && all[i].id < l.size())
+                l[all[i].id] = i;
+        return l;
+    }();
+    return index.value(id, -1);
+}
+
+Input::Input()
+{
+    for (const RowSpec &row : rows())
+        states.append(form::defaultState(row));
+}
+
+const Domain &domain(const QString &name)
+{
+    static const Domain other;
+    for (const Domain &d : domains())
+        if (d.name == name)
+            return d;
+    return other;
+}
+
+DemonStats statsOf(const TDemon &demon)
+{
+    return {.domain = demon.Domain(),
+            .horns = demon.Horns(),
+            .bs = demon.BS(),
+            .hs = demon.HS(),
+            .basisKosten = demon.BasisKosten(),
+            .rudel = demon.Rudel()};
+}
+
+QString demonHint(const TDemon &d)
+{
+    return d.Name() + QStringLiteral(" (") + QString::number(d.Horns()) + u' ' +
+           (d.Horns() == 1 ? QStringLiteral("Horn") : QStringLiteral("Hörner")) + QStringLiteral(") \r\nDomäne: ") +
+           d.Domain() + QStringLiteral("\r\nBeiname: ") + d.Title() + QStringLiteral(" \r\nBeschwörungsschwierigkeit: ") +
+           QString::number(d.BS()) + QStringLiteral(" \r\nBeherrschungsschwierigkeit: ") + QString::number(d.HS()) +
+           QStringLiteral(" \r\nBasiskosten: ") + QString::number(d.BasisKosten()) + QStringLiteral(" Asp ");
+}
+
+std::vector<std::unique_ptr<TDienst>> makeDienste()
+{
+    std::vector<std::unique_ptr<TDienst>> list;
+    const QList<Service> &catalogue = services();
+    auto find = [&list](const QString &name) -> TDienst * {
+        for (const auto &d : list)
+            if (d->Name() == name)
+                return d.get();
+        return nullptr;
+    };
+    auto add = [&list](const Service &s) {
+        auto d = std::make_unique<TDienst>();
+        d->setNum(int(list.size()));
+        d->setName(s.name);
+        d->setName1(s.name);
+        d->setBasis(s.basis);
+        d->setBasiskosten(s.basiskosten);
+        d->setFixkosten(s.fixkosten);
+        d->setNoDauer(s.noDauer);
+        d->setAlwaysAvailable(s.alwaysAvailable);
+        d->setNoGesinnung(s.noGesinnung);
+        d->setSpecial(s.special);
+        d->setHint(s.hint + basisdauerText(s.basis));
+        list.push_back(std::move(d));
+    };
+    for (int n = 0; n + 1 < catalogue.size(); ++n)
+        add(catalogue[n]);
+    for (const CombinedService &c : combinedServices()) {
+        const TDienst *first = find(c.first);
+        TDienst *second = find(c.second);
+        auto d = std::make_unique<TDienst>();
+        d->setNum(first->Num());
+        d->setName(c.name);
+        d->setName1(first->Name1());
+        d->setBasis(first->Basis());
+        d->setBasiskosten(first->Basiskosten());
+        d->setFixkosten(first->Fixkosten());
+        d->setSecond(second);
+        d->setShowName1(c.showName1);
+        d->setShowName2(c.showName2);
+        d->setHint(c.hint + basisdauerText(first->Basis()));
+        list.push_back(std::move(d));
+    }
+    sortDienste(list, 0, int(list.size()) - 1);
+    add(catalogue.last());
+    return list;
+}
+
+bool offer(const TDemon &demon, TDienst &dienst)
+{
+    dienst.setSpecialHere(!knowsService(demon, dienst.Name()) && !dienst.AlwaysAvailable());
+    return !dienst.SpecialHere() || dienst.Special();
+}
+
+void chooseService(Input &in, const TDienst *dienst)
+{
+    in.dienst = dienst;
+    const Section &sec = sections()[serviceSection()];
+    for (int i = sec.firstRow; i < sec.firstRow + sec.rowCount; ++i)
+        if (rows()[i].tag >= -2)
+            in.states[i] = form::defaultState(rows()[i]);
+    const TDienst *second = dienst ? dienst->Second() : nullptr;
+    if (dienst && (dienst->Basis() >= 0 || (second && second->Basis() >= 0)))
+        in[Basiszeit] = baseTime(dienst);
+}
+
+void chooseDemon(Input &in, const DemonStats &demon)
+{
+    in.demon = demon;
+    in[Rudel] = demon.rudel ? 1 : 0;
+    for (Row id : {WahrerName, Anzahl})
+        in[id] = form::defaultState(rows()[rowIndex(id)]);
+}
+
+int baseTime(const TDienst *dienst)
+{
+    if (!dienst)
+        return 0;
+    int t = dienst->Basis();
+    if (dienst->Second() && dienst->Second()->Basis() > t)
+        t = dienst->Second()->Basis();
+    return t;
+}
+
+namespace {
+
+void sat(int &x, long long add)
+{
+    x = numbers::satAdd(x, add);
+}
+
+// A row's value as its control stands in the input.
+RowValue value(const Input &in, Row id)
+{
+    const int i = rowIndex(id);
+    return form::rowValue(rows()[i], in.states.value(i));
+}
+
+// How many times the ZfP* of a modification are spent: once per demon, once
+// for a pack.
+int zfpCount(const Input &in)
+{
+    if (in.demon.rudel && value(in, Rudel).val > 0)
+        return 1;
+    return value(in, Anzahl).val;
+}
+
+// Which rows of the section "Dienst" the service shows, in which channel,
+// with which names in their titles.
+void showServiceRows(const TDienst *d, QList<RowOut> &out)
+{
+    const Section &sec = sections()[serviceSection()];
+    const TDienst *second = d ? d->Second() : nullptr;
+    const bool timed = d && (d->Basis() >= 0 || (second && second->Basis() >= 0));
+    for (int i = sec.firstRow; i < sec.firstRow + sec.rowCount; ++i) {
+        const RowSpec &spec = rows()[i];
+        RowOut &o = out[i];
+        const int t = spec.tag;
+        o.visible = t < -2 || (t == -2 && !(d && d->noGesinnung())) || (t == -1 && timed);
+        if (d && t == d->Num()) {
+            o.visible = true;
+            if (!spec.title.isEmpty() && d->ShowName1())
+                o.titleExt = QStringLiteral(" (") + d->Name1() + u')';
+        }
+        if (second && t == second->Num()) {
+            o.visible = true;
+            o.channel2 = true;
+            if (!spec.title.isEmpty() && d->ShowName2())
+                o.titleExt = QStringLiteral(" (") + second->Name() + u')';
+        }
+    }
+    // "Dauer" stands where "Basiszeit" does not.
+    out[rowIndex(Dauer)].visible = !timed;
+}
+
+// The title extension of "Basiszeit": whose base time it is.
+QString baseTimeOwner(const TDienst *d)
+{
+    if (!d)
+        return {};
+    const TDienst *second = d->Second();
+    const bool secondTimed = second && second->Basis() >= 0;
+    if (d->ShowName1() && d->Basis() >= 0 && !secondTimed)
+        return QStringLiteral("\r\n(") + d->Name1() + u')';
+    if (d->ShowName2() && secondTimed && d->Basis() < 0)
+        return QStringLiteral("\r\n(") + second->Name1() + u')';
+    return {};
+}
+
+// Rows switched off go back to their default.
+void resetSwitchedOff(Input &in, const QList<RowOut> &out)
+{
+    for (int i = 0; i < out.size(); ++i)
+        if (!out[i].enabled || !out[i].visible)
+            in.states[i] = form::defaultState(rows()[i]);
+}
+
+// Switches rows by the values of the others; in gets the states the rows are
+// left in. "Basiszeit" starts at the service's base time when it is switched
+// while it is shown.
+void enableRows(Input &in, QList<RowOut> &out)
+{
+    const TDienst *d = in.dienst;
+    auto row = [&out](Row id) -> RowOut & { return out[rowIndex(id)]; };
+    // The rows that decide about others count as they stand once hidden ones are reset.
+    resetSwitchedOff(in, out);
+    for (Row id : {Malen, Magie, Opfer})
+        row(id).enabled = in.zauber == 3;
+    row(Rudel).enabled = in.demon.rudel;
+    row(WahnsinnTage).enabled = value(in, WahnsinnPermanent).val == 0;
+    row(Dauer).enabled = value(in, Bindung).val == 0 && (!d || !d->NoDauer());
+
+    RowOut &basiszeit = row(Basiszeit);
+    basiszeit.enabled = !row(Einsatz).visible || value(in, Einsatz).val == 1;
+    basiszeit.titleExt = baseTimeOwner(d);
+    const bool moved = basiszeit.enabled != in.basiszeitWasEnabled && basiszeit.visible;
+
+    resetSwitchedOff(in, out);
+    if (moved)
+        in[Basiszeit] = baseTime(d);
+}
+
+// One row's rule: what it adds into the sum and what it shows.
+RowResult addRow(const Input &in, int i, const RowOut &o, TValues &v, int &kontrollCount)
+{
+    const RowSpec &spec = rows()[i];
+    const RowValue value = form::rowValue(spec, in.states[i]);
+    const int val = value.val;
+    int b = 0, k = 0;
+    switch (Func(spec.func)) {
+    case NoFunc:
+        return form::addLinear(spec, value, o.channel2, v);
+    case RitualZfw:
+        return form::addZfw(ritualZfw(val), v);
+    case Vorbereitung:
+        vorbereitung(val, b, k);
+        break;
+    case DemonRow:
+        demonRow(in, v, b, k);
+        break;
+    case AnzahlRow:
+        kontrollCount = anzahl(in, val, v, b, k);
+        break;
+    case Chimaeren:
+        chimaeren(in, val, b, k);
+        break;
+    case Metaspekulativ:
+        metaspekulativ(in, val, b, k);
+        break;
+    case LimbusRow:
+        limbus(in, val, v, b, k);
+        break;
+    case DienstRow:
+        return dienst(in, v);
+    case BasiszeitRow:
+        return basiszeit(in, val, v);
+    case HoehereKosten:
+        return hoehereKosten(val, v);
+    case ZfpKontrolle:
+        return zfpKontrolle(in, val, v);
+    case ZfpKosten:
+        return zfpKosten(in, val, v);
+    case BindungRow:
+        return form::addAsp({.globalmod = bindung(in, val)}, o.channel2, v);
+    case HoehereBindungRow:
+        return form::addAsp({.globalmod = hoehereBindung(in, val)}, o.channel2, v);
+    case KampfAsp:
+        return form::addAsp({.basisasp = kampfAsp(in, val)}, o.channel2, v);
+    }
+    return form::addBK(b, k, v);
+}
+
+} // namespace
+
+int ritualZfw(int val)
+{
+    return val == 3 ? 7 : 0;
+}
+
+void vorbereitung(int val, int &b, int &k)
+{
+    b = val < 0 ? 3 : -numbers::roundHalfAway(static_cast<long double>(val) / 2);
+    k = 0;
+}
+
+void demonRow(const Input &in, TValues &v, int &b, int &k)
+{
+    b = in.demon.bs;
+    k = in.demon.hs;
+    sat(v.AsPDBasis, in.demon.basisKosten);
+}
+
+int anzahl(const Input &in, int valB, TValues &v, int &b, int &k)
+{
+    const long long n = valB;
+    if (in.zauber == 1)
+        v.zauberAsp = numbers::saturate(std::max(9 * n, 11LL));
+    else if (in.zauber == 2)
+        v.zauberAsp = numbers::saturate(std::max(11 * n, 19LL));
+    else
+        v.zauberAsp = n > 1 ? numbers::saturate(7 * n) : 19;
+    if (n == 1) {
+        b = 0;
+        k = 0;
+        return 1;
+    }
+    int count = 1;
+    if (in.demon.rudel && value(in, Rudel).val == 1) {
+        // A pack: one control roll, the base cost once plus 2 per demon.
+        k = numbers::saturate(n);
+        sat(v.AsPDBasis, 2 * n);
+    } else {
+        k = 0;
+        count = numbers::saturate(n);
+        v.AsPDBasis = numbers::saturate(n * v.AsPDBasis);
+        v.AsPglobalFac = double(n) * v.AsPglobalFac;
+    }
+    b = in.zauber == 2 ? numbers::saturate(n * std::max(in.demon.horns, 1)) : numbers::saturate(n);
+    return count;
+}
+
+void chimaeren(const Input &in, int val, int &b, int &k)
+{
+    b = k = val != 0 && domain(in.demon.domain).chimaeren ? -1 : 0;
+}
+
+void metaspekulativ(const Input &in, int val, int &b, int &k)
+{
+    b = 0;
+    k = val != 0 && domain(in.demon.domain).metaspekulativ ? -2 : 0;
+}
+
+void limbus(const Input &in, int val, TValues &v, int &b, int &k)
+{
+    if (val == 0) {
+        b = k = 0;
+        return;
+    }
+    // A tenth of the spell cost, halves to the even number, at least 1.
+    v.zauberAsp = std::max(1, numbers::saturate(static_cast<long long>(std::nearbyint(v.zauberAsp / 10.0))));
+    b = domain(in.demon.domain).limbus ? -6 : -2;
+    k = -2;
+}
+
+RowResult hoehereKosten(int val, TValues &v)
+{
+    sat(v.kProbe, -static_cast<long long>(val));
+    v.AsPglobalFac = (1 + 0.2 * val) * v.AsPglobalFac;
+    return {QStringLiteral("0"), numbers::signedText(-val)};
+}
+
+RowResult zfpKontrolle(const Input &in, int val, TValues &v)
+{
+    v.zfp = numbers::saturate(v.zfp + 3LL * val * zfpCount(in));
+    sat(v.kProbe, -static_cast<long long>(val));
+    return {QStringLiteral("0"), numbers::signedText(-val)};
+}
+
+RowResult zfpKosten(const Input &in, int val, TValues &v)
+{
+    v.AsPglobalFac = (1 - 0.1 * val) * v.AsPglobalFac;
+    if (value(in, Bindung).val > 0 && value(in, HoehereBindung).val > 0)
+        v.AsPDBasis = numbers::roundHalfAway((1 - 0.1L * val) * v.AsPDBasis);
+    v.zfp = numbers::saturate(v.zfp + 3LL * val * zfpCount(in));
+    return {QStringLiteral("-") + QString::number(10 * val) + QStringLiteral("% Asp"), {}};
+}
+
+float hoehereBindung(const Input &in, int val)
+{
+    return val == 1 && value(in, Bindung).val != 0 ? 0.6667f : 0.0f;
+}
+
+RowResult dienst(const Input &in, TValues &v)
+{
+    const TDienst *d = in.dienst;
+    const DemonStats &demon = in.demon;
+    RowResult s;
+    if (!d)
+        return s;
+    if (d->SpecialHere()) {
+        v.AsPglobalFac = 2 * v.AsPglobalFac;
+        s.first = QStringLiteral("Asp x2");
+    }
+    if (d->Name() == QLatin1String("Manifestation")) {
+        sat(v.C1ConstAsP, 10);
+        s.first = QStringLiteral("10 Asp");
+        const int k = numbers::roundHalfAway(static_cast<long double>(demon.hs) / 2);
+        sat(v.kProbe, k);
+        s.second = QStringLiteral("+") + QString::number(k);
+    } else if (d->Name() == QLatin1String("Paktvermittlung")) {
+        sat(v.C1ConstAsP, d->Fixkosten());
+        s.first = QString::number(d->Fixkosten()) + QStringLiteral(" Asp");
+        // How hard the archdemon makes the control.
+        const int x = domain(demon.domain).pactControl;
+        sat(v.kProbe, x);
+        s.second = QStringLiteral("+") + QString::number(x);
+    } else {
+        int f1 = d->Fixkosten();
+        if (d->Name() == QLatin1String("Gefolgschaft"))
+            f1 = demon.horns >= 1 ? 10 : 6;
+        const int f2 = d->Second() ? d->Second()->Fixkosten() : 0;
+        sat(v.C1ConstAsP, f1);
+        sat(v.C2ConstAsP, f2);
+        if (f1 > 0 && f2 > 0)
+            s.first = QString::number(f1) + u'+' + QString::number(f2) + QStringLiteral(" Asp");
+        else if (f1 > 0)
+            s.first = QString::number(f1) + QStringLiteral(" Asp");
+        else if (f2 > 0)
+            s.first = QString::number(f2) + QStringLiteral(" Asp");
+    }
+    return s;
+}
+
+float bindung(const Input &in, int val)
+{
+    return value(in, HoehereBindung).val == 0 && val == 2 ? 0.9f : 0.0f;
+}
+
+RowResult basiszeit(const Input &in, int p, TValues &v)
+{
+    const TDienst *d = in.dienst;
+    RowResult s;
+    if (!d)
+        return s;
+    const TDienst *second = d->Second();
+    const bool secondTimed = second && second->Basis() >= 0;
+
+    // Each step of base time doubles or halves the base costs.
+    const int d1 = p - d->Basis();
+    const int d2 = p - (second ? second->Basis() : 0);
+    v.C1BasisMod *= std::ldexp(1.0, d1);
+    v.C2BasisMod *= std::ldexp(1.0, d2);
+    const int b1 = d->Basiskosten();
+    const int b2 = second ? second->Basiskosten() : 0;
+    sat(v.C1BasisAsP, b1);
+    sat(v.C2BasisAsP, b2);
+
+    if (b1 > 0 || b2 > 0) {
+        s.first = QString::number(numbers::roundHalfAway(std::ldexp(static_cast<long double>(b1), d1) +
+                                                         std::ldexp(static_cast<long double>(b2), d2))) +
+                  QStringLiteral(" Asp");
+    } else {
+        const int e = d->Basis() < 0 ? d2 : secondTimed ? std::max(d1, d2) : d1;
+        s.first = e >= 0 ? QStringLiteral("Asp x") + QString::number(numbers::roundHalfAway(std::ldexp(1.0L, e)))
+                         : QStringLiteral("Asp /") + QString::number(numbers::roundHalfAway(std::ldexp(1.0L, -e)));
+    }
+
+    // Bound and manifested demons pay no control penalty for the base time.
+    if (value(in, Bindung).val == 0) {
+        const int x = numbers::clamp(p, 0, 4);
+        sat(v.kProbe, x);
+        s.second = numbers::signedText(x);
+    }
+    return s;
+}
+
+int kampfAsp(const Input &in, int opponents)
+{
+    return value(in, KampfEndlos).val == 0 ? numbers::saturate(13LL * opponents) : 0;
+}
+
+Result compute(const Input &in)
+{
+    Result r;
+    const QList<RowSpec> &spec = rows();
+    r.rows.resize(spec.size());
+    Input now = in;
+    now.states.resize(spec.size());
+    showServiceRows(in.dienst, r.rows);
+    enableRows(now, r.rows);
+
+    TValues &v = r.values;
+    resetValues(v);
+    for (int i = 0; i < spec.size(); ++i) {
+        RowOut &o = r.rows[i];
+        o.state = now.states[i];
+        o.computed = o.enabled && o.visible;
+        if (o.computed)
+            o.result = addRow(now, i, o, v, r.kontrollCount);
+    }
+
+    r.cost = serviceCost(v);
+    r.total = numbers::saturate(static_cast<long long>(v.zauberAsp) + v.AsPDBasis + r.cost);
+    // The preparation: half the summoning difficulty, 7 more without a true name.
+    const long long x = static_cast<long long>(in.demon.bs) + (value(now, WahrerName).val < 0 ? 7 : 0);
+    r.preparation = numbers::roundHalfAway(static_cast<long double>(x) / 2);
+    return r;
+}
+
+} // namespace invocation
