@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "app/aboutform.h"
 #include "app/frameinfos.h"
 #include "app/optionsform.h"
 #include "app/startup.h"
@@ -11,6 +12,7 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "platform/exeinfo.h"
 #include "platform/filepermissions.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
@@ -81,6 +83,8 @@ TForm1::TForm1(const QStringList &params, QWidget *parent)
     Form1 = this;
     initGlyphResources();
     ui->setupUi(this);
+    ExeInfo1 = new TExeInfo(this);
+    ExeInfo1->setObjectName(QStringLiteral("ExeInfo1"));
     QFont f(QStringLiteral("Tahoma"));
     f.setPixelSize(13);
     setFont(f);
@@ -244,7 +248,7 @@ void TForm1::FormCreate(const QStringList &params)
     else
         options->applyStyle();
 
-    programVersion = versioninfo::productVersion();
+    programVersion = ExeInfo1->ProductVersion();
     setWindowTitle(wineCaption(QStringLiteral("Taviron ") + programVersion));
     ui->StatusBar1->setPanelText(0, QStringLiteral(" Version ") + programVersion);
 
@@ -454,7 +458,8 @@ void TForm1::PngSpeedButton3Click()
 
 void TForm1::PngSpeedButton4Click()
 {
-    // The about box comes with its own dialog.
+    TfrmAbout about(this);
+    about.exec();
 }
 
 // ---- update status -------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QTimer;
+class TExeInfo;
 class TTavironFrame;
 
 namespace platform {
@@ -88,6 +89,8 @@ private:
     void placeProgressBar();
 
     std::unique_ptr<Ui::TForm1> ui;
+    // The version information of the running program.
+    TExeInfo *ExeInfo1;
     QTimer *TmHidebar;
     QTimer *TmUpdateInvoke;
     // The shipped database and the per-user data file.

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -67,6 +68,81 @@ bool SystemShell::open(const QString &fileOrUrl, ShowMode mode)
     return false;
 }
 
+#ifdef Q_OS_WIN
+
+int SystemShell::execute(const QString &file, const QStringList &args, const QString &workingDir, ShowMode mode)
+{
+    const std::wstring f = QDir::toNativeSeparators(file).toStdWString();
+    const std::wstring p = windowsCommandLine(args).toStdWString();
+    const std::wstring d = QDir::toNativeSeparators(workingDir).toStdWString();
+    const HINSTANCE h = ShellExecuteW(nullptr, L"open", f.c_str(), args.isEmpty() ? nullptr : p.c_str(),
+                                      workingDir.isEmpty() ? nullptr : d.c_str(),
+                                      mode == ShowMode::Hidden ? SW_HIDE : SW_SHOW);
+    return int(reinterpret_cast<INT_PTR>(h));
+}
+
+#else
+
+int SystemShell::execute(const QString &file, const QStringList &args, const QString &workingDir, ShowMode)
+{
+    QFileInfo fi(file);
+    if (!file.contains(u'/')) {
+        // A bare name is a program on the search path; the current folder
+        // is not searched.
+        const QString found = QStandardPaths::findExecutable(file);
+        if (found.isEmpty())
+            return shellanswer::FileNotFound;
+        fi.setFile(found);
+    } else if (!fi.exists()) {
+        return QFileInfo(fi.absolutePath()).isDir() ? shellanswer::FileNotFound : shellanswer::PathNotFound;
+    }
+    if (fi.isFile() && fi.isExecutable()) {
+        const QString dir = workingDir.isEmpty() ? QDir::currentPath() : workingDir;
+        return QProcess::startDetached(fi.absoluteFilePath(), args, dir) ? shellanswer::Started
+                                                                         : shellanswer::BadFormat;
+    }
+    if (!args.isEmpty())
+        return shellanswer::NoAssociation;
+    return openWithDesktop(fi.absoluteFilePath()) ? shellanswer::Started : shellanswer::NoAssociation;
+}
+
+#endif
+
+QString windowsCommandLine(const QStringList &args)
+{
+    QStringList quoted;
+    for (const QString &arg : args) {
+        const bool plain = !arg.isEmpty()
+                           && std::none_of(arg.begin(), arg.end(), [](QChar c) {
+                                  return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'"';
+                              });
+        if (plain) {
+            quoted.append(arg);
+            continue;
+        }
+        // Backslashes count only before a quote: there they are doubled,
+        // and the quote itself is escaped.
+        QString q = QStringLiteral("\"");
+        qsizetype backslashes = 0;
+        for (const QChar c : arg) {
+            if (c == u'\\') {
+                ++backslashes;
+                continue;
+            }
+            if (c == u'"')
+                q += QString(backslashes * 2 + 1, u'\\');
+            else
+                q += QString(backslashes, u'\\');
+            backslashes = 0;
+            q += c;
+        }
+        q += QString(backslashes * 2, u'\\');
+        q += u'"';
+        quoted.append(q);
+    }
+    return quoted.join(u' ');
+}
+
 bool SystemShell::runAndWait(const QString &program, const QStringList &args)
 {
     const QFileInfo fi(program);
@@ -89,10 +165,7 @@ bool SystemShell::runAndWait(const QString &program, const QStringList &args)
 Elevation SystemShell::runElevated(const QString &program, const QStringList &args)
 {
     const std::wstring file = QDir::toNativeSeparators(QFileInfo(program).absoluteFilePath()).toStdWString();
-    QStringList quoted;
-    for (const QString &a : args)
-        quoted.append(a.contains(u' ') || a.isEmpty() ? u'"' + a + u'"' : a);
-    const std::wstring params = quoted.join(u' ').toStdWString();
+    const std::wstring params = windowsCommandLine(args).toStdWString();
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof(info);
     info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;

@@ -10,6 +10,17 @@ namespace platform {
 // How a started program's window is shown.
 enum class ShowMode { Normal, Hidden };
 
+// The answers of Shell::execute, as the Windows shell gives them: a value
+// above 32 means the program was started; the failures the program tells
+// apart have these values.
+namespace shellanswer {
+constexpr int FileNotFound = 2;   // no such file, nor on the search path
+constexpr int PathNotFound = 3;   // its folder does not exist
+constexpr int BadFormat = 11;     // the file could not be run
+constexpr int NoAssociation = 31; // no program that opens this file with arguments
+constexpr int Started = 42;       // any value above 32 means success
+} // namespace shellanswer
+
 // What became of a start with raised rights.
 enum class Elevation {
     // Not started, refused by the user or the system, or the raised copy
@@ -36,6 +47,14 @@ public:
     // verb): an executable file is started, a document or web address goes to
     // the desktop's handler. True when that succeeded.
     virtual bool open(const QString &fileOrUrl, ShowMode mode = ShowMode::Normal) = 0;
+    // Opens a file with the "open" verb and hands it the arguments, the
+    // started program working in workingDir (empty: the current folder), and
+    // answers as the Windows shell does (shellanswer). A bare program name is
+    // looked up on the search path. On Linux an executable file is started;
+    // another file opens with the desktop's handler only without arguments,
+    // since that handler cannot pass them on (NoAssociation).
+    virtual int execute(const QString &file, const QStringList &args, const QString &workingDir,
+                        ShowMode mode = ShowMode::Normal) = 0;
     // Starts the program when the file exists and waits for it to end while
     // the interface keeps working; returns whether it was started.
     virtual bool runAndWait(const QString &program, const QStringList &args) = 0;
@@ -57,21 +76,29 @@ class SystemShell : public Shell {
 public:
     bool start(const QString &program, const QStringList &args, ShowMode mode) override;
     bool open(const QString &fileOrUrl, ShowMode mode) override;
+    int execute(const QString &file, const QStringList &args, const QString &workingDir, ShowMode mode) override;
     bool runAndWait(const QString &program, const QStringList &args) override;
     Elevation runElevated(const QString &program, const QStringList &args) override;
 };
 
+// The arguments as one Windows command line, each quoted where needed so
+// that the started program's runtime splits them back into the same list.
+QString windowsCommandLine(const QStringList &args);
+
 // A shell that only records what it was asked to do, for tests. Each call
 // answers with `result`, or with what `handler` returns when one is set; a
-// start with raised rights that succeeds ends as `elevation` says.
+// start with raised rights that succeeds ends as `elevation` says; execute
+// answers with what `answer` returns, else Started or FileNotFound by
+// `result`.
 class RecordingShell : public Shell {
 public:
-    enum class Verb { Start, Open, RunAndWait, RunElevated };
+    enum class Verb { Start, Open, Execute, RunAndWait, RunElevated };
     struct Call {
         Verb verb;
         QString program;
         QStringList args;
         ShowMode mode;
+        QString workingDir = {};
     };
 
     bool start(const QString &program, const QStringList &args, ShowMode mode) override
@@ -81,6 +108,14 @@ public:
     bool open(const QString &fileOrUrl, ShowMode mode) override
     {
         return record({Verb::Open, fileOrUrl, {}, mode});
+    }
+    int execute(const QString &file, const QStringList &args, const QString &workingDir, ShowMode mode) override
+    {
+        const Call c{Verb::Execute, file, args, mode, workingDir};
+        calls.append(c);
+        if (answer)
+            return answer(c);
+        return result ? shellanswer::Started : shellanswer::FileNotFound;
     }
     bool runAndWait(const QString &program, const QStringList &args) override
     {
@@ -95,6 +130,7 @@ public:
     bool result = true;
     Elevation elevation = Elevation::TakenOver;
     std::function<bool(const Call &)> handler;
+    std::function<int(const Call &)> answer;
 
 private:
     bool record(const Call &c)

@@ -587,6 +587,11 @@ TEST_P(ToolButtonsTest, ReactOnTheirWholeAreaThroughTheWindow)
     QCoreApplication::processEvents();
     QWidget *away = tabs(*w);
     const QPoint awayPoint(10, w->height() / 2);
+    // A dialog that an earlier test in the same process closed leaves Qt
+    // with no widget under the offscreen cursor, which QTest never moves;
+    // passing over a button and back sets it again.
+    moveThroughWindow(button(*w, 2));
+    moveThroughWindow(away, awayPoint);
 
     for (const int n : {3, 2, 1, 4}) {
         TPngSpeedButton *b = button(*w, n);
@@ -602,12 +607,15 @@ TEST_P(ToolButtonsTest, ReactOnTheirWholeAreaThroughTheWindow)
         EXPECT_NE(testsupport::grab(b), plain) << "no hot look on button " << n;
 
         QSignalSpy clicked(b, &QAbstractButton::clicked);
+        // The options dialog is cancelled, the about box closed.
         WhenModal cancel([](QWidget *d) {
-            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
+            const bool about = d->objectName() == u"frmAbout";
+            QTest::mouseClick(d->findChild<QPushButton *>(about ? QStringLiteral("Button1") : QStringLiteral("BitBtn2")),
+                              Qt::LeftButton);
         });
         clickThroughWindow(b);
         EXPECT_EQ(clicked.count(), 1) << n;
-        EXPECT_EQ(cancel.seen, n == 1 ? QStringLiteral("Form2") : QString()) << n;
+        EXPECT_EQ(cancel.seen, n == 1 ? QStringLiteral("Form2") : n == 4 ? QStringLiteral("frmAbout") : QString()) << n;
         moveThroughWindow(away, awayPoint);
         EXPECT_FALSE(b->isHot()) << n;
     }

@@ -80,6 +80,42 @@ TEST(SystemShell, RunAndWaitWaitsForTheProgram)
     EXPECT_FALSE(sh.runAndWait(dir.file(QStringLiteral("missing.exe")), {}));
 }
 
+TEST(SystemShell, ExecuteAnswersLikeTheWindowsShell)
+{
+    testsupport::TempDir dir;
+    const QString document = dir.write(QStringLiteral("merithkaden.sh"), "#!/bin/sh\n");
+    SystemShell system;
+    Shell &sh = system;
+    const QString folder = dir.path();
+    EXPECT_EQ(sh.execute(QStringLiteral("taviron-no-such-program"), {}, folder), shellanswer::FileNotFound);
+    EXPECT_EQ(sh.execute(dir.file(QStringLiteral("missing.jar")), {QStringLiteral("-x")}, folder),
+              shellanswer::FileNotFound);
+    EXPECT_EQ(sh.execute(dir.file(QStringLiteral("no/such/folder/tool.jar")), {}, folder), shellanswer::PathNotFound);
+    // A file that is no program cannot take arguments.
+    EXPECT_EQ(sh.execute(document, {QStringLiteral("-x")}, folder), shellanswer::NoAssociation);
+    // A bare name is found on the search path.
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("true")).isEmpty());
+    EXPECT_GT(sh.execute(QStringLiteral("true"), {QStringLiteral("-x y")}, folder), 32);
+}
+
+TEST(SystemShell, WindowsCommandLineKeepsEachArgumentWhole)
+{
+    const struct {
+        QStringList args;
+        const char *line;
+    } cases[] = {
+        {{"-jar", "C:\\Taviron\\merithkaden.jar"}, "-jar C:\\Taviron\\merithkaden.jar"},
+        {{"-target=C:\\Eigene Helden\\Alrik.xml"}, "\"-target=C:\\Eigene Helden\\Alrik.xml\""},
+        {{""}, "\"\""},
+        {{"Alrik \"der Rote\""}, "\"Alrik \\\"der Rote\\\"\""},
+        {{"C:\\Eigene Helden\\"}, "\"C:\\Eigene Helden\\\\\""},
+        {{"a\\\"b"}, "\"a\\\\\\\"b\""},
+        {{}, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(windowsCommandLine(c.args), QString::fromUtf8(c.line)) << c.line;
+}
+
 // pkexec stands in as a script on the search path that notes its arguments
 // and ends with the exit code the raised copy would have.
 struct PkexecCase {
