@@ -323,7 +323,7 @@ void TframeKampf::hideEvent(QHideEvent *e)
 
 void TframeKampf::RefreshStyle()
 {
-    ListBox2->viewport()->update();
+    ListBox2->RefreshStyle();
 }
 
 // ---------------------------------------------------------------------------

@@ -177,6 +177,17 @@ TIniListBox::TIniListBox(QWidget *owner)
     QFont f = font();
     f.setPointSizeF(kFontPixels * 0.75);
     setFont(f);
+    RefreshStyle();
+}
+
+void TIniListBox::RefreshStyle()
+{
+    const platform::TCustomStyle &style = platform::StyleServices();
+    QPalette p = palette();
+    p.setColor(QPalette::Base, style.name().toLower() == u"windows" ? QColor(Qt::white)
+                                                                    : style.GetStyleColor(platform::scListBox));
+    setPalette(p);
+    viewport()->update();
 }
 
 TIniListBox::~TIniListBox() = default;

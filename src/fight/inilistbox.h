@@ -61,6 +61,10 @@ public:
     // and the due action (null for none). Selects no row.
     void setEntries(const QList<TAktion *> &actions, const QStringList &texts, TAktion *actual);
 
+    // The room below the rows takes the rows' colour: white under the
+    // plain look, else the style's list colour.
+    void RefreshStyle();
+
     int count() const;
     const QList<TAktion *> &actions() const;
     TAktion *action(int row) const;

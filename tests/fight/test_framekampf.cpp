@@ -596,6 +596,8 @@ TEST_F(FightTab, TheListDrawsTheDueRowHotAndTheOthersOnTheListColour)
     // Right of the texts, in the middle of each row.
     EXPECT_EQ(QColor(img.pixel(img.width() - 4, TIniListBox::kItemHeight / 2)), hot);
     EXPECT_EQ(QColor(img.pixel(img.width() - 4, TIniListBox::kItemHeight * 3 / 2)), list);
+    // Below the rows as well.
+    EXPECT_EQ(QColor(img.pixel(img.width() - 4, img.height() - 4)), list);
     platform::TStyleManager::setStyle(QStringLiteral("Windows"));
 }
 
