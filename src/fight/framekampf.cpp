@@ -213,6 +213,8 @@ void TframeKampf::createForm()
     FlowScrollBox1->setObjectName(QStringLiteral("FlowScrollBox1"));
     FlowScrollBox1->setSpacing(7);
     FlowScrollBox1->setFrameShape(QFrame::NoFrame);
+    // The panels stand on the tab's own background.
+    FlowScrollBox1->viewport()->setAutoFillBackground(false);
     FlowScrollBox1->OnKeyDown = [this](QObject *s, int &key, Qt::KeyboardModifiers m) { FightersKeyDown(s, key, m); };
     FlowScrollBox1->OnKeyUp = [this](QObject *s, int &key, Qt::KeyboardModifiers m) { FightersKeyUp(s, key, m); };
     FlowScrollBox1->OnMouseWheel = [this](QObject *s, Qt::KeyboardModifiers m, int d, QPoint p, bool &h) {
