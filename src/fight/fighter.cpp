@@ -1,31 +1,206 @@
 #include "fight/fighter.h"
 
+#include "ui_fighter.h"
+
+#include "components/advedit.h"
+#include "components/htmlabel.h"
+#include "components/maskedit.h"
+#include "components/shape.h"
+#include "components/w7progressbar.h"
+#include "core/numbers.h"
+#include "fight/fightercolors.h"
 #include "fight/fighterdialogs.h"
+#include "fight/fighterlabels.h"
+#include "platform/application.h"
 #include "platform/balloonhint.h"
 #include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "platform/hints.h"
 #include "platform/xmldoc.h"
 
+#include <QActionGroup>
+#include <QCursor>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolButton>
 
 namespace {
 
-// The panel's size: that of its rounded background shape.
-constexpr QSize kPanelSize{247, 128};
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The extra-action items of the action menu and the dice items carry their
+// value as data.
+int tagOf(const QAction *a)
+{
+    return a->data().toInt();
+}
+
+// The inline editors, by the value they edit (the editor's Tag).
+enum EditorTag {
+    edNumber = -1,
+    edName = 1,
+    edAtPa = 2,
+    edLeP = 4,
+    edAuP = 5,
+    edAsP = 6,
+    edIni = 7,
+    edRS = 8,
+    edWS = 9,
+};
+
+// The damage and loss entries, by the value they lower (the entry's Tag).
+enum EntryTag { enTP = 2, enAuP = 3, enAsP = 4 };
+
+// The characters an editor takes; any other typed character is dropped.
+// Keys without a character (arrows, Home, End) keep their work.
+bool acceptsChar(const QString &allowed, const QKeyEvent *e)
+{
+    const QString t = e->text();
+    if (t.isEmpty())
+        return true;
+    for (QChar c : t)
+        if (!allowed.contains(c))
+            return false;
+    return true;
+}
+
+const QString kDigits = QStringLiteral("0123456789\b");
 
 } // namespace
 
 TFighter::TFighter(QWidget *aOwner)
     : QFrame(aOwner)
     , BalloonHint1(new platform::TBalloonHint(this))
+    , ui(std::make_unique<Ui::TFighter>())
 {
+    ui->setupUi(this);
+    Shape1 = ui->Shape1;
+    HTMLabel1 = ui->HTMLabel1;
+    HTMLabel2 = ui->HTMLabel2;
+    HTMLabel3 = ui->HTMLabel3;
+    HTMLabel4 = ui->HTMLabel4;
+    HTMLabel5 = ui->HTMLabel5;
+    HTMLabel6 = ui->HTMLabel6;
+    HTMLabel7 = ui->HTMLabel7;
+    HTMLabel8 = ui->HTMLabel8;
+    HTMLabel9 = ui->HTMLabel9;
+    HTMLabel10 = ui->HTMLabel10;
+    HTMLabel11 = ui->HTMLabel11;
+    W7ProgressBar1 = ui->W7ProgressBar1;
+    W7ProgressBar2 = ui->W7ProgressBar2;
+    W7ProgressBar3 = ui->W7ProgressBar3;
+    ToolBar1 = ui->ToolBar1;
+    ToolButton1 = ui->ToolButton1;
+    ToolButton2 = ui->ToolButton2;
+    ToolButton3 = ui->ToolButton3;
+    ToolButton4 = ui->ToolButton4;
+    ToolButton5 = ui->ToolButton5;
+    ToolButton6 = ui->ToolButton6;
+    ToolButton7 = ui->ToolButton7;
+
     m_model.setOwner(this);
-    setFixedSize(kPanelSize);
+    setFixedSize(Shape1->size());
     BalloonHint1->setObjectName(QStringLiteral("BalloonHint1"));
     BalloonHint1->setDelay(200);
     BalloonHint1->setHideAfter(15000);
+
+    W7ProgressBar1->setColor(QColor(220, 30, 30));
+    W7ProgressBar2->setColor(QColor(40, 170, 40));
+    W7ProgressBar3->setColor(QColor(40, 90, 220));
+    for (THTMLabel *l : {HTMLabel1, HTMLabel4, HTMLabel5, HTMLabel6})
+        l->setAutoSizing(THTMLabel::AutoSizeType::Horizontal);
+    for (QWidget *w : {static_cast<QWidget *>(Shape1), static_cast<QWidget *>(ToolBar1)})
+        w->installEventFilter(this);
+    for (THTMLabel *l : {HTMLabel1, HTMLabel2, HTMLabel3, HTMLabel4, HTMLabel5, HTMLabel6, HTMLabel7, HTMLabel8,
+                         HTMLabel9, HTMLabel10, HTMLabel11})
+        l->installEventFilter(this);
+
+    // The tool bar: as wide as its buttons, centred on the shape. The
+    // captions' mnemonics only underline: the keys are the panel's commands,
+    // and the same mnemonic on every panel would be ambiguous.
+    const struct {
+        QToolButton *button;
+        const char *hint;
+        const char *more;
+    } buttons[] = {
+        {ToolButton1, "I: Ini-Würfelergebnis ändern", "Shift+I: Ini bearbeiten"},
+        {ToolButton2, "T: TP/SP zufügen. ",
+         "a eingeben um Ausdauerschaden anzurichten \r\ns eingeben um Schadenspunkte statt TP zu verursachen "
+         "\r\nShift+T: LeP bearbeiten "},
+        {ToolButton3, "U: Ausdauerpunkte (AuP) abziehen", "Shift+U: AuP bearbeiten"},
+        {ToolButton4, "E: Astralenergie (AsP) abziehen", "Shift+E: AsP bearbeiten"},
+        {ToolButton5, "W: Wunde verursachen", "Shift+W: Wunden bearbeiten"},
+        {ToolButton6, "A: Zählt eine Aktion herunter", "Shift+A: AT/PA bearbeiten"},
+        {ToolButton7, "S: Status wie Zauber oder längere Aktion eintragen ", "Shift+S: Status bearbeiten/entfernen"},
+    };
+    for (const auto &b : buttons) {
+        b.button->setShortcut(QKeySequence());
+        b.button->setAutoRaise(true);
+        b.button->setFocusPolicy(Qt::NoFocus);
+        platform::setHint(b.button, QString::fromUtf8(b.hint) + kCrLf + QString::fromUtf8(b.more));
+    }
+    ToolButton1->installEventFilter(this);
+    for (QToolButton *b : {ToolButton2, ToolButton3, ToolButton4})
+        b->installEventFilter(this);
+    connect(ToolButton1, &QToolButton::clicked, this, [this] { platform::guarded([this] { showDiceMenu(); }); });
+    connect(ToolButton5, &QToolButton::clicked, this, [this] { platform::guarded([this] { addWoundCommand(); }); });
+    connect(ToolButton6, &QToolButton::clicked, this,
+            [this] { platform::guarded([this] { countDownCommand(true); }); });
+    connect(ToolButton7, &QToolButton::clicked, this, [this] { platform::guarded([this] { addStatusCommand(); }); });
+    ToolBar1->resize(ToolButton7->geometry().right() + 1 + 1, ToolButton1->height() + 1);
+    ToolBar1->move((Shape1->width() - ToolBar1->width()) / 2, ToolBar1->y());
+    ToolBar1->setAutoFillBackground(true);
+
+    buildMenus();
+    Init();
+    QColor fore, back, sel;
+    fight::GetSelectionColors(fore, back, sel);
+    RefreshStyle(fore, back, sel);
+    RefreshAllLabels();
 }
 
 TFighter::~TFighter() = default;
+
+void TFighter::buildMenus()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction *heading = PopupMenu1->addAction(QStringLiteral("Würfel: "));
+    heading->setObjectName(QStringLiteral("Wrfel1"));
+    heading->setEnabled(false);
+    auto *dice = new QActionGroup(PopupMenu1);
+    dice->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (int i = 0; i <= 12; ++i) {
+        QAction *a = PopupMenu1->addAction(i < 10 ? QStringLiteral("&%1").arg(i) : QString::number(i));
+        a->setObjectName(QStringLiteral("N%11").arg(i));
+        a->setData(i);
+        a->setCheckable(true);
+        dice->addAction(a);
+    }
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    ZustzlicheAktionen1 = PopupMenu2->addMenu(QStringLiteral("Zusätzliche Aktionen"));
+    ZustzlicheAktionen1->setObjectName(QStringLiteral("ZustzlicheAktionen1"));
+    INI41 = ZustzlicheAktionen1->addAction(QStringLiteral("INI - &4"));
+    INI41->setObjectName(QStringLiteral("INI41"));
+    INI41->setData(-4);
+    INI41->setCheckable(true);
+    INI81 = ZustzlicheAktionen1->addAction(QStringLiteral("INI - &8"));
+    INI81->setObjectName(QStringLiteral("INI81"));
+    INI81->setData(-8);
+    INI81->setCheckable(true);
+    N1 = ZustzlicheAktionen1->addSeparator();
+    N1->setObjectName(QStringLiteral("N1"));
+    Hinzufgen1 = ZustzlicheAktionen1->addAction(QStringLiteral("&Hinzufügen"));
+    Hinzufgen1->setObjectName(QStringLiteral("Hinzufgen1"));
+    Exportieren1 = PopupMenu2->addAction(QStringLiteral("E&xportieren..."));
+    Exportieren1->setObjectName(QStringLiteral("Exportieren1"));
+    Entfernen1 = PopupMenu2->addAction(QStringLiteral("&Entfernen"));
+    Entfernen1->setObjectName(QStringLiteral("Entfernen1"));
+}
 
 TFighter *TFighter::of(const fight::Combatant *c)
 {
@@ -328,32 +503,115 @@ void TFighter::focusParent()
 void TFighter::setSelected(bool selected)
 {
     m_selected = selected;
-    update();
+    Shape1->setPenColor(fSelectionColor);
+    Shape1->setPenWidth(4);
+    Shape1->setPenVisible(selected);
 }
 
 // ---------------------------------------------------------------------------
 // Display
 
+void TFighter::RefreshStyle(const QColor &fore, const QColor &back, const QColor &sel)
+{
+    fSelectionColor = sel;
+    Shape1->setBrushColor(back);
+    for (THTMLabel *l : {HTMLabel1, HTMLabel2, HTMLabel3, HTMLabel4, HTMLabel5, HTMLabel6, HTMLabel7, HTMLabel8,
+                         HTMLabel9, HTMLabel10, HTMLabel11})
+        l->setFontColor(fore);
+    for (TW7ProgressBar *b : {W7ProgressBar1, W7ProgressBar2, W7ProgressBar3})
+        b->setBackColor(back);
+    QPalette pal = ToolBar1->palette();
+    pal.setColor(QPalette::Window, back);
+    pal.setColor(QPalette::Button, back);
+    pal.setColor(QPalette::WindowText, fore);
+    pal.setColor(QPalette::ButtonText, fore);
+    ToolBar1->setPalette(pal);
+    setSelected(m_selected);
+    RefreshIniLabel();
+    RefreshAtPaLabel();
+}
+
+void TFighter::Init()
+{
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSize(8);
+    for (THTMLabel *l : {HTMLabel2, HTMLabel3, HTMLabel4, HTMLabel5, HTMLabel6, HTMLabel7, HTMLabel8, HTMLabel9,
+                         HTMLabel10, HTMLabel11})
+        l->setFont(f);
+    ToolBar1->setFont(f);
+    f.setPointSize(9);
+    HTMLabel1->setFont(f);
+}
+
+void TFighter::resizeEvent(QResizeEvent *e)
+{
+    QFrame::resizeEvent(e);
+    Init();
+}
+
+QString TFighter::highlightHex() const
+{
+    QColor c = HTMLabel2->FontColor();
+    if (!c.isValid())
+        c = HTMLabel2->palette().color(QPalette::WindowText);
+    return fight::colorToHtml(fight::highlightColor(c));
+}
+
 void TFighter::RefreshNameLabel()
 {
+    const fight::LabelText t = fight::nameLabel(m_model);
+    HTMLabel1->setHTMLText(t.text);
+    platform::setHint(HTMLabel1, t.hint);
 }
 
 void TFighter::RefreshPointsLabels()
 {
+    const struct {
+        TW7ProgressBar *bar;
+        THTMLabel *label;
+        const char *caption;
+        int value, max;
+    } rows[] = {
+        {W7ProgressBar1, HTMLabel4, "LeP", LeP(), LePMax()},
+        {W7ProgressBar2, HTMLabel5, "AuP", AuP(), AuPMax()},
+        {W7ProgressBar3, HTMLabel6, "AsP", AsP(), AsPMax()},
+    };
+    for (const auto &r : rows) {
+        r.bar->setMax(r.max);
+        r.bar->setPosition(r.value);
+        r.label->setHTMLText(fight::pointsText(QLatin1String(r.caption), r.value, r.max));
+    }
 }
 
 void TFighter::RefreshAtPaLabel()
 {
+    const fight::LabelText atPa = fight::atPaLabel(m_model, highlightHex());
+    HTMLabel2->setHTMLText(atPa.text);
+    platform::setHint(HTMLabel2, atPa.hint);
+    const fight::LabelText weaponText = fight::weaponLabel(weapon());
+    HTMLabel3->setHTMLText(weaponText.text);
+    platform::setHint(HTMLabel3, weaponText.hint);
 }
 
 void TFighter::RefreshIniLabel()
 {
+    const fight::LabelText ini = fight::iniLabel(m_model, highlightHex());
+    HTMLabel7->setHTMLText(ini.text);
+    platform::setHint(HTMLabel7, ini.hint);
+    HTMLabel8->setHTMLText(fight::rsText(RS()));
+    HTMLabel9->setHTMLText(fight::wsText(WS()));
+    const fight::LabelText wounds = fight::woundsLabel(m_model);
+    HTMLabel10->setHTMLText(wounds.text);
+    platform::setHint(HTMLabel10, wounds.hint);
     if (onIniChange)
         onIniChange(this);
 }
 
 void TFighter::RefreshStatusLabel()
 {
+    const fight::LabelText t = fight::statusLabel(statusList());
+    HTMLabel11->setHTMLText(t.text);
+    platform::setHint(HTMLabel11, t.hint);
 }
 
 void TFighter::RefreshAllLabels()
@@ -370,4 +628,540 @@ void TFighter::ShowBalloon(const QString &title, const QString &text, QPoint anc
     BalloonHint1->setTitle(title);
     BalloonHint1->setDescription(text);
     BalloonHint1->ShowHint(mapToGlobal(anchor));
+}
+
+// ---------------------------------------------------------------------------
+// Menus
+
+bool TFighter::AnyMouseDown(Qt::MouseButton button)
+{
+    commonMouseHandling();
+    if (button != Qt::RightButton)
+        return true;
+    showActionMenu();
+    return false;
+}
+
+void TFighter::showDiceMenu()
+{
+    for (QAction *a : PopupMenu1->actions())
+        if (a->isCheckable())
+            a->setChecked(tagOf(a) == IniDice());
+    QAction *chosen = PopupMenu1->exec(QCursor::pos());
+    if (!chosen || !chosen->isCheckable())
+        return;
+    DoEdit();
+    setIniDice(tagOf(chosen));
+    RefreshIniLabel();
+}
+
+void TFighter::showActionMenu()
+{
+    INI41->setChecked(m_model.findAction(-4) != nullptr);
+    INI81->setChecked(m_model.findAction(-8) != nullptr);
+    // Every other extra action gets a ticked item of its own while the menu
+    // is open.
+    std::vector<std::unique_ptr<QAction>> temporary;
+    for (const auto &a : actionList()) {
+        if (a->inimod == 0 || a->inimod == -4 || a->inimod == -8)
+            continue;
+        auto item = std::make_unique<QAction>(fight::extraActionCaption(a->inimod));
+        item->setData(a->inimod);
+        item->setCheckable(true);
+        item->setChecked(true);
+        ZustzlicheAktionen1->insertAction(N1, item.get());
+        temporary.push_back(std::move(item));
+    }
+    const QPoint cursor = QCursor::pos();
+    QAction *chosen = PopupMenu2->exec(cursor);
+
+    // The command runs after the menu has closed; the temporary items go
+    // when it has run, whatever it threw.
+    struct Cleanup {
+        std::vector<std::unique_ptr<QAction>> &items;
+        ~Cleanup() { items.clear(); }
+    } cleanup{temporary};
+    if (!chosen)
+        return;
+    if (chosen == Entfernen1) {
+        // The owner may destroy the panel here: nothing of it runs after.
+        temporary.clear();
+        if (onDelete)
+            onDelete(this);
+        return;
+    }
+    if (chosen == Exportieren1) {
+        Exportieren1Click();
+    } else if (chosen == Hinzufgen1) {
+        addExtraActionCommand(QPoint(cursor.x(), cursor.y() - 30));
+    } else if (chosen->isCheckable()) {
+        // Choosing toggled the tick: it was ticked when it is not now.
+        extraActionCommand(tagOf(chosen), !chosen->isChecked());
+    }
+}
+
+void TFighter::showStatusMenu()
+{
+    if (statusList().empty())
+        return;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("StatusMenu"));
+    QMenu *del = menu.addMenu(QStringLiteral("&Löschen"));
+    menu.addSeparator();
+    for (int i = 0; i < int(statusList().size()); ++i) {
+        const QString caption = fight::statusMenuCaption(i, statusList()[size_t(i)]);
+        menu.addAction(caption)->setData(i);
+        del->addAction(caption)->setData(i);
+    }
+    QAction *chosen = menu.exec(QCursor::pos());
+    if (!chosen || chosen == del->menuAction())
+        return;
+    const int index = tagOf(chosen);
+    if (del->actions().contains(chosen))
+        deleteStatusCommand(index);
+    else
+        editStatusCommand(index);
+}
+
+// ---------------------------------------------------------------------------
+// Mouse
+
+void TFighter::mousePressEvent(QMouseEvent *e)
+{
+    platform::guarded([&] { AnyMouseDown(e->button()); });
+    e->accept();
+}
+
+bool TFighter::labelMouseEvent(QWidget *w, QMouseEvent *e)
+{
+    if (e->type() == QEvent::MouseButtonPress) {
+        platform::guarded([&] { AnyMouseDown(e->button()); });
+        return true;
+    }
+    if (e->type() != QEvent::MouseButtonDblClick)
+        return false;
+    platform::guarded([&] {
+        if (!AnyMouseDown(e->button()) || e->button() != Qt::LeftButton)
+            return;
+        if (w == HTMLabel10)
+            editWoundsCommand(HTMLabel10->mapToGlobal(QPoint(0, 0)));
+        else if (w == HTMLabel11)
+            showStatusMenu();
+        else if (auto *label = qobject_cast<THTMLabel *>(w))
+            openLabelEditor(label, int(e->position().x()));
+    });
+    return true;
+}
+
+bool TFighter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_editor || watched == m_entry)
+        return editorEvent(static_cast<QLineEdit *>(watched), event);
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w)
+        return false;
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+        return false;
+    auto *me = static_cast<QMouseEvent *>(event);
+    if (w == ToolButton1) {
+        // The press does the common handling; the release opens the dice menu.
+        if (event->type() == QEvent::MouseButtonPress) {
+            bool goOn = true;
+            platform::guarded([&] { goOn = AnyMouseDown(me->button()); });
+            return !goOn;
+        }
+        return false;
+    }
+    if (w == ToolButton2 || w == ToolButton3 || w == ToolButton4) {
+        const int which = w == ToolButton2 ? enTP : w == ToolButton3 ? enAuP : enAsP;
+        platform::guarded([&] {
+            if (me->button() == Qt::RightButton)
+                AnyMouseDown(me->button());
+            else
+                openDamageEntry(which);
+        });
+        return true;
+    }
+    if (w == Shape1 || w == ToolBar1) {
+        platform::guarded([&] { AnyMouseDown(me->button()); });
+        return true;
+    }
+    return labelMouseEvent(w, me);
+}
+
+// ---------------------------------------------------------------------------
+// Keys
+
+namespace {
+
+// Shift without Ctrl and Alt.
+bool shiftOnly(Qt::KeyboardModifiers m)
+{
+    return (m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::ShiftModifier;
+}
+
+// Neither Shift nor Ctrl; Alt alone counts as plain.
+bool plainKey(Qt::KeyboardModifiers m)
+{
+    return !(m & (Qt::ShiftModifier | Qt::ControlModifier));
+}
+
+} // namespace
+
+void TFighter::FrameKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift)
+{
+    if (!m_selected) {
+        if (onExternalKeyDown)
+            onExternalKeyDown(Sender, Key, Shift);
+        return;
+    }
+    const bool shift = shiftOnly(Shift);
+    const bool plain = plainKey(Shift);
+    if (!shift && !plain)
+        return;
+    switch (Key) {
+    case Qt::Key_T:
+    case Qt::Key_U:
+    case Qt::Key_E: {
+        if (shift) {
+            commonMouseHandling();
+            openLabelEditor(Key == Qt::Key_T ? HTMLabel4 : Key == Qt::Key_U ? HTMLabel5 : HTMLabel6);
+        } else {
+            openDamageEntry(Key == Qt::Key_T ? enTP : Key == Qt::Key_U ? enAuP : enAsP);
+        }
+        break;
+    }
+    case Qt::Key_W:
+        if (shift) {
+            commonMouseHandling();
+            editWoundsCommand(HTMLabel10->mapToGlobal(QPoint(0, 0)));
+        } else {
+            addWoundCommand();
+        }
+        break;
+    case Qt::Key_A:
+        if (shift) {
+            commonMouseHandling();
+            openLabelEditor(HTMLabel2);
+        } else {
+            countDownCommand(true);
+        }
+        break;
+    case Qt::Key_S:
+        if (shift)
+            showStatusMenu();
+        else
+            addStatusCommand();
+        break;
+    case Qt::Key_Delete:
+        if (plain && onDelete)
+            onDelete(this); // the owner may destroy the panel here
+        break;
+    default:
+        break;
+    }
+}
+
+void TFighter::FrameKeyUp(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift)
+{
+    if (!m_selected) {
+        if (onExternalKeyUp)
+            onExternalKeyUp(Sender, Key, Shift);
+        return;
+    }
+    if (Key == Qt::Key_I) {
+        if (shiftOnly(Shift))
+            openLabelEditor(HTMLabel7);
+        else if (plainKey(Shift))
+            showDiceMenu();
+    } else if (Key == Qt::Key_Menu && plainKey(Shift)) {
+        showActionMenu();
+    }
+}
+
+void TFighter::keyPressEvent(QKeyEvent *e)
+{
+    int key = e->key();
+    platform::guarded([&] { FrameKeyDown(this, key, e->modifiers()); });
+}
+
+void TFighter::keyReleaseEvent(QKeyEvent *e)
+{
+    if (e->isAutoRepeat())
+        return;
+    int key = e->key();
+    platform::guarded([&] { FrameKeyUp(this, key, e->modifiers()); });
+}
+
+// ---------------------------------------------------------------------------
+// Inline editors and the damage entry
+
+void TFighter::openLabelEditor(THTMLabel *label, int x)
+{
+    struct Kind {
+        THTMLabel *label;
+        int tag;
+        const char *mask; // null: a plain edit
+        int width;
+    };
+    const Kind kinds[] = {
+        {HTMLabel4, edLeP, "!999\\\\999;1;0", 50}, {HTMLabel5, edAuP, "!999\\\\999;1;0", 50},
+        {HTMLabel6, edAsP, "!999\\\\999;1;0", 50}, {HTMLabel2, edAtPa, "!99:99;1;0", 40},
+        {HTMLabel7, edIni, "!99 (99);1;0", 50},    {HTMLabel8, edRS, nullptr, 50},
+        {HTMLabel9, edWS, nullptr, 50},
+    };
+    int tag = 0;
+    const char *mask = nullptr;
+    int width = 50;
+    if (label == HTMLabel1) {
+        tag = x >= 20 ? edName : edNumber;
+    } else {
+        for (const Kind &k : kinds)
+            if (k.label == label) {
+                tag = k.tag;
+                mask = k.mask;
+                width = k.width;
+            }
+    }
+    if (tag == 0)
+        return;
+
+    // An editor still open is left, as when the focus moves on.
+    if (m_editor) {
+        ApplyLabelEdit();
+        if (m_editor)
+            removeEditor();
+    }
+
+    QLineEdit *editor;
+    if (mask) {
+        auto *m = new TMaskEdit(this);
+        m->setEditMask(QLatin1String(mask));
+        m->setSignedGroups(tag == edLeP || tag == edIni);
+        editor = m;
+    } else {
+        editor = new TAdvEdit(this);
+    }
+    editor->setObjectName(QStringLiteral("LabelEditor"));
+    editor->setProperty("Tag", tag);
+    int left = label->x() + label->property("Tag").toInt() - 3;
+    if (tag == edName) {
+        left += 20;
+        width = this->width() - left - 20;
+    } else if (tag == edNumber) {
+        width = 24;
+    }
+    editor->setGeometry(left, label->y() - 3, width, HTMLabel4->height() + 3);
+    editor->setFont(HTMLabel4->font());
+
+    QString text;
+    switch (tag) {
+    case edName: text = kname(); break;
+    case edNumber: text = QString::number(number()); break;
+    case edLeP: text = fight::padNumber3(LeP()) + u'\\' + fight::padNumber3(LePMax()); break;
+    case edAuP: text = fight::padNumber3(AuP()) + u'\\' + fight::padNumber3(AuPMax()); break;
+    case edAsP: text = fight::padNumber3(AsP()) + u'\\' + fight::padNumber3(AsPMax()); break;
+    case edAtPa: text = fight::padNumber2(weapon().at) + u':' + fight::padNumber2(weapon().pa); break;
+    case edIni:
+        text = fight::padNumber2(IniBasis() + IniMod()) + QStringLiteral(" (") + fight::padNumber2(IniBasis()) + u')';
+        break;
+    case edRS: text = QString::number(RS()); break;
+    case edWS: text = QString::number(WS()); break;
+    default: break;
+    }
+    if (auto *m = qobject_cast<TMaskEdit *>(editor))
+        m->setMaskedText(text);
+    else
+        editor->setText(text);
+
+    m_editor = editor;
+    m_editorTag = tag;
+    editor->installEventFilter(this);
+    editor->show();
+    editor->raise();
+    editing = true;
+    editor->setFocus(Qt::OtherFocusReason);
+    if (mask)
+        editor->setSelection(0, 1);
+}
+
+void TFighter::ApplyLabelEdit()
+{
+    QLineEdit *editor = m_editor;
+    if (!editor)
+        return;
+    const QString text = editor->text();
+    if (text.isEmpty()) {
+        editor->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    DoEdit();
+    // Each value is written as soon as it is read: a later one that is no
+    // number leaves the earlier ones changed and the editor open.
+    auto part = [&](int from, int count) { return platform::strToInt(text.mid(from, count)); };
+    switch (m_editorTag) {
+    case edName: m_model.setKname(text); break;
+    case edNumber: m_model.setNumber(platform::strToInt(text)); break;
+    case edLeP:
+        m_model.setLeP(part(0, 3));
+        m_model.setLePMax(part(4, 3));
+        break;
+    case edAuP:
+        m_model.setAuP(part(0, 3));
+        m_model.setAuPMax(part(4, 3));
+        break;
+    case edAsP:
+        m_model.setAsP(part(0, 3));
+        m_model.setAsPMax(part(4, 3));
+        break;
+    case edAtPa: {
+        TFighterWeapon w = weapon();
+        w.at = part(0, 2);
+        m_model.setWeapon(w);
+        w.pa = part(3, 2);
+        m_model.setWeapon(w);
+        break;
+    }
+    case edIni: {
+        const int basisBefore = IniBasis();
+        m_model.setIniMod(part(0, 2) - basisBefore);
+        m_model.setIniBasis(part(4, 2));
+        break;
+    }
+    case edRS: m_model.setRS(platform::strToInt(text)); break;
+    case edWS: m_model.setWS(platform::strToInt(text)); break;
+    default: break;
+    }
+    RefreshPointsLabels();
+    RefreshNameLabel();
+    RefreshAtPaLabel();
+    RefreshIniLabel();
+    editing = false;
+    removeEditor();
+}
+
+void TFighter::removeEditor()
+{
+    QLineEdit *editor = m_editor;
+    if (!editor)
+        return;
+    m_editor = nullptr;
+    editing = false;
+    editor->removeEventFilter(this);
+    const bool hadFocus = editor->hasFocus();
+    editor->hide();
+    editor->deleteLater();
+    if (hadFocus)
+        focusParent();
+}
+
+void TFighter::openDamageEntry(int which)
+{
+    commonMouseHandling();
+    removeEntry();
+    auto *entry = new TAdvEdit(this);
+    entry->setObjectName(QStringLiteral("DamageEntry"));
+    entry->setProperty("Tag", which);
+    QFont f = entry->font();
+    f.setPointSize(8);
+    entry->setFont(f);
+    entry->setGeometry(ToolBar1->x() + ToolButton2->x(), ToolBar1->y(), 80, ToolBar1->height() + 1);
+    if (which == enTP)
+        platform::setHint(entry, QStringLiteral("a: Ausdauerschaden \r\ns: Schadenspunkte \r\nsa: Ausdauerschadenspunkte "));
+    m_entry = entry;
+    m_entryTag = which;
+    entry->installEventFilter(this);
+    entry->show();
+    entry->raise();
+    entry->setFocus(Qt::OtherFocusReason);
+}
+
+void TFighter::removeEntry()
+{
+    QLineEdit *entry = m_entry;
+    if (!entry)
+        return;
+    m_entry = nullptr;
+    entry->removeEventFilter(this);
+    const bool hadFocus = entry->hasFocus();
+    entry->hide();
+    entry->deleteLater();
+    if (hadFocus)
+        focusParent();
+}
+
+void TFighter::applyEntry()
+{
+    QLineEdit *entry = m_entry;
+    if (!entry || entry->text().isEmpty())
+        return;
+    if (m_entryTag == enTP) {
+        // Nothing is dealt, and nothing reported, while no number remains.
+        const fight::DamageEntry d = fight::parseDamageEntry(entry->text());
+        if (d.number.isEmpty())
+            return;
+        DoEdit();
+        const int amount = platform::strToInt(d.number);
+        removeEntry();
+        hit(amount, d.kind, true, 0);
+    } else {
+        DoEdit();
+        const int amount = platform::strToInt(entry->text());
+        removeEntry();
+        if (m_entryTag == enAuP)
+            setAuP(numbers::satAdd(AuP(), -(long long)amount));
+        else
+            setAsP(numbers::satAdd(AsP(), -(long long)amount));
+    }
+    focusParent();
+}
+
+bool TFighter::editorEvent(QLineEdit *editor, QEvent *event)
+{
+    const bool isEntry = editor == m_entry;
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        if (ke->key() == Qt::Key_Escape || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
+            return true; // they act on release
+        if (isEntry)
+            return !acceptsChar(m_entryTag == enTP ? kDigits + QStringLiteral("as") : kDigits, ke);
+        if (m_editorTag == edNumber || m_editorTag == edRS || m_editorTag == edWS)
+            return !acceptsChar(kDigits, ke);
+        return false;
+    }
+    case QEvent::KeyRelease: {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        platform::guarded([&] {
+            if (ke->key() == Qt::Key_Escape) {
+                if (isEntry)
+                    removeEntry();
+                else
+                    removeEditor();
+            } else if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+                if (isEntry)
+                    applyEntry();
+                else
+                    ApplyLabelEdit();
+            }
+        });
+        // No key release of an editor reaches the panel's own keys.
+        return true;
+    }
+    case QEvent::FocusOut: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        // A menu or another application taking the focus is no leaving.
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            return false;
+        platform::guarded([&] {
+            if (isEntry)
+                removeEntry();
+            else
+                ApplyLabelEdit();
+        });
+        return false;
+    }
+    default:
+        return false;
+    }
 }

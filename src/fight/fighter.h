@@ -13,15 +13,40 @@
 // the initiative may have moved (every RefreshIniLabel, every action
 // inserted, every extra-action toggle); the owner rebuilds its initiative
 // list then, which also retires the actions the panel has taken out.
+//
+// The display: a rounded shape with the name line, three point bars with
+// their values, AT/PA and weapon, INI, RS, WS, wounds and the status line
+// (rich labels whose markup and hints the Refresh routines write from
+// fighterlabels.h), and a tool bar. Input: double clicks on the labels open
+// inline editors over the value, the tool bar and the keys T, U, E, W, A, S,
+// I, Del and the context-menu key give the commands, a right click opens the
+// action menu. Keys reach the panel's FrameKeyDown / FrameKeyUp from the
+// fight tab; an unselected panel hands them back through onExternalKeyDown
+// and onExternalKeyUp.
 
 #include "fight/combatant.h"
 #include "fight/fighterinternaldata.h"
 
+#include <QColor>
 #include <QFrame>
+#include <QLineEdit>
+#include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <functional>
+#include <memory>
 
+class QAction;
+class QMenu;
+class QToolButton;
 class TFighter;
+class THTMLabel;
+class TShape;
+class TW7ProgressBar;
+
+namespace Ui {
+class TFighter;
+}
 
 namespace platform {
 class TBalloonHint;
@@ -48,6 +73,7 @@ class TFighter : public QFrame {
     Q_PROPERTY(int actIni READ actIni)
     Q_PROPERTY(int actIniMod READ actIniMod)
     Q_PROPERTY(bool Selected READ Selected WRITE setSelected)
+    Q_PROPERTY(bool editing MEMBER editing)
 
 public:
     // A panel of the size of its background shape, with the main action.
@@ -184,6 +210,48 @@ public:
     // editor is open the focus goes to the parent, an unselected panel fires
     // onSelect, and a showing balloon hides.
     void commonMouseHandling();
+    // The common handling of a mouse press with that button: the left-button
+    // part, then for the right button the action menu. Returns false when
+    // the press is done with (after the action menu).
+    bool AnyMouseDown(Qt::MouseButton button);
+
+    // The keyboard commands, acting only while the panel is selected; an
+    // unselected panel passes the event to onExternalKeyDown / Up. Key is a
+    // Qt key code. Shift alone opens the editors (T LeP, U AuP, E AsP, A
+    // AT/PA, I INI), the wound counts (W) and the status menu (S); without
+    // Shift and Ctrl: damage and loss entries (T, U, E), one more wound (W),
+    // count-down (A), new status (S), Del removes the panel, and on release I
+    // the dice menu and the context-menu key the action menu.
+    void FrameKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    void FrameKeyUp(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+
+    // The menus, each at the mouse cursor; they return once the chosen
+    // command has run. The action menu's temporary items are gone again
+    // afterwards; the status menu only opens when there are status effects.
+    void showDiceMenu();
+    void showActionMenu();
+    void showStatusMenu();
+
+    // Opens the inline editor of a label (HTMLabel1, at x the name or, below
+    // 20, the number; HTMLabel4 to 9); nothing for another label.
+    void openLabelEditor(THTMLabel *label, int x = 20);
+    // Applies the open inline editor (Enter, leaving it): nothing while its
+    // text is empty, else onEdit and the values written. Raises
+    // EConvertError for a text that is not a number (onEdit has fired, the
+    // editor stays open).
+    void ApplyLabelEdit();
+    // The damage and loss entry: 2 TP, 3 AuP, 4 AsP.
+    void openDamageEntry(int which);
+    // The open inline editor or damage entry, or null.
+    QLineEdit *labelEditor() const { return m_editor; }
+    QLineEdit *damageEntry() const { return m_entry; }
+
+    // Colours: labels' text (fore), background of shape, bars and tool bar
+    // (back), selection frame (sel); redraws the INI and AT/PA lines, whose
+    // highlight follows the text colour.
+    void RefreshStyle(const QColor &fore, const QColor &back, const QColor &sel);
+    // The labels' fonts: size 8, the name line 9.
+    void Init();
 
     // Whether this is the fight tab's selected combatant; fires nothing.
     bool Selected() const { return m_selected; }
@@ -210,6 +278,23 @@ public:
     // leaves the focus where it is.
     bool editing = false;
 
+    // The form's components.
+    TShape *Shape1;
+    THTMLabel *HTMLabel1, *HTMLabel2, *HTMLabel3, *HTMLabel4, *HTMLabel5, *HTMLabel6, *HTMLabel7, *HTMLabel8,
+        *HTMLabel9, *HTMLabel10, *HTMLabel11;
+    TW7ProgressBar *W7ProgressBar1, *W7ProgressBar2, *W7ProgressBar3;
+    QWidget *ToolBar1;
+    QToolButton *ToolButton1, *ToolButton2, *ToolButton3, *ToolButton4, *ToolButton5, *ToolButton6, *ToolButton7;
+    // The dice menu: a disabled heading, then the items 0 to 12 (data: the
+    // dice result).
+    QMenu *PopupMenu1;
+    // The action menu: "Zusätzliche Aktionen" (INI - 4, INI - 8, the other
+    // extra actions while it is open, a separator, "&Hinzufügen"),
+    // "E&xportieren...", "&Entfernen".
+    QMenu *PopupMenu2;
+    QMenu *ZustzlicheAktionen1;
+    QAction *INI41, *INI81, *N1, *Hinzufgen1, *Exportieren1, *Entfernen1;
+
     TFighterEvent onSelect;
     TFighterEvent onDelete;
     TFighterEvent onIniChange;
@@ -222,9 +307,32 @@ public:
     static constexpr QPoint kNameLinePos{12, 4};
     static constexpr QPoint kLePBarPos{8, 22};
 
+    QColor fSelectionColor;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
 private:
     void focusParent();
+    void buildMenus();
+    QString highlightHex() const;
+    // Takes the inline editor or the damage entry off the panel; it goes
+    // once the event that closes it has returned.
+    void removeEditor();
+    void removeEntry();
+    void applyEntry();
+    bool editorEvent(QLineEdit *editor, QEvent *event);
+    bool labelMouseEvent(QWidget *label, QMouseEvent *event);
 
+    std::unique_ptr<Ui::TFighter> ui;
     fight::Combatant m_model;
     bool m_selected = false;
+    QPointer<QLineEdit> m_editor; // the inline label editor
+    int m_editorTag = 0;
+    QPointer<QLineEdit> m_entry;  // the damage and loss entry
+    int m_entryTag = 0;
 };

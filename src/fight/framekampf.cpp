@@ -3,6 +3,7 @@
 #include "components/flowscrollbox.h"
 #include "components/pngspeedbutton.h"
 #include "fight/fighter.h"
+#include "fight/fightercolors.h"
 #include "fight/fightglyphs.h"
 #include "fight/initiative.h"
 #include "fight/inilistbox.h"
@@ -46,22 +47,6 @@ quint32 systemTickCount()
 int digitOf(int key)
 {
     return key >= Qt::Key_0 && key <= Qt::Key_9 ? key - Qt::Key_0 : -1;
-}
-
-// The panel's key commands and colours come with its display. Until a
-// panel has them, the tab hands it nothing.
-template <class P>
-void panelKeyDown(P *panel, QObject *sender, int &key, Qt::KeyboardModifiers shift)
-{
-    if constexpr (requires { panel->FrameKeyDown(sender, key, shift); })
-        panel->FrameKeyDown(sender, key, shift);
-}
-
-template <class P>
-void panelKeyUp(P *panel, QObject *sender, int &key, Qt::KeyboardModifiers shift)
-{
-    if constexpr (requires { panel->FrameKeyUp(sender, key, shift); })
-        panel->FrameKeyUp(sender, key, shift);
 }
 
 } // namespace
@@ -325,6 +310,10 @@ void TframeKampf::hideEvent(QHideEvent *e)
 
 void TframeKampf::RefreshStyle()
 {
+    QColor fore, back, sel;
+    fight::GetSelectionColors(fore, back, sel);
+    for (QWidget *w : fighters())
+        static_cast<TFighter *>(w)->RefreshStyle(fore, back, sel);
     ListBox2->RefreshStyle();
 }
 
@@ -515,13 +504,13 @@ void TframeKampf::FightersKeyDown(QObject *sender, int &key, Qt::KeyboardModifie
         return;
     }
     if (selectedFighter && selectedFighter->Selected())
-        panelKeyDown(selectedFighter, sender, key, shift);
+        selectedFighter->FrameKeyDown(sender, key, shift);
 }
 
 void TframeKampf::FightersKeyUp(QObject *sender, int &key, Qt::KeyboardModifiers shift)
 {
     if (fighterCount() > 0 && !(shift & Qt::ControlModifier) && selectedFighter && selectedFighter->Selected())
-        panelKeyUp(selectedFighter, sender, key, shift);
+        selectedFighter->FrameKeyUp(sender, key, shift);
 }
 
 void TframeKampf::SelectByDigit(int digit)
