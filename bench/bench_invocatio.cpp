@@ -27,7 +27,7 @@ namespace {
 struct Tab {
     QTemporaryDir dir;
     platform::XmlDocument doc, userdoc;
-    TDatafile db{&doc, &userdoc};
+    TDatafile &db = *core::Globals::current().setDatafile(std::make_unique<TDatafile>(&doc, &userdoc));
     std::unique_ptr<TframeInvocatio> frame;
 
     Tab()
@@ -36,7 +36,6 @@ struct Tab {
         db.setDefaultUserfile(QStringLiteral(TAVIRON_DATA_DIR "/default.xml"));
         db.setXmlUserFile(dir.filePath(QStringLiteral("data.xml")));
         db.Load();
-        datafile = &db;
         frame = std::make_unique<TframeInvocatio>();
         frame->resize(900, 700);
         frame->show();
@@ -50,7 +49,7 @@ struct Tab {
     ~Tab()
     {
         frame.reset();
-        datafile = nullptr;
+        core::Globals::current().setDatafile(nullptr);
     }
 
     void choose(const char *combo, const QString &text) const
@@ -105,6 +104,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    core::Globals globals;
     // Start-up warnings of the database would wait for an answer.
     platform::dialogs::setInterceptor([](const platform::dialogs::Request &) { return int(platform::dialogs::mrOk); });
     benchmark::Initialize(&argc, argv);

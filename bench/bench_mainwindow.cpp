@@ -63,7 +63,8 @@ int main(int argc, char **argv)
         return int(platform::dialogs::mrOk);
     });
 
-    options = new TOptions;
+    core::Globals globals;
+    globals.newOptions();
     options->stylename = QStringLiteral("Golden Graphite 2");
     options->updateMode = 2;
     platform::TStyleManager::setStyle(options->stylename);

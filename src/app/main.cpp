@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "components/winefixes.h"
+#include "core/globals.h"
 #include "platform/application.h"
 #include "platform/paths.h"
 #include "platform/winefixes.h"
@@ -37,6 +38,8 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // Owns the options and the database until the end of the program.
+    core::Globals globals;
     loadOptionsAndStyle();
 
     QStringList params = QCoreApplication::arguments();

@@ -114,7 +114,7 @@ TForm1::TForm1(const QStringList &params, QWidget *parent)
     connect(TmUpdateInvoke, &QTimer::timeout, this, guardedSlot(&TForm1::updateInvoke));
 
     if (!options)
-        options = new TOptions;
+        core::Globals::current().newOptions();
     connectStyleManager(*options);
     options->onApplyStyle = [this] { RefreshStyle(); };
 
@@ -137,10 +137,9 @@ TForm1::~TForm1()
 {
     qApp->removeEventFilter(this);
     FormDestroy();
-    if (fOwnsDatafile && datafile) {
-        delete datafile;
-        datafile = nullptr;
-    }
+    // The database reads the window's documents: it goes with the window.
+    if (fOwnsDatafile)
+        core::Globals::current().setDatafile(nullptr);
     if (options && options->onApplyStyle)
         options->onApplyStyle = nullptr;
     if (Form1 == this)
@@ -209,11 +208,7 @@ void TForm1::FormCreate(const QStringList &params)
     QString databaseError;
     bool databaseFailed = false;
     try {
-        if (fOwnsDatafile) {
-            delete datafile;
-            datafile = nullptr;
-        }
-        datafile = new TDatafile(&XMLDocument1, &XMLDocument2);
+        core::Globals::current().setDatafile(std::make_unique<TDatafile>(&XMLDocument1, &XMLDocument2));
         fOwnsDatafile = true;
         datafile->setDefaultUserfile(
             cfg.readString(QStringLiteral("CONFIG"), QStringLiteral("defaultuserfile"), QStringLiteral("default.xml")));

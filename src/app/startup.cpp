@@ -15,9 +15,7 @@ void connectStyleManager(TOptions &o)
 
 void loadOptionsAndStyle()
 {
-    delete options;
-    options = new TOptions;
-    connectStyleManager(*options);
+    connectStyleManager(core::Globals::current().newOptions());
     options->stylename = QStringLiteral("Golden Graphite 2");
     platform::guarded([] { options->load(); });
     if (options->stylename.toLower() == u"golden graphite")

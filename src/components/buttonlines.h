@@ -417,7 +417,7 @@ private:
     // The list's own key handling that the editor passes keys on to.
     void KeyDown(int &key, Qt::KeyboardModifiers shift);
     void KeyPress(QChar &key);
-    // Dragging: the platform's part, run by the list itself.
+    // Dragging: what a Windows list box gets from the system, run by the list itself.
     void startDragOperation();
     void dragTo(const QPoint &clientPos, Qt::KeyboardModifiers modifiers);
     void finishDrag(bool drop);

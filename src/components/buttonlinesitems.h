@@ -168,7 +168,7 @@ public:
     virtual TButtonLines *CategoryButtons() const = 0;
 
     int Count() const { return int(m_items.size()); }
-    // The item at index; raises the platform's list error outside the collection.
+    // The item at index; raises the list index error ("Listenindex überschreitet das Maximum") outside the collection.
     TBlBaseItem *Item(int index) const;
     int IndexOfItem(const TBlBaseItem *item) const;
 

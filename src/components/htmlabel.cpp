@@ -134,7 +134,7 @@ QColor parseColor(QString v)
 {
     v = v.trimmed();
     if (v.startsWith(QLatin1String("cl"), Qt::CaseInsensitive) && v.size() > 2)
-        v = v.mid(2); // the platform's colour names: clRed, clWhite ...
+        v = v.mid(2); // colour names with the "cl" prefix: clRed, clWhite ...
     QColor c = QColor::fromString(v);
     if (!c.isValid() && !v.startsWith(QLatin1Char('#')) && v.size() == 6)
         c = QColor::fromString(QLatin1Char('#') + v);

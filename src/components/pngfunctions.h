@@ -8,7 +8,7 @@
 // images stay as they are.
 void HalvePngAlpha(QImage &png);
 
-// Colours here are colour values the platform's way: red in the lowest
+// Colours here are colour values the Windows way (COLORREF): red in the lowest
 // byte, then green, then blue ($BBGGRR).
 
 // Black ($000000) on a light background, white ($FFFFFF) on a dark one.

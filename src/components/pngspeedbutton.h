@@ -11,7 +11,7 @@ class QPainter;
 // Down state in a group) with a PNG glyph drawn with its alpha. Under a
 // colourful visual style, or when forced, it paints itself as a rounded
 // rectangle whose text colour follows the background's brightness; under a
-// grey style it looks like the platform's speed button with the glyph added.
+// grey style it looks like a classic Windows speed button with the glyph added.
 // A disabled button shows its glyph at half opacity.
 class TPngSpeedButton : public QAbstractButton {
     Q_OBJECT

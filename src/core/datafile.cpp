@@ -16,7 +16,6 @@
 using namespace datafileio;
 namespace xml = platform::xml;
 
-TDatafile *datafile = nullptr;
 
 // ---------------------------------------------------------------------------
 // Unit routines

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fighterdata.h"
+#include "core/globals.h"
 #include "platform/xmldoc.h"
 
 #include <QList>
@@ -138,8 +139,9 @@ struct TDatafileWarning {
 };
 
 // The database of demons, weapons and fighter templates: the shipped
-// database (never written) and the per-user data file. One object, the
-// global `datafile`, created by the main window and loaded once. Both
+// database (never written) and the per-user data file. One object, read
+// through `datafile`, created by the main window, owned by core::Globals
+// and loaded once. Both
 // documents stay loaded; demons and templates keep their elements.
 class TDatafile {
 public:
@@ -232,5 +234,3 @@ private:
     bool fUserFileLoaded = false;
     QList<TDatafileWarning> fWarnings;
 };
-
-extern TDatafile *datafile;

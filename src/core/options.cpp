@@ -11,7 +11,6 @@
 #include <QStandardPaths>
 
 int modules = 0;
-TOptions *options = nullptr;
 
 bool hasModule(int flags)
 {

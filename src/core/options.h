@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/globals.h"
+
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -68,6 +70,3 @@ private:
     QString fConfigfile;
     bool fLoadFailed = false;
 };
-
-// The options of this run, created and loaded at start.
-extern TOptions *options;

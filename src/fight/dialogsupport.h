@@ -19,7 +19,7 @@ namespace fight::dialogs {
 void digitsOnly(QLineEdit *edit);
 
 // Reads the field's number. A text that is no int (digits too many for it)
-// brings the platform's conversion message; the field then has the focus
+// brings the conversion message of platform::strToInt; the field then has the focus
 // with its text selected, and false comes back.
 bool readNumber(QLineEdit *edit, int &value);
 

@@ -21,8 +21,8 @@ TavironApplication::TavironApplication(int &argc, char **argv)
     // own show. No display name is set: desktops would append it to every
     // window's caption, and the captions stand alone.
     setApplicationName(QStringLiteral("Taviron"));
-    // Until a visual style is chosen the interface has the platform's
-    // unstyled look ("Windows"), drawn the way the styles draw it.
+    // Until a visual style is chosen the interface has the unstyled
+    // Windows look ("Windows"), drawn the way the styles draw it.
     TStyleManager::setStyle(QStringLiteral("Windows"));
     // The forms are laid out for Tahoma; where it is missing, a font of
     // similar width keeps the labels from running into their values.

@@ -9,7 +9,7 @@
 namespace platform {
 
 // The application object. Every event handler and slot catches what it
-// raises at its own boundary and shows it as the platform's error message
+// raises at its own boundary and shows it as a Windows program shows an error
 // (the application's title, the error's text, one OK button), since an
 // exception unwinding through Qt's own frames is undefined behaviour:
 //

@@ -13,7 +13,7 @@ enum class MsgType { Warning, Error, Information, Confirmation, Custom };
 // Buttons, combined with |.
 enum Buttons : int { mbOK = 1, mbCancel = 2, mbYes = 4, mbNo = 8, mbYesNo = mbYes | mbNo, mbOKCancel = mbOK | mbCancel };
 
-// What a dialog returns (the platform's modal results).
+// What a dialog returns (the modal results of Windows dialogs).
 enum Result : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 
 // Everything a message dialog shows; handed to an interceptor in tests.

@@ -43,7 +43,7 @@ public:
     using Exception::Exception;
 };
 
-// Shows an error the way the platform's default handler does: the
+// Shows an error the way the default handler of a Windows program does: the
 // application's title, the error's text ending in a full stop, one OK button.
 void showException(const std::exception &e);
 void showUnknownException();
@@ -65,10 +65,10 @@ void guarded(F &&f)
     }
 }
 
-// The platform's string-to-integer conversion: leading blanks and a sign
+// The Windows toolkit's string-to-integer conversion: leading blanks and a sign
 // are allowed, trailing characters are not; hexadecimal is written with
 // "$" or "0x".
-// Raises EConvertError with the platform's message for anything else.
+// Raises EConvertError with the German conversion message for anything else.
 int strToInt(const QString &text);
 // Like strToInt, but returns def instead of raising.
 int strToIntDef(const QString &text, int def);

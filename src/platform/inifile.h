@@ -40,7 +40,7 @@ public:
     const QString &fileName() const { return m_fileName; }
 
     QString readString(const QString &section, const QString &key, const QString &def) const;
-    // The platform's integer read: decimal or hexadecimal ("0x"); anything else gives def.
+    // The Windows INI integer read: decimal or hexadecimal ("0x"); anything else gives def.
     int readInteger(const QString &section, const QString &key, int def) const;
     // "0" is false, any other integer true; a value that is no integer gives def.
     bool readBool(const QString &section, const QString &key, bool def) const;

@@ -20,7 +20,7 @@ namespace platform {
     X(scHintGradientEnd) X(scListBox) X(scListBoxDisabled) X(scListView) X(scPanel) X(scPanelDisabled)   \
     X(scSplitter) X(scToolBarGradientBase) X(scToolBarGradientEnd) X(scTreeView) X(scWindow)
 
-// The named font colours of a visual style ("Catgeory" is the platform's spelling).
+// The named font colours of a visual style ("Catgeory" is spelt as the name is given).
 #define TAVIRON_STYLE_FONTS(X)                                                                           \
     X(sfButtonTextDisabled) X(sfButtonTextFocused) X(sfButtonTextHot) X(sfButtonTextNormal)              \
     X(sfButtonTextPressed) X(sfCaptionTextInactive) X(sfCaptionTextNormal) X(sfCatgeoryButtonsNormal)     \
@@ -75,7 +75,7 @@ struct IndicatorColors {
 class TCustomStyle {
 public:
     const QString &name() const { return m_name; }
-    // The platform's unstyled look ("Windows").
+    // The unstyled Windows look ("Windows").
     bool isSystemStyle() const { return m_system; }
     bool isDark() const { return m_dark; }
 
@@ -150,7 +150,7 @@ private:
 inline const TCustomStyle &StyleServices() { return TStyleManager::activeStyle(); }
 
 // Colour helpers the controls share.
-// A colour given the platform's way, $BBGGRR, as a QColor.
+// A colour given the Windows way (COLORREF, $BBGGRR) as a QColor.
 QColor colorFromBGR(quint32 bgr);
 quint32 colorToBGR(const QColor &c);
 // The colour with its luminance in the hue-luminance-saturation model (0..240)

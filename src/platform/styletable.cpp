@@ -156,7 +156,7 @@ const Entry kIceberg[] = {
     {"clInfoText", 0x17324D}, {"clWindow", 0xFFFFFF}, {"clWindowText", 0x17324D},
 };
 
-// The platform's unstyled look: the classic system colours.
+// The unstyled Windows look: the classic system colours.
 const Entry kWindows[] = {
     {"scBorder", 0xA0A0A0}, {"scButtonDisabled", 0xF0F0F0}, {"scButtonFocused", 0xE5F1FB},
     {"scButtonHot", 0xE5F1FB}, {"scButtonNormal", 0xF0F0F0}, {"scButtonPressed", 0xCCE4F7},

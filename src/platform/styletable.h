@@ -21,7 +21,7 @@ struct Indicator {
 
 struct Style {
     const char *name;
-    bool system; // the platform's unstyled look
+    bool system; // the unstyled Windows look
     bool dark;
     const Entry *entries;
     int count;

@@ -4,7 +4,7 @@
 
 namespace form {
 
-int defaultState(const RowSpec &row)
+int defaultState(const RowDef &row)
 {
     switch (row.control) {
     case Control::Spin:
@@ -28,7 +28,7 @@ int trackValue(int min, int max, int first, const QList<int> &table, int positio
     return position == min ? first : position;
 }
 
-int firstValue(const RowSpec &row)
+int firstValue(const RowDef &row)
 {
     const bool numbers = row.captions == TrackCaptions::Numbers || row.captions == TrackCaptions::SignedNumbers;
     if (numbers && row.firstCaption.isEmpty())
@@ -36,7 +36,7 @@ int firstValue(const RowSpec &row)
     return row.firstValue;
 }
 
-RowValue rowValue(const RowSpec &row, int state)
+RowValue rowValue(const RowDef &row, int state)
 {
     switch (row.control) {
     case Control::Buttons:
@@ -117,7 +117,7 @@ RowResult addAsp(const AspParts &p, bool channel2, TValues &v)
     return {};
 }
 
-RowResult addLinear(const RowSpec &row, RowValue value, bool channel2, TValues &v)
+RowResult addLinear(const RowDef &row, RowValue value, bool channel2, TValues &v)
 {
     switch (row.output) {
     case Output::BK: {
@@ -133,6 +133,58 @@ RowResult addLinear(const RowSpec &row, RowValue value, bool channel2, TValues &
     case Output::Custom:
         break;
     }
+    return {};
+}
+
+RowRule ruleOf(const RowDef &row)
+{
+    RowRule r;
+    r.linear = row.linear;
+    r.zfw = row.zfw;
+    r.asp = row.asp;
+    switch (row.output) {
+    case Output::BK:
+    case Output::Custom:
+        r.labels = 2;
+        break;
+    case Output::Zfw:
+    case Output::Asp:
+        r.labels = 1;
+        break;
+    case Output::None:
+        break;
+    }
+    return r;
+}
+
+RowResult addRow(const RowRule &rule, RowValue value, bool channel2, TValues &v)
+{
+    const AspFactors &f = rule.asp;
+    if (rule.aspFunc || f.globalmod != 0 || f.basismod != 0 || f.basisasp != 0 || f.constasp != 0) {
+        AspParts p;
+        if (rule.aspFunc)
+            rule.aspFunc(value.val, value.valK, p.globalmod, p.basismod, p.basisasp, p.constasp);
+        else
+            p = linearAsp(f, value.val);
+        return addAsp(p, channel2, v);
+    }
+    if (rule.labels >= 2) {
+        if (rule.custom) {
+            RowResult r;
+            rule.custom(value.val, value.valK, &v, r.first, r.second);
+            return r;
+        }
+        int b = 0, k = 0;
+        if (rule.valFunc)
+            rule.valFunc(value.val, value.valK, &v, b, k);
+        else if (rule.bk)
+            rule.bk(value.val, value.valK, b, k);
+        else
+            linearBK(rule.linear, value, b, k);
+        return addBK(b, k, v);
+    }
+    if (rule.labels == 1 && (rule.zfw != 0 || rule.zfwFunc))
+        return addZfw(rule.zfwFunc ? rule.zfwFunc(value.val) : linearZfw(rule.zfw, value.val), v);
     return {};
 }
 

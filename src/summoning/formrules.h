@@ -3,7 +3,7 @@
 // The rows of a calculator form as data, and the arithmetic of the form
 // builder without its widgets: what a row's control reports for the state it
 // is in, and what the row adds into the summary record and shows beside its
-// control. A tab describes its rows as a table of RowSpec; the form builder
+// control. A tab describes its rows as a table of RowDef; the form builder
 // makes the widgets from it, and the tab's rules compute from the states the
 // tab reads back.
 
@@ -14,7 +14,16 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+
+// Row functions a form's owner can give a row instead of its factors.
+using TFuncBK = std::function<void(int valB, int valK, int &b, int &k)>;
+using TFunc = std::function<int(int val)>;
+using TFuncVal = std::function<void(int valB, int valK, PValues v, int &b, int &k)>;
+using TFuncCustom = std::function<void(int valB, int valK, PValues v, QString &s1, QString &s2)>;
+using TFuncAsp =
+    std::function<void(int valB, int valK, float &globalmod, float &basismod, int &basisasp, int &constasp)>;
 
 namespace form {
 
@@ -72,7 +81,7 @@ struct AspParts {
     int basisasp = 0, constasp = 0;
 };
 
-struct RowSpec {
+struct RowDef {
     QString title = {};
     QString hint = {};
     Control control = Control::None;
@@ -101,7 +110,7 @@ struct RowSpec {
 // The state a row's control is in: the index of the selected button or list
 // item, 1 or 0 for a ticked or unticked check box, the value of a spin edit,
 // the position of a track bar.
-int defaultState(const RowSpec &row);
+int defaultState(const RowDef &row);
 
 // What the row reports in that state: val for the B (and every other)
 // computation, valK for the K computation.
@@ -109,13 +118,13 @@ struct RowValue {
     int val = 0;
     int valK = 0;
 };
-RowValue rowValue(const RowSpec &row, int state);
+RowValue rowValue(const RowDef &row, int state);
 
 // A track bar's value at a position: the table entry when there is one per
 // position, else the position itself, except that the minimum stands for first.
 int trackValue(int min, int max, int first, const QList<int> &table, int position);
 // The value a track bar's minimum stands for.
-int firstValue(const RowSpec &row);
+int firstValue(const RowDef &row);
 
 // What one row shows beside its control.
 struct RowResult {
@@ -146,6 +155,27 @@ RowResult addZfw(int z, TValues &v);
 RowResult addAsp(const AspParts &p, bool channel2, TValues &v);
 
 // A row without a row function: its linear rule added into the sum.
-RowResult addLinear(const RowSpec &row, RowValue value, bool channel2, TValues &v);
+RowResult addLinear(const RowDef &row, RowValue value, bool channel2, TValues &v);
+
+// How a row of the form builder adds into the sum: its factors or a row
+// function, and how many result labels it has (a row with two labels is a
+// B/K or custom row, one with one label a ZfW or AsP row). An AsP function
+// or a non-zero AsP factor makes an AsP row whatever the labels; a ZfW row
+// without a function or a non-zero factor adds nothing.
+struct RowRule {
+    int labels = 0;
+    Linear linear = {};
+    float zfw = 0;
+    AspFactors asp = {};
+    TFuncBK bk = {};
+    TFunc zfwFunc = {};
+    TFuncVal valFunc = {};
+    TFuncCustom custom = {};
+    TFuncAsp aspFunc = {};
+};
+// The rule of a row made from the table (its row function is set later).
+RowRule ruleOf(const RowDef &row);
+// Adds an enabled, shown row into the sum; the result is what it shows.
+RowResult addRow(const RowRule &rule, RowValue value, bool channel2, TValues &v);
 
 } // namespace form

@@ -41,13 +41,6 @@ QString spellName(int zauber)
                          : QStringLiteral("Invocatio Integra");
 }
 
-// A custom row function's two texts.
-void showIn(const form::RowResult &r, QString &s1, QString &s2)
-{
-    s1 = r.first;
-    s2 = r.second;
-}
-
 // A plain label's text, set only when it changes.
 void setText(QLabel *l, const QString &text)
 {
@@ -135,7 +128,7 @@ void TframeInvocatio::initCombos()
 void TframeInvocatio::buildSections()
 {
     TContainer &c = *container;
-    const QList<form::RowSpec> &rows = invocation::rows();
+    const QList<form::RowDef> &rows = invocation::rows();
     QList<TSectionObj *> byId(invocation::HoehereBindung + 1, nullptr);
     for (const invocation::Section &section : invocation::sections()) {
         TSection *sec = c.makeSection(section.name, section.capacity);
@@ -143,7 +136,6 @@ void TframeInvocatio::buildSections()
             diensteSec = sec;
         for (int i = section.firstRow; i < section.firstRow + section.rowCount; ++i) {
             TSectionObj *o = c.makeRow(rows[i]);
-            setRowFunction(rows[i].func);
             if (rows[i].id > 0 && rows[i].id < byId.size())
                 byId[rows[i].id] = o;
         }
@@ -191,76 +183,6 @@ void TframeInvocatio::buildSections()
     wahnsinnpermanent->setObjectName(QStringLiteral("wahnsinnpermanent"));
     wahnsinnTage = byId[WahnsinnTage];
     hoehereBindungObj = byId[HoehereBindung];
-}
-
-void TframeInvocatio::setRowFunction(int func)
-{
-    TContainer &c = *container;
-    auto bk = [this](void (TframeInvocatio::*f)(int, int, int &, int &)) {
-        return [this, f](int valB, int valK, int &b, int &k) { (this->*f)(valB, valK, b, k); };
-    };
-    auto val = [this](void (TframeInvocatio::*f)(int, int, PValues, int &, int &)) {
-        return [this, f](int valB, int valK, PValues v, int &b, int &k) { (this->*f)(valB, valK, v, b, k); };
-    };
-    auto custom = [this](void (TframeInvocatio::*f)(int, int, PValues, QString &, QString &)) {
-        return [this, f](int valB, int valK, PValues v, QString &s1, QString &s2) {
-            (this->*f)(valB, valK, v, s1, s2);
-        };
-    };
-    auto asp = [this](void (TframeInvocatio::*f)(int, int, float &, float &, int &, int &)) {
-        return [this, f](int valB, int valK, float &g, float &b, int &basp, int &casp) {
-            (this->*f)(valB, valK, g, b, basp, casp);
-        };
-    };
-    switch (invocation::Func(func)) {
-    case invocation::NoFunc:
-        break;
-    case invocation::RitualZfw:
-        c.setZfw([this](int v) { return ritualZfwFunc(v); });
-        break;
-    case invocation::Vorbereitung:
-        c.setBK(bk(&TframeInvocatio::vorbereitungFunc));
-        break;
-    case invocation::DemonRow:
-        c.setValFunc(val(&TframeInvocatio::demonFunc));
-        break;
-    case invocation::AnzahlRow:
-        c.setValFunc(val(&TframeInvocatio::anzahlFunc));
-        break;
-    case invocation::DienstRow:
-        c.setCustomFunc(custom(&TframeInvocatio::dienstFunc));
-        break;
-    case invocation::BindungRow:
-        c.setAsp(asp(&TframeInvocatio::bindungFunc));
-        break;
-    case invocation::BasiszeitRow:
-        c.setCustomFunc(custom(&TframeInvocatio::basiszeitFunc));
-        break;
-    case invocation::KampfAsp:
-        c.setAsp(asp(&TframeInvocatio::kampfAspFunc));
-        break;
-    case invocation::HoehereKosten:
-        c.setCustomFunc(custom(&TframeInvocatio::hoehereKostenFunc));
-        break;
-    case invocation::ZfpKontrolle:
-        c.setCustomFunc(custom(&TframeInvocatio::zfpKontrolleFunc));
-        break;
-    case invocation::ZfpKosten:
-        c.setCustomFunc(custom(&TframeInvocatio::zfpKostenFunc));
-        break;
-    case invocation::Chimaeren:
-        c.setBK(bk(&TframeInvocatio::chimaerenFunc));
-        break;
-    case invocation::Metaspekulativ:
-        c.setBK(bk(&TframeInvocatio::metaspekulativeFunc));
-        break;
-    case invocation::HoehereBindungRow:
-        c.setAsp(asp(&TframeInvocatio::hoehereBindungFunc));
-        break;
-    case invocation::LimbusRow:
-        c.setValFunc(val(&TframeInvocatio::limbusFunc));
-        break;
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -510,7 +432,7 @@ void TframeInvocatio::clearResults()
     ui->HTMLabel8->setHTMLText(QStringLiteral("Dienstkosten"));
     ui->Label1->clear();
     // The preparation captions name a number of the demon: back to their words.
-    const QList<form::RowSpec> &rows = invocation::rows();
+    const QList<form::RowDef> &rows = invocation::rows();
     setText(lblMalen, rows[invocation::rowIndex(invocation::Malen)].sideCaption);
     setText(lblMagie, rows[invocation::rowIndex(invocation::Magie)].sideCaption);
     for (TSection *s : container->SectionArray())
@@ -575,82 +497,4 @@ void TframeInvocatio::showResults(const invocation::Result &r)
     ui->HTMLabel8->setHTMLText(
         resultLine(QStringLiteral("Dienstkosten"), QString::number(r.cost) + QStringLiteral(" Asp")));
     setText(ui->Label1, QString::number(r.total) + QStringLiteral(" Asp"));
-}
-
-// ---------------------------------------------------------------------------
-// Row functions
-
-int TframeInvocatio::ritualZfwFunc(int val)
-{
-    return invocation::ritualZfw(val);
-}
-
-void TframeInvocatio::vorbereitungFunc(int valB, int, int &b, int &k)
-{
-    invocation::vorbereitung(valB, b, k);
-}
-
-void TframeInvocatio::demonFunc(int, int, PValues v, int &b, int &k)
-{
-    invocation::demonRow(input(), *v, b, k);
-}
-
-void TframeInvocatio::anzahlFunc(int valB, int, PValues v, int &b, int &k)
-{
-    invocation::anzahl(input(), valB, *v, b, k);
-}
-
-void TframeInvocatio::chimaerenFunc(int valB, int, int &b, int &k)
-{
-    invocation::chimaeren(input(), valB, b, k);
-}
-
-void TframeInvocatio::metaspekulativeFunc(int valB, int, int &b, int &k)
-{
-    invocation::metaspekulativ(input(), valB, b, k);
-}
-
-void TframeInvocatio::limbusFunc(int valB, int, PValues v, int &b, int &k)
-{
-    invocation::limbus(input(), valB, *v, b, k);
-}
-
-void TframeInvocatio::hoehereKostenFunc(int valB, int, PValues v, QString &s1, QString &s2)
-{
-    showIn(invocation::hoehereKosten(valB, *v), s1, s2);
-}
-
-void TframeInvocatio::zfpKontrolleFunc(int valB, int, PValues v, QString &s1, QString &s2)
-{
-    showIn(invocation::zfpKontrolle(input(), valB, *v), s1, s2);
-}
-
-void TframeInvocatio::zfpKostenFunc(int valB, int, PValues v, QString &s1, QString &s2)
-{
-    showIn(invocation::zfpKosten(input(), valB, *v), s1, s2);
-}
-
-void TframeInvocatio::hoehereBindungFunc(int valB, int, float &globalmod, float &, int &, int &)
-{
-    globalmod = invocation::hoehereBindung(input(), valB);
-}
-
-void TframeInvocatio::dienstFunc(int, int, PValues v, QString &s1, QString &s2)
-{
-    showIn(invocation::dienst(input(), *v), s1, s2);
-}
-
-void TframeInvocatio::bindungFunc(int valB, int, float &globalmod, float &, int &, int &)
-{
-    globalmod = invocation::bindung(input(), valB);
-}
-
-void TframeInvocatio::basiszeitFunc(int valB, int, PValues v, QString &s1, QString &s2)
-{
-    showIn(invocation::basiszeit(input(), valB, *v), s1, s2);
-}
-
-void TframeInvocatio::kampfAspFunc(int valB, int, float &, float &, int &basisasp, int &)
-{
-    basisasp = invocation::kampfAsp(input(), valB);
 }

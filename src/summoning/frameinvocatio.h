@@ -11,7 +11,9 @@
 // The option rows are a table (invocatiorules.h) that the section form
 // builder makes at run time. A change reads every row into the rules' input,
 // computes once without widgets, and shows the results, the rows' results and
-// which rows are enabled and shown. The service choice lives in
+// which rows are enabled and shown. The rows get no row functions: the form
+// builder only reports the rows' states and shows what it is handed, and
+// never calls back into the tab while it does. The service choice lives in
 // invocatiodienste.cpp.
 
 #include "core/datafile.h"
@@ -112,25 +114,6 @@ private:
     void showResults(const invocation::Result &r);
     void placeButtons();
 
-    // Row functions: each hands its row to the rules with the input as the
-    // rows now stand (the container's getValues computes through them).
-    void demonFunc(int valB, int valK, PValues v, int &b, int &k);
-    void vorbereitungFunc(int valB, int valK, int &b, int &k);
-    int ritualZfwFunc(int val);
-    void anzahlFunc(int valB, int valK, PValues v, int &b, int &k);
-    void limbusFunc(int valB, int valK, PValues v, int &b, int &k);
-    void metaspekulativeFunc(int valB, int valK, int &b, int &k);
-    void chimaerenFunc(int valB, int valK, int &b, int &k);
-    void hoehereKostenFunc(int valB, int valK, PValues v, QString &s1, QString &s2);
-    void zfpKontrolleFunc(int valB, int valK, PValues v, QString &s1, QString &s2);
-    void zfpKostenFunc(int valB, int valK, PValues v, QString &s1, QString &s2);
-    void hoehereBindungFunc(int valB, int valK, float &globalmod, float &basismod, int &basisasp, int &constasp);
-    void dienstFunc(int valB, int valK, PValues v, QString &s1, QString &s2);
-    void bindungFunc(int valB, int valK, float &globalmod, float &basismod, int &basisasp, int &constasp);
-    void basiszeitFunc(int valB, int valK, PValues v, QString &s1, QString &s2);
-    void kampfAspFunc(int valB, int valK, float &globalmod, float &basismod, int &basisasp, int &constasp);
-    // Gives a row made from the table its row function.
-    void setRowFunction(int func);
 
     // The services (invocatiodienste.cpp).
     void selectDienst(QObject *sender);

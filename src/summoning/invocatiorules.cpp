@@ -10,14 +10,14 @@
 namespace invocation {
 
 using form::RowResult;
-using form::RowSpec;
+using form::RowDef;
 using form::RowValue;
 
 int rowIndex(Row id)
 {
     static const QList<int> index = [] {
         QList<int> l(HoehereBindung + 1, -1);
-        const QList<RowSpec> &all = rows();
+        const QList<RowDef> &all = rows();
         for (int i = 0; i < all.size(); ++i)
             if (all[i].id > 0 && all[i].id < l.size())
                 l[all[i].id] = i;
@@ -28,7 +28,7 @@ int rowIndex(Row id)
 
 Input::Input()
 {
-    for (const RowSpec &row : rows())
+    for (const RowDef &row : rows())
         states.append(form::defaultState(row));
 }
 
@@ -175,19 +175,19 @@ void showServiceRows(const TDienst *d, QList<RowOut> &out)
     const TDienst *second = d ? d->Second() : nullptr;
     const bool timed = d && (d->Basis() >= 0 || (second && second->Basis() >= 0));
     for (int i = sec.firstRow; i < sec.firstRow + sec.rowCount; ++i) {
-        const RowSpec &spec = rows()[i];
+        const RowDef &def = rows()[i];
         RowOut &o = out[i];
-        const int t = spec.tag;
+        const int t = def.tag;
         o.visible = t < -2 || (t == -2 && !(d && d->noGesinnung())) || (t == -1 && timed);
         if (d && t == d->Num()) {
             o.visible = true;
-            if (!spec.title.isEmpty() && d->ShowName1())
+            if (!def.title.isEmpty() && d->ShowName1())
                 o.titleExt = QStringLiteral(" (") + d->Name1() + u')';
         }
         if (second && t == second->Num()) {
             o.visible = true;
             o.channel2 = true;
-            if (!spec.title.isEmpty() && d->ShowName2())
+            if (!def.title.isEmpty() && d->ShowName2())
                 o.titleExt = QStringLiteral(" (") + second->Name() + u')';
         }
     }
@@ -245,13 +245,13 @@ void enableRows(Input &in, QList<RowOut> &out)
 // One row's rule: what it adds into the sum and what it shows.
 RowResult addRow(const Input &in, int i, const RowOut &o, TValues &v, int &kontrollCount)
 {
-    const RowSpec &spec = rows()[i];
-    const RowValue value = form::rowValue(spec, in.states[i]);
+    const RowDef &def = rows()[i];
+    const RowValue value = form::rowValue(def, in.states[i]);
     const int val = value.val;
     int b = 0, k = 0;
-    switch (Func(spec.func)) {
+    switch (Func(def.func)) {
     case NoFunc:
-        return form::addLinear(spec, value, o.channel2, v);
+        return form::addLinear(def, value, o.channel2, v);
     case RitualZfw:
         return form::addZfw(ritualZfw(val), v);
     case Vorbereitung:
@@ -484,16 +484,16 @@ int kampfAsp(const Input &in, int opponents)
 Result compute(const Input &in)
 {
     Result r;
-    const QList<RowSpec> &spec = rows();
-    r.rows.resize(spec.size());
+    const QList<RowDef> &def = rows();
+    r.rows.resize(def.size());
     Input now = in;
-    now.states.resize(spec.size());
+    now.states.resize(def.size());
     showServiceRows(in.dienst, r.rows);
     enableRows(now, r.rows);
 
     TValues &v = r.values;
     resetValues(v);
-    for (int i = 0; i < spec.size(); ++i) {
+    for (int i = 0; i < def.size(); ++i) {
         RowOut &o = r.rows[i];
         o.state = now.states[i];
         o.computed = o.enabled && o.visible;

@@ -21,7 +21,7 @@ class TDienst;
 
 namespace invocation {
 
-// The rows the rules read or change by name (RowSpec::id).
+// The rows the rules read or change by name (RowDef::id).
 enum Row : int {
     NoRow = 0,
     Zauber,          // the spell: Invocatio Minor, Maior, Integra
@@ -45,25 +45,26 @@ enum Row : int {
     HoehereBindung,  // "Höhere Dämonenbindung"
 };
 
-// The row functions of the rows (RowSpec::func); rows without one follow
-// their factors.
+// The row functions of the rows (RowDef::func); rows without one follow
+// their factors. These are the tab's row functions (named after each in
+// the comment); compute() calls them, the form builder never does.
 enum Func : int {
     NoFunc = 0,
-    RitualZfw,         // the spell's ZfW
-    Vorbereitung,      // a preparation row
-    DemonRow,          // the demon's difficulties and base cost
-    AnzahlRow,         // the number of demons: spell cost, rolls, base cost
-    DienstRow,         // the service's fixed costs, special price, pact, manifestation
-    BindungRow,        // a manifested demon's cheaper service
-    BasiszeitRow,      // the base time: factors on the base costs, control
-    KampfAsp,          // "Kampf": 13 base AsP per opponent
-    HoehereKosten,     // "höhere Kosten"
-    ZfpKontrolle,      // "ZfP* => Kontrolle"
-    ZfpKosten,         // "ZfP* => Kosten"
-    Chimaeren,         // "Chimären und Hybriden"
-    Metaspekulativ,    // "Metaspekulative Dämonologie"
-    HoehereBindungRow, // "Höhere Dämonenbindung"
-    LimbusRow,         // "Limbus"
+    RitualZfw,         // ritualZfwFunc: the spell's ZfW
+    Vorbereitung,      // vorbereitungFunc: a preparation row
+    DemonRow,          // demonFunc: the demon's difficulties and base cost
+    AnzahlRow,         // anzahlFunc: the number of demons: spell cost, rolls, base cost
+    DienstRow,         // dienstFunc: the service's fixed costs, special price, pact, manifestation
+    BindungRow,        // bindungFunc: a manifested demon's cheaper service
+    BasiszeitRow,      // basiszeitFunc: the base time: factors on the base costs, control
+    KampfAsp,          // kampfAspFunc: "Kampf": 13 base AsP per opponent
+    HoehereKosten,     // hoehereKostenFunc: "höhere Kosten"
+    ZfpKontrolle,      // zfpKontrolleFunc: "ZfP* => Kontrolle"
+    ZfpKosten,         // zfpKostenFunc: "ZfP* => Kosten"
+    Chimaeren,         // chimaerenFunc: "Chimären und Hybriden"
+    Metaspekulativ,    // metaspekulativeFunc: "Metaspekulative Dämonologie"
+    HoehereBindungRow, // hoehereBindungFunc: "Höhere Dämonenbindung"
+    LimbusRow,         // limbusFunc: "Limbus"
 };
 
 // The sections of the tab and their rows, in the order they are made; the
@@ -78,7 +79,7 @@ struct Section {
 };
 const QList<Section> &sections();
 // Every row of every section in that order.
-const QList<form::RowSpec> &rows();
+const QList<form::RowDef> &rows();
 // The index of a named row in rows().
 int rowIndex(Row id);
 // The index of the section "Dienst" in sections().
@@ -96,7 +97,7 @@ struct Service {
     bool special = false;
     int fixkosten = 0;
     int basiskosten = 0;
-    QList<form::RowSpec> rows = {};
+    QList<form::RowDef> rows = {};
 };
 const QList<Service> &services();
 

@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 using form::Button;
 using form::Control;
 using form::Output;
-using form::RowSpec;
+using form::RowDef;
 using form::TrackCaptions;
 
 const QString kOwnService = u"Eigener..."_s;
@@ -71,7 +71,7 @@ QStringList multiples(int count, int step)
     return l;
 }
 
-QList<RowSpec> ritualRows()
+QList<RowDef> ritualRows()
 {
     return {
         {.hint = kHintSpell,
@@ -109,7 +109,7 @@ QList<RowSpec> ritualRows()
     };
 }
 
-QList<RowSpec> wesenRows()
+QList<RowDef> wesenRows()
 {
     return {
         {.title = u"Dämon"_s,
@@ -151,7 +151,7 @@ QList<RowSpec> wesenRows()
 }
 
 // The rows every service shares, before the services' own rows.
-QList<RowSpec> generalServiceRows()
+QList<RowDef> generalServiceRows()
 {
     return {
         {.title = u"Dienst"_s,
@@ -211,7 +211,7 @@ QList<RowSpec> generalServiceRows()
     };
 }
 
-QList<RowSpec> modificationRows()
+QList<RowDef> modificationRows()
 {
     return {
         {.title = u"höhere Kosten"_s,
@@ -248,7 +248,7 @@ QList<RowSpec> modificationRows()
 }
 
 // A book of the equipment: a check box without a title, ticked value 1.
-RowSpec book(const QString &caption, const QString &hint, form::Linear linear, int func = 0)
+RowDef book(const QString &caption, const QString &hint, form::Linear linear, int func = 0)
 {
     return {.hint = hint,
             .control = Control::Check,
@@ -259,7 +259,7 @@ RowSpec book(const QString &caption, const QString &hint, form::Linear linear, i
             .func = func};
 }
 
-QList<RowSpec> equipmentRows()
+QList<RowDef> equipmentRows()
 {
     return {
         {.title = u"Bannschwert"_s,
@@ -333,7 +333,7 @@ QList<RowSpec> equipmentRows()
     };
 }
 
-QList<RowSpec> summonerRows()
+QList<RowDef> summonerRows()
 {
     return {
         {.title = u"Affinität"_s,
@@ -372,7 +372,7 @@ QList<RowSpec> summonerRows()
     };
 }
 
-QList<RowSpec> outsideRows()
+QList<RowDef> outsideRows()
 {
     return {
         {.title = u"Zeit (Sterne)"_s,
@@ -415,7 +415,7 @@ QList<RowSpec> outsideRows()
 }
 
 // A row of buttons of a service, the first button the default.
-RowSpec serviceButtons(const QString &title, const QString &hint, QList<Button> buttons, form::AspFactors asp)
+RowDef serviceButtons(const QString &title, const QString &hint, QList<Button> buttons, form::AspFactors asp)
 {
     return {.title = title,
             .hint = hint,
@@ -426,7 +426,7 @@ RowSpec serviceButtons(const QString &title, const QString &hint, QList<Button> 
 }
 
 // A spin edit of a service from 1 up, with its caption on the right.
-RowSpec serviceSpin(const QString &title, const QString &hint, int value, int max, const QString &caption,
+RowDef serviceSpin(const QString &title, const QString &hint, int value, int max, const QString &caption,
                     form::AspFactors asp)
 {
     return {.title = title,
@@ -758,14 +758,14 @@ namespace {
 
 struct Form {
     QList<Section> sections;
-    QList<RowSpec> rows;
+    QList<RowDef> rows;
 };
 
 const Form &form()
 {
     static const Form f = [] {
         Form form;
-        auto add = [&form](const QString &name, int capacity, const QList<RowSpec> &rows) {
+        auto add = [&form](const QString &name, int capacity, const QList<RowDef> &rows) {
             form.sections.append({.name = name, .capacity = capacity, .firstRow = int(form.rows.size()),
                                   .rowCount = int(rows.size())});
             form.rows += rows;
@@ -774,11 +774,11 @@ const Form &form()
         add(u"Wesen"_s, 4, wesenRows());
         // Each service's rows follow the general ones and carry its number:
         // its place in the catalogue, the own service's after the combined ones.
-        QList<RowSpec> dienst = generalServiceRows();
+        QList<RowDef> dienst = generalServiceRows();
         const QList<Service> &catalogue = services();
         for (int n = 0; n < catalogue.size(); ++n) {
             const bool own = n == catalogue.size() - 1;
-            for (RowSpec row : catalogue[n].rows) {
+            for (RowDef row : catalogue[n].rows) {
                 row.tag = own ? n + int(combinedServices().size()) : n;
                 dienst += row;
             }
@@ -800,7 +800,7 @@ const QList<Section> &sections()
     return form().sections;
 }
 
-const QList<RowSpec> &rows()
+const QList<RowDef> &rows()
 {
     return form().rows;
 }

@@ -199,58 +199,56 @@ TButtonLines *TSectionObj::makeButtonLines(bool big)
     return b;
 }
 
-void TSectionObj::makeRow(const form::RowSpec &spec)
+void TSectionObj::makeRow(const form::RowDef &def)
 {
     using form::Control;
     using form::TrackCaptions;
-    m_tag = spec.tag;
-    m_linear = spec.linear;
-    m_zfwf = spec.zfw;
-    m_asp = spec.asp;
-    switch (spec.control) {
+    m_tag = def.tag;
+    m_rule = form::ruleOf(def);
+    switch (def.control) {
     case Control::Buttons:
     case Control::BigButtons:
-        makeButtonLines(spec.control == Control::BigButtons);
-        for (int i = 0; i < spec.buttons.size(); ++i) {
-            const form::Button &b = spec.buttons[i];
+        makeButtonLines(def.control == Control::BigButtons);
+        for (int i = 0; i < def.buttons.size(); ++i) {
+            const form::Button &b = def.buttons[i];
             makeButton(b.caption, b.hint.isEmpty() ? m_hint : b.hint, b.tag, i == 0);
         }
         break;
     case Control::Check:
-        makeCheckbox(spec.caption, spec.checked, spec.unchecked);
+        makeCheckbox(def.caption, def.checked, def.unchecked);
         break;
     case Control::Combo:
         makeCombobox(true);
         break;
     case Control::Spin:
-        makeSpinEdit(spec.value, spec.min, spec.max);
+        makeSpinEdit(def.value, def.min, def.max);
         break;
     case Control::Track:
-        makeTrackbar(spec.min, spec.max, spec.value);
-        switch (spec.captions) {
+        makeTrackbar(def.min, def.max, def.value);
+        switch (def.captions) {
         case TrackCaptions::Numbers:
         case TrackCaptions::SignedNumbers:
-            makeTbCaptionNumber(spec.firstCaption, spec.firstValue, spec.captions == TrackCaptions::SignedNumbers);
+            makeTbCaptionNumber(def.firstCaption, def.firstValue, def.captions == TrackCaptions::SignedNumbers);
             break;
         case TrackCaptions::Custom:
         case TrackCaptions::Alternating:
-            makeTbCaptionCustom(spec.trackCaptions, spec.bTable, spec.kTable,
-                                spec.captions == TrackCaptions::Alternating);
+            makeTbCaptionCustom(def.trackCaptions, def.bTable, def.kTable,
+                                def.captions == TrackCaptions::Alternating);
             break;
         case TrackCaptions::None:
-            m_valTBB = spec.bTable;
-            m_valTBk = spec.kTable;
+            m_valTBB = def.bTable;
+            m_valTBk = def.kTable;
             break;
         }
         break;
     case Control::None:
         break;
     }
-    if (!spec.sideCaption.isEmpty())
-        makeCaption(spec.sideCaption, true);
-    if (spec.belowCaption)
-        makeCaption(*spec.belowCaption, false);
-    switch (spec.output) {
+    if (!def.sideCaption.isEmpty())
+        makeCaption(def.sideCaption, true);
+    if (def.belowCaption)
+        makeCaption(*def.belowCaption, false);
+    switch (def.output) {
     case form::Output::BK:
     case form::Output::Custom:
         makeResultLabels(true);
@@ -429,6 +427,7 @@ QLabel *TSectionObj::makeCaption(const QString &text, bool horz)
 
 void TSectionObj::makeResultLabels(bool both)
 {
+    m_rule.labels = std::max(m_rule.labels, both ? 2 : 1);
     if (!m_chLabel) {
         m_chLabel = newLabel(QString());
         m_chLabel->move(550, 0);
@@ -444,64 +443,64 @@ void TSectionObj::makeResultLabels(bool both)
 void TSectionObj::setBK(float bf, float bs, float kf, float ks)
 {
     makeResultLabels(true);
-    m_linear.bf = bf;
-    m_linear.bs = bs;
-    m_linear.kf = kf;
-    m_linear.ks = ks;
+    m_rule.linear.bf = bf;
+    m_rule.linear.bs = bs;
+    m_rule.linear.kf = kf;
+    m_rule.linear.ks = ks;
 }
 
 void TSectionObj::setBK(TFuncBK f)
 {
     makeResultLabels(true);
-    m_bkFunc = std::move(f);
+    m_rule.bk = std::move(f);
 }
 
 void TSectionObj::setBoundB(int bbl, int bbh)
 {
-    m_linear.bbl = bbl;
-    m_linear.bbh = bbh;
+    m_rule.linear.bbl = bbl;
+    m_rule.linear.bbh = bbh;
 }
 
 void TSectionObj::setBoundK(int kbl, int kbh)
 {
-    m_linear.kbl = kbl;
-    m_linear.kbh = kbh;
+    m_rule.linear.kbl = kbl;
+    m_rule.linear.kbh = kbh;
 }
 
 void TSectionObj::setZfw(float zfwf)
 {
     makeResultLabels(false);
-    m_zfwf = zfwf;
+    m_rule.zfw = zfwf;
 }
 
 void TSectionObj::setZfw(TFunc f)
 {
     makeResultLabels(false);
-    m_zfwFunc = std::move(f);
+    m_rule.zfwFunc = std::move(f);
 }
 
 void TSectionObj::setValFunc(TFuncVal f)
 {
     makeResultLabels(true);
-    m_valFunc = std::move(f);
+    m_rule.valFunc = std::move(f);
 }
 
 void TSectionObj::setCustomFunc(TFuncCustom f)
 {
     makeResultLabels(true);
-    m_customFunc = std::move(f);
+    m_rule.custom = std::move(f);
 }
 
 void TSectionObj::setAsp(float globalmod, float basismod, float basisasp, float constasp)
 {
     makeResultLabels(false);
-    m_asp = {globalmod, basismod, basisasp, constasp};
+    m_rule.asp = {globalmod, basismod, basisasp, constasp};
 }
 
 void TSectionObj::setAsp(TFuncAsp f)
 {
     makeResultLabels(false);
-    m_aspFunc = std::move(f);
+    m_rule.aspFunc = std::move(f);
 }
 
 int TSectionObj::val() const
@@ -533,42 +532,7 @@ void TSectionObj::addValues(PValues v)
 {
     if (!(m_enabled && m_visible) || !v)
         return;
-    const form::RowValue value{val(), valK()};
-
-    // AsP row.
-    const bool aspFactors = m_asp.globalmod != 0 || m_asp.basismod != 0 || m_asp.basisasp != 0 || m_asp.constasp != 0;
-    if (m_aspFunc || aspFactors) {
-        form::AspParts p;
-        if (m_aspFunc)
-            m_aspFunc(value.val, value.valK, p.globalmod, p.basismod, p.basisasp, p.constasp);
-        else
-            p = form::linearAsp(m_asp, value.val);
-        showResult(form::addAsp(p, m_channel2, *v));
-        return;
-    }
-
-    // B/K row.
-    if (m_kLabel) {
-        if (m_customFunc) {
-            form::RowResult r;
-            m_customFunc(value.val, value.valK, v, r.first, r.second);
-            showResult(r);
-            return;
-        }
-        int b = 0, k = 0;
-        if (m_valFunc)
-            m_valFunc(value.val, value.valK, v, b, k);
-        else if (m_bkFunc)
-            m_bkFunc(value.val, value.valK, b, k);
-        else
-            form::linearBK(m_linear, value, b, k);
-        showResult(form::addBK(b, k, *v));
-        return;
-    }
-
-    // ZfW row.
-    if (m_chLabel && (m_zfwf != 0 || m_zfwFunc))
-        showResult(form::addZfw(m_zfwFunc ? m_zfwFunc(value.val) : form::linearZfw(m_zfwf, value.val), *v));
+    showResult(form::addRow(m_rule, {val(), valK()}, m_channel2, *v));
 }
 
 void TSectionObj::showResult(const form::RowResult &r)
@@ -794,10 +758,10 @@ TSectionObj *TSection::getObj() const
     return m_objects.isEmpty() ? nullptr : m_objects.last();
 }
 
-TSectionObj *TSection::makeRow(const form::RowSpec &spec)
+TSectionObj *TSection::makeRow(const form::RowDef &def)
 {
-    TSectionObj *o = newRow(spec.title, spec.hint);
-    o->makeRow(spec);
+    TSectionObj *o = newRow(def.title, def.hint);
+    o->makeRow(def);
     return o;
 }
 
@@ -955,10 +919,10 @@ TSection *TContainer::getSec() const
     if (TSection *s = getSec())                                                                                      \
         s->call;
 
-TSectionObj *TContainer::makeRow(const form::RowSpec &spec)
+TSectionObj *TContainer::makeRow(const form::RowDef &def)
 {
     TSection *s = getSec();
-    return s ? s->makeRow(spec) : nullptr;
+    return s ? s->makeRow(def) : nullptr;
 }
 
 TButtonLines *TContainer::makeButtonLines(const QString &title, bool big, const QString &hint)

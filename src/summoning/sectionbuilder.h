@@ -15,10 +15,12 @@
 // for a reset button, Enabled/Visible to switch rows (then the section's
 // AlignHeight after visibility changes).
 //
-// A tab whose rows are a table (form::RowSpec) makes each row with makeRow
+// A tab whose rows are a table (form::RowDef) makes each row with makeRow
 // and computes in one direction: it reads the rows' states, computes with
 // its rules (no widget involved), and hands every row's form::RowView to
-// apply, which changes the rows without firing their change events.
+// apply, which changes the rows without firing their change events. Such a
+// tab gives its rows no row functions, so the builder never calls back into
+// it; getValues (for tabs built row by row) sums through form::addRow.
 
 #include "components/buttonlines.h"
 #include "components/combobox.h"
@@ -48,14 +50,6 @@ class TSection;
 using TSectionObjArray = QList<TSectionObj *>;
 using TSectionarray = QList<TSection *>;
 
-// Row functions of the owning tab.
-using TFuncBK = std::function<void(int valB, int valK, int &b, int &k)>;
-using TFunc = std::function<int(int val)>;
-using TFuncVal = std::function<void(int valB, int valK, PValues v, int &b, int &k)>;
-using TFuncCustom = std::function<void(int valB, int valK, PValues v, QString &s1, QString &s2)>;
-using TFuncAsp =
-    std::function<void(int valB, int valK, float &globalmod, float &basismod, int &basisasp, int &constasp)>;
-
 // One option row.
 class TSectionObj {
 public:
@@ -74,7 +68,7 @@ public:
 
     // The whole row as the table describes it: control, buttons, captions,
     // result labels and its factors (a row function is set by the owner).
-    void makeRow(const form::RowSpec &spec);
+    void makeRow(const form::RowDef &def);
 
     // Additions for a row of the right kind (ignored otherwise).
     void makeButton(const QString &caption, const QString &hint, int tag, bool isDefault);
@@ -171,14 +165,7 @@ private:
     int m_valCheckT = 0, m_valCheckF = 0;
     QPointer<QLabel> m_caption, m_chLabel, m_kLabel, m_horzCaption;
     QList<QPointer<QLabel>> m_mixedcaption;
-    form::Linear m_linear;
-    float m_zfwf = 0;
-    form::AspFactors m_asp;
-    TFuncBK m_bkFunc;
-    TFunc m_zfwFunc;
-    TFuncVal m_valFunc;
-    TFuncCustom m_customFunc;
-    TFuncAsp m_aspFunc;
+    form::RowRule m_rule;
     platform::TNotifyEvent m_onChange;
     platform::TMouseWheelEvent m_onMouseWheel;
     platform::TKeyEvent m_onKeyDown;
@@ -232,7 +219,7 @@ public:
     // The last row made (nullptr before the first).
     TSectionObj *getObj() const;
     // A row made from the table.
-    TSectionObj *makeRow(const form::RowSpec &spec);
+    TSectionObj *makeRow(const form::RowDef &def);
     void reset();
     void resetQuietly();
     // Lays the visible rows out and sets the group box's height.
@@ -297,7 +284,7 @@ public:
     TSectionObj *getObj() const;
     TSection *getSec() const;
     // A row made from the table in the last section.
-    TSectionObj *makeRow(const form::RowSpec &spec);
+    TSectionObj *makeRow(const form::RowDef &def);
 
     // The sum over every row of every section, in the order they were made.
     TValues getValues() const;

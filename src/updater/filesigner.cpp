@@ -471,7 +471,7 @@ bool TFileSigner::verify(QIODevice &fs, const TVersion &v, QIODevice &sig) const
     const KeyPair &key = *fSigning;
     const Encoding enc(BN_num_bits(key.n.get()));
 
-    // 1. exactly k bytes, below the modulus
+    // The signature: exactly k bytes, below the modulus.
     const QByteArray s = sig.readAll();
     if (s.size() != enc.k)
         return false;
@@ -480,14 +480,14 @@ bool TFileSigner::verify(QIODevice &fs, const TVersion &v, QIODevice &sig) const
     Bn m(BN_new());
     if (!ctx || !sn || !m || BN_cmp(sn.get(), key.n.get()) >= 0)
         return false;
-    // 2. m = s^e mod n, which must fit into emLen bytes
+    // The encoded message m = s^e mod n, which must fit into emLen bytes.
     if (BN_mod_exp(m.get(), sn.get(), key.e.get(), key.n.get(), ctx.get()) != 1)
         return false;
     if (BN_num_bytes(m.get()) > enc.emLen)
         return false;
     QByteArray em(enc.emLen, '\0');
     BN_bn2binpad(m.get(), reinterpret_cast<unsigned char *>(em.data()), enc.emLen);
-    // 3. room for hash and salt; maskedDB, H and the trailer 0xBC
+    // Room for hash and salt; then maskedDB, H and the trailer byte 0xBC.
     if (enc.emLen < kHashLen + enc.sLen + 2)
         return false;
     const int dbLen = enc.emLen - kHashLen - 1;
@@ -495,10 +495,10 @@ bool TFileSigner::verify(QIODevice &fs, const TVersion &v, QIODevice &sig) const
         return false;
     QByteArray db = em.left(dbLen);
     const QByteArray h = em.mid(dbLen, kHashLen);
-    // 4. the bits above emBits are clear
+    // The bits above emBits are clear.
     if (static_cast<quint8>(db[0]) & ~enc.topMask())
         return false;
-    // 5. unmask: zeros, a one, the salt
+    // Unmasked, the data block is zeros, a one, then the salt.
     const QByteArray mask = maskOf(h, dbLen);
     for (int i = 0; i < dbLen; ++i)
         db[i] = static_cast<char>(db[i] ^ mask[i]);
@@ -511,7 +511,7 @@ bool TFileSigner::verify(QIODevice &fs, const TVersion &v, QIODevice &sig) const
     if (db[psLen] != '\x01')
         return false;
     const QByteArray salt = db.right(enc.sLen);
-    // 6. the hash over the message and the salt
+    // H must be the hash over the message's hash and the salt.
     const QByteArray h2 = sha1(QByteArray(8, '\0') + sha1(message) + salt);
     return CRYPTO_memcmp(h2.constData(), h.constData(), kHashLen) == 0;
 }

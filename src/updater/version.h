@@ -14,8 +14,7 @@ enum TVersionSource { vsNone = 0, vsApplication = 1, vsInifile = 2 };
 
 // "1.0.3.15": the four numbers in decimal, joined by points.
 QString VersionToString(const TVersion &v);
-// Parses the text form. Every part goes through the platform's integer
-// conversion and keeps its low 16 bits; a text that is not four numbers
+// Parses the text form. Every part goes through platform::strToInt and keeps its low 16 bits; a text that is not four numbers
 // joined by points raises platform::EConvertError.
 TVersion StringToVersion(const QString &s);
 // True iff a is greater than b, comparing major first, then minor, release

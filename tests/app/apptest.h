@@ -56,9 +56,8 @@ protected:
         platform::paths::setProgramDir(m_prog.path());
         for (const char *name : {"database.xml", "default.xml"})
             QFile::copy(QStringLiteral(TAVIRON_DATA_DIR "/") + QLatin1String(name), m_prog.file(QLatin1String(name)));
-        delete options;
-        options = new TOptions;
-        connectStyleManager(*options);
+        core::Globals::current().reset();
+        connectStyleManager(core::Globals::current().newOptions());
         options->stylename = QStringLiteral("Windows");
         options->updateMode = 2;
         modules = 0;
@@ -68,9 +67,7 @@ protected:
     void TearDown() override
     {
         platform::paths::setProgramDir(m_savedDir);
-        delete options;
-        options = nullptr;
-        modules = 0;
+        core::Globals::current().reset();
         platform::resetTerminateRequest();
         platform::TStyleManager::setStyle(QStringLiteral("Windows"));
     }

@@ -188,8 +188,7 @@ TEST_F(MainWindowTest, ChannelWithoutWriteAccessRestartsElevatedAndLoadsNothing)
             writeLockedCfg("[CONFIG]\nmodules=24\n");
         }
         m_shell.calls.clear();
-        delete datafile;
-        datafile = nullptr;
+        core::Globals::current().setDatafile(nullptr);
         modules = 0;
         resetTerminateRequest();
 

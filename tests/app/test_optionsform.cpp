@@ -209,9 +209,7 @@ TEST_F(OptionsFormTest, FailedSaveIsReportedAndTheDialogStaysOpen)
     blocked.write(QStringLiteral("file"), "x");
     paths::setUserDataDir(blocked.file(QStringLiteral("file/Taviron")));
     const std::uint8_t mode = options->updateMode;
-    delete options;
-    options = new TOptions;
-    connectStyleManager(*options);
+    connectStyleManager(core::Globals::current().newOptions());
     options->stylename = QStringLiteral("Iceberg Classico");
     options->updateMode = mode;
     paths::setUserDataDir(saved);

@@ -38,9 +38,7 @@ protected:
     {
         paths::setUserDataDir(dir);
         const QString style = options->stylename;
-        delete options;
-        options = new TOptions;
-        connectStyleManager(*options);
+        connectStyleManager(core::Globals::current().newOptions());
         options->stylename = style;
         options->updateMode = 2;
     }

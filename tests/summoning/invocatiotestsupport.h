@@ -31,19 +31,18 @@
 
 namespace invocatiotest {
 
-// A database loaded from a fixture, set as the global one while it lives.
+// A database loaded from a fixture, the program's database while it lives.
 class FixtureDb {
 public:
     explicit FixtureDb(const QString &fixture = QStringLiteral("invocatio_database.xml"))
-        : db(&doc, &userdoc)
+        : db(*core::Globals::current().setDatafile(std::make_unique<TDatafile>(&doc, &userdoc)))
     {
         db.setXmlFile(testsupport::fixture(fixture));
         db.setXmlUserFile(dir.write(QStringLiteral("data.xml"), "<?xml version=\"1.0\"?><root/>"));
         db.Load();
-        m_previous = datafile;
-        datafile = &db;
     }
-    ~FixtureDb() { datafile = m_previous; }
+    // The database goes before the documents it reads.
+    ~FixtureDb() { core::Globals::current().setDatafile(nullptr); }
     FixtureDb(const FixtureDb &) = delete;
     FixtureDb &operator=(const FixtureDb &) = delete;
 
@@ -57,10 +56,7 @@ public:
 
     testsupport::TempDir dir;
     platform::XmlDocument doc, userdoc;
-    TDatafile db;
-
-private:
-    TDatafile *m_previous = nullptr;
+    TDatafile &db;
 };
 
 // The tab, shown, on the fixture database. The fixture's unknown services

@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0, 0, 1 + 7 + 100000 * 5, 1, 100000, 1100000, std::numeric_limits<int>::max(), 1300000}),
     [](const ::testing::TestParamInfo<PanelCase> &info) { return std::string(info.param.name); });
 
-TEST_F(Invocatio, TheRowFunctionsGiveTheBuilderTheSameSum)
+TEST_F(Invocatio, ShowsWhatTheRulesComputeFromTheRowsItReports)
 {
     tab.spell(2);
     tab.demon(QStringLiteral("Zant"));
@@ -223,15 +223,35 @@ TEST_F(Invocatio, TheRowFunctionsGiveTheBuilderTheSameSum)
     const QString panel = tab.html("HTMLabel2") + tab.html("HTMLabel9") + tab.html("HTMLabel3") +
                           tab.html("HTMLabel4") + tab.html("HTMLabel6") + tab.html("HTMLabel7") + cost();
 
-    // The container sums the rows through the tab's row functions.
-    const TValues v = tab.frame->Container()->getValues();
+    // The rules alone, on the states the form builder reports.
+    invocation::Input in;
+    in.zauber = tab.frame->zauberChosen();
+    in.demon = invocation::statsOf(*tab.frame->demonChosen());
+    in.dienst = tab.frame->dienstChosen();
+    in.states = tab.frame->Container()->states();
+    const invocation::Result r = invocation::compute(in);
+    const TValues &v = r.values;
     EXPECT_EQ(panel, line("ZfW", numbers::signedText(v.ZfWmod)) +
                          line("Benötigt", QString::number(v.zfp) + QStringLiteral(" ZfP*")) +
                          line("Beschwörung", numbers::signedText(v.bProbe)) +
                          line("Kontrolle", numbers::signedText(v.kProbe)) + QStringLiteral("   <I>(2x)</I>") +
                          line("Zauberkosten", QString::number(v.zauberAsp) + QStringLiteral(" Asp")) +
                          line("Basiskosten", QString::number(v.AsPDBasis) + QStringLiteral(" Asp")) +
-                         costLine(serviceCost(v)));
+                         costLine(r.cost));
+    // Every row's labels show that row's result.
+    QStringList shown, computed;
+    qsizetype i = 0;
+    for (TSection *s : tab.frame->Container()->SectionArray())
+        for (TSectionObj *o : s->Objects()) {
+            const form::RowView &view = r.rows[i++];
+            if (!view.computed)
+                continue;
+            shown << (o->chLabel() ? o->chLabel()->text() : QString()) + u'|' +
+                         (o->kLabel() ? o->kLabel()->text() : QString());
+            computed << (o->chLabel() ? view.result.first : QString()) + u'|' +
+                            (o->kLabel() ? view.result.second : QString());
+        }
+    EXPECT_EQ(shown, computed);
 }
 
 // ---------------------------------------------------------------------------

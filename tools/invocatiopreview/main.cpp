@@ -18,6 +18,8 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <memory>
+
 namespace {
 
 // Chooses an item as the user would.
@@ -45,12 +47,12 @@ int main(int argc, char **argv)
     // The shipped database beside the program; the user's file in a temporary folder.
     QTemporaryDir user;
     platform::XmlDocument doc, userdoc;
-    TDatafile db(&doc, &userdoc);
+    core::Globals globals;
+    TDatafile &db = *globals.setDatafile(std::make_unique<TDatafile>(&doc, &userdoc));
     db.setXmlFile(QCoreApplication::applicationDirPath() + QStringLiteral("/database.xml"));
     db.setDefaultUserfile(QCoreApplication::applicationDirPath() + QStringLiteral("/default.xml"));
     db.setXmlUserFile(user.filePath(QStringLiteral("data.xml")));
     db.Load();
-    datafile = &db;
 
     for (const QString &name : platform::TStyleManager::styleNames()) {
         platform::TStyleManager::setStyle(name);
@@ -73,6 +75,5 @@ int main(int argc, char **argv)
         frame->grab().save(out + u'/' + file + QStringLiteral(".png"));
         delete frame;
     }
-    datafile = nullptr;
     return 0;
 }
