@@ -22,6 +22,7 @@
 #include "platform/winefixes.h"
 #include "summoning/framegeister.h"
 #include "summoning/frameherbeirufung.h"
+#include "summoning/editdemons.h"
 #include "summoning/frameinvocatio.h"
 #include "ui_mainwindow.h"
 #include "updater/updatequestion.h"
@@ -229,7 +230,11 @@ void TForm1::FormCreate(const QStringList &params)
 
     if (hasModule(24))
         addTab(QStringLiteral("Kampf"), new TframeKampf(this));
-    addTab(QStringLiteral("Invokation"), new TframeInvocatio(this));
+    auto *invocatio = new TframeInvocatio(this);
+    invocatio->OnEditDemons = [](QWidget *parent, const QStringList &serviceNames) {
+        editDemons(parent, serviceNames);
+    };
+    addTab(QStringLiteral("Invokation"), invocatio);
     addTab(QStringLiteral("Herbeirufung"), new TframeHerbeirufung(this));
     addTab(QStringLiteral("Geisterruf"), new TframeGeister(this));
     if (hasModule(16) && QFile::exists(TframeInfos::getJarFile()))

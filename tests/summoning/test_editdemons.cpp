@@ -1,0 +1,480 @@
+#include "demoneditortestsupport.h"
+
+#include "components/combobox.h"
+#include "components/keycodes.h"
+#include "components/pngspeedbutton.h"
+#include "components/spinedit.h"
+#include "platform/dialogs.h"
+#include "platform/fileio.h"
+#include "summoning/editdemons.h"
+#include "summoning/frameinvocatio.h"
+#include "widgettestsupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using demoneditortest::Db;
+using platform::dialogs::ScopedDialogRecorder;
+
+namespace {
+
+const QStringList kServices = {QStringLiteral("Diebstahl"), QStringLiteral("Kampf"), QStringLiteral("Spionage"),
+                               QStringLiteral("Wache"), QStringLiteral("Fliegen")};
+
+// The editor on the test database, shown as the tab shows it.
+class DemonEditor : public ::testing::Test {
+protected:
+    void SetUp() override { open(); }
+
+    void open()
+    {
+        dlg = std::make_unique<TfrmEditDemons>();
+        services()->addItems(kServices);
+        dlg->show();
+        QApplication::setActiveWindow(dlg.get());
+    }
+
+    template <class T = QWidget> T *get(const char *name) const
+    {
+        T *w = dlg->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+    QListWidget *demons() const { return get<QListWidget>("ListBox1"); }
+    QListWidget *services() const { return dlg->findChild<QListWidget *>(QStringLiteral("ListBox2")); }
+    QLineEdit *edit(const char *name) const { return get<QLineEdit>(name); }
+    TSpinEdit *spin(const char *name) const { return get<TSpinEdit>(name); }
+    QCheckBox *check(const char *name) const { return get<QCheckBox>(name); }
+    TComboBox *domain() const { return get<TComboBox>("ComboBox1"); }
+    TPngSpeedButton *tool(int n) const
+    {
+        return get<TPngSpeedButton>(QStringLiteral("PngSpeedButton%1").arg(n).toLatin1().constData());
+    }
+
+    QStringList shown() const
+    {
+        QStringList r;
+        for (int i = 0; i < demons()->count(); ++i)
+            r << demons()->item(i)->text();
+        return r;
+    }
+    QString selected() const { return demons()->currentItem() ? demons()->currentItem()->text() : QString(); }
+    QStringList ticked() const
+    {
+        QStringList r;
+        for (int i = 0; i < services()->count(); ++i)
+            if (dlg->serviceTicked(i))
+                r << services()->item(i)->text();
+        return r;
+    }
+
+    // A click on the demon's entry where the user sees it.
+    void pick(const QString &name) const
+    {
+        const QList<QListWidgetItem *> items = demons()->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name.toStdString();
+        testsupport::clickThroughWindow(demons()->viewport(), demons()->visualItemRect(items[0]).center());
+        ASSERT_EQ(selected(), name);
+    }
+    void pressService(int row) const
+    {
+        QListWidget *lb = services();
+        testsupport::clickThroughWindow(lb->viewport(), lb->visualItemRect(lb->item(row)).center());
+    }
+    // Types into a field and leaves it for the next one, as Tab does.
+    void typeAndLeave(QWidget *field, const QString &text) const
+    {
+        field->setFocus(Qt::OtherFocusReason);
+        QWidget *target = dlg->focusWidget();
+        QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty())
+            QTest::keyClick(target, Qt::Key_Delete);
+        else
+            typeText(target, text);
+        QTest::keyClick(target, Qt::Key_Tab);
+    }
+    // Typed characters, umlauts included.
+    static void typeText(QWidget *target, const QString &text)
+    {
+        for (QChar c : text) {
+            if (c.unicode() < 128)
+                QTest::keyClick(target, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+    void key(QWidget *w, int code) const
+    {
+        QKeyEvent e(QEvent::KeyPress, code, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+
+    Db db;
+    std::unique_ptr<TfrmEditDemons> dlg;
+};
+
+TEST_F(DemonEditor, OpensOnTheDatabaseDemonsAndShowsTheFirst)
+{
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Dämonen bearbeiten"));
+    EXPECT_EQ(dlg->size(), QSize(620, 717));
+    EXPECT_EQ(shown(), QStringList({"Braggu", "Eigenbau", "Rudelbiest", "zant"}));
+    EXPECT_EQ(selected(), QStringLiteral("Braggu"));
+    EXPECT_EQ(edit("Edit1")->text(), QStringLiteral("Braggu"));
+    EXPECT_EQ(edit("Edit2")->text(), QStringLiteral("Der Dieb"));
+    EXPECT_EQ(domain()->currentText(), QStringLiteral("Blakharaz"));
+    EXPECT_EQ(domain()->count(), 15);
+    EXPECT_EQ(domain()->itemText(14), QStringLiteral("Unabhängig"));
+    EXPECT_FALSE(check("CheckBox1")->isChecked());
+    EXPECT_FALSE(spin("SpinEdit1")->isEnabled());
+    EXPECT_EQ(spin("SpinEdit2")->value(), 2);
+    EXPECT_EQ(spin("SpinEdit3")->value(), 4);
+    EXPECT_EQ(spin("SpinEdit4")->value(), 10);
+    EXPECT_FALSE(check("CheckBox2")->isChecked());
+    EXPECT_EQ(ticked(), QStringList({"Diebstahl", "Kampf"}));
+
+    // The tool buttons follow what the selected demon allows, with their hints.
+    struct Row {
+        const char *name;
+        bool canDelete, canRestore;
+    };
+    for (const Row &r : {Row{"Braggu", false, false}, Row{"Eigenbau", true, false}, Row{"zant", false, true}}) {
+        pick(QString::fromUtf8(r.name));
+        EXPECT_EQ(tool(2)->isEnabled(), r.canDelete) << r.name;
+        EXPECT_EQ(tool(3)->isEnabled(), r.canRestore) << r.name;
+    }
+    EXPECT_EQ(edit("Edit2")->text(), QStringLiteral("Der Zornige"));
+    EXPECT_TRUE(check("CheckBox1")->isChecked());
+    EXPECT_EQ(spin("SpinEdit1")->value(), 1);
+    EXPECT_EQ(testsupport::hintThroughWindow(tool(1)), QStringLiteral("Neuer Dämon"));
+    EXPECT_EQ(testsupport::hintThroughWindow(tool(2)), QStringLiteral("Dämon entfernen"));
+    EXPECT_EQ(testsupport::hintThroughWindow(tool(3)), QStringLiteral("Originaleintrag wiederherstellen"));
+}
+
+TEST_F(DemonEditor, NewDemonsTakeTheFirstFreeName)
+{
+    for (int i = 0; i < 3; ++i)
+        testsupport::clickThroughWindow(tool(1));
+    EXPECT_EQ(shown().mid(4), QStringList({"Neuer Dämon", "Neuer Dämon (1)", "Neuer Dämon (2)"}));
+    EXPECT_EQ(selected(), QStringLiteral("Neuer Dämon (2)"));
+    EXPECT_EQ(edit("Edit1")->text(), QStringLiteral("Neuer Dämon (2)"));
+    EXPECT_TRUE(tool(2)->isEnabled());
+    EXPECT_FALSE(tool(3)->isEnabled());
+
+    // Delete in the list deletes; the next new demon takes the free name.
+    pick(QStringLiteral("Neuer Dämon (1)"));
+    QTest::keyClick(demons(), Qt::Key_Delete);
+    EXPECT_EQ(shown().mid(4), QStringList({"Neuer Dämon", "Neuer Dämon (2)"}));
+    EXPECT_EQ(selected(), QStringLiteral("Neuer Dämon (2)")) << "the same place in the list";
+    testsupport::clickThroughWindow(tool(1));
+    EXPECT_EQ(shown().mid(4), QStringList({"Neuer Dämon", "Neuer Dämon (2)", "Neuer Dämon (1)"}));
+
+    // Two deleted one after the other: exactly those two go.
+    pick(QStringLiteral("Neuer Dämon"));
+    testsupport::clickThroughWindow(tool(2));
+    EXPECT_EQ(selected(), QStringLiteral("Neuer Dämon (2)"));
+    testsupport::clickThroughWindow(tool(2));
+    EXPECT_EQ(shown(), QStringList({"Braggu", "Eigenbau", "Rudelbiest", "zant", "Neuer Dämon (1)"}));
+}
+
+TEST_F(DemonEditor, OnlyTheUsersOwnDemonsCanBeDeleted)
+{
+    ScopedDialogRecorder dialogs;
+    pick(QStringLiteral("zant"));
+    QTest::keyClick(demons(), Qt::Key_Delete); // the disabled button aside, the key still asks
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests[0].title, QStringLiteral("Fehler"));
+    EXPECT_EQ(dialogs.requests[0].text,
+              QStringLiteral("Der Dämon kann nicht gelöscht werden. Nur selbst erstellte Dämonen können gelöscht werden"));
+    EXPECT_EQ(dialogs.requests[0].type, platform::dialogs::MsgType::Information);
+    EXPECT_EQ(dialogs.requests[0].buttons, platform::dialogs::mbOK);
+    EXPECT_EQ(shown().size(), 4);
+
+    pick(QStringLiteral("Eigenbau"));
+    testsupport::clickThroughWindow(tool(2));
+    EXPECT_EQ(shown(), QStringList({"Braggu", "Rudelbiest", "zant"}));
+    EXPECT_EQ(dialogs.requests.size(), 1);
+}
+
+struct RenameCase {
+    const char *demon;
+    const char *typed;
+    const char *name; // the demon's name afterwards
+    bool refused;
+};
+
+TEST_F(DemonEditor, ANameIsCheckedAgainstTheList)
+{
+    const RenameCase cases[] = {
+        {"Braggu", "eigenbau", "Braggu", true},       // another demon in other case
+        {"Braggu", "BRAGGU", "BRAGGU", false},        // its own name, letters A to Z
+        {"Eigenbau", "Übel", "Übel", false},
+        {"Übel", "übel", "Übel", true},               // an umlaut's case: the list finds itself
+        {"Rudelbiest", "", "Rudelbiest", false},      // empty: ignored
+        {"Rudelbiest", "Meute", "Meute", false},
+    };
+    for (const RenameCase &c : cases) {
+        ScopedDialogRecorder dialogs;
+        pick(QString::fromUtf8(c.demon));
+        TDemon *d = dlg->currentDemon();
+        typeAndLeave(edit("Edit1"), QString::fromUtf8(c.typed));
+        EXPECT_EQ(d->Name(), QString::fromUtf8(c.name)) << c.typed;
+        EXPECT_TRUE(shown().contains(QString::fromUtf8(c.name))) << c.typed;
+        EXPECT_EQ(selected(), QString::fromUtf8(c.name)) << "the selection stays on the demon";
+        ASSERT_EQ(dialogs.requests.size(), c.refused ? 1 : 0) << c.typed;
+        if (c.refused) {
+            EXPECT_EQ(dialogs.requests[0].title, QStringLiteral("Fehler"));
+            EXPECT_EQ(dialogs.requests[0].text, QStringLiteral("Es existiert bereits ein Dämon mit diesem Namen."));
+            EXPECT_EQ(edit("Edit1")->text(), QString::fromUtf8(c.typed)) << "the field keeps the typed text";
+        }
+    }
+}
+
+TEST_F(DemonEditor, FieldsWriteIntoTheShownDemon)
+{
+    pick(QStringLiteral("Rudelbiest"));
+    TDemon *d = dlg->currentDemon();
+    typeAndLeave(edit("Edit2"), QString());
+    typeAndLeave(domain(), QString());
+    EXPECT_EQ(d->Title(), QStringLiteral("Die Meute")) << "an empty title is ignored";
+    EXPECT_EQ(d->Domain(), QStringLiteral("Belkelel")) << "an empty domain is ignored";
+    typeAndLeave(edit("Edit2"), QStringLiteral("Das Rudel"));
+    typeAndLeave(domain(), QStringLiteral("Eigene"));
+    EXPECT_EQ(d->Title(), QStringLiteral("Das Rudel"));
+    EXPECT_EQ(d->Domain(), QStringLiteral("Eigene")) << "free text, not completed to an entry";
+
+    // Horns follow the check box; a 0 typed into the enabled field becomes 1.
+    testsupport::clickThroughWindow(check("CheckBox1"));
+    EXPECT_TRUE(spin("SpinEdit1")->isEnabled());
+    EXPECT_EQ(d->Horns(), 1);
+    typeAndLeave(spin("SpinEdit1"), QStringLiteral("3"));
+    EXPECT_EQ(d->Horns(), 3);
+    typeAndLeave(spin("SpinEdit1"), QStringLiteral("0"));
+    EXPECT_EQ(spin("SpinEdit1")->value(), 1);
+    EXPECT_EQ(d->Horns(), 1);
+    testsupport::clickThroughWindow(check("CheckBox1"));
+    EXPECT_FALSE(spin("SpinEdit1")->isEnabled());
+    EXPECT_EQ(spin("SpinEdit1")->value(), 0);
+    EXPECT_EQ(d->Horns(), 0);
+
+    // A negative base cost is 0 at once; BS and HS take any value.
+    spin("SpinEdit4")->setFocus();
+    QTest::keyClick(spin("SpinEdit4"), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(spin("SpinEdit4"), QStringLiteral("-5"));
+    EXPECT_EQ(spin("SpinEdit4")->value(), 0);
+    EXPECT_EQ(d->BasisKosten(), 0);
+    QTest::keyClicks(spin("SpinEdit4"), QStringLiteral("7"));
+    EXPECT_EQ(d->BasisKosten(), 7);
+    typeAndLeave(spin("SpinEdit2"), QStringLiteral("-3"));
+    typeAndLeave(spin("SpinEdit3"), QStringLiteral("99"));
+    EXPECT_EQ(d->BS(), -3);
+    EXPECT_EQ(d->HS(), 99);
+    testsupport::clickThroughWindow(check("CheckBox2"));
+    EXPECT_FALSE(d->Rudel());
+
+    // The next demon shown is not touched by filling the fields.
+    pick(QStringLiteral("Braggu"));
+    EXPECT_EQ(d->Title(), QStringLiteral("Das Rudel"));
+    EXPECT_EQ(dlg->currentDemon()->BS(), 2);
+    EXPECT_EQ(dlg->currentDemon()->Horns(), 0);
+}
+
+TEST_F(DemonEditor, ServicesToggleByPressOrSpace)
+{
+    pick(QStringLiteral("zant")); // knows "Kampf" and "Traumdeutung", which the list does not offer
+    TDemon *d = dlg->currentDemon();
+    EXPECT_EQ(ticked(), QStringList({"Kampf"}));
+    EXPECT_EQ(d->Dienste(), QStringList({"Kampf", "Traumdeutung"}));
+
+    pressService(3);
+    EXPECT_EQ(ticked(), QStringList({"Kampf", "Wache"}));
+    EXPECT_EQ(d->Dienste(), QStringList({"Kampf", "Wache"})) << "the first toggle drops the unknown service";
+    pressService(1);
+    EXPECT_EQ(d->Dienste(), QStringList({"Wache"}));
+    // A press beside the entries does nothing.
+    QListWidget *lb = services();
+    testsupport::clickThroughWindow(lb->viewport(), QPoint(lb->viewport()->width() - 3, lb->viewport()->height() - 3));
+    EXPECT_EQ(d->Dienste(), QStringList({"Wache"}));
+
+    // The tab's focus codes walk the list; Space ticks.
+    lb->setFocus();
+    lb->setCurrentRow(0);
+    key(lb, kKeyFocusNext);
+    key(lb, kKeyFocusNext);
+    EXPECT_EQ(lb->currentRow(), 2);
+    key(lb, kKeyFocusPrev);
+    EXPECT_EQ(lb->currentRow(), 1);
+    QTest::keyClick(lb, Qt::Key_Space);
+    EXPECT_EQ(d->Dienste(), QStringList({"Kampf", "Wache"}));
+    lb->setCurrentRow(4);
+    key(lb, kKeyFocusNext);
+    EXPECT_EQ(lb->currentRow(), 4) << "no entry after the last";
+
+    // And walk the demon list, showing each demon.
+    demons()->setFocus();
+    key(demons(), kKeyFocusPrev);
+    EXPECT_EQ(selected(), QStringLiteral("Rudelbiest"));
+    EXPECT_EQ(edit("Edit1")->text(), QStringLiteral("Rudelbiest"));
+    key(demons(), kKeyFocusNext);
+    key(demons(), kKeyFocusNext);
+    EXPECT_EQ(selected(), QStringLiteral("zant"));
+}
+
+// Cancel in every way leaves the database and the per-user file as they were.
+TEST_F(DemonEditor, CancelLeavesTheDatabaseAndTheFile)
+{
+    const std::pair<const char *, std::function<void(TfrmEditDemons *)>> ways[] = {
+        {"button", [](TfrmEditDemons *d) {
+             testsupport::clickThroughWindow(d->findChild<QPushButton *>(QStringLiteral("BitBtn2")));
+         }},
+        {"escape", [](TfrmEditDemons *d) { QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Escape); }},
+        {"close box", [](TfrmEditDemons *d) { d->close(); }},
+    };
+    const QByteArray file = db.fileBytes();
+    std::vector<TDemon *> before;
+    for (const auto &d : db.db.DemonList())
+        before.push_back(d.get());
+    for (const auto &[name, cancel] : ways) {
+        if (!dlg)
+            open();
+        pick(QStringLiteral("Braggu"));
+        typeAndLeave(edit("Edit2"), QStringLiteral("Geändert"));
+        pressService(4);
+        pick(QStringLiteral("Eigenbau"));
+        testsupport::clickThroughWindow(tool(2));
+        pick(QStringLiteral("zant"));
+        testsupport::clickThroughWindow(tool(3));
+        testsupport::clickThroughWindow(tool(1));
+        cancel(dlg.get());
+        EXPECT_FALSE(dlg->isVisible()) << name;
+        EXPECT_EQ(dlg->result(), platform::dialogs::mrCancel) << name;
+        dlg.reset();
+        ASSERT_EQ(db.db.DemonList().size(), before.size()) << name;
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(db.db.DemonList()[i].get(), before[i]) << name;
+        EXPECT_EQ(db.demon(QStringLiteral("Braggu"))->Title(), QStringLiteral("Der Dieb")) << name;
+        EXPECT_EQ(db.demon(QStringLiteral("zant"))->Title(), QStringLiteral("Der Zornige")) << name;
+        EXPECT_EQ(db.fileBytes(), file) << name;
+    }
+}
+
+TEST_F(DemonEditor, OkAppliesTheChangesAndSaves)
+{
+    pick(QStringLiteral("Braggu"));
+    typeAndLeave(edit("Edit2"), QStringLiteral("Der Meisterdieb"));
+    pick(QStringLiteral("zant"));
+    testsupport::clickThroughWindow(tool(3));
+    EXPECT_EQ(selected(), QStringLiteral("Zant"));
+    EXPECT_EQ(edit("Edit2")->text(), QStringLiteral("Der Krieger"));
+    pick(QStringLiteral("Eigenbau"));
+    testsupport::clickThroughWindow(tool(2));
+    testsupport::clickThroughWindow(tool(1));
+    // A name typed just before OK is kept, though the field was never left.
+    edit("Edit1")->setFocus();
+    QTest::keyClick(edit("Edit1"), Qt::Key_A, Qt::ControlModifier);
+    typeText(edit("Edit1"), QStringLiteral("Xamor"));
+    QTest::keyClick(edit("Edit1"), Qt::Key_Return);
+
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(dlg->result(), platform::dialogs::mrOk);
+    EXPECT_EQ(db.names(), QStringList({"Braggu", "Rudelbiest", "Zant", "Xamor"}));
+    EXPECT_EQ(db.fileDemons(), QStringList({"Braggu", "Xamor"}));
+    EXPECT_TRUE(db.fileBytes().contains("<demon name=\"Braggu\" title=\"Der Meisterdieb\" horns=\"0\" bs=\"2\" hs=\"4\" "
+                                        "basiskosten=\"10\" domain=\"Blakharaz\">"));
+}
+
+TEST_F(DemonEditor, AFailedSaveIsReportedAndTheOldFileStaysWhole)
+{
+    const QByteArray file = db.fileBytes();
+    pick(QStringLiteral("Braggu"));
+    typeAndLeave(edit("Edit2"), QStringLiteral("Der Meisterdieb"));
+    ScopedDialogRecorder dialogs;
+    {
+        platform::fileio::ScopedWriteFault fault(platform::fileio::ScopedWriteFault::Flush);
+        testsupport::clickThroughWindow(get<QPushButton>("BitBtn1"));
+    }
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests[0].type, platform::dialogs::MsgType::Error);
+    EXPECT_EQ(db.fileBytes(), file);
+    EXPECT_EQ(db.demon(QStringLiteral("Braggu"))->Title(), QStringLiteral("Der Meisterdieb")) << "kept in memory";
+    EXPECT_EQ(dlg->result(), platform::dialogs::mrOk);
+    db.db.Save(); // the next save writes it
+    EXPECT_TRUE(db.fileBytes().contains("Der Meisterdieb"));
+}
+
+TEST_F(DemonEditor, AnEmptyListLeavesNoDemonToWriteInto)
+{
+    dlg.reset();
+    Db empty(Db::Program, false, QStringLiteral("demoneditor_empty.xml"));
+    open();
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(dlg->currentDemon(), nullptr);
+    testsupport::clickThroughWindow(tool(1));
+    EXPECT_EQ(shown(), QStringList({"Neuer Dämon"}));
+    ASSERT_TRUE(dlg->currentDemon());
+    testsupport::clickThroughWindow(tool(2));
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(dlg->currentDemon(), nullptr);
+    EXPECT_FALSE(tool(2)->isEnabled());
+    // Editing now changes nothing (and writes into no freed demon).
+    typeAndLeave(edit("Edit2"), QStringLiteral("Verwaist"));
+    pressService(0);
+    testsupport::clickThroughWindow(tool(1));
+    EXPECT_EQ(dlg->currentDemon()->Title(), QString());
+    testsupport::clickThroughWindow(get<QPushButton>("BitBtn1"));
+    EXPECT_EQ(empty.names(), QStringList({"Neuer Dämon"}));
+    EXPECT_EQ(empty.fileDemons(), QStringList({"Neuer Dämon"}));
+}
+
+// The invocation tab's button opens the editor; afterwards the tab offers
+// the changed demons and never uses one the editor removed.
+TEST(DemonEditorFromTheTab, TheTabOffersTheEditedDemons)
+{
+    Db db;
+    std::unique_ptr<TframeInvocatio> tab;
+    {
+        ScopedDialogRecorder startup; // the unknown service "Traumdeutung" is reported
+        tab = std::make_unique<TframeInvocatio>();
+    }
+    tab->OnEditDemons = [](QWidget *parent, const QStringList &names) { editDemons(parent, names); };
+    tab->resize(900, 600);
+    tab->show();
+    auto *combo = tab->findChild<TComboBox *>(QStringLiteral("DemonsCombo"));
+    combo->setCurrentIndex(combo->findText(QStringLiteral("Eigenbau")));
+    emit combo->activated(combo->currentIndex());
+    ASSERT_EQ(tab->demonChosen()->Name(), QStringLiteral("Eigenbau"));
+
+    bool edited = false;
+    QTimer::singleShot(0, [&] {
+        auto *ed = qobject_cast<TfrmEditDemons *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(ed);
+        auto *lb = ed->findChild<QListWidget *>(QStringLiteral("ListBox1"));
+        auto *services = ed->findChild<QListWidget *>(QStringLiteral("ListBox2"));
+        EXPECT_GT(services->count(), 30) << "the tab's services";
+        lb->setCurrentRow(1); // Eigenbau
+        ed->findChild<TPngSpeedButton *>(QStringLiteral("PngSpeedButton2"))->click();
+        lb->setCurrentRow(0); // Braggu
+        auto *name = ed->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+        name->setFocus();
+        name->setText(QStringLiteral("Braggu der Große"));
+        ed->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+        edited = true;
+    });
+    testsupport::clickThroughWindow(tab->findChild<QPushButton *>(QStringLiteral("Button2")));
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(combo->findText(QStringLiteral("Eigenbau")), -1);
+    EXPECT_GE(combo->findText(QStringLiteral("Braggu der Große")), 0);
+    ASSERT_TRUE(tab->demonChosen());
+    EXPECT_NE(tab->demonChosen()->Name(), QStringLiteral("Eigenbau"));
+    EXPECT_EQ(db.fileDemons(), QStringList({"zant", "Braggu der Große"}));
+}
+
+} // namespace
