@@ -26,6 +26,9 @@ TFlowScrollBox::TFlowScrollBox(QWidget *owner)
     // The box takes the focus only by its own press handling: a press on a
     // child must not hand it the focus on the way up.
     setFocusPolicy(Qt::NoFocus);
+    // A child that hands the focus to its parent (a combatant panel after a
+    // click) hands it to the box, whose key events the caller handles.
+    m_content->setFocusProxy(this);
     viewport()->installEventFilter(this);
     m_content->installEventFilter(this);
 }

@@ -1,15 +1,802 @@
-#include "framekampf.h"
+#include "fight/framekampf.h"
+
+#include "components/flowscrollbox.h"
+#include "components/pngspeedbutton.h"
+#include "fight/fighter.h"
+#include "fight/fightercolors.h"
+#include "fight/fightglyphs.h"
+#include "fight/initiative.h"
+#include "fight/inilistbox.h"
+#include "platform/application.h"
+#include "platform/errors.h"
+#include "platform/styles.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <QShortcut>
+#include <algorithm>
+
+namespace {
+
+// The gaps between the tab's parts.
+constexpr int kGap = 8;
+// The left strip, the management column and the initiative panel.
+constexpr int kStripWidth = 27;
+constexpr int kColumnWidth = 221;
+constexpr int kIniPanelWidth = 230;
+// How long a typed digit waits for the next one of the same number.
+constexpr quint32 kDigitPause = 800;
+// A typed number stops growing here: no fight has this many panels.
+constexpr int kTypedNumberCap = 100000;
+
+quint32 systemTickCount()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return quint32(clock.elapsed());
+}
+
+int digitOf(int key)
+{
+    return key >= Qt::Key_0 && key <= Qt::Key_9 ? key - Qt::Key_0 : -1;
+}
+
+} // namespace
+
+// While the tab is visible: Ctrl with N, O, S, Z, W or M (without Shift and
+// Alt) reaches the tab before any control, unless a modal dialog is open.
+class TframeKampf::ShortcutHook : public QObject {
+public:
+    explicit ShortcutHook(TframeKampf *tab) : m_tab(tab) {}
+    ~ShortcutHook() override { setActive(false); }
+
+    void setActive(bool on)
+    {
+        if (on == m_active || !QCoreApplication::instance())
+            return;
+        m_active = on;
+        if (on)
+            QCoreApplication::instance()->installEventFilter(this);
+        else
+            QCoreApplication::instance()->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if ((e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride) || !watched->isWidgetType())
+            return false;
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (!isShortcut(k->key(), k->modifiers()) || QApplication::activeModalWidget() || !m_tab->isVisible())
+            return false;
+        // The override keeps other shortcuts from taking the key; the press
+        // does the work.
+        k->accept();
+        if (e->type() == QEvent::KeyPress)
+            platform::guarded([&] { m_tab->ApplicationEvents1ShortCut(k->key(), k->modifiers()); });
+        return true;
+    }
+
+private:
+    static bool isShortcut(int key, Qt::KeyboardModifiers shift)
+    {
+        if ((shift & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier))
+            != Qt::ControlModifier)
+            return false;
+        return key == Qt::Key_N || key == Qt::Key_O || key == Qt::Key_S || key == Qt::Key_Z || key == Qt::Key_W
+               || key == Qt::Key_M;
+    }
+
+    TframeKampf *m_tab;
+    bool m_active = false;
+};
 
 TframeKampf::TframeKampf(QWidget *owner)
     : TTavironFrame(owner)
+    , tickCount(systemTickCount)
+    , ApplicationEvents1(std::make_unique<ShortcutHook>(this))
 {
     setObjectName(QStringLiteral("TframeKampf"));
+    createForm();
+    undostack.setMaxSteps(100);
+    ShowHideElement(nullptr);
+    krCounter = 0;
+    NeueKRClick(nullptr);
+    FocusHelper1->move(500, FocusHelper1->y());
+    undostack.Clear();
+    UpdateUndoButtons();
 }
 
-void TframeKampf::externalKeydown(QObject *, int &, Qt::KeyboardModifiers)
+TframeKampf::~TframeKampf()
 {
+    ApplicationEvents1->setActive(false);
+    // The panels go first: their actions are listed in the initiative list.
+    ListBox2->setEntries({}, {}, nullptr);
+    actualAction = nullptr;
+    selectedFighter = nullptr;
+    const QList<QWidget *> panels = FlowScrollBox1->children();
+    FlowScrollBox1->children().clear();
+    qDeleteAll(panels);
+}
+
+void TframeKampf::createForm()
+{
+    resize(1000, 600);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(0, 0, kStripWidth, height());
+
+    auto toggle = [this](const char *name, const QString &caption, const QString &hint, int group, int y) {
+        auto *b = new TVertSpeedButton(Panel1);
+        b->setObjectName(QLatin1String(name));
+        b->setText(caption);
+        b->setToolTip(hint);
+        b->SetGroupIndex(group);
+        b->SetAllowAllUp(true);
+        b->SetDown(true);
+        b->setGeometry(2, y, 23, 96);
+        connect(b, &QAbstractButton::clicked, this, [this, b] { platform::guarded([&] { ShowHideElement(b); }); });
+        return b;
+    };
+    VertSpeedButton1 = toggle("VertSpeedButton1", QStringLiteral("Kämpfer"),
+                              QStringLiteral("Kämpferverwaltung ein/ausblenden "), 1, 8);
+    VertSpeedButton2 = toggle("VertSpeedButton2", QStringLiteral("INI-Liste"),
+                              QStringLiteral("Ini-Liste ein/ausblenden "), 2, 108);
+
+    auto tool = [this](const char *name, const QString &hint, const QImage &glyph, int y, void (TframeKampf::*click)()) {
+        auto *b = new TPngSpeedButton(Panel1);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(hint);
+        b->SetPngImage(glyph);
+        b->setGeometry(1, y, 25, 25);
+        connect(b, &QAbstractButton::clicked, this, [this, click] { platform::guarded([&] { (this->*click)(); }); });
+        return b;
+    };
+    PngSpeedButton4 = tool("PngSpeedButton4", QStringLiteral("Ctrl+N: Neuer Kampf "), fight::glyphs::newFight(), 216,
+                           &TframeKampf::BtnNeuerKampfClick);
+    PngSpeedButton5 = tool("PngSpeedButton5", QStringLiteral("Ctrl+O: Kampf aus Datei laden "),
+                           fight::glyphs::loadFight(), 243, &TframeKampf::BtnKampfLadenClick);
+    PngSpeedButton6 = tool("PngSpeedButton6", QStringLiteral("Ctrl+S: Kampf speichern "), fight::glyphs::saveFight(),
+                           270, &TframeKampf::BtnKampfSpeichernClick);
+    PngSpeedButton1 = tool("PngSpeedButton1", QStringLiteral("Ctrl+Z: Rückgängig"), fight::glyphs::undo(), 307,
+                           &TframeKampf::DoUndo);
+    PngSpeedButton2 = tool("PngSpeedButton2", QStringLiteral("Ctrl+W: Wiederherstellen"), fight::glyphs::redo(), 334,
+                           &TframeKampf::DoRedo);
+    PngSpeedButton3 = tool("PngSpeedButton3", QStringLiteral("Ctrl+M: Mehrere Kämpfer gleichzeitig bearbeiten "),
+                           fight::glyphs::multiEdit(), 371, &TframeKampf::SpeedButton1Click);
+
+    // Alt+H: a label's mnemonic does not fire while it is hidden, so the
+    // jump has a shortcut of its own; FocusHelper1 takes the focus out of
+    // sight and passes it on.
+    FocusHelper1 = new QLineEdit(Panel1);
+    FocusHelper1->setObjectName(QStringLiteral("FocusHelper1"));
+    FocusHelper1->setGeometry(2, 400, 20, 20);
+    FocusHelper1->installEventFilter(this);
+    Label11 = new QLabel(QStringLiteral("&H"), Panel1);
+    Label11->setObjectName(QStringLiteral("Label11"));
+    Label11->setBuddy(FocusHelper1);
+    Label11->hide();
+    auto *altH = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_H), this);
+    altH->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(altH, &QShortcut::activated, this, [this] { FocusHelper1->setFocus(Qt::ShortcutFocusReason); });
+
+    CategoryPanelGroup1 = new QWidget(this);
+    CategoryPanelGroup1->setObjectName(QStringLiteral("CategoryPanelGroup1"));
+    CategoryPanelGroup1->setFocusPolicy(Qt::StrongFocus);
+    CategoryPanelGroup1->setGeometry(kStripWidth, kGap, kColumnWidth, height() - 2 * kGap);
+
+    FlowScrollBox1 = new TFlowScrollBox(this);
+    FlowScrollBox1->setObjectName(QStringLiteral("FlowScrollBox1"));
+    FlowScrollBox1->setSpacing(7);
+    FlowScrollBox1->setFrameShape(QFrame::NoFrame);
+    // The panels stand on the tab's own background.
+    FlowScrollBox1->viewport()->setAutoFillBackground(false);
+    FlowScrollBox1->OnKeyDown = [this](QObject *s, int &key, Qt::KeyboardModifiers m) { FightersKeyDown(s, key, m); };
+    FlowScrollBox1->OnKeyUp = [this](QObject *s, int &key, Qt::KeyboardModifiers m) { FightersKeyUp(s, key, m); };
+    FlowScrollBox1->OnMouseWheel = [this](QObject *s, Qt::KeyboardModifiers m, int d, QPoint p, bool &h) {
+        FlowScrollBox1MouseWheel(s, m, d, p, h);
+    };
+
+    Panel2 = new QWidget(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    static_cast<QFrame *>(Bevel1)->setFrameShape(QFrame::VLine);
+    static_cast<QFrame *>(Bevel1)->setFrameShadow(QFrame::Sunken);
+
+    Label10 = new QLabel(Panel2);
+    Label10->setObjectName(QStringLiteral("Label10"));
+    QFont f = Label10->font();
+    f.setPixelSize(13);
+    Label10->setFont(f);
+    Label10->setGeometry(8, 8, 150, 22);
+    Label10->installEventFilter(this);
+    Edit4 = new QLineEdit(Panel2);
+    Edit4->setObjectName(QStringLiteral("Edit4"));
+    Edit4->setGeometry(120, 6, 60, 24);
+    Edit4->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit4));
+    Edit4->hide();
+    Edit4->installEventFilter(this);
+
+    Button2 = new QPushButton(QStringLiteral("Neue &KR"), Panel2);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(8, 36, 103, 28);
+    connect(Button2, &QPushButton::clicked, this, [this] { platform::guarded([&] { NeueKRClick(Button2); }); });
+    Button3 = new QPushButton(QStringLiteral("&Nächster"), Panel2);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->setGeometry(119, 36, 103, 28);
+    connect(Button3, &QPushButton::clicked, this, [this] { platform::guarded([&] { NextActionClick(Button3); }); });
+
+    ListBox2 = new TIniListBox(Panel2);
+    ListBox2->setObjectName(QStringLiteral("ListBox2"));
+    ListBox2->OnClick = [this](QObject *s) { ListBox2Click(s); };
+    ListBox2->OnDblClick = [this](QObject *s) { ListBox2DblClick(s); };
+    ListBox2->OnKeyDown = [this](QObject *s, int &key, Qt::KeyboardModifiers m) { FightersKeyDown(s, key, m); };
+    ListBox2->OnKeyUp = [this](QObject *s, int &key, Qt::KeyboardModifiers m) { FightersKeyUp(s, key, m); };
+
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
+    QAction *reset = PopupMenu3->addAction(QStringLiteral("&Zurücksetzen"));
+    reset->setObjectName(QStringLiteral("Zurcksetzen1"));
+    connect(reset, &QAction::triggered, this, [this] { platform::guarded([&] { resetKR(PopupMenu3); }); });
+    for (QWidget *w : {static_cast<QWidget *>(Label10), static_cast<QWidget *>(Button2),
+                       static_cast<QWidget *>(Button3), static_cast<QWidget *>(ListBox2)}) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this,
+                [this, w](QPoint pos) { PopupMenu3->popup(w->mapToGlobal(pos)); });
+    }
+
+    layoutSidePanels();
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+
+void TframeKampf::layoutSidePanels()
+{
+    const int h = height();
+    Panel1->setGeometry(0, 0, kStripWidth, h);
+    CategoryPanelGroup1->setGeometry(kStripWidth, kGap, kColumnWidth, std::max(0, h - 2 * kGap));
+    Panel2->setGeometry(width() - kIniPanelWidth, 0, kIniPanelWidth, h);
+    Bevel1->setGeometry(Panel2->x() - 2, 0, 2, h);
+    ListBox2->setGeometry(8, 70, kIniPanelWidth - 16, std::max(0, h - 78));
+}
+
+void TframeKampf::ShowHideElement(QObject *)
+{
+    CategoryPanelGroup1->setVisible(VertSpeedButton1->Down());
+    Panel2->setVisible(VertSpeedButton2->Down());
+    const int left = CategoryPanelGroup1->x() + (CategoryPanelGroup1->isVisibleTo(this) ? CategoryPanelGroup1->width() : 0) + kGap;
+    const int right = Panel2->isVisibleTo(this) ? Panel2->x() : width();
+    Bevel1->setVisible(Panel2->isVisibleTo(this));
+    const int top = kGap;
+    FlowScrollBox1->setGeometry(left, top, std::max(0, right - left - kGap), std::max(0, height() - kGap - top));
+}
+
+void TframeKampf::resizeEvent(QResizeEvent *e)
+{
+    TTavironFrame::resizeEvent(e);
+    // The side panels keep to their edges and the panels' box stretches
+    // between them, as the two toggles leave them.
+    layoutSidePanels();
+    ShowHideElement(nullptr);
+}
+
+void TframeKampf::switchedTo()
+{
+    layoutSidePanels();
+}
+
+void TframeKampf::showEvent(QShowEvent *e)
+{
+    TTavironFrame::showEvent(e);
+    ApplicationEvents1->setActive(true);
+}
+
+void TframeKampf::hideEvent(QHideEvent *e)
+{
+    TTavironFrame::hideEvent(e);
+    ApplicationEvents1->setActive(false);
 }
 
 void TframeKampf::RefreshStyle()
 {
+    QColor fore, back, sel;
+    fight::GetSelectionColors(fore, back, sel);
+    for (QWidget *w : fighters())
+        static_cast<TFighter *>(w)->RefreshStyle(fore, back, sel);
+    ListBox2->RefreshStyle();
+}
+
+// ---------------------------------------------------------------------------
+// Panels
+
+const QList<QWidget *> &TframeKampf::fighters() const
+{
+    return FlowScrollBox1->children();
+}
+
+int TframeKampf::fighterCount() const
+{
+    return FlowScrollBox1->childrenCount();
+}
+
+TFighter *TframeKampf::fighterAt(int index) const
+{
+    const QList<QWidget *> &list = fighters();
+    return index >= 0 && index < list.size() ? static_cast<TFighter *>(list[index]) : nullptr;
+}
+
+int TframeKampf::selectedIndex() const
+{
+    return selectedFighter ? int(fighters().indexOf(selectedFighter)) : -1;
+}
+
+void TframeKampf::bindEvents(TFighter *panel)
+{
+    panel->onSelect = [this](TFighter *s) { FighterSelect(s); };
+    panel->onExternalKeyDown = [this](QObject *s, int &key, Qt::KeyboardModifiers m) { FightersKeyDown(s, key, m); };
+    panel->onExternalKeyUp = [this](QObject *s, int &key, Qt::KeyboardModifiers m) { FightersKeyUp(s, key, m); };
+    panel->onDelete = [this](TFighter *s) { FighterDelete(s); };
+    panel->onIniChange = [this](TFighter *s) { IniListRefresh(s); };
+    panel->onEdit = [this](TFighter *s) { FighterEdited(s); };
+    panel->onLastUndoRemove = [this](TFighter *s) { DropLastUndo(s); };
+}
+
+void TframeKampf::renumber()
+{
+    const QList<QWidget *> &list = fighters();
+    for (qsizetype i = 0; i < list.size(); ++i)
+        static_cast<TFighter *>(list[i])->setNumber(int(i));
+}
+
+void TframeKampf::AddFighter(const TFighterData *data)
+{
+    if (!data)
+        return;
+    auto *panel = new TFighter(this);
+    panel->LoadFromFighterData(*data);
+    panel->setObjectName(QStringLiteral("fighter") + QString::number(fightercounter));
+    panel->setNumber(FlowScrollBox1->childrenCount());
+    bindEvents(panel);
+    ++fightercounter;
+    FlowScrollBox1->AddChild(panel);
+    FighterSelect(panel);
+    FlowScrollBox1->ReAlign();
+    IniListRefresh(this);
+    PushUndo(panel, umNew, true);
+}
+
+TFighter *TframeKampf::InsertFighter(int index, const TFighterInternalData *data)
+{
+    if (!data)
+        return nullptr;
+    auto *panel = new TFighter(this);
+    panel->LoadFromInternalData(*data);
+    panel->setObjectName(QStringLiteral("fighter") + QString::number(fightercounter));
+    panel->setNumber(index);
+    bindEvents(panel);
+    ++fightercounter;
+    // Appended as the flow box appends, then moved to its place.
+    const int at = std::max(index, 0);
+    FlowScrollBox1->AddChild(panel);
+    if (at < FlowScrollBox1->childrenCount() - 1) {
+        FlowScrollBox1->children().removeLast();
+        FlowScrollBox1->children().insert(at, panel);
+    }
+    renumber();
+    FighterSelect(panel);
+    FlowScrollBox1->ReAlign();
+    IniListRefresh(this);
+    return panel;
+}
+
+void TframeKampf::AddFighterSnapshot(const TFighterInternalData *data)
+{
+    if (TFighter *panel = InsertFighter(FlowScrollBox1->childrenCount(), data))
+        PushUndo(panel, umNew, true);
+}
+
+void TframeKampf::FighterSelect(TFighter *sender)
+{
+    if (!sender)
+        return;
+    const bool changed = sender != selectedFighter;
+    if (changed)
+        FlowScrollBox1->setFocus();
+    // Marks that the multi edit set on other panels go also when the
+    // selected panel is chosen again.
+    for (QWidget *w : fighters()) {
+        auto *p = static_cast<TFighter *>(w);
+        p->setSelected(p == sender);
+    }
+    if (!changed)
+        return;
+    selectedFighter = sender;
+    FlowScrollBox1->ensureWidgetVisible(sender, 0, 0);
+}
+
+void TframeKampf::FighterDelete(TFighter *sender)
+{
+    PushUndo(sender, umDelete, true);
+    FighterDeleteNoUndo(sender);
+}
+
+void TframeKampf::FighterDeleteNoUndo(TFighter *sender)
+{
+    QList<QWidget *> &list = FlowScrollBox1->children();
+    const qsizetype i = list.indexOf(sender);
+    if (i < 0)
+        return;
+    list.removeAt(i);
+    if (sender == selectedFighter) {
+        selectedFighter = nullptr;
+        if (!list.isEmpty())
+            FighterSelect(static_cast<TFighter *>(list[std::min(i, list.size() - 1)]));
+    }
+    // The panel may be deleting itself from its own key or menu handler:
+    // it is freed once that handler has returned, and says nothing more.
+    sender->onSelect = nullptr;
+    sender->onExternalKeyDown = nullptr;
+    sender->onExternalKeyUp = nullptr;
+    sender->onDelete = nullptr;
+    sender->onIniChange = nullptr;
+    sender->onEdit = nullptr;
+    sender->onLastUndoRemove = nullptr;
+    sender->hide();
+    sender->deleteLater();
+    renumber();
+    FlowScrollBox1->ReAlign();
+    IniListRefresh(this);
+}
+
+// ---------------------------------------------------------------------------
+// Keys and mouse
+
+void TframeKampf::externalKeydown(QObject *sender, int &key, Qt::KeyboardModifiers shift)
+{
+    FightersKeyDown(sender, key, shift);
+}
+
+void TframeKampf::FightersKeyDown(QObject *sender, int &key, Qt::KeyboardModifiers shift)
+{
+    const int n = fighterCount();
+    if (n == 0 || (shift & Qt::ControlModifier))
+        return;
+    const int i = selectedIndex();
+    const int r = FlowScrollBox1->rowCount();
+    switch (key) {
+    case Qt::Key_Up:
+        FighterSelect(fighterAt(std::max(i - 1, 0)));
+        return;
+    case Qt::Key_Down:
+        FighterSelect(fighterAt(std::max(std::min(i + 1, n - 1), 0)));
+        return;
+    case Qt::Key_Left:
+        FighterSelect(fighterAt(std::max(i - r, 0)));
+        return;
+    case Qt::Key_Right:
+        FighterSelect(fighterAt(std::max(std::min(i + r, n - 1), 0)));
+        return;
+    case Qt::Key_Home:
+        FighterSelect(fighterAt(0));
+        return;
+    case Qt::Key_End:
+        FighterSelect(fighterAt(n - 1));
+        return;
+    case Qt::Key_N:
+        NextActionClick(sender);
+        return;
+    default:
+        break;
+    }
+    if (const int d = digitOf(key); d >= 0) {
+        SelectByDigit(d);
+        return;
+    }
+    if (selectedFighter && selectedFighter->Selected())
+        selectedFighter->FrameKeyDown(sender, key, shift);
+}
+
+void TframeKampf::FightersKeyUp(QObject *sender, int &key, Qt::KeyboardModifiers shift)
+{
+    if (fighterCount() > 0 && !(shift & Qt::ControlModifier) && selectedFighter && selectedFighter->Selected())
+        selectedFighter->FrameKeyUp(sender, key, shift);
+}
+
+void TframeKampf::SelectByDigit(int digit)
+{
+    const quint32 now = tickCount();
+    if (now < selectingTickCount)
+        selectingNum = selectingNum >= kTypedNumberCap ? selectingNum : selectingNum * 10 + digit;
+    else
+        selectingNum = digit;
+    selectingTickCount = now + kDigitPause;
+    if (selectingNum < fighterCount())
+        FighterSelect(fighterAt(selectingNum));
+}
+
+void TframeKampf::FlowScrollBox1MouseWheel(QObject *, Qt::KeyboardModifiers, int wheelDelta, QPoint, bool &handled)
+{
+    QScrollBar *bar = FlowScrollBox1->verticalScrollBar();
+    bar->setValue(std::clamp(bar->value() - wheelDelta, 0, bar->maximum()));
+    handled = true;
+}
+
+void TframeKampf::FocusHelper1Enter()
+{
+    if (!VertSpeedButton1->Down()) {
+        VertSpeedButton1->SetDown(true);
+        ShowHideElement(VertSpeedButton1);
+    }
+    CategoryPanelGroup1->setFocus(Qt::ShortcutFocusReason);
+}
+
+bool TframeKampf::ApplicationEvents1ShortCut(int key, Qt::KeyboardModifiers)
+{
+    switch (key) {
+    case Qt::Key_N:
+        BtnNeuerKampfClick();
+        return true;
+    case Qt::Key_O:
+        BtnKampfLadenClick();
+        return true;
+    case Qt::Key_S:
+        BtnKampfSpeichernClick();
+        return true;
+    case Qt::Key_Z:
+        DoUndo();
+        return true;
+    case Qt::Key_W:
+        DoRedo();
+        return true;
+    case Qt::Key_M:
+        SpeedButton1Click();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TframeKampf::BtnNeuerKampfClick()
+{
+}
+
+void TframeKampf::BtnKampfLadenClick()
+{
+}
+
+void TframeKampf::BtnKampfSpeichernClick()
+{
+}
+
+void TframeKampf::SpeedButton1Click()
+{
+}
+
+bool TframeKampf::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == FocusHelper1 && e->type() == QEvent::FocusIn) {
+        platform::guarded([this] { FocusHelper1Enter(); });
+    } else if (watched == Label10 && e->type() == QEvent::MouseButtonDblClick) {
+        platform::guarded([this] { KREditStart(); });
+        return true;
+    } else if (watched == Edit4 && e->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        platform::guarded([&] { KREditKeyUp(key); });
+    } else if (watched == Edit4 && e->type() == QEvent::FocusOut) {
+        // A message box over the editor is no leaving of it.
+        const Qt::FocusReason why = static_cast<QFocusEvent *>(e)->reason();
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+            KREditExit();
+    }
+    return TTavironFrame::eventFilter(watched, e);
+}
+
+// ---------------------------------------------------------------------------
+// Undo and redo
+
+void TframeKampf::PushUndo(TFighter *fighter, TUndoMode mode, bool clearRedo)
+{
+    if (clearRedo)
+        undostack.ClearRedo();
+    undostack.push(int(fighters().indexOf(fighter)), mode,
+                   std::make_unique<TFighterInternalData>(fighter->CreateInternalData()));
+    UpdateUndoButtons();
+}
+
+void TframeKampf::PushRedo(TFighter *fighter, TUndoMode mode)
+{
+    undostack.pushRedo(int(fighters().indexOf(fighter)), mode,
+                       std::make_unique<TFighterInternalData>(fighter->CreateInternalData()));
+    UpdateUndoButtons();
+}
+
+void TframeKampf::FighterEdited(TFighter *sender)
+{
+    PushUndo(sender, umEdit, true);
+}
+
+void TframeKampf::DropLastUndo(TFighter *)
+{
+    int number = 0;
+    TUndoMode mode = umEdit;
+    undostack.pop(number, mode);
+    UpdateUndoButtons();
+}
+
+void TframeKampf::UpdateUndoButtons()
+{
+    PngSpeedButton1->setEnabled(undostack.Count() > 0);
+    PngSpeedButton2->setEnabled(!undostack.RedoEmpty());
+}
+
+void TframeKampf::DoUndo()
+{
+    if (undostack.Count() == 0)
+        return;
+    int p = 0;
+    TUndoMode m = umEdit;
+    const std::unique_ptr<TFighterInternalData> s = undostack.pop(p, m);
+    const int n = fighterCount();
+    switch (m) {
+    case umEdit:
+        if (p >= 0 && p < n) {
+            TFighter *panel = fighterAt(p);
+            PushRedo(panel, umEdit);
+            panel->LoadFromInternalData(*s);
+        }
+        break;
+    case umNew:
+        if (p >= 0 && p < n) {
+            PushRedo(fighterAt(p), umNew);
+            FighterDeleteNoUndo(fighterAt(p));
+        }
+        break;
+    case umDelete:
+        if (p >= 0 && p <= n)
+            PushRedo(InsertFighter(p, s.get()), umDelete);
+        break;
+    }
+    UpdateUndoButtons();
+}
+
+void TframeKampf::DoRedo()
+{
+    if (undostack.RedoEmpty())
+        return;
+    int p = 0;
+    TUndoMode m = umEdit;
+    const std::unique_ptr<TFighterInternalData> s = undostack.popRedo(p, m);
+    const int n = fighterCount();
+    switch (m) {
+    case umEdit:
+        if (p >= 0 && p < n) {
+            TFighter *panel = fighterAt(p);
+            PushUndo(panel, umEdit, false);
+            panel->LoadFromInternalData(*s);
+        }
+        break;
+    case umNew:
+        if (p >= 0 && p <= n)
+            PushUndo(InsertFighter(p, s.get()), umNew, false);
+        break;
+    case umDelete:
+        if (p >= 0 && p < n) {
+            PushUndo(fighterAt(p), umDelete, false);
+            FighterDeleteNoUndo(fighterAt(p));
+        }
+        break;
+    }
+    UpdateUndoButtons();
+}
+
+// ---------------------------------------------------------------------------
+// Initiative list and combat rounds
+
+void TframeKampf::IniListRefresh(QObject *)
+{
+    const int old = ListBox2->ItemIndex();
+    actualAction = nullptr;
+    std::vector<fight::Combatant *> combatants;
+    combatants.reserve(size_t(fighterCount()));
+    for (QWidget *w : fighters())
+        combatants.push_back(&static_cast<TFighter *>(w)->model());
+    const QList<TAktion *> sorted = fight::collectActions(combatants);
+    actualAction = fight::firstAvailable(sorted);
+    QStringList texts;
+    texts.reserve(sorted.size());
+    for (const TAktion *a : sorted)
+        texts.append(fight::iniEntryText(*a));
+    ListBox2->setEntries(sorted, texts, actualAction);
+    ListBox2->setItemIndex(fight::rowAfterRebuild(old, ListBox2->count()));
+    Label10->setText(QStringLiteral("Kampfrunde: ") + QString::number(krCounter));
+}
+
+void TframeKampf::NeueKRClick(QObject *sender)
+{
+    for (QWidget *w : fighters())
+        static_cast<TFighter *>(w)->NewKR();
+    ++krCounter;
+    IniListRefresh(this);
+    if (sender)
+        FlowScrollBox1->setFocus();
+}
+
+void TframeKampf::resetKR(QObject *sender)
+{
+    krCounter = 0;
+    NeueKRClick(sender);
+}
+
+void TframeKampf::NextActionClick(QObject *sender)
+{
+    switch (fight::nextStep(ListBox2->actions(), actualAction)) {
+    case fight::NextStep::Nothing:
+        return;
+    case fight::NextStep::NewRound:
+        NeueKRClick(sender);
+        break;
+    case fight::NextStep::TakeCurrent:
+        actualAction->available = false;
+        break;
+    }
+    IniListRefresh(this);
+    if (actualAction)
+        FighterSelect(TFighter::of(actualAction));
+}
+
+void TframeKampf::ListBox2Click(QObject *)
+{
+    const int row = ListBox2->ItemIndex();
+    if (row < 0)
+        return;
+    TFighter *panel = TFighter::of(ListBox2->action(row));
+    if (!panel || panel == selectedFighter)
+        return;
+    FighterSelect(panel);
+    ListBox2->setFocus();
+    ListBox2->setItemIndex(row);
+}
+
+void TframeKampf::ListBox2DblClick(QObject *)
+{
+    const int row = ListBox2->ItemIndex();
+    if (row < 0)
+        return;
+    fight::declareDue(ListBox2->actions(), row);
+    IniListRefresh(this);
+    FighterSelect(TFighter::of(ListBox2->action(ListBox2->ItemIndex())));
+}
+
+void TframeKampf::KREditStart()
+{
+    Edit4->setText(QString::number(krCounter));
+    Edit4->show();
+    Edit4->setFocus();
+}
+
+void TframeKampf::KREditKeyUp(int key)
+{
+    if (key == Qt::Key_Escape) {
+        Edit4->hide();
+    } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !Edit4->text().isEmpty()) {
+        krCounter = platform::strToInt(Edit4->text());
+        IniListRefresh(this);
+        Edit4->hide();
+    }
+}
+
+void TframeKampf::KREditExit()
+{
+    Edit4->hide();
 }

@@ -1,0 +1,293 @@
+#include "fight/inilistbox.h"
+
+#include "fight/combatant.h"
+#include "fight/fighter.h"
+#include "platform/application.h"
+#include "platform/styles.h"
+
+#include <QAbstractListModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+namespace fight {
+
+QColor shiftColor(const QColor &c)
+{
+    const int r = c.red(), g = c.green(), b = c.blue();
+    if (r + g + b >= 384)
+        return QColor(std::max(r - 40, 0), std::max(g - 40, 0), std::max(b - 40, 0));
+    return QColor(std::min(r + 40, 255), std::min(g + 40, 255), std::min(b + 40, 255));
+}
+
+IniRowLook iniRowLook(const platform::TCustomStyle &style, bool current, bool selected, bool faded)
+{
+    IniRowLook look;
+    if (style.name().toLower() == u"windows")
+        look.background = current ? QColor(144, 240, 160) : QColor(Qt::white);
+    else
+        look.background = style.GetStyleColor(current ? platform::scButtonHot : platform::scListBox);
+    look.valueText = style.GetStyleFontColor(platform::sfListItemTextNormal);
+    if (selected) {
+        look.background = shiftColor(look.background);
+        look.valueText = style.GetStyleFontColor(platform::sfListItemTextSelected);
+    }
+    if (current)
+        look.valueText = style.GetStyleFontColor(platform::sfButtonTextHot);
+    look.faded = faded;
+    look.entryText = faded && !current ? shiftColor(look.valueText) : look.valueText;
+    return look;
+}
+
+} // namespace fight
+
+// ---------------------------------------------------------------------------
+// The rows
+
+class TIniListModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void set(const QList<TAktion *> &actions, const QStringList &texts, TAktion *actual)
+    {
+        beginResetModel();
+        m_actions = actions;
+        m_texts = texts;
+        m_actual = actual;
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_actions.size());
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::DisplayRole && index.isValid() && index.row() < m_texts.size())
+            return m_texts[index.row()];
+        return QVariant();
+    }
+
+    const QList<TAktion *> &actions() const { return m_actions; }
+    TAktion *action(int row) const { return row >= 0 && row < m_actions.size() ? m_actions[row] : nullptr; }
+    TAktion *actual() const { return m_actual; }
+    int actualRow() const { return m_actual ? int(m_actions.indexOf(m_actual)) : -1; }
+    const QStringList &texts() const { return m_texts; }
+
+private:
+    QList<TAktion *> m_actions;
+    QStringList m_texts;
+    TAktion *m_actual = nullptr;
+};
+
+namespace {
+
+// Draws a row: background, INI in bold, INI-Basis in brackets one point
+// smaller on the same base line, the entry text 52 pixels in.
+class IniRowDelegate : public QStyledItemDelegate {
+public:
+    IniRowDelegate(TIniListModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        return QSize(option.rect.width(), TIniListBox::kItemHeight);
+    }
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const TAktion *a = m_model->action(index.row());
+        if (!a)
+            return;
+        const TFighter *panel = TFighter::of(a);
+        const int ini = a->ini();
+        const bool current = a == m_model->actual();
+        const bool selected = option.state & QStyle::State_Selected;
+        const bool faded = (panel ? panel->isKampfunfähig() : a->fighter->isKampfunfähig()) || ini <= 0;
+        const fight::IniRowLook look = fight::iniRowLook(platform::StyleServices(), current, selected, faded);
+        const QRect r = option.rect;
+
+        p->save();
+        p->fillRect(r, look.background);
+        QFont font = option.font;
+        const double points = font.pointSizeF() > 0 ? font.pointSizeF() : TIniListBox::kFontPixels * 0.75;
+        font.setPointSizeF(points);
+        p->setFont(font);
+        const int y = r.top() + (r.height() - QFontMetrics(font).height()) / 2;
+
+        QFont bold = font;
+        bold.setBold(true);
+        p->setFont(bold);
+        p->setPen(look.valueText);
+        p->drawText(QPoint(r.left() + 2, y + QFontMetrics(bold).ascent()), QString::number(ini));
+
+        const int h1 = QFontMetrics(font).height();
+        QFont small = font;
+        small.setPointSizeF(points - 1);
+        const QFontMetrics sm(small);
+        p->setFont(small);
+        p->drawText(QPoint(r.left() + 22, y + h1 - sm.height() + sm.ascent()),
+                    QStringLiteral("(") + QString::number(a->iniBasis()) + u')');
+
+        QFont entry = font;
+        if (look.faded) {
+            entry.setItalic(true);
+            entry.setPointSizeF(points - 1);
+        }
+        p->setFont(entry);
+        p->setPen(look.entryText);
+        const QRect textRect = r.adjusted(52, 0, 0, 0);
+        p->setClipRect(textRect);
+        p->drawText(QPoint(textRect.left(), y + QFontMetrics(entry).ascent()), index.data().toString());
+        p->setClipping(false);
+
+        if (selected) {
+            QStyleOptionFocusRect focus;
+            focus.rect = r;
+            focus.state = QStyle::State_KeyboardFocusChange;
+            focus.backgroundColor = look.background;
+            const QWidget *w = option.widget;
+            (w ? w->style() : QApplication::style())->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, p, w);
+        }
+        p->restore();
+    }
+
+private:
+    TIniListModel *m_model;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The list
+
+TIniListBox::TIniListBox(QWidget *owner)
+    : QListView(owner)
+    , m_model(new TIniListModel(this))
+{
+    setModel(m_model);
+    setItemDelegate(new IniRowDelegate(m_model, this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QFont f = font();
+    f.setPointSizeF(kFontPixels * 0.75);
+    setFont(f);
+    RefreshStyle();
+}
+
+void TIniListBox::RefreshStyle()
+{
+    const platform::TCustomStyle &style = platform::StyleServices();
+    QPalette p = palette();
+    p.setColor(QPalette::Base, style.name().toLower() == u"windows" ? QColor(Qt::white)
+                                                                    : style.GetStyleColor(platform::scListBox));
+    setPalette(p);
+    viewport()->update();
+}
+
+TIniListBox::~TIniListBox() = default;
+
+void TIniListBox::setEntries(const QList<TAktion *> &actions, const QStringList &texts, TAktion *actual)
+{
+    m_model->set(actions, texts, actual);
+}
+
+int TIniListBox::count() const
+{
+    return m_model->rowCount();
+}
+
+const QList<TAktion *> &TIniListBox::actions() const
+{
+    return m_model->actions();
+}
+
+TAktion *TIniListBox::action(int row) const
+{
+    return m_model->action(row);
+}
+
+TAktion *TIniListBox::actualAction() const
+{
+    return m_model->actual();
+}
+
+int TIniListBox::actualRow() const
+{
+    return m_model->actualRow();
+}
+
+QStringList TIniListBox::Items() const
+{
+    return m_model->texts();
+}
+
+int TIniListBox::ItemIndex() const
+{
+    const QModelIndexList sel = selectionModel()->selectedIndexes();
+    return sel.isEmpty() ? -1 : sel.first().row();
+}
+
+void TIniListBox::setItemIndex(int row)
+{
+    if (row < 0 || row >= count()) {
+        selectionModel()->clear();
+        return;
+    }
+    const QModelIndex i = m_model->index(row);
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+    scrollTo(i);
+}
+
+void TIniListBox::mousePressEvent(QMouseEvent *e)
+{
+    QListView::mousePressEvent(e);
+    m_pressedOnRow = e->button() == Qt::LeftButton && indexAt(e->position().toPoint()).isValid();
+}
+
+void TIniListBox::mouseReleaseEvent(QMouseEvent *e)
+{
+    QListView::mouseReleaseEvent(e);
+    if (m_pressedOnRow && e->button() == Qt::LeftButton && OnClick)
+        platform::guarded([this] { OnClick(this); });
+    m_pressedOnRow = false;
+}
+
+void TIniListBox::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    QListView::mouseDoubleClickEvent(e);
+    // The press that opened the double click selects again, but its release
+    // is no click.
+    m_pressedOnRow = false;
+    if (e->button() == Qt::LeftButton && indexAt(e->position().toPoint()).isValid() && OnDblClick)
+        platform::guarded([this] { OnDblClick(this); });
+}
+
+void TIniListBox::keyPressEvent(QKeyEvent *e)
+{
+    int key = e->key();
+    if (OnKeyDown)
+        platform::guarded([&] { OnKeyDown(this, key, e->modifiers()); });
+    if (key == 0) {
+        e->accept();
+        return;
+    }
+    const int before = ItemIndex();
+    QListView::keyPressEvent(e);
+    // Keys that move the selection choose a row as a click does.
+    if (ItemIndex() != before && ItemIndex() >= 0 && OnClick)
+        platform::guarded([this] { OnClick(this); });
+}
+
+void TIniListBox::keyReleaseEvent(QKeyEvent *e)
+{
+    int key = e->key();
+    if (OnKeyUp)
+        platform::guarded([&] { OnKeyUp(this, key, e->modifiers()); });
+    e->accept();
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+// The fight tab's initiative list ("INI-Liste"): one row per action of the
+// current combat round, owner-drawn: the action's INI in bold, its
+// INI-Basis in brackets, then the entry text; the due action on the hot
+// colour, the actions of a combatant unable to fight or without INI in
+// italics. The list shows what the tab hands it and owns none of the
+// actions.
+
+#include "platform/events.h"
+
+#include <QColor>
+#include <QListView>
+#include <QStringList>
+
+class TAktion;
+
+namespace platform {
+class TCustomStyle;
+}
+
+namespace fight {
+
+// A colour moved away from its brightness: with a byte sum of 384 or more
+// each byte is lowered by 40 (not below 0), else raised by 40 (not above
+// 255). Marks the selected row and fades the text of faded rows.
+QColor shiftColor(const QColor &c);
+
+// How a row is drawn under a style: its background, the colour of its INI
+// values and of its entry text, and whether the entry text is faded
+// (italic, one point smaller).
+struct IniRowLook {
+    QColor background;
+    QColor valueText;
+    QColor entryText;
+    bool faded = false;
+
+    friend bool operator==(const IniRowLook &, const IniRowLook &) = default;
+};
+
+// current: the row holds the due action; selected: it is the list's
+// selected row; faded: its combatant is unable to fight or its INI is 0 or
+// less.
+IniRowLook iniRowLook(const platform::TCustomStyle &style, bool current, bool selected, bool faded);
+
+} // namespace fight
+
+class TIniListModel;
+
+class TIniListBox : public QListView {
+    Q_OBJECT
+    Q_PROPERTY(int ItemIndex READ ItemIndex WRITE setItemIndex)
+    Q_PROPERTY(int actualRow READ actualRow)
+    Q_PROPERTY(QStringList Items READ Items)
+
+public:
+    explicit TIniListBox(QWidget *owner = nullptr);
+    ~TIniListBox() override;
+
+    // Replaces the rows: the actions in list order with their entry texts,
+    // and the due action (null for none). Selects no row.
+    void setEntries(const QList<TAktion *> &actions, const QStringList &texts, TAktion *actual);
+
+    // The room below the rows takes the rows' colour: white under the
+    // plain look, else the style's list colour.
+    void RefreshStyle();
+
+    int count() const;
+    const QList<TAktion *> &actions() const;
+    TAktion *action(int row) const;
+    TAktion *actualAction() const;
+    // The row of the due action, -1 for none.
+    int actualRow() const;
+    QStringList Items() const;
+
+    // The selected row, -1 for none. Setting it fires nothing.
+    int ItemIndex() const;
+    void setItemIndex(int row);
+
+    // The height of a row and the list's font size in pixels.
+    static constexpr int kItemHeight = 24;
+    static constexpr int kFontPixels = 12;
+
+    // A row was chosen by the mouse or by the keys; a row was double
+    // clicked; key events, before the list moves its selection.
+    platform::TNotifyEvent OnClick;
+    platform::TNotifyEvent OnDblClick;
+    platform::TKeyEvent OnKeyDown;
+    platform::TKeyEvent OnKeyUp;
+
+protected:
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+
+private:
+    TIniListModel *m_model;
+    bool m_pressedOnRow = false;
+};

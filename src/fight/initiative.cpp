@@ -1,0 +1,94 @@
+#include "fight/initiative.h"
+
+#include "fight/combatant.h"
+
+#include <algorithm>
+
+namespace fight {
+
+namespace {
+
+// The sort keys of one action, read once.
+struct Keyed {
+    int ini;
+    int iniBasis;
+    int number;
+    TAktion *action;
+};
+
+int compareKeys(int aIni, int aBasis, int aNumber, int bIni, int bBasis, int bNumber)
+{
+    if (aIni != bIni)
+        return aIni > bIni ? -1 : 1;
+    if (aBasis != bBasis)
+        return aBasis > bBasis ? -1 : 1;
+    if (aNumber != bNumber)
+        return aNumber < bNumber ? -1 : 1;
+    return 0;
+}
+
+} // namespace
+
+int CompareActions(const TAktion &a, const TAktion &b)
+{
+    return compareKeys(a.ini(), a.iniBasis(), a.fighter->number(), b.ini(), b.iniBasis(), b.fighter->number());
+}
+
+QList<TAktion *> collectActions(const std::vector<Combatant *> &combatants)
+{
+    QList<TAktion *> all;
+    for (Combatant *c : combatants)
+        c->AddActions(all);
+
+    // The keys are read once per action, not once per comparison.
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(all.size()));
+    for (TAktion *a : std::as_const(all))
+        keyed.push_back(Keyed{a->ini(), a->iniBasis(), a->fighter->number(), a});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        return compareKeys(a.ini, a.iniBasis, a.number, b.ini, b.iniBasis, b.number) < 0;
+    });
+    for (qsizetype i = 0; i < all.size(); ++i)
+        all[i] = keyed[size_t(i)].action;
+    return all;
+}
+
+TAktion *firstAvailable(const QList<TAktion *> &sorted)
+{
+    for (TAktion *a : sorted)
+        if (a->available)
+            return a;
+    return nullptr;
+}
+
+QString iniEntryText(const TAktion &action)
+{
+    QString text = QString::number(action.fighter->number()) + QStringLiteral(": ") + action.fighter->kname();
+    if (action.number != 1)
+        text += QStringLiteral(" (") + QString::number(action.number) + u')';
+    return text;
+}
+
+int rowAfterRebuild(int oldRow, int count)
+{
+    if (oldRow < 0)
+        return -1;
+    return count > oldRow ? oldRow : count - 1;
+}
+
+NextStep nextStep(const QList<TAktion *> &sorted, const TAktion *current)
+{
+    if (sorted.isEmpty())
+        return NextStep::Nothing;
+    if (!current || sorted.last() == current)
+        return NextStep::NewRound;
+    return NextStep::TakeCurrent;
+}
+
+void declareDue(const QList<TAktion *> &sorted, int row)
+{
+    for (qsizetype i = 0; i < sorted.size(); ++i)
+        sorted[i]->available = i >= row;
+}
+
+} // namespace fight

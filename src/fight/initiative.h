@@ -1,0 +1,50 @@
+#pragma once
+
+// The initiative list's rules, without widgets: every action of every
+// combatant in one order, the action that is due, the entry texts, and the
+// steps of a combat round. The fight tab shows what these give.
+
+#include <QList>
+#include <QString>
+#include <vector>
+
+class TAktion;
+
+namespace fight {
+
+class Combatant;
+
+// The order of the list: higher ini first; on equal ini the higher
+// iniBasis; then the combatant with the lower number. Negative when a comes
+// before b, 0 when neither does.
+int CompareActions(const TAktion &a, const TAktion &b);
+
+// Every action of the combatants, collected combatant by combatant with
+// AddActions (which numbers each one's actions 1, 2, 3, ...) and sorted by
+// CompareActions.
+QList<TAktion *> collectActions(const std::vector<Combatant *> &combatants);
+
+// The action that is due: the first available one, or null.
+TAktion *firstAvailable(const QList<TAktion *> &sorted);
+
+// An entry's text: the combatant's number, ": ", its name, and for any but
+// its first action " (", the action's number, ")".
+QString iniEntryText(const TAktion &action);
+
+// The row selected after a rebuild: the old one while the list still has
+// it, else the last row (-1 for an empty list or when none was selected).
+int rowAfterRebuild(int oldRow, int count);
+
+// What the next-action step does.
+enum class NextStep {
+    Nothing,     // the list is empty
+    NewRound,    // the due action is the last entry, or no action is due
+    TakeCurrent, // the due action has been taken
+};
+NextStep nextStep(const QList<TAktion *> &sorted, const TAktion *current);
+
+// The user declares the action in that row the due one: every action
+// before it becomes unavailable, it and all after it available.
+void declareDue(const QList<TAktion *> &sorted, int row);
+
+} // namespace fight

@@ -1,0 +1,604 @@
+// The fight tab: panels added, selected, deleted; the selection keys and
+// typed numbers; undo and redo on the snapshot stack; the application
+// shortcuts; the initiative list with its rounds, steps, clicks and colours.
+// Driven offscreen with QTest, through the top-level window where the user
+// clicks.
+
+#include "components/flowscrollbox.h"
+#include "components/pngspeedbutton.h"
+#include "core/fighterdata.h"
+#include "fight/fighter.h"
+#include "fight/framekampf.h"
+#include "fight/inilistbox.h"
+#include "platform/dialogs.h"
+#include "platform/styles.h"
+#include "widgettestsupport.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+namespace {
+
+TFighterData tmpl(const QString &name, int ini, QList<int> extra = {})
+{
+    TFighterData d;
+    d.setName(name);
+    d.setLepMax(30);
+    d.setLep(30);
+    d.setAuPMax(30);
+    d.setAuP(30);
+    d.setWeapon(TFighterWeapon{.name = QStringLiteral("Säbel"), .tp = QStringLiteral("1W6+3"), .at = 12, .pa = 10});
+    d.setIni(ini);
+    d.setRS(2);
+    d.setWs(7);
+    for (int m : extra)
+        d.addAction(m);
+    return d;
+}
+
+class FightTab : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tab = std::make_unique<TframeKampf>();
+        tab->resize(1000, 600);
+        tab->tickCount = [this] { return now; };
+        tab->show();
+        QApplication::setActiveWindow(tab.get());
+    }
+
+    void TearDown() override
+    {
+        tab.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Adds panels named by the letters of names, INI 10 each unless given.
+    void add(const QString &names)
+    {
+        for (QChar c : names) {
+            const TFighterData d = tmpl(QString(c), 10);
+            tab->AddFighter(&d);
+        }
+    }
+
+    // "number:name" of every panel, in display order.
+    QString panels() const
+    {
+        QStringList l;
+        for (int i = 0; i < tab->fighterCount(); ++i)
+            l.append(QStringLiteral("%1:%2").arg(tab->fighterAt(i)->number()).arg(tab->fighterAt(i)->kname()));
+        return l.join(u' ');
+    }
+
+    QString selectedName() const { return tab->selected() ? tab->selected()->kname() : QStringLiteral("-"); }
+
+    // How many panels are drawn as selected.
+    int selectedMarks() const
+    {
+        int n = 0;
+        for (int i = 0; i < tab->fighterCount(); ++i)
+            n += tab->fighterAt(i)->Selected() ? 1 : 0;
+        return n;
+    }
+
+    void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::keyClick(tab->FlowScrollBox1, Qt::Key(k), m);
+    }
+
+    // A change of one panel as the panel's own commands make it.
+    void edit(int index, int lep)
+    {
+        TFighter *f = tab->fighterAt(index);
+        f->DoEdit();
+        f->setLeP(lep);
+    }
+
+    std::unique_ptr<TframeKampf> tab;
+    quint32 now = 10000;
+};
+
+// ---------------------------------------------------------------------------
+// Panels and selection
+
+TEST_F(FightTab, StartsEmptyInRoundOneAndTheFirstPanelIsSelectedAndListed)
+{
+    EXPECT_EQ(tab->Label10->text(), QStringLiteral("Kampfrunde: 1"));
+    EXPECT_EQ(tab->ListBox2->count(), 0);
+    EXPECT_FALSE(tab->PngSpeedButton1->isEnabled());
+    EXPECT_FALSE(tab->PngSpeedButton2->isEnabled());
+
+    const TFighterData d = tmpl(QStringLiteral("Alrik"), 12, {-4});
+    tab->AddFighter(&d);
+    tab->AddFighter(nullptr);
+    EXPECT_EQ(panels(), QStringLiteral("0:Alrik"));
+    EXPECT_EQ(tab->fighterAt(0)->objectName(), QStringLiteral("fighter0"));
+    EXPECT_EQ(selectedName(), QStringLiteral("Alrik"));
+    EXPECT_TRUE(tab->fighterAt(0)->Selected());
+    EXPECT_TRUE(tab->fighterAt(0)->isVisible());
+    EXPECT_EQ(tab->ListBox2->Items(), (QStringList{"0: Alrik", "0: Alrik (2)"}));
+    EXPECT_EQ(tab->ListBox2->actualRow(), 0);
+    EXPECT_TRUE(tab->PngSpeedButton1->isEnabled());
+}
+
+struct DeleteCase {
+    const char *what;
+    int select;           // then deleted
+    const char *left;     // panels left
+    const char *selected; // "-" for none
+};
+
+std::ostream &operator<<(std::ostream &os, const DeleteCase &c)
+{
+    return os << c.what;
+}
+
+class Deleting : public FightTab, public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(Deleting, SelectsThePanelThatTakesItsPlaceAndRenumbers)
+{
+    const DeleteCase &c = GetParam();
+    add(c.select < 0 ? QStringLiteral("A") : QStringLiteral("ABCD"));
+    TFighter *victim = tab->fighterAt(c.select < 0 ? 0 : c.select);
+    tab->FighterSelect(victim);
+    QPointer<TFighter> gone(victim);
+    // The panel's own Del key: it is freed after the handler returned.
+    victim->onDelete(victim);
+    EXPECT_TRUE(gone);
+    EXPECT_FALSE(gone->isVisible());
+    EXPECT_EQ(panels(), QString::fromUtf8(c.left));
+    EXPECT_EQ(selectedName(), QString::fromUtf8(c.selected));
+    EXPECT_EQ(tab->ListBox2->count(), tab->fighterCount());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(gone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Deleting, ::testing::Values(
+    DeleteCase{"in the middle", 1, "0:A 1:C 2:D", "C"},
+    DeleteCase{"the last", 3, "0:A 1:B 2:C", "C"},
+    DeleteCase{"the first", 0, "0:B 1:C 2:D", "B"},
+    DeleteCase{"the only one", -1, "", "-"}));
+
+TEST_F(FightTab, ArrowsMoveByRowsAndColumnsAndStopAtTheEnds)
+{
+    // With the management column hidden, the box holds two columns of four.
+    testsupport::clickThroughWindow(tab->VertSpeedButton1);
+    EXPECT_FALSE(tab->CategoryPanelGroup1->isVisible());
+    add(QStringLiteral("ABCDEF"));
+    ASSERT_EQ(tab->FlowScrollBox1->rowCount(), 4);
+    EXPECT_GT(tab->fighterAt(4)->x(), tab->fighterAt(3)->x());
+
+    struct Step {
+        int key;
+        Qt::KeyboardModifiers mods;
+        const char *selected;
+    };
+    tab->FighterSelect(tab->fighterAt(0));
+    for (const Step s : {Step{Qt::Key_Up, {}, "A"}, Step{Qt::Key_Down, {}, "B"}, Step{Qt::Key_Right, {}, "F"},
+                         Step{Qt::Key_Right, {}, "F"}, Step{Qt::Key_Left, {}, "B"}, Step{Qt::Key_Left, {}, "A"},
+                         Step{Qt::Key_End, {}, "F"}, Step{Qt::Key_Down, {}, "F"}, Step{Qt::Key_Home, {}, "A"},
+                         Step{Qt::Key_Down, Qt::ShiftModifier, "B"}, Step{Qt::Key_Down, Qt::ControlModifier, "B"},
+                         Step{Qt::Key_Right, Qt::AltModifier, "F"}}) {
+        key(s.key, s.mods);
+        EXPECT_EQ(selectedName(), QString::fromUtf8(s.selected)) << QTest::toString(QKeySequence(s.key | s.mods));
+        EXPECT_EQ(selectedMarks(), 1);
+    }
+}
+
+TEST_F(FightTab, TypedDigitsSelectByNumberWithin800Milliseconds)
+{
+    add(QStringLiteral("ABCDEFGHIJKLMN")); // numbers 0 to 13
+    key(Qt::Key_1);
+    EXPECT_EQ(selectedName(), QStringLiteral("B"));
+    now += 800 - 1;
+    key(Qt::Key_2);
+    EXPECT_EQ(selectedName(), QStringLiteral("M")); // panel 12
+
+    now += 801;
+    key(Qt::Key_1);
+    now += 801;
+    key(Qt::Key_2, Qt::KeypadModifier);
+    EXPECT_EQ(selectedName(), QStringLiteral("C"));
+
+    // 2 then 5: no panel 25; the number stays open for a further digit.
+    now += 801;
+    key(Qt::Key_5);
+    key(Qt::Key_5);
+    EXPECT_EQ(selectedName(), QStringLiteral("F"));
+    // Ctrl with a digit does nothing.
+    now += 801;
+    key(Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(selectedName(), QStringLiteral("F"));
+    // A held digit: 1 and 11 select, the growing number after them neither
+    // overflows nor selects.
+    now += 801;
+    for (int i = 0; i < 40; ++i)
+        key(Qt::Key_1);
+    EXPECT_EQ(selectedName(), QStringLiteral("L"));
+}
+
+TEST_F(FightTab, APanelGivingUpTheFocusHandsItToTheBoxWhoseKeysSelect)
+{
+    add(QStringLiteral("ABC"));
+    TFighter *a = tab->fighterAt(0);
+    tab->FighterSelect(a);
+    tab->ListBox2->setFocus();
+    a->commonMouseHandling(); // a press on the selected panel A
+    EXPECT_EQ(selectedName(), QStringLiteral("A"));
+    EXPECT_TRUE(tab->FlowScrollBox1->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(selectedName(), QStringLiteral("B"));
+}
+
+TEST_F(FightTab, SelectingTheSelectedPanelAgainClearsOtherMarks)
+{
+    add(QStringLiteral("ABC"));
+    tab->fighterAt(0)->setSelected(true); // marked by the multi edit
+    tab->fighterAt(1)->setSelected(true);
+    tab->FighterSelect(tab->fighterAt(2)); // already selected
+    EXPECT_EQ(selectedMarks(), 1);
+    EXPECT_TRUE(tab->fighterAt(2)->Selected());
+}
+
+TEST_F(FightTab, WheelScrollsThePanelsByItsDelta)
+{
+    add(QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+    QScrollBar *bar = tab->FlowScrollBox1->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200);
+    bar->setValue(200);
+    auto wheel = [&](int delta) {
+        QWheelEvent e(QPointF(50, 50), tab->FlowScrollBox1->mapToGlobal(QPointF(50, 50)), QPoint(),
+                      QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(tab->FlowScrollBox1->viewport(), &e);
+    };
+    wheel(120);
+    EXPECT_EQ(bar->value(), 80);
+    wheel(120);
+    EXPECT_EQ(bar->value(), 0);
+    wheel(-240);
+    EXPECT_EQ(bar->value(), 240);
+}
+
+// ---------------------------------------------------------------------------
+// Undo and redo
+
+TEST_F(FightTab, UndoAndRedoOfAddingDeletingAndEditing)
+{
+    add(QStringLiteral("ABC"));
+    // Undo of an added panel removes it; redo brings it back in its place.
+    tab->DoUndo();
+    EXPECT_EQ(panels(), QStringLiteral("0:A 1:B"));
+    EXPECT_TRUE(tab->PngSpeedButton2->isEnabled());
+    tab->DoRedo();
+    EXPECT_EQ(panels(), QStringLiteral("0:A 1:B 2:C"));
+    EXPECT_FALSE(tab->PngSpeedButton2->isEnabled());
+
+    // Undo of a deleted panel puts it back at its place, visible, with its
+    // values and actions.
+    TFighter *b = tab->fighterAt(1);
+    b->DoEdit();
+    b->AddAction(-4, true);
+    const TFighterInternalData before = b->CreateInternalData();
+    b->onDelete(b);
+    EXPECT_EQ(panels(), QStringLiteral("0:A 1:C"));
+    tab->DoUndo();
+    EXPECT_EQ(panels(), QStringLiteral("0:A 1:B 2:C"));
+    TFighter *back = tab->fighterAt(1);
+    EXPECT_EQ(back->CreateInternalData(), before);
+    EXPECT_TRUE(back->isVisible());
+    EXPECT_LT(back->y(), tab->fighterAt(2)->y());
+    EXPECT_EQ(tab->ListBox2->count(), 4);
+    tab->DoRedo();
+    EXPECT_EQ(panels(), QStringLiteral("0:A 1:C"));
+    tab->DoUndo();
+
+    // An edit: undo restores, redo repeats.
+    edit(2, 12);
+    tab->DoUndo();
+    EXPECT_EQ(tab->fighterAt(2)->LeP(), 30);
+    tab->DoRedo();
+    EXPECT_EQ(tab->fighterAt(2)->LeP(), 12);
+
+    // Any change after an undo empties the redo chain.
+    tab->DoUndo();
+    EXPECT_TRUE(tab->PngSpeedButton2->isEnabled());
+    edit(0, 20);
+    EXPECT_FALSE(tab->PngSpeedButton2->isEnabled());
+    tab->DoRedo();
+    EXPECT_EQ(tab->fighterAt(2)->LeP(), 30);
+}
+
+TEST_F(FightTab, AChangeThatLeftThePanelAsItWasTakesItsEntryBack)
+{
+    const TFighterData d = tmpl(QStringLiteral("A"), 10);
+    TFighter *f = tab->InsertFighter(0, nullptr);
+    EXPECT_EQ(f, nullptr);
+    const TFighterInternalData snap = [&] {
+        TFighter probe;
+        probe.LoadFromFighterData(d);
+        return probe.CreateInternalData();
+    }();
+    f = tab->InsertFighter(0, &snap); // no undo entry of its own
+    EXPECT_EQ(tab->undoStack().Count(), 0);
+    f->DoEdit();
+    EXPECT_TRUE(tab->PngSpeedButton1->isEnabled());
+    f->DoLastUndoRemove();
+    EXPECT_EQ(tab->undoStack().Count(), 0);
+    EXPECT_FALSE(tab->PngSpeedButton1->isEnabled());
+}
+
+TEST_F(FightTab, TheHistoryKeepsTheLast100Changes)
+{
+    add(QStringLiteral("A"));
+    for (int i = 1; i <= 101; ++i)
+        edit(0, 100 + i);
+    EXPECT_EQ(tab->undoStack().Count(), 100);
+    for (int i = 0; i < 100; ++i)
+        tab->DoUndo();
+    // The oldest kept change was the second edit: its snapshot holds the
+    // first edit's value; the panel's own addition is gone from history.
+    EXPECT_EQ(tab->fighterAt(0)->LeP(), 101);
+    EXPECT_EQ(panels(), QStringLiteral("0:A"));
+    EXPECT_FALSE(tab->PngSpeedButton1->isEnabled());
+    tab->DoUndo(); // nothing left: nothing happens
+    EXPECT_EQ(tab->fighterAt(0)->LeP(), 101);
+}
+
+TEST_F(FightTab, ShortcutsActOnlyWithCtrlAloneWhileTheTabIsShownAndNoDialogIsOpen)
+{
+    add(QStringLiteral("AB"));
+    QWidget *focus = tab->ListBox2;
+    focus->setFocus();
+
+    QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(tab->fighterCount(), 2);
+    QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(tab->fighterCount(), 1);
+    QTest::keyClick(focus, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(tab->fighterCount(), 2);
+
+    // A modal dialog open: its keys are its own.
+    QDialog dialog(tab.get());
+    QTimer::singleShot(0, &dialog, [&] {
+        QTest::keyClick(&dialog, Qt::Key_Z, Qt::ControlModifier);
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_EQ(tab->fighterCount(), 2);
+
+    // Another tab shown: nothing here.
+    QWidget other;
+    other.show();
+    tab->hide();
+    QTest::keyClick(&other, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(tab->fighterCount(), 2);
+}
+
+// ---------------------------------------------------------------------------
+// Initiative list and rounds
+
+TEST_F(FightTab, TheNextStepTakesTheDueActionAndTheLastOneStartsARound)
+{
+    const TFighterData a = tmpl(QStringLiteral("Alrik"), 14, {-8});
+    const TFighterData o = tmpl(QStringLiteral("Ork"), 10);
+    tab->AddFighter(&a);
+    tab->AddFighter(&o);
+    // Alrik 14, Ork 10, Alrik (2) 6.
+    EXPECT_EQ(tab->ListBox2->Items(), (QStringList{"0: Alrik", "1: Ork", "0: Alrik (2)"}));
+
+    struct Step {
+        int due;
+        const char *selected;
+        int round;
+    };
+    // Through the top-level window, as the user clicks "&Nächster"; then the
+    // key N of the panels.
+    testsupport::clickThroughWindow(tab->Button3);
+    EXPECT_EQ(tab->ListBox2->actualRow(), 1);
+    EXPECT_EQ(selectedName(), QStringLiteral("Ork"));
+    for (const Step s : {Step{2, "Alrik", 1}, Step{0, "Alrik", 2}, Step{1, "Ork", 2}}) {
+        key(Qt::Key_N);
+        EXPECT_EQ(tab->ListBox2->actualRow(), s.due);
+        EXPECT_EQ(selectedName(), QString::fromUtf8(s.selected));
+        EXPECT_EQ(tab->krCounterValue(), s.round);
+    }
+    EXPECT_EQ(tab->Label10->text(), QStringLiteral("Kampfrunde: 2"));
+    EXPECT_FALSE(tab->ListBox2->action(0)->available);
+    EXPECT_TRUE(tab->ListBox2->action(2)->available);
+}
+
+TEST_F(FightTab, WithNothingDueTheNextStepStartsARoundAndAnEmptyListStaysAsItIs)
+{
+    tab->NextActionClick(nullptr);
+    EXPECT_EQ(tab->krCounterValue(), 1);
+
+    add(QStringLiteral("AB")); // A due, then B; B selected as the last one added
+    // B's action taken before A's: the step on A leaves nothing due and
+    // selects nothing.
+    tab->fighterAt(1)->model().actionList()[0]->available = false;
+    tab->IniListRefresh(nullptr);
+    EXPECT_EQ(tab->ListBox2->actualRow(), 0);
+    tab->NextActionClick(nullptr);
+    EXPECT_EQ(tab->currentAction(), nullptr);
+    EXPECT_EQ(tab->ListBox2->actualRow(), -1);
+    EXPECT_EQ(selectedName(), QStringLiteral("B"));
+    EXPECT_EQ(tab->krCounterValue(), 1);
+    // The next step begins a new round.
+    tab->NextActionClick(nullptr);
+    EXPECT_EQ(tab->krCounterValue(), 2);
+    EXPECT_EQ(tab->ListBox2->actualRow(), 0);
+    EXPECT_EQ(selectedName(), QStringLiteral("A"));
+}
+
+TEST_F(FightTab, ClickAndDoubleClickOnTheListThroughTheWindow)
+{
+    add(QStringLiteral("ABCD"));
+    QListView *list = tab->ListBox2;
+    auto rowPoint = [&](int row) { return list->visualRect(list->model()->index(row, 0)).center(); };
+    tab->FighterSelect(tab->fighterAt(0));
+
+    // A click selects the row's panel and the list keeps its row and focus.
+    testsupport::clickThroughWindow(list->viewport(), rowPoint(2));
+    EXPECT_EQ(selectedName(), QStringLiteral("C"));
+    EXPECT_EQ(tab->ListBox2->ItemIndex(), 2);
+    EXPECT_TRUE(list->hasFocus());
+
+    // The arrow keys in the list move its row and select that row's panel.
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(tab->ListBox2->ItemIndex(), 3);
+    EXPECT_EQ(selectedName(), QStringLiteral("D"));
+
+    // A double click declares the row due: those before it taken, even if
+    // they were available, the rest available.
+    tab->NextActionClick(nullptr);
+    tab->NextActionClick(nullptr);
+    tab->NextActionClick(nullptr); // D due
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rowPoint(1));
+    EXPECT_EQ(tab->ListBox2->actualRow(), 1);
+    EXPECT_EQ(selectedName(), QStringLiteral("B"));
+    EXPECT_FALSE(tab->ListBox2->action(0)->available);
+    EXPECT_TRUE(tab->ListBox2->action(2)->available);
+    EXPECT_TRUE(tab->ListBox2->action(3)->available);
+
+    // After a rebuild the row stays; when the list is shorter, the last.
+    tab->FighterDeleteNoUndo(tab->fighterAt(3));
+    EXPECT_EQ(tab->ListBox2->ItemIndex(), 1);
+    tab->ListBox2->setItemIndex(2);
+    tab->FighterDeleteNoUndo(tab->fighterAt(2));
+    EXPECT_EQ(tab->ListBox2->ItemIndex(), 1);
+}
+
+TEST_F(FightTab, RoundCounterEditorAndReset)
+{
+    add(QStringLiteral("AB"));
+    tab->NextActionClick(nullptr);
+
+    QTest::mouseDClick(tab->Label10, Qt::LeftButton);
+    ASSERT_TRUE(tab->Edit4->isVisible());
+    EXPECT_EQ(tab->Edit4->text(), QStringLiteral("1"));
+    QTest::keyClicks(tab->Edit4, QStringLiteral("x2-"));
+    EXPECT_EQ(tab->Edit4->text(), QStringLiteral("12"));
+    QTest::keyClick(tab->Edit4, Qt::Key_Return);
+    EXPECT_FALSE(tab->Edit4->isVisible());
+    EXPECT_EQ(tab->Label10->text(), QStringLiteral("Kampfrunde: 12"));
+
+    // Esc leaves the counter.
+    tab->KREditStart();
+    QTest::keyClicks(tab->Edit4, QStringLiteral("7"));
+    QTest::keyClick(tab->Edit4, Qt::Key_Escape);
+    EXPECT_FALSE(tab->Edit4->isVisible());
+    EXPECT_EQ(tab->krCounterValue(), 12);
+
+    // A number too large: the error, and counter and editor stay.
+    tab->KREditStart();
+    tab->Edit4->setText(QStringLiteral("99999999999"));
+    {
+        platform::dialogs::ScopedDialogRecorder dialogs;
+        QTest::keyClick(tab->Edit4, Qt::Key_Return);
+        ASSERT_EQ(dialogs.requests.size(), 1);
+        EXPECT_EQ(dialogs.requests[0].type, platform::dialogs::MsgType::Error);
+    }
+    EXPECT_TRUE(tab->Edit4->isVisible());
+    EXPECT_EQ(tab->krCounterValue(), 12);
+
+    // "&Zurücksetzen": round 1, every action available again.
+    QAction *reset = tab->PopupMenu3->findChild<QAction *>(QStringLiteral("Zurcksetzen1"));
+    ASSERT_TRUE(reset);
+    EXPECT_EQ(reset->text(), QStringLiteral("&Zurücksetzen"));
+    reset->trigger();
+    EXPECT_EQ(tab->Label10->text(), QStringLiteral("Kampfrunde: 1"));
+    EXPECT_EQ(tab->ListBox2->actualRow(), 0);
+    EXPECT_TRUE(tab->ListBox2->action(0)->available);
+}
+
+TEST_F(FightTab, TheTogglesHideTheColumnAndTheListAndThePanelsTakeTheRoom)
+{
+    const int wide = tab->FlowScrollBox1->width();
+    testsupport::clickThroughWindow(tab->VertSpeedButton2);
+    EXPECT_FALSE(tab->VertSpeedButton2->Down());
+    EXPECT_FALSE(tab->Panel2->isVisible());
+    EXPECT_FALSE(tab->Bevel1->isVisible());
+    EXPECT_EQ(tab->FlowScrollBox1->width(), wide + 230);
+    testsupport::clickThroughWindow(tab->VertSpeedButton1);
+    EXPECT_EQ(tab->FlowScrollBox1->geometry(), QRect(27 + 8, 8, 1000 - 35 - 8, 600 - 16));
+    EXPECT_EQ(testsupport::hintThroughWindow(tab->PngSpeedButton1), QStringLiteral("Ctrl+Z: Rückgängig"));
+
+    // Alt+H brings the column back.
+    QTest::keyClick(tab->FlowScrollBox1, Qt::Key_H, Qt::AltModifier);
+    EXPECT_TRUE(tab->VertSpeedButton1->Down());
+    EXPECT_TRUE(tab->CategoryPanelGroup1->isVisible());
+    EXPECT_EQ(tab->FlowScrollBox1->x(), 27 + 221 + 8);
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+TEST(IniRows, ColoursUnderThePlainAndAStyledLook)
+{
+    EXPECT_EQ(fight::shiftColor(Qt::white), QColor(215, 215, 215));
+    EXPECT_EQ(fight::shiftColor(Qt::black), QColor(40, 40, 40));
+    EXPECT_EQ(fight::shiftColor(QColor(128, 128, 128)), QColor(88, 88, 88)); // sum 384
+    EXPECT_EQ(fight::shiftColor(QColor(250, 10, 123)), QColor(255, 50, 163)); // sum 383
+
+    const platform::TCustomStyle &plain = *platform::TStyleManager::find(QStringLiteral("Windows"));
+    EXPECT_EQ(fight::iniRowLook(plain, true, false, false).background, QColor(144, 240, 160));
+    EXPECT_EQ(fight::iniRowLook(plain, false, false, false).background, QColor(Qt::white));
+    EXPECT_EQ(fight::iniRowLook(plain, false, true, false).background, QColor(215, 215, 215));
+
+    using namespace platform;
+    const TCustomStyle &dark = *TStyleManager::find(QStringLiteral("Golden Graphite 2"));
+    auto font = [&](TStyleFont f) { return dark.GetStyleFontColor(f); };
+    struct Case {
+        bool current, selected, faded;
+        QColor background, value, entry;
+    };
+    const QColor hot = dark.GetStyleColor(scButtonHot), list = dark.GetStyleColor(scListBox);
+    for (const Case &c : {
+             Case{false, false, false, list, font(sfListItemTextNormal), font(sfListItemTextNormal)},
+             Case{true, false, false, hot, font(sfButtonTextHot), font(sfButtonTextHot)},
+             Case{false, true, false, fight::shiftColor(list), font(sfListItemTextSelected),
+                  font(sfListItemTextSelected)},
+             Case{false, false, true, list, font(sfListItemTextNormal), fight::shiftColor(font(sfListItemTextNormal))},
+             Case{true, true, true, fight::shiftColor(hot), font(sfButtonTextHot), font(sfButtonTextHot)},
+         }) {
+        const fight::IniRowLook l = fight::iniRowLook(dark, c.current, c.selected, c.faded);
+        EXPECT_EQ(l.background, c.background) << c.current << c.selected << c.faded;
+        EXPECT_EQ(l.valueText, c.value) << c.current << c.selected << c.faded;
+        EXPECT_EQ(l.entryText, c.entry) << c.current << c.selected << c.faded;
+        EXPECT_EQ(l.faded, c.faded);
+    }
+}
+
+TEST_F(FightTab, TheListDrawsTheDueRowHotAndTheOthersOnTheListColour)
+{
+    platform::TStyleManager::setStyle(QStringLiteral("Golden Graphite 2"));
+    add(QStringLiteral("AB"));
+    tab->ListBox2->setItemIndex(-1);
+    tab->RefreshStyle();
+    QApplication::processEvents(); // the list lays its rows out
+    const QImage img = tab->ListBox2->viewport()->grab().toImage();
+    const QColor hot = platform::StyleServices().GetStyleColor(platform::scButtonHot);
+    const QColor list = platform::StyleServices().GetStyleColor(platform::scListBox);
+    // Right of the texts, in the middle of each row.
+    EXPECT_EQ(QColor(img.pixel(img.width() - 4, TIniListBox::kItemHeight / 2)), hot);
+    EXPECT_EQ(QColor(img.pixel(img.width() - 4, TIniListBox::kItemHeight * 3 / 2)), list);
+    // Below the rows as well.
+    EXPECT_EQ(QColor(img.pixel(img.width() - 4, img.height() - 4)), list);
+    platform::TStyleManager::setStyle(QStringLiteral("Windows"));
+}
+
+} // namespace
