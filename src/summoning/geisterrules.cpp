@@ -121,19 +121,19 @@ void showServiceRows(const TDienst *d, QList<RowView> &out)
     const TDienst *second = d ? d->Second() : nullptr;
     const bool timed = d && (d->Basis() >= 0 || (second && second->Basis() >= 0));
     for (int i = sec.firstRow; i < sec.firstRow + sec.rowCount; ++i) {
-        const RowDef &spec = rows()[i];
+        const RowDef &def = rows()[i];
         RowView &o = out[i];
-        const int t = spec.tag;
+        const int t = def.tag;
         o.visible = t < -2 || (t == -2 && !(d && d->noGesinnung())) || (t == -1 && timed);
         if (d && t == d->Num()) {
             o.visible = true;
-            if (!spec.title.isEmpty() && d->ShowName1())
+            if (!def.title.isEmpty() && d->ShowName1())
                 o.titleExt = QStringLiteral(" (") + d->Name1() + u')';
         }
         if (second && t == second->Num()) {
             o.visible = true;
             o.channel2 = true;
-            if (!spec.title.isEmpty() && d->ShowName2())
+            if (!def.title.isEmpty() && d->ShowName2())
                 o.titleExt = QStringLiteral(" (") + second->Name() + u')';
         }
     }
@@ -157,9 +157,9 @@ QString baseTimeOwner(const TDienst *d)
 
 RowResult addRow(const Input &in, int i, const RowView &o, TValues &v)
 {
-    const RowDef &spec = rows()[i];
-    const form::RowValue value = form::rowValue(spec, in.states[i]);
-    switch (Func(spec.func)) {
+    const RowDef &def = rows()[i];
+    const form::RowValue value = form::rowValue(def, in.states[i]);
+    switch (Func(def.func)) {
     case NoFunc:
         break;
     case DienstRow:
@@ -177,7 +177,7 @@ RowResult addRow(const Input &in, int i, const RowView &o, TValues &v)
     case ZfpKosten:
         return zfpKosten(value.val, v);
     }
-    return form::addLinear(spec, value, o.channel2, v);
+    return form::addLinear(def, value, o.channel2, v);
 }
 
 } // namespace
@@ -274,10 +274,10 @@ int kampfAsp(const Input &in, int opponents)
 Result compute(const Input &in)
 {
     Result r;
-    const QList<RowDef> &spec = rows();
-    r.rows.resize(spec.size());
+    const QList<RowDef> &defs = rows();
+    r.rows.resize(defs.size());
     Input now = in;
-    now.states.resize(spec.size());
+    now.states.resize(defs.size());
     showServiceRows(in.dienst, r.rows);
     r.rows[rowIndex(Basiszeit)].titleExt = baseTimeOwner(in.dienst);
     // A permanent madness costs its permanent price alone.
@@ -285,7 +285,7 @@ Result compute(const Input &in)
 
     TValues &v = r.values;
     resetValues(v);
-    for (int i = 0; i < spec.size(); ++i) {
+    for (int i = 0; i < defs.size(); ++i) {
         RowView &o = r.rows[i];
         o.state = now.states[i];
         o.computed = o.enabled && o.visible;
