@@ -45,6 +45,22 @@ void TFlowScrollBox::AddChild(QWidget *child)
     ReAlign();
 }
 
+void TFlowScrollBox::AddChildren(const QList<QWidget *> &children)
+{
+    if (children.isEmpty())
+        return;
+    if (m_childWidth == 0)
+        m_childWidth = children.first()->width();
+    if (m_childHeight == 0)
+        m_childHeight = children.first()->height();
+    m_children.append(children);
+    for (QWidget *child : children) {
+        child->setParent(m_content);
+        child->show();
+    }
+    ReAlign();
+}
+
 void TFlowScrollBox::ReAlign()
 {
     if (m_childWidth == 0 || m_childHeight == 0)

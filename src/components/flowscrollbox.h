@@ -55,6 +55,8 @@ public:
     // Appends the child (its size fixes the cell size while that is 0),
     // puts it into the box and lays all children out.
     void AddChild(QWidget *child);
+    // The same for many children at once, laid out once at the end.
+    void AddChildren(const QList<QWidget *> &children);
     // Places every child in its cell and sets rowCount.
     void ReAlign();
 

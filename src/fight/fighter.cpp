@@ -11,6 +11,7 @@
 #include "fight/fightercolors.h"
 #include "fight/fighterdialogs.h"
 #include "fight/fighterlabels.h"
+#include "fight/fightfiles.h"
 #include "platform/application.h"
 #include "platform/balloonhint.h"
 #include "platform/dialogs.h"
@@ -455,7 +456,10 @@ void TFighter::addExtraActionCommand(QPoint topLeft)
 void TFighter::Exportieren1Click()
 {
     int filter = 0;
-    QString fileName = fight::fighterDialogs().exportFileName(this, kname() + QStringLiteral(".xml"), filter);
+    // A name may hold characters that no file name can (a "/" would even
+    // name a folder): the suggestion gets "_" in their place.
+    const QString suggested = fightfiles::plainFileName(kname()) + QStringLiteral(".xml");
+    QString fileName = fight::fighterDialogs().exportFileName(this, suggested, filter);
     if (fileName.isEmpty())
         return;
     fileName = fight::exportFileName(fileName, filter);

@@ -567,18 +567,6 @@ bool TframeKampf::ApplicationEvents1ShortCut(int key, Qt::KeyboardModifiers)
     }
 }
 
-void TframeKampf::BtnNeuerKampfClick()
-{
-}
-
-void TframeKampf::BtnKampfLadenClick()
-{
-}
-
-void TframeKampf::BtnKampfSpeichernClick()
-{
-}
-
 void TframeKampf::SpeedButton1Click()
 {
 }

@@ -139,12 +139,22 @@ private:
     bool ApplicationEvents1ShortCut(int key, Qt::KeyboardModifiers shift);
     void KREditKeyUp(int key);
     void KREditExit();
-    // The fight files and the multi edit: their buttons and shortcuts are
-    // here, what they do comes with the management column.
+    // The multi edit: its button and shortcut are here, what it does comes
+    // with the management column.
+    void SpeedButton1Click();
+
+    // --- Fight files: new fight, load, save (framekampffiles.cpp) ---
+    // Ctrl+N, Ctrl+O, Ctrl+S and the buttons PngSpeedButton4 to 6.
     void BtnNeuerKampfClick();
     void BtnKampfLadenClick();
     void BtnKampfSpeichernClick();
-    void SpeedButton1Click();
+    // The new-fight step: asks before combatants are removed, then frees
+    // every panel, empties undo and redo and starts round 1. Returns whether
+    // the fight is empty afterwards (false when the user said no).
+    bool newFightStep();
+    // Appends a panel per snapshot, numbered on; records no undo entry.
+    void appendLoadedFighters(const std::vector<std::unique_ptr<TFighterInternalData>> &snapshots);
+    // --- end of the fight files ---
     void layoutSidePanels();
 
     TFightUndoStack undostack;

@@ -353,6 +353,14 @@ TEST_F(Export, WritesOneCombatantAndSaysSo)
     EXPECT_EQ(takeEvents(), QString()); // exporting changes nothing
 }
 
+TEST_F(Export, TheSuggestedNameHoldsOnlyWhatFileNamesMay)
+{
+    f.setKname(QStringLiteral("Ork 1/2: \"Boss\" <alt>?"));
+    pick(QString(), 0);
+    f.Exportieren1Click();
+    EXPECT_EQ(dialogs.opened, QStringList{"save Ork 1_2_ _Boss_ _alt__.xml"});
+}
+
 TEST_F(Export, AnExistingFileIsOverwrittenOnlyAfterYes)
 {
     const QString file = dir.write(QStringLiteral("Alrik.xml"), "alt");
