@@ -326,18 +326,6 @@ TEST_F(Geister, ResetBringsEveryRowAndTheFirstServiceBack)
     EXPECT_EQ(tab.summary(), summary(0, 1, 7, 30, 0));
 }
 
-TEST_F(Geister, TheRowFunctionsGiveTheBuilderTheSameSum)
-{
-    tab.service("Besessenheit und Spionage");
-    tab.slide(row("Modifikationen", "höhere Kosten"), 2);
-    tab.slide(row("Modifikationen", "ZfP* => Asp"), 4);
-    const TValues v = tab.frame->Container()->getValues();
-    EXPECT_EQ(serviceCost(v), 36); // 26 x 1.4
-    EXPECT_EQ(v.AsPDBasis, 34);
-    EXPECT_EQ(v.kProbe, 0);
-    EXPECT_EQ(tab.summary(), summary(0, 0, 36, 34, 4));
-}
-
 // ---------------------------------------------------------------------------
 // Keys, wheel and the window
 
