@@ -189,6 +189,20 @@ RowResult addRow(const RowRule &rule, RowValue value, bool channel2, TValues &v)
     return {};
 }
 
+ServiceRows serviceRows(const QList<RowDef> &rows, const Section &section)
+{
+    ServiceRows s{.rows = rows, .section = section};
+    for (int i = section.firstRow; i < section.firstRow + section.rowCount; ++i) {
+        if (rows[i].tag != -1)
+            continue;
+        if (rows[i].title == u"Basiszeit")
+            s.basiszeit = i;
+        else if (rows[i].title == u"Dauer")
+            s.dauer = i;
+    }
+    return s;
+}
+
 bool timed(const TDienst *d)
 {
     return d && (d->Basis() >= 0 || (d->Second() && d->Second()->Basis() >= 0));

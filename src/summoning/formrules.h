@@ -199,6 +199,10 @@ struct ServiceRows {
     int dauer = -1;            // the index of the row "Dauer"
 };
 
+// The section "Dienst" of a form's rows: its rows "Basiszeit" and "Dauer" are
+// the ones of those titles tagged -1.
+ServiceRows serviceRows(const QList<RowDef> &rows, const Section &section);
+
 // Whether the service or its second part has a base time.
 bool timed(const TDienst *dienst);
 // The base time a service starts at: its own, or its second part's when that
@@ -208,6 +212,13 @@ int baseTime(const TDienst *dienst);
 // section but those tagged -3 starts at its default, "Basiszeit" at the
 // service's base time when it has one.
 void chooseService(const ServiceRows &s, const TDienst *dienst, QList<int> &states);
+// The same for a tab's input (its dienst and states).
+template <class Input>
+void chooseService(const ServiceRows &s, Input &in, const TDienst *dienst)
+{
+    in.dienst = dienst;
+    chooseService(s, dienst, in.states);
+}
 // Which rows of the section the service shows, in which channel (the rows of
 // a combined service's second part count in the second), with which names in
 // their titles; "Dauer" stands where "Basiszeit" does not.

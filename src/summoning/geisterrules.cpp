@@ -37,27 +37,16 @@ TDienstArray makeDienste()
 
 namespace {
 
-form::ServiceRows serviceRows()
-{
-    return {.rows = rows(),
-            .section = sections()[serviceSection()],
-            .basiszeit = rowIndex(Basiszeit),
-            .dauer = rowIndex(Dauer)};
-}
-
-} // namespace
-
-void chooseService(Input &in, const TDienst *dienst)
-{
-    in.dienst = dienst;
-    form::chooseService(serviceRows(), dienst, in.states);
-}
-
-namespace {
-
 void sat(int &x, long long add)
 {
     x = numbers::satAdd(x, add);
+}
+
+// The section "Dienst", found once.
+const form::ServiceRows &serviceRows()
+{
+    static const form::ServiceRows s = form::serviceRows(rows(), sections()[serviceSection()]);
+    return s;
 }
 
 int valueOf(const Input &in, Row id)
@@ -92,6 +81,11 @@ RowResult addRow(const Input &in, int i, const RowView &o, TValues &v)
 }
 
 } // namespace
+
+void chooseService(Input &in, const TDienst *dienst)
+{
+    form::chooseService(serviceRows(), in, dienst);
+}
 
 RowResult dienst(const Input &in, TValues &v)
 {

@@ -71,24 +71,6 @@ bool offer(const TDemon &demon, TDienst &dienst)
     return !dienst.SpecialHere() || dienst.Special();
 }
 
-namespace {
-
-form::ServiceRows serviceRows()
-{
-    return {.rows = rows(),
-            .section = sections()[serviceSection()],
-            .basiszeit = rowIndex(Basiszeit),
-            .dauer = rowIndex(Dauer)};
-}
-
-} // namespace
-
-void chooseService(Input &in, const TDienst *dienst)
-{
-    in.dienst = dienst;
-    form::chooseService(serviceRows(), dienst, in.states);
-}
-
 void chooseDemon(Input &in, const DemonStats &demon)
 {
     in.demon = demon;
@@ -102,6 +84,13 @@ namespace {
 void sat(int &x, long long add)
 {
     x = numbers::satAdd(x, add);
+}
+
+// The section "Dienst", found once.
+const form::ServiceRows &serviceRows()
+{
+    static const form::ServiceRows s = form::serviceRows(rows(), sections()[serviceSection()]);
+    return s;
 }
 
 // A row's value as its control stands in the input.
@@ -204,6 +193,11 @@ RowResult addRow(const Input &in, int i, const RowOut &o, TValues &v, int &kontr
 }
 
 } // namespace
+
+void chooseService(Input &in, const TDienst *dienst)
+{
+    form::chooseService(serviceRows(), in, dienst);
+}
 
 int ritualZfw(int val)
 {

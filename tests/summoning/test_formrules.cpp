@@ -168,7 +168,9 @@ TEST_P(ServiceRows, FollowTheChosenServiceAndItsParts)
         {.title = "Dienst", .tag = -3}, {.title = "Gesinnung", .tag = -2}, {.title = "Basiszeit", .tag = -1},
         {.title = "Dauer", .tag = -1},  {.title = "Art", .tag = 0},        {.title = "Dauer", .tag = 1},
         {.title = "", .tag = 1}};
-    const form::ServiceRows section{.rows = rows, .section = {.rowCount = 7}, .basiszeit = 2, .dauer = 3};
+    const form::ServiceRows section = form::serviceRows(rows, {.rowCount = 7});
+    ASSERT_EQ(section.basiszeit, 2);
+    ASSERT_EQ(section.dauer, 3);
     TDienst a, b, both;
     a.setNum(0);
     a.setName1(QStringLiteral("A"));
