@@ -10,9 +10,18 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QtTest/QTest>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Colours within a few steps of each other: the header's gradient moves
+// away from its base colour from the first row on.
+bool near(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 &&
+           std::abs(a.blue() - b.blue()) <= 8;
+}
 
 class PanelGroup : public ::testing::Test {
 protected:
@@ -76,14 +85,18 @@ TEST_F(PanelGroup, HeadersTakeTheStylesCategoryColoursAndHotUnderTheMouse)
     platform::TStyleManager::setStyle(QStringLiteral("Golden Graphite 2"));
     const platform::TCustomStyle &s = platform::StyleServices();
     const QColor normal = s.GetStyleColor(platform::scCategoryButtonsGradientBase);
+    const QColor hot = s.GetStyleColor(platform::scButtonHot).lighter(115);
+    ASSERT_FALSE(near(normal, hot));
     QImage img = testsupport::grab(first->header());
     // Near the top edge, inside the rounded rim, the gradient starts.
-    EXPECT_EQ(QColor(img.pixel(img.width() / 2, 2)).name(), normal.name());
+    EXPECT_TRUE(near(img.pixelColor(img.width() / 2, 2), normal))
+        << img.pixelColor(img.width() / 2, 2).name().toStdString();
 
     testsupport::moveThroughWindow(first->header());
     EXPECT_TRUE(first->header()->underMouse());
     img = testsupport::grab(first->header());
-    EXPECT_NE(QColor(img.pixel(img.width() / 2, 2)).name(), normal.name());
+    EXPECT_TRUE(near(img.pixelColor(img.width() / 2, 2), hot))
+        << img.pixelColor(img.width() / 2, 2).name().toStdString();
     platform::TStyleManager::setStyle(QStringLiteral("Windows"));
 }
 
