@@ -293,7 +293,7 @@ void TframeKampf::multiEditFocusChanged(QWidget *old, QWidget *now)
 {
     // Another window (a dialog over the tab, another application) takes
     // nothing away from the panel.
-    if (m_multiBusy || !AdvPanel1->isVisible() || !old || !now || now->window() != window())
+    if (m_multiBusy || !AdvPanel1->isVisibleTo(this) || !old || !now || now->window() != window())
         return;
     if (old == Edit3 && now != Edit3)
         KaempferMultiSelectTPExit();
@@ -303,9 +303,9 @@ void TframeKampf::multiEditFocusChanged(QWidget *old, QWidget *now)
 
 bool TframeKampf::multiEditEvent(QObject *watched, QEvent *e)
 {
-    if (watched != Edit2 && watched != Edit3)
-        return false;
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+        return false;
+    if (watched != Edit2 && watched != Edit3)
         return false;
     auto *k = static_cast<QKeyEvent *>(e);
     bool eaten = false;
@@ -402,6 +402,10 @@ void TframeKampf::KaempferMultiSelectToolClick(QToolButton *sender)
         platform::setHint(Edit3, sender == ToolButton2 ? QStringLiteral("a: Ausdauerschaden \r\ns: Schadenspunkte "
                                                                         "\r\nsa: Ausdauerschadenspunkte ")
                                                        : QString());
+        // The field covers the tools: while it is empty it says which one it serves.
+        Edit3->setPlaceholderText(sender == ToolButton2   ? QStringLiteral("TP/SP zufügen")
+                                  : sender == ToolButton3 ? QStringLiteral("Ausdauerpunkte (AuP) abziehen")
+                                                          : QStringLiteral("Astralenergie (AsP) abziehen"));
         Edit3->show();
         Edit3->raise();
         Edit3->setFocus(Qt::OtherFocusReason);
