@@ -1,5 +1,7 @@
 #include "fight/framekampf.h"
 
+#include "components/advedit.h"
+#include "components/categorypanelgroup.h"
 #include "components/flowscrollbox.h"
 #include "components/pngspeedbutton.h"
 #include "fight/fighter.h"
@@ -114,6 +116,7 @@ TframeKampf::TframeKampf(QWidget *owner)
     FocusHelper1->move(500, FocusHelper1->y());
     undostack.Clear();
     UpdateUndoButtons();
+    loadData();
 }
 
 TframeKampf::~TframeKampf()
@@ -190,10 +193,7 @@ void TframeKampf::createForm()
     altH->setContext(Qt::WidgetWithChildrenShortcut);
     connect(altH, &QShortcut::activated, this, [this] { FocusHelper1->setFocus(Qt::ShortcutFocusReason); });
 
-    CategoryPanelGroup1 = new QWidget(this);
-    CategoryPanelGroup1->setObjectName(QStringLiteral("CategoryPanelGroup1"));
-    CategoryPanelGroup1->setFocusPolicy(Qt::StrongFocus);
-    CategoryPanelGroup1->setGeometry(kStripWidth, kGap, kColumnWidth, height() - 2 * kGap);
+    createColumn();
 
     FlowScrollBox1 = new TFlowScrollBox(this);
     FlowScrollBox1->setObjectName(QStringLiteral("FlowScrollBox1"));
@@ -291,11 +291,13 @@ void TframeKampf::resizeEvent(QResizeEvent *e)
     // between them, as the two toggles leave them.
     layoutSidePanels();
     ShowHideElement(nullptr);
+    CategoryPanel1Collapse(this);
 }
 
 void TframeKampf::switchedTo()
 {
     layoutSidePanels();
+    CategoryPanel1Collapse(this);
 }
 
 void TframeKampf::showEvent(QShowEvent *e)
@@ -317,6 +319,9 @@ void TframeKampf::RefreshStyle()
     for (QWidget *w : fighters())
         static_cast<TFighter *>(w)->RefreshStyle(fore, back, sel);
     ListBox2->RefreshStyle();
+    CategoryPanelGroup1->RefreshStyle();
+    CategoryPanelGroup1->setAutoScroll(false);
+    CategoryPanel1Collapse(this);
     refreshMultiEditStyle();
 }
 
@@ -541,7 +546,8 @@ void TframeKampf::FocusHelper1Enter()
         VertSpeedButton1->SetDown(true);
         ShowHideElement(VertSpeedButton1);
     }
-    CategoryPanelGroup1->setFocus(Qt::ShortcutFocusReason);
+    AdvEdit2Enter();
+    AdvEdit2->setFocus(Qt::ShortcutFocusReason);
 }
 
 bool TframeKampf::ApplicationEvents1ShortCut(int key, Qt::KeyboardModifiers)
@@ -584,7 +590,7 @@ void TframeKampf::BtnKampfSpeichernClick()
 
 bool TframeKampf::eventFilter(QObject *watched, QEvent *e)
 {
-    if (multiEditEvent(watched, e))
+    if (multiEditEvent(watched, e) || columnEventFilter(watched, e))
         return true;
     if (watched == FocusHelper1 && e->type() == QEvent::FocusIn) {
         platform::guarded([this] { FocusHelper1Enter(); });

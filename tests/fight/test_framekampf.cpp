@@ -4,6 +4,7 @@
 // Driven offscreen with QTest, through the top-level window where the user
 // clicks.
 
+#include "components/categorypanelgroup.h"
 #include "components/flowscrollbox.h"
 #include "components/pngspeedbutton.h"
 #include "core/fighterdata.h"
