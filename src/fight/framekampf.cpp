@@ -187,7 +187,8 @@ void TframeKampf::createForm()
     Label11->hide();
     auto *altH = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_H), this);
     altH->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(altH, &QShortcut::activated, this, [this] { FocusHelper1->setFocus(Qt::ShortcutFocusReason); });
+    connect(altH, &QShortcut::activated, this,
+            platform::guardedSlot([this] { FocusHelper1->setFocus(Qt::ShortcutFocusReason); }));
 
     CategoryPanelGroup1 = new QWidget(this);
     CategoryPanelGroup1->setObjectName(QStringLiteral("CategoryPanelGroup1"));
@@ -252,7 +253,7 @@ void TframeKampf::createForm()
                        static_cast<QWidget *>(Button3), static_cast<QWidget *>(ListBox2)}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this,
-                [this, w](QPoint pos) { PopupMenu3->popup(w->mapToGlobal(pos)); });
+                platform::guardedSlot([this, w](QPoint pos) { PopupMenu3->popup(w->mapToGlobal(pos)); }));
     }
 
     layoutSidePanels();
@@ -287,8 +288,10 @@ void TframeKampf::resizeEvent(QResizeEvent *e)
     TTavironFrame::resizeEvent(e);
     // The side panels keep to their edges and the panels' box stretches
     // between them, as the two toggles leave them.
-    layoutSidePanels();
-    ShowHideElement(nullptr);
+    platform::guarded([this] {
+        layoutSidePanels();
+        ShowHideElement(nullptr);
+    });
 }
 
 void TframeKampf::switchedTo()
