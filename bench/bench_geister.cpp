@@ -10,29 +10,24 @@
 //   BM_ServiceChoice  another service: rows shown, hidden and started afresh,
 //                     then the recomputation (for comparison)
 
-#include "components/combobox.h"
+#include "benchsupport.h"
+
 #include "components/trackbar.h"
 #include "summoning/framegeister.h"
 #include "summoning/geisterrules.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <benchmark/benchmark.h>
 
 #include <memory>
 
 namespace {
 
 struct Tab {
-    std::unique_ptr<TframeGeister> frame;
+    std::unique_ptr<TframeGeister> frame = benchsupport::showTab<TframeGeister>();
 
     Tab()
     {
-        frame = std::make_unique<TframeGeister>();
-        frame->resize(900, 700);
-        frame->show();
-        QApplication::processEvents();
         // A combined service on two channels and a few circumstances.
         choose(QStringLiteral("Verführung und Wahnsinn"));
         row(u"Ausrüstung", u"Zauberkreide")->Trackbar()->setValue(3);
@@ -50,34 +45,23 @@ struct Tab {
 
     void choose(const QString &service) const
     {
-        auto *c = frame->findChild<TComboBox *>(QStringLiteral("diensteCombo"));
-        c->setCurrentIndex(c->findText(service));
-        frame->onServiceChanged(c);
+        benchsupport::choose(frame.get(), QStringLiteral("diensteCombo"), service);
     }
 };
 
 void BM_RowChange(benchmark::State &state)
 {
     Tab tab;
-    QCheckBox *box = tab.row(u"Beschwörer", u"Affinität")->Checkbox();
-    for (auto _ : state)
-        box->setChecked(!box->isChecked());
+    benchsupport::toggleEachTime(state, tab.row(u"Beschwörer", u"Affinität")->Checkbox());
 }
 BENCHMARK(BM_RowChange)->Unit(benchmark::kMicrosecond);
 
 void BM_TrackBarMove(benchmark::State &state)
 {
     Tab tab;
-    TTrackBar *bar = tab.row(u"Äußere Einflüsse", u"Ort")->Trackbar();
-    int step = 1;
-    for (auto _ : state) {
-        if (bar->value() == bar->maximum() || bar->value() == bar->minimum())
-            step = -step;
-        bar->setValue(bar->value() + step);
-    }
+    benchsupport::stepEachTime(state, tab.row(u"Äußere Einflüsse", u"Ort")->Trackbar());
 }
 BENCHMARK(BM_TrackBarMove)->Unit(benchmark::kMicrosecond);
-
 void BM_UpdateSummary(benchmark::State &state)
 {
     Tab tab;
@@ -113,11 +97,5 @@ BENCHMARK(BM_ServiceChoice)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::run(argc, argv);
 }

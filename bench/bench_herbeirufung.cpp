@@ -12,29 +12,24 @@
 //   BM_BeingChange    another being: the summoner's inputs reset, then the
 //                     recomputation (for comparison)
 
+#include "benchsupport.h"
+
 #include "components/buttonlines.h"
-#include "components/combobox.h"
 #include "components/trackbar.h"
 #include "summoning/frameherbeirufung.h"
 #include "summoning/herbeirufungrules.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <benchmark/benchmark.h>
 
 #include <memory>
 
 namespace {
 
 struct Tab {
-    std::unique_ptr<TframeHerbeirufung> frame;
+    std::unique_ptr<TframeHerbeirufung> frame = benchsupport::showTab<TframeHerbeirufung>();
 
     Tab()
     {
-        frame = std::make_unique<TframeHerbeirufung>();
-        frame->resize(900, 700);
-        frame->show();
-        QApplication::processEvents();
         // A service with rows of its own and a few circumstances.
         choose(QStringLiteral("Elementare Manifestation"));
         frame->findChild<QCheckBox *>(QStringLiteral("CheckBox7"))->setChecked(true);
@@ -43,35 +38,23 @@ struct Tab {
 
     void choose(const QString &service) const
     {
-        auto *c = frame->findChild<TComboBox *>(QStringLiteral("ComboBox1"));
-        const int i = c->findText(service);
-        c->setCurrentIndex(i);
-        emit c->activated(i);
+        benchsupport::choose(frame.get(), QStringLiteral("ComboBox1"), service);
     }
 };
 
 void BM_RowChange(benchmark::State &state)
 {
     Tab tab;
-    auto *box = tab.frame->findChild<QCheckBox *>(QStringLiteral("CheckBox11"));
-    for (auto _ : state)
-        box->setChecked(!box->isChecked());
+    benchsupport::toggleEachTime(state, tab.frame->findChild<QCheckBox *>(QStringLiteral("CheckBox11")));
 }
 BENCHMARK(BM_RowChange)->Unit(benchmark::kMicrosecond);
 
 void BM_TrackBarMove(benchmark::State &state)
 {
     Tab tab;
-    auto *bar = tab.frame->findChild<TTrackBar *>(QStringLiteral("TrackBar14"));
-    int step = 1;
-    for (auto _ : state) {
-        if (bar->value() == bar->maximum() || bar->value() == bar->minimum())
-            step = -step;
-        bar->setValue(bar->value() + step);
-    }
+    benchsupport::stepEachTime(state, tab.frame->findChild<TTrackBar *>(QStringLiteral("TrackBar14")));
 }
 BENCHMARK(BM_TrackBarMove)->Unit(benchmark::kMicrosecond);
-
 void BM_UpdateData(benchmark::State &state)
 {
     Tab tab;
@@ -116,11 +99,5 @@ BENCHMARK(BM_BeingChange)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::run(argc, argv);
 }

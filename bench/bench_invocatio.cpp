@@ -8,17 +8,15 @@
 //   BM_ServiceChoice   a different service: rows shown, hidden, reset, laid
 //                      out, then the recomputation (for comparison)
 
-#include "components/combobox.h"
+#include "benchsupport.h"
+
 #include "core/datafile.h"
-#include "platform/dialogs.h"
+#include "core/globals.h"
 #include "platform/xmldoc.h"
 #include "summoning/frameinvocatio.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <memory>
 
@@ -36,10 +34,7 @@ struct Tab {
         db.setDefaultUserfile(QStringLiteral(TAVIRON_DATA_DIR "/default.xml"));
         db.setXmlUserFile(dir.filePath(QStringLiteral("data.xml")));
         db.Load();
-        frame = std::make_unique<TframeInvocatio>();
-        frame->resize(900, 700);
-        frame->show();
-        QApplication::processEvents();
+        frame = benchsupport::showTab<TframeInvocatio>();
         // Invocatio Maior, a horned demon and a service with rows of its own.
         auto *spell = frame->findChild<TButtonLines *>(QStringLiteral("zauberButtons"));
         spell->SetSelectedItem(spell->Categories()[0]->Items()[1]);
@@ -54,10 +49,7 @@ struct Tab {
 
     void choose(const char *combo, const QString &text) const
     {
-        auto *c = frame->findChild<TComboBox *>(QString::fromLatin1(combo));
-        const int i = c->findText(text);
-        c->setCurrentIndex(i);
-        emit c->activated(i);
+        benchsupport::choose(frame.get(), QString::fromLatin1(combo), text);
     }
 
     QCheckBox *checkBox(const QString &caption) const
@@ -72,9 +64,7 @@ struct Tab {
 void BM_RowChange(benchmark::State &state)
 {
     Tab tab;
-    QCheckBox *box = tab.checkBox(QStringLiteral("Bannschwert vorhanden"));
-    for (auto _ : state)
-        box->setChecked(!box->isChecked());
+    benchsupport::toggleEachTime(state, tab.checkBox(QStringLiteral("Bannschwert vorhanden")));
 }
 BENCHMARK(BM_RowChange)->Unit(benchmark::kMicrosecond);
 
@@ -101,14 +91,5 @@ BENCHMARK(BM_ServiceChoice)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    core::Globals globals;
-    // Start-up warnings of the database would wait for an answer.
-    platform::dialogs::setInterceptor([](const platform::dialogs::Request &) { return int(platform::dialogs::mrOk); });
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::run(argc, argv);
 }

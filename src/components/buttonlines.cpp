@@ -97,7 +97,7 @@ TButtonLines::TButtonLines(QWidget *owner)
     m_buttonCategories = CreateButtonCategories();
     m_dragImageList = new TImageList(this);
 
-    // The platform's button face, not the visual style's: the list keeps the
+    // The button face of Windows, not the visual style's: the list keeps the
     // same colours whichever style is active.
     const platform::TCustomStyle *system = TStyleManager::find(QStringLiteral("Windows"));
     const QColor face = system ? system->GetSystemColor(platform::clBtnFace) : QColor(240, 240, 240);
@@ -333,6 +333,17 @@ TBlButtonCategory *TButtonLines::GetCurrentCategory() const
 QString TButtonLines::selectedCaption() const
 {
     return m_selectedItem ? m_selectedItem->Caption() : QString();
+}
+
+QStringList TButtonLines::captions() const
+{
+    QStringList list;
+    for (int c = 0; c < m_buttonCategories->Count(); ++c) {
+        const TButtonCollection &items = m_buttonCategories->GetItem(c)->Items();
+        for (int i = 0; i < items.Count(); ++i)
+            list.append(items.Item(i)->Caption());
+    }
+    return list;
 }
 
 int TButtonLines::selectedIndex() const

@@ -33,6 +33,7 @@
 #include <QCursor>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 class QPainter;
@@ -112,6 +113,7 @@ class TButtonLines : public QWidget {
     Q_OBJECT
     // What a user sees, for tests and tools.
     Q_PROPERTY(QString selectedCaption READ selectedCaption)
+    Q_PROPERTY(QStringList captions READ captions)
     Q_PROPERTY(int selectedIndex READ selectedIndex)
     Q_PROPERTY(int selectedTag READ selectedTag)
     Q_PROPERTY(bool categorySelected READ categorySelected)
@@ -234,7 +236,7 @@ public:
     // ---- dragging
     // Starts the drag of the drag button or category: at once, or once the
     // pointer has moved threshold pixels (a negative threshold: the
-    // platform's drag distance).
+    // desktop's drag distance).
     virtual void BeginDragging(bool immediate, int threshold);
     // Ends a running drag: with drop, over the place under the pointer; else
     // cancelled (as Escape does).
@@ -295,6 +297,9 @@ public:
 
     // ---- what a user sees
     QString selectedCaption() const;
+    // The captions of the buttons, category by category (a category draws
+    // no caption of its own).
+    QStringList captions() const;
     int selectedIndex() const;
     int selectedTag() const;
     bool categorySelected() const;

@@ -12,7 +12,7 @@
 // the first place of each group of digits. Paste fills digits from the
 // cursor on; cut, undo and drag are off.
 //
-// The mask is given in the platform's edit-mask notation: "!" (leading
+// The mask is given in the edit-mask notation of Windows: "!" (leading
 // blanks), "9" or "0" a digit, "\x" the fixed character x, any other
 // character fixed; after ";" the literal-keeping flag and the blank
 // character, of which only "0" is used here.

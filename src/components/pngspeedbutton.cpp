@@ -197,7 +197,7 @@ void TPngSpeedButton::Paint(QPainter &p, const QSize &size)
     }
 }
 
-// The platform's speed button: a flat tool button, framed when hot, pressed
+// The speed button as Windows draws it: a flat tool button, framed when hot, pressed
 // or down, with its caption centred.
 void TPngSpeedButton::paintBase(QPainter &p, const QSize &size)
 {

@@ -135,7 +135,7 @@ inline QString attrText(pugi::xml_node n, const char *name)
     return QString::fromUtf8(n.attribute(name).value());
 }
 
-// The platform's integer conversion on UTF-8 text; plain decimal numbers are
+// The integer conversion of Windows on UTF-8 text; plain decimal numbers are
 // read without a detour through QString. Raises EConvertError.
 inline int toInt(const char *s)
 {

@@ -3,9 +3,9 @@
 #include "core/datafile.h"
 #include "core/datafileio.h"
 #include "fight/combatant.h"
+#include "fight/fightfiles.h"
 #include "platform/errors.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <charconv>
 
@@ -251,12 +251,7 @@ namespace fight {
 
 QString exportFileName(const QString &chosen, int filterIndex)
 {
-    if (filterIndex != 0)
-        return chosen;
-    const QString base = QFileInfo(chosen).fileName();
-    const qsizetype dot = base.lastIndexOf(u'.');
-    const QString ext = dot < 0 ? QString() : base.mid(dot);
-    return ext.toLower() == u".xml" ? chosen : chosen + QStringLiteral(".xml");
+    return fightfiles::withXmlExtension(chosen, filterIndex == 0);
 }
 
 void writeExportDocument(pugi::xml_document &doc, const TFighterInternalData &data)

@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "errors.h"
+#include "filedialogbox.h"
 #include "messagebox.h"
 #include "styles.h"
 
@@ -29,6 +30,7 @@ TavironApplication::TavironApplication(int &argc, char **argv)
     QFont::insertSubstitutions(QStringLiteral("Tahoma"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
     dialogs::setPresenter(&dialogs::showMessageBox);
+    dialogs::setFilePresenter(&dialogs::showFileDialog);
 }
 
 namespace {

@@ -43,7 +43,7 @@ bool tryStrToInt(const QString &text, int &value)
         else
             return false;
         acc = acc * base + digit;
-        // Hexadecimal may use the full 32 bits (as the platform allows);
+        // Hexadecimal may use the full 32 bits (as Windows allows);
         // decimal must stay within the signed range.
         const qint64 limit = base == 16 ? 0xFFFFFFFFLL : (negative ? 2147483648LL : 2147483647LL);
         if (acc > limit)

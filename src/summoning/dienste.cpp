@@ -91,3 +91,59 @@ int serviceCost(const TValues &v)
                             static_cast<long double>(v.C2BasisAsP) * v.C2BasisMod + v.C2ConstAsP;
     return numbers::roundHalfAway(sum * v.AsPglobalFac);
 }
+
+namespace summoning {
+
+TDienstArray makeDienste(const QList<Service> &catalogue)
+{
+    TDienstArray list;
+    auto find = [&list](const QString &name) -> TDienst * {
+        for (const auto &d : list)
+            if (d->Name() == name)
+                return d.get();
+        return nullptr;
+    };
+    auto add = [&list](const Service &s) {
+        auto d = std::make_unique<TDienst>();
+        d->setNum(int(list.size()));
+        d->setName(s.name);
+        d->setName1(s.name);
+        d->setBasis(s.basis);
+        d->setBasiskosten(s.basiskosten);
+        d->setFixkosten(s.fixkosten);
+        d->setNoDauer(s.noDauer);
+        d->setAlwaysAvailable(s.alwaysAvailable);
+        d->setNoGesinnung(s.noGesinnung);
+        d->setSpecial(s.special);
+        d->setHint(s.hint + basisdauerText(s.basis));
+        list.push_back(std::move(d));
+    };
+    if (catalogue.isEmpty())
+        return list;
+    for (int n = 0; n + 1 < catalogue.size(); ++n)
+        add(catalogue[n]);
+    for (const CombinedService &c : combinedServices()) {
+        const TDienst *first = find(c.first);
+        auto d = std::make_unique<TDienst>();
+        d->setNum(int(list.size()));
+        if (first) {
+            // It acts as its first service: the same rows, costs and base time.
+            d->setNum(first->Num());
+            d->setName1(first->Name1());
+            d->setBasis(first->Basis());
+            d->setBasiskosten(first->Basiskosten());
+            d->setFixkosten(first->Fixkosten());
+        }
+        d->setName(c.name);
+        d->setSecond(find(c.second));
+        d->setShowName1(c.showName1);
+        d->setShowName2(c.showName2);
+        d->setHint(c.hint + basisdauerText(d->Basis()));
+        list.push_back(std::move(d));
+    }
+    sortDienste(list, 0, int(list.size()) - 1);
+    add(catalogue.last());
+    return list;
+}
+
+} // namespace summoning

@@ -5,7 +5,11 @@
 // and flags, the order the service lists are shown in, and the rules shared by
 // the tabs that offer services.
 
+#include "summoning/formrules.h"
+
+#include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <memory>
 #include <vector>
@@ -106,3 +110,46 @@ bool knowsService(const TDemon &demon, const QString &name);
 // its base factor plus its constant AsP, times the global factor, rounded half
 // away from zero and held in the int range.
 int serviceCost(const TValues &v);
+
+namespace summoning {
+
+// A service of a tab's catalogue, in the order the services are numbered;
+// its rows follow it in the section "Dienst".
+struct Service {
+    QString name = {};
+    QString hint = {}; // without the base-duration line
+    int basis = -1;    // base-duration index 0 ... 8, -1 for none
+    bool noDauer = false;
+    bool alwaysAvailable = false;
+    bool noGesinnung = false;
+    bool special = false;
+    int fixkosten = 0;
+    int basiskosten = 0;
+    QList<form::RowDef> rows = {};
+};
+
+// A service made of two others: the rows of both, no rows of its own. The
+// invocation and the spirit tab offer the same ones.
+struct CombinedService {
+    QString name = {};
+    QString hint = {};
+    QString first = {};
+    QString second = {};
+    bool showName1 = false;
+    bool showName2 = false;
+};
+const QList<CombinedService> &combinedServices();
+
+// The hint of a service that the invocation and the spirit tab word alike
+// (without the base-duration line). Throws std::out_of_range for a service
+// whose hint is not shared.
+const QString &commonHint(QStringView name);
+
+// A tab's service list from its catalogue (the own service last): the
+// services, then the combined ones, sorted by name, then the own service;
+// each numbered as its rows are tagged (the own service after the combined
+// ones), a combined service with its first part's number, costs and base
+// time.
+TDienstArray makeDienste(const QList<Service> &catalogue);
+
+} // namespace summoning

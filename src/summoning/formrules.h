@@ -17,6 +17,8 @@
 #include <functional>
 #include <optional>
 
+class TDienst;
+
 // Row functions a form's owner can give a row instead of its factors.
 using TFuncBK = std::function<void(int valB, int valK, int &b, int &k)>;
 using TFunc = std::function<int(int val)>;
@@ -177,5 +179,52 @@ struct RowRule {
 RowRule ruleOf(const RowDef &row);
 // Adds an enabled, shown row into the sum; the result is what it shows.
 RowResult addRow(const RowRule &rule, RowValue value, bool channel2, TValues &v);
+
+// A titled group of rows of a form, in the order the sections are made.
+struct Section {
+    QString name = {};
+    int capacity = 0;
+    int firstRow = 0; // index of its first row in the form's rows
+    int rowCount = 0;
+};
+
+// The section "Dienst" of a tab that offers services. Its rows carry a tag:
+// -3 for the rows always shown (the service choice), -2 for "Gesinnung", -1
+// for "Basiszeit" and "Dauer", and the number of their service (TDienst::Num)
+// for the rows of each service.
+struct ServiceRows {
+    const QList<RowDef> &rows; // every row of the form
+    Section section;           // where the section "Dienst" stands in them
+    int basiszeit = -1;        // the index of the row "Basiszeit"
+    int dauer = -1;            // the index of the row "Dauer"
+};
+
+// The section "Dienst" of a form's rows: its rows "Basiszeit" and "Dauer" are
+// the ones of those titles tagged -1.
+ServiceRows serviceRows(const QList<RowDef> &rows, const Section &section);
+
+// Whether the service or its second part has a base time.
+bool timed(const TDienst *dienst);
+// The base time a service starts at: its own, or its second part's when that
+// is longer; 0 without a service.
+int baseTime(const TDienst *dienst);
+// What choosing a service does to the states of the rows: every row of the
+// section but those tagged -3 starts at its default, "Basiszeit" at the
+// service's base time when it has one.
+void chooseService(const ServiceRows &s, const TDienst *dienst, QList<int> &states);
+// The same for a tab's input (its dienst and states).
+template <class Input>
+void chooseService(const ServiceRows &s, Input &in, const TDienst *dienst)
+{
+    in.dienst = dienst;
+    chooseService(s, dienst, in.states);
+}
+// Which rows of the section the service shows, in which channel (the rows of
+// a combined service's second part count in the second), with which names in
+// their titles; "Dauer" stands where "Basiszeit" does not.
+void showServiceRows(const ServiceRows &s, const TDienst *dienst, QList<RowView> &out);
+// The title extension of "Basiszeit": whose base time it is, when only one
+// part of a service that shows its names has one.
+QString baseTimeOwner(const TDienst *dienst);
 
 } // namespace form

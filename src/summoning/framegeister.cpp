@@ -27,13 +27,6 @@ QString resultLine(const QString &caption, const QString &value)
     return caption + QStringLiteral("<IND x=\"90\"><B>") + value + QStringLiteral("</B>");
 }
 
-// A custom row function's two texts.
-void showIn(const form::RowResult &r, QString &s1, QString &s2)
-{
-    s1 = r.first;
-    s2 = r.second;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -116,7 +109,6 @@ void TframeGeister::buildSections()
             diensteSec = sec;
         for (int i = section.firstRow; i < section.firstRow + section.rowCount; ++i) {
             TSectionObj *o = c.makeRow(rows[i]);
-            setRowFunction(rows[i].func);
             if (rows[i].id > 0 && rows[i].id < byId.size())
                 byId[rows[i].id] = o;
         }
@@ -141,43 +133,6 @@ void TframeGeister::buildSections()
 void TframeGeister::buildServices()
 {
     dienste = geister::makeDienste();
-}
-
-void TframeGeister::setRowFunction(int func)
-{
-    TContainer &c = *container;
-    auto custom = [this](void (TframeGeister::*f)(int, int, PValues, QString &, QString &)) {
-        return [this, f](int valB, int valK, PValues v, QString &s1, QString &s2) {
-            (this->*f)(valB, valK, v, s1, s2);
-        };
-    };
-    switch (geister::Func(func)) {
-    case geister::NoFunc:
-        break;
-    case geister::DienstRow:
-        c.setCustomFunc(custom(&TframeGeister::dienstFunc));
-        break;
-    case geister::BasiszeitRow:
-        c.setCustomFunc(custom(&TframeGeister::basiszeitFunc));
-        break;
-    case geister::HoehereKosten:
-        c.setCustomFunc(custom(&TframeGeister::hoehereKostenFunc));
-        break;
-    case geister::ZfpKontrolle:
-        c.setCustomFunc(custom(&TframeGeister::zfpKontrolleFunc));
-        break;
-    case geister::ZfpAsp:
-        c.setCustomFunc(custom(&TframeGeister::zfpAspFunc));
-        break;
-    case geister::ZfpKosten:
-        c.setCustomFunc(custom(&TframeGeister::zfpKostenFunc));
-        break;
-    case geister::KampfAsp:
-        c.setAsp([this](int valB, int valK, float &g, float &b, int &basp, int &casp) {
-            kampfAspFunc(valB, valK, g, b, basp, casp);
-        });
-        break;
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -360,42 +315,4 @@ void TframeGeister::showResults(const geister::Result &r)
                                                                         QString::number(r.available) +
                                                                         QStringLiteral(" Asp")));
     ui->HTMLabel9->setHTMLText(resultLine(QStringLiteral("Benötigt"), QString::number(v.zfp) + QStringLiteral(" ZfP*")));
-}
-
-// ---------------------------------------------------------------------------
-// Row functions
-
-void TframeGeister::dienstFunc(int, int, PValues v, QString &s1, QString &s2)
-{
-    showIn(geister::dienst(input(), *v), s1, s2);
-}
-
-void TframeGeister::basiszeitFunc(int valB, int, PValues v, QString &s1, QString &s2)
-{
-    showIn(geister::basiszeit(input(), valB, *v), s1, s2);
-}
-
-void TframeGeister::hoehereKostenFunc(int valB, int, PValues v, QString &s1, QString &s2)
-{
-    showIn(geister::hoehereKosten(valB, *v), s1, s2);
-}
-
-void TframeGeister::zfpKontrolleFunc(int valB, int, PValues v, QString &s1, QString &s2)
-{
-    showIn(geister::zfpKontrolle(valB, *v), s1, s2);
-}
-
-void TframeGeister::zfpAspFunc(int valB, int, PValues v, QString &s1, QString &s2)
-{
-    showIn(geister::zfpAsp(valB, *v), s1, s2);
-}
-
-void TframeGeister::zfpKostenFunc(int valB, int, PValues v, QString &s1, QString &s2)
-{
-    showIn(geister::zfpKosten(valB, *v), s1, s2);
-}
-
-void TframeGeister::kampfAspFunc(int valB, int, float &, float &, int &basisasp, int &)
-{
-    basisasp = geister::kampfAsp(input(), valB);
 }

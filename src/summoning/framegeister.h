@@ -10,7 +10,9 @@
 // The option rows are a table (geisterrules.h) that the section form builder
 // makes at run time. A change reads every row into the rules' input,
 // computes once without widgets, and shows the results, the rows' results and
-// which rows are shown.
+// which rows are shown. The rows get no row functions: the form builder only
+// reports the rows' states and shows what it is handed, and never calls back
+// into the tab while it does.
 
 #include "components/tavironframe.h"
 #include "summoning/dienste.h"
@@ -82,17 +84,6 @@ private:
     geister::Input input() const;
     void showResults(const geister::Result &r);
     void placeButton();
-
-    // Row functions: each hands its row to the rules with the input as the
-    // rows now stand (the container's getValues computes through them).
-    void setRowFunction(int func);
-    void dienstFunc(int valB, int valK, PValues v, QString &s1, QString &s2);
-    void basiszeitFunc(int valB, int valK, PValues v, QString &s1, QString &s2);
-    void hoehereKostenFunc(int valB, int valK, PValues v, QString &s1, QString &s2);
-    void zfpKontrolleFunc(int valB, int valK, PValues v, QString &s1, QString &s2);
-    void zfpAspFunc(int valB, int valK, PValues v, QString &s1, QString &s2);
-    void zfpKostenFunc(int valB, int valK, PValues v, QString &s1, QString &s2);
-    void kampfAspFunc(int valB, int valK, float &globalmod, float &basismod, int &basisasp, int &constasp);
 
     std::unique_ptr<Ui::TframeGeister> ui;
     std::unique_ptr<TUpDownKeyHook> ApplicationEvents1;

@@ -32,72 +32,7 @@ Input::Input()
 
 TDienstArray makeDienste()
 {
-    TDienstArray list;
-    const QList<Service> &catalogue = services();
-    auto find = [&list](const QString &name) -> TDienst * {
-        for (const auto &d : list)
-            if (d->Name() == name)
-                return d.get();
-        return nullptr;
-    };
-    auto add = [&list](const Service &s) {
-        auto d = std::make_unique<TDienst>();
-        d->setNum(int(list.size()));
-        d->setName(s.name);
-        d->setName1(s.name);
-        d->setBasis(s.basis);
-        d->setBasiskosten(s.basiskosten);
-        d->setFixkosten(s.fixkosten);
-        d->setHint(s.hint + basisdauerText(s.basis));
-        list.push_back(std::move(d));
-    };
-    for (int n = 0; n + 1 < catalogue.size(); ++n)
-        add(catalogue[n]);
-    for (const CombinedService &c : combinedServices()) {
-        const TDienst *first = find(c.first);
-        TDienst *second = find(c.second);
-        auto d = std::make_unique<TDienst>();
-        d->setNum(int(list.size()));
-        if (first) {
-            // It acts as its first service: the same rows, costs and base time.
-            d->setNum(first->Num());
-            d->setName1(first->Name1());
-            d->setBasis(first->Basis());
-            d->setBasiskosten(first->Basiskosten());
-            d->setFixkosten(first->Fixkosten());
-        }
-        d->setName(c.name);
-        d->setSecond(second);
-        d->setShowName1(c.showName1);
-        d->setShowName2(c.showName2);
-        d->setHint(c.hint + basisdauerText(d->Basis()));
-        list.push_back(std::move(d));
-    }
-    sortDienste(list, 0, int(list.size()) - 1);
-    // The own service last, numbered after the combined services as its rows are tagged.
-    add(catalogue.last());
-    return list;
-}
-
-int baseTime(const TDienst *dienst)
-{
-    if (!dienst)
-        return 0;
-    int t = dienst->Basis();
-    if (dienst->Second() && dienst->Second()->Basis() > t)
-        t = dienst->Second()->Basis();
-    return t;
-}
-
-void chooseService(Input &in, const TDienst *dienst)
-{
-    in.dienst = dienst;
-    const Section &sec = sections()[serviceSection()];
-    for (int i = sec.firstRow; i < sec.firstRow + sec.rowCount; ++i)
-        if (rows()[i].tag >= -2)
-            in.states[i] = form::defaultState(rows()[i]);
-    if (dienst && (dienst->Basis() >= 0 || (dienst->Second() && dienst->Second()->Basis() >= 0)))
-        in[Basiszeit] = baseTime(dienst);
+    return summoning::makeDienste(services());
 }
 
 namespace {
@@ -107,52 +42,17 @@ void sat(int &x, long long add)
     x = numbers::satAdd(x, add);
 }
 
+// The section "Dienst", found once.
+const form::ServiceRows &serviceRows()
+{
+    static const form::ServiceRows s = form::serviceRows(rows(), sections()[serviceSection()]);
+    return s;
+}
+
 int valueOf(const Input &in, Row id)
 {
     const int i = rowIndex(id);
     return form::rowValue(rows()[i], in.states.value(i)).val;
-}
-
-// Which rows of the section "Dienst" the service shows, in which channel,
-// with which names in their titles.
-void showServiceRows(const TDienst *d, QList<RowView> &out)
-{
-    const Section &sec = sections()[serviceSection()];
-    const TDienst *second = d ? d->Second() : nullptr;
-    const bool timed = d && (d->Basis() >= 0 || (second && second->Basis() >= 0));
-    for (int i = sec.firstRow; i < sec.firstRow + sec.rowCount; ++i) {
-        const RowDef &def = rows()[i];
-        RowView &o = out[i];
-        const int t = def.tag;
-        o.visible = t < -2 || (t == -2 && !(d && d->noGesinnung())) || (t == -1 && timed);
-        if (d && t == d->Num()) {
-            o.visible = true;
-            if (!def.title.isEmpty() && d->ShowName1())
-                o.titleExt = QStringLiteral(" (") + d->Name1() + u')';
-        }
-        if (second && t == second->Num()) {
-            o.visible = true;
-            o.channel2 = true;
-            if (!def.title.isEmpty() && d->ShowName2())
-                o.titleExt = QStringLiteral(" (") + second->Name() + u')';
-        }
-    }
-    // "Dauer" stands where "Basiszeit" does not.
-    out[rowIndex(Dauer)].visible = !timed;
-}
-
-// The title extension of "Basiszeit": whose base time it is.
-QString baseTimeOwner(const TDienst *d)
-{
-    if (!d)
-        return {};
-    const TDienst *second = d->Second();
-    const bool secondTimed = second && second->Basis() >= 0;
-    if (d->ShowName1() && d->Basis() >= 0 && !secondTimed)
-        return QStringLiteral("\r\n(") + d->Name1() + u')';
-    if (d->ShowName2() && secondTimed && d->Basis() < 0)
-        return QStringLiteral("\r\n(") + second->Name1() + u')';
-    return {};
 }
 
 RowResult addRow(const Input &in, int i, const RowView &o, TValues &v)
@@ -181,6 +81,11 @@ RowResult addRow(const Input &in, int i, const RowView &o, TValues &v)
 }
 
 } // namespace
+
+void chooseService(Input &in, const TDienst *dienst)
+{
+    form::chooseService(serviceRows(), in, dienst);
+}
 
 RowResult dienst(const Input &in, TValues &v)
 {
@@ -278,8 +183,8 @@ Result compute(const Input &in)
     r.rows.resize(defs.size());
     Input now = in;
     now.states.resize(defs.size());
-    showServiceRows(in.dienst, r.rows);
-    r.rows[rowIndex(Basiszeit)].titleExt = baseTimeOwner(in.dienst);
+    form::showServiceRows(serviceRows(), in.dienst, r.rows);
+    r.rows[rowIndex(Basiszeit)].titleExt = form::baseTimeOwner(in.dienst);
     // A permanent madness costs its permanent price alone.
     r.rows[rowIndex(WahnsinnTage)].enabled = valueOf(now, WahnsinnPermanent) == 0;
 

@@ -48,12 +48,7 @@ enum Func : int {
 // the section "Dienst" carry a tag: -3 for the service choice and
 // "Sonderdienst", -2 for "Gesinnung", -1 for "Basiszeit" and "Dauer", and the
 // number of their service for the rows of each service.
-struct Section {
-    QString name = {};
-    int capacity = 0;
-    int firstRow = 0; // index of its first row in rows()
-    int rowCount = 0;
-};
+using form::Section;
 const QList<Section> &sections();
 // Every row of every section in that order.
 const QList<form::RowDef> &rows();
@@ -62,29 +57,12 @@ int rowIndex(Row id);
 // The index of the section "Dienst" in sections().
 int serviceSection();
 
-// A service of the catalogue, in the order services are numbered; its rows
-// follow it in the section "Dienst".
-struct Service {
-    QString name = {};
-    QString hint = {}; // without the base-duration line
-    int basis = -1;    // base-duration index 0 ... 8, -1 for none
-    int fixkosten = 0;
-    int basiskosten = 0;
-    QList<form::RowDef> rows = {};
-};
-// The services; the own service ("Eigener...") is the last.
+// The services of the catalogue, in the order services are numbered; the own
+// service ("Eigener...") is the last.
+using summoning::Service;
 const QList<Service> &services();
-
-// A service made of two others: the rows of both, no rows of its own.
-struct CombinedService {
-    QString name = {};
-    QString hint = {};
-    QString first = {};
-    QString second = {};
-    bool showName1 = false;
-    bool showName2 = false;
-};
-const QList<CombinedService> &combinedServices();
+using summoning::CombinedService;
+using summoning::combinedServices;
 
 // The service with a price of the user's own; always last in the list.
 extern const QString kOwnService;
@@ -119,10 +97,6 @@ Result compute(const Input &in);
 // "Dienst" but the service choice and "Sonderdienst" starts at its default,
 // "Basiszeit" at the service's base time.
 void chooseService(Input &in, const TDienst *dienst);
-
-// The base time a service starts at: its own, or its second part's when
-// that is longer; 0 without a service.
-int baseTime(const TDienst *dienst);
 
 // The row functions, each with what it reads of the other rows in the input
 // and what the rows above it have put into the sum v.

@@ -62,68 +62,13 @@ QString demonHint(const TDemon &d)
 
 std::vector<std::unique_ptr<TDienst>> makeDienste()
 {
-    std::vector<std::unique_ptr<TDienst>> list;
-    const QList<Service> &catalogue = services();
-    auto find = [&list](const QString &name) -> TDienst * {
-        for (const auto &d : list)
-            if (d->Name() == name)
-                return d.get();
-        return nullptr;
-    };
-    auto add = [&list](const Service &s) {
-        auto d = std::make_unique<TDienst>();
-        d->setNum(int(list.size()));
-        d->setName(s.name);
-        d->setName1(s.name);
-        d->setBasis(s.basis);
-        d->setBasiskosten(s.basiskosten);
-        d->setFixkosten(s.fixkosten);
-        d->setNoDauer(s.noDauer);
-        d->setAlwaysAvailable(s.alwaysAvailable);
-        d->setNoGesinnung(s.noGesinnung);
-        d->setSpecial(s.special);
-        d->setHint(s.hint + basisdauerText(s.basis));
-        list.push_back(std::move(d));
-    };
-    for (int n = 0; n + 1 < catalogue.size(); ++n)
-        add(catalogue[n]);
-    for (const CombinedService &c : combinedServices()) {
-        const TDienst *first = find(c.first);
-        TDienst *second = find(c.second);
-        auto d = std::make_unique<TDienst>();
-        d->setNum(first->Num());
-        d->setName(c.name);
-        d->setName1(first->Name1());
-        d->setBasis(first->Basis());
-        d->setBasiskosten(first->Basiskosten());
-        d->setFixkosten(first->Fixkosten());
-        d->setSecond(second);
-        d->setShowName1(c.showName1);
-        d->setShowName2(c.showName2);
-        d->setHint(c.hint + basisdauerText(first->Basis()));
-        list.push_back(std::move(d));
-    }
-    sortDienste(list, 0, int(list.size()) - 1);
-    add(catalogue.last());
-    return list;
+    return summoning::makeDienste(services());
 }
 
 bool offer(const TDemon &demon, TDienst &dienst)
 {
     dienst.setSpecialHere(!knowsService(demon, dienst.Name()) && !dienst.AlwaysAvailable());
     return !dienst.SpecialHere() || dienst.Special();
-}
-
-void chooseService(Input &in, const TDienst *dienst)
-{
-    in.dienst = dienst;
-    const Section &sec = sections()[serviceSection()];
-    for (int i = sec.firstRow; i < sec.firstRow + sec.rowCount; ++i)
-        if (rows()[i].tag >= -2)
-            in.states[i] = form::defaultState(rows()[i]);
-    const TDienst *second = dienst ? dienst->Second() : nullptr;
-    if (dienst && (dienst->Basis() >= 0 || (second && second->Basis() >= 0)))
-        in[Basiszeit] = baseTime(dienst);
 }
 
 void chooseDemon(Input &in, const DemonStats &demon)
@@ -134,21 +79,18 @@ void chooseDemon(Input &in, const DemonStats &demon)
         in[id] = form::defaultState(rows()[rowIndex(id)]);
 }
 
-int baseTime(const TDienst *dienst)
-{
-    if (!dienst)
-        return 0;
-    int t = dienst->Basis();
-    if (dienst->Second() && dienst->Second()->Basis() > t)
-        t = dienst->Second()->Basis();
-    return t;
-}
-
 namespace {
 
 void sat(int &x, long long add)
 {
     x = numbers::satAdd(x, add);
+}
+
+// The section "Dienst", found once.
+const form::ServiceRows &serviceRows()
+{
+    static const form::ServiceRows s = form::serviceRows(rows(), sections()[serviceSection()]);
+    return s;
 }
 
 // A row's value as its control stands in the input.
@@ -165,48 +107,6 @@ int zfpCount(const Input &in)
     if (in.demon.rudel && value(in, Rudel).val > 0)
         return 1;
     return value(in, Anzahl).val;
-}
-
-// Which rows of the section "Dienst" the service shows, in which channel,
-// with which names in their titles.
-void showServiceRows(const TDienst *d, QList<RowOut> &out)
-{
-    const Section &sec = sections()[serviceSection()];
-    const TDienst *second = d ? d->Second() : nullptr;
-    const bool timed = d && (d->Basis() >= 0 || (second && second->Basis() >= 0));
-    for (int i = sec.firstRow; i < sec.firstRow + sec.rowCount; ++i) {
-        const RowDef &def = rows()[i];
-        RowOut &o = out[i];
-        const int t = def.tag;
-        o.visible = t < -2 || (t == -2 && !(d && d->noGesinnung())) || (t == -1 && timed);
-        if (d && t == d->Num()) {
-            o.visible = true;
-            if (!def.title.isEmpty() && d->ShowName1())
-                o.titleExt = QStringLiteral(" (") + d->Name1() + u')';
-        }
-        if (second && t == second->Num()) {
-            o.visible = true;
-            o.channel2 = true;
-            if (!def.title.isEmpty() && d->ShowName2())
-                o.titleExt = QStringLiteral(" (") + second->Name() + u')';
-        }
-    }
-    // "Dauer" stands where "Basiszeit" does not.
-    out[rowIndex(Dauer)].visible = !timed;
-}
-
-// The title extension of "Basiszeit": whose base time it is.
-QString baseTimeOwner(const TDienst *d)
-{
-    if (!d)
-        return {};
-    const TDienst *second = d->Second();
-    const bool secondTimed = second && second->Basis() >= 0;
-    if (d->ShowName1() && d->Basis() >= 0 && !secondTimed)
-        return QStringLiteral("\r\n(") + d->Name1() + u')';
-    if (d->ShowName2() && secondTimed && d->Basis() < 0)
-        return QStringLiteral("\r\n(") + second->Name1() + u')';
-    return {};
 }
 
 // Rows switched off go back to their default.
@@ -234,12 +134,12 @@ void enableRows(Input &in, QList<RowOut> &out)
 
     RowOut &basiszeit = row(Basiszeit);
     basiszeit.enabled = !row(Einsatz).visible || value(in, Einsatz).val == 1;
-    basiszeit.titleExt = baseTimeOwner(d);
+    basiszeit.titleExt = form::baseTimeOwner(d);
     const bool moved = basiszeit.enabled != in.basiszeitWasEnabled && basiszeit.visible;
 
     resetSwitchedOff(in, out);
     if (moved)
-        in[Basiszeit] = baseTime(d);
+        in[Basiszeit] = form::baseTime(d);
 }
 
 // One row's rule: what it adds into the sum and what it shows.
@@ -293,6 +193,11 @@ RowResult addRow(const Input &in, int i, const RowOut &o, TValues &v, int &kontr
 }
 
 } // namespace
+
+void chooseService(Input &in, const TDienst *dienst)
+{
+    form::chooseService(serviceRows(), in, dienst);
+}
 
 int ritualZfw(int val)
 {
@@ -488,7 +393,7 @@ Result compute(const Input &in)
     r.rows.resize(def.size());
     Input now = in;
     now.states.resize(def.size());
-    showServiceRows(in.dienst, r.rows);
+    form::showServiceRows(serviceRows(), in.dienst, r.rows);
     enableRows(now, r.rows);
 
     TValues &v = r.values;

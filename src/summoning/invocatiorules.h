@@ -7,6 +7,7 @@
 // result panel, what each row shows beside its control, and which rows are
 // enabled and shown.
 
+#include "summoning/dienste.h"
 #include "summoning/formrules.h"
 #include "summoning/values.h"
 
@@ -17,7 +18,6 @@
 #include <vector>
 
 class TDemon;
-class TDienst;
 
 namespace invocation {
 
@@ -71,12 +71,7 @@ enum Func : int {
 // rows of the section "Dienst" carry a tag: -3 for the service choice and
 // "Bindung", -2 for "Gesinnung", -1 for "Basiszeit" and "Dauer", and the
 // number of their service for the rows of each service.
-struct Section {
-    QString name = {};
-    int capacity = 0;
-    int firstRow = 0; // index of its first row in rows()
-    int rowCount = 0;
-};
+using form::Section;
 const QList<Section> &sections();
 // Every row of every section in that order.
 const QList<form::RowDef> &rows();
@@ -85,32 +80,12 @@ int rowIndex(Row id);
 // The index of the section "Dienst" in sections().
 int serviceSection();
 
-// A service of the catalogue, in the order services are numbered; its rows
-// follow it in the section "Dienst".
-struct Service {
-    QString name = {};
-    QString hint = {};           // without the base-duration line
-    int basis = -1;         // base-duration index 0 ... 8, -1 for none
-    bool noDauer = false;
-    bool alwaysAvailable = false;
-    bool noGesinnung = false;
-    bool special = false;
-    int fixkosten = 0;
-    int basiskosten = 0;
-    QList<form::RowDef> rows = {};
-};
+// The services of the catalogue, in the order services are numbered; the
+// own service ("Eigener...") is the last.
+using summoning::Service;
 const QList<Service> &services();
-
-// A service made of two others: the rows of both, no rows of its own.
-struct CombinedService {
-    QString name = {};
-    QString hint = {};
-    QString first = {};
-    QString second = {};
-    bool showName1 = false;
-    bool showName2 = false;
-};
-const QList<CombinedService> &combinedServices();
+using summoning::CombinedService;
+using summoning::combinedServices;
 
 // The service everybody can order at a price of their own; always last.
 extern const QString kOwnService;
@@ -209,10 +184,6 @@ void chooseDemon(Input &in, const DemonStats &demon);
 // offers, or a special service it does not know (then SpecialHere is set:
 // the service costs double).
 bool offer(const TDemon &demon, TDienst &dienst);
-
-// The base time a service starts at: its own, or its second part's when
-// that is longer.
-int baseTime(const TDienst *dienst);
 
 // The hint of the demon choice.
 QString demonHint(const TDemon &demon);

@@ -35,8 +35,7 @@ const QString kHintClothes = u"Korrekte Kleidung je nach Tradition erleichtert d
 const QString kHintBindung = u"Bindet einen Dämon, benötigt SF Dämonenbindung I/II \r\n"
                              "Gesinnung +3 bei Bindung an Ort \r\nGesinnung +6 bei Bindung an Person \r\n"
                              "Gesinnung +9 bei Bindung an Gegenstand \r\n2 Asp "_s;
-const QString kHintBeratung = u"4 Asp: Garadanspiel \r\n6 Asp: Rätsellösung \r\n9 Asp: militärischer Ratschlag \r\n"
-                              "12 Asp: Zwietracht säen \r\n15 Asp: Lehrmeister \r\n17 Asp: Geheimwissen "_s;
+const QString kHintBeratung = summoning::commonHint(u"Beratung");
 
 // The rules of the service rows: AsP rows whose value counts as constant AsP,
 // as base AsP (scaled by the base time) or as a factor on the base AsP.
@@ -442,34 +441,26 @@ RowDef serviceSpin(const QString &title, const QString &hint, int value, int max
 
 QList<Service> makeServices()
 {
-    const QString alptraum = u"Erzeugt einen Alptraum oder eine Alptraumwelt. \r\n7-13 Asp"_s;
+    const QString alptraum = summoning::commonHint(u"Alptraum");
     const QString bereitstellung = u"Das Wesen benutzt eine seiner Fähigkeiten. \r\n10 Asp für einmaligen Einsatz "
                                    "(Schreckgestalt) \r\n+11 Asp für aufrechtzuerhaltende Fähigkeiten "
                                    "(Untotenaktivierung) "_s;
-    const QString bewegung = u"Das Wesen kann in Asp x GS Meilen einen Dienst ausführen. \r\n"
-                             "Nicht benötigt für Diebstahl, Suche, Spionage, Transport "_s;
+    const QString bewegung = summoning::commonHint(u"Bewegung");
     const QString gefolgschaft = u"Zusätzliche Dienste für gebundene/manifestierte Wesen. \r\n+5 pro Dienst. \r\n"
                                  "6 Asp für niedere, 10 Asp für gehörnte Dämonen "_s;
-    const QString infektion = u"Infiziert ein Opfer mit einer beherrschten Krankheit oder hebt sie auf. \r\n"
-                              "Stufe der Krankheit in Asp "_s;
-    const QString kampf = u"Das Wesen kämpft gegen einen Gegner. \r\n13 Asp pro Gegner oder \r\n"
-                          "49 Asp für beliebig viele Gegner "_s;
-    const QString element = u"Kontrolle über ein Element. Reichweite: 3*Hörner Schritt \r\n"
-                            "Leicht: frische Brise, Pflanze um einige Tage reifen lassen\r\n"
-                            "Mittel: Eisskulptur formen, großes Feuer legen und unterhalten\r\n"
-                            "Schwer: Erdbeben, Sturmflut\r\n5/11/23 AsP (leicht/mittel/schwer) \r\n"
-                            "Asp*5: 5 Rechtmeilen Reichweite "_s;
+    const QString infektion = summoning::commonHint(u"Infektion");
+    const QString kampf = summoning::commonHint(u"Kampf");
+    const QString element = summoning::commonHint(u"Kontrolle über Element");
     const QString wesen = u"Der Dämon kontrolliert andere Wesen \r\n"
                           "7 Asp + 7 Asp Basiskosten für TaW (Wesenskontrolle) Wesen "_s;
-    const QString lasten = u"Wesen transportiert Lasten \r\n7 Asp + 2 Asp pro GS Meilen "_s;
-    const QString schutz = u"Das Wesen beschützt den Beschwörer \r\n2 Asp Basiskosten + 6 Asp pro Angreifer "_s;
+    const QString lasten = summoning::commonHint(u"Lastentransport");
+    const QString schutz = summoning::commonHint(u"Schutz");
     const QString transport = u"Es können mehrere Personen transportiert werden falls das Wesen dazu körperlich in "
                               "der Lage ist \r\n11 Asp (19 Asp ohne Beschwörer) +4 AsP pro GS Meilen und Person"_s;
     const QString verfuehrung = u"Das Wesen benötigt eine Verführen-Probe +MR, um ein Opfer zu fast beliebigen "
                                 "Aktionen zu bringen 7 Asp + 4 Asp pro W6 Tage "_s;
-    const QString wahnsinn = u"Erzeugt Einbildungen, Wahnvorstellungen oder kompletter Wahnsinn \r\n"
-                             "7 Asp pro Tag oder 69 Asp für permanente Dauer "_s;
-    const QString zauber = u"Kosten des Zaubers in Asp, 1 pAsp = 20 Asp "_s;
+    const QString wahnsinn = summoning::commonHint(u"Wahnsinn");
+    const QString zauber = summoning::commonHint(u"Zauber");
     const QString suchbereich = u"klein: 1 Rechtmeile, 4 Asp \r\nmittel: 9 Rechtmeilen, 15 Asp \r\n"
                                 "kethmorweit: 62 Asp "_s;
     const QString entfernung = u"nah: 1 Meile, 7 Asp \r\nmittelfern: 10 Meilen, 17 Asp \r\n"
@@ -493,8 +484,8 @@ QList<Service> makeServices()
                    .control = Control::Track,
                    .max = 5,
                    .captions = TrackCaptions::Alternating,
-                   .trackCaptions = {u"Garadan"_s, u"Rätsel"_s, u"Milit. Rat"_s, u"Zwietracht säen"_s,
-                                     u"Lehrmeister"_s, u"Geheimwissen"_s},
+                   .trackCaptions = {u"Garadan"_s, u"Rätsel"_s, u"Milit. Rat"_s, u"Zwietracht säen"_s, u"Lehrmeister"_s,
+                                     u"Geheimwissen"_s},
                    .bTable = {4, 6, 9, 12, 15, 17},
                    .kTable = {4, 6, 9, 12, 15, 17},
                    .output = Output::Asp,
@@ -511,7 +502,7 @@ QList<Service> makeServices()
                    .buttons = {{u"Einmalig"_s, 0}, {u"Aufrechterhalten"_s, 1}},
                    .id = Einsatz}}},
         {.name = u"Besessenheit"_s,
-         .hint = u"7 Asp + 5 Asp Basiskosten "_s,
+         .hint = summoning::commonHint(u"Besessenheit"),
          .basis = 2,
          .special = true,
          .fixkosten = 7,
@@ -590,9 +581,9 @@ QList<Service> makeServices()
          .fixkosten = 7,
          .basiskosten = 7,
          .rows = {serviceSpin(u"Anzahl"_s, wesen, 1, 10000, u"x TaW Wesen"_s, base(7))}},
-        {.name = u"Kopfschmerzen"_s, .hint = u"KL,IN-3, 4 Asp "_s, .basis = 4, .basiskosten = 4},
+        {.name = u"Kopfschmerzen"_s, .hint = summoning::commonHint(u"Kopfschmerzen"), .basis = 4, .basiskosten = 4},
         {.name = u"Körperliche Hilfe"_s,
-         .hint = u"Wesen führt körperlichen Dienst aus \r\n4 Asp + 3 Asp Basiskosten "_s,
+         .hint = summoning::commonHint(u"Körperliche Hilfe"),
          .basis = 1,
          .special = true,
          .fixkosten = 4,
@@ -616,18 +607,14 @@ QList<Service> makeServices()
          .basis = 0,
          .basiskosten = 2,
          .rows = {serviceSpin(u"Angreifer"_s, schutz, 1, 100000, u"Angreifer"_s, constant(6))}},
-        {.name = u"Spionage"_s,
-         .hint = u"Das Wesen beobachtet ein Ziel. Muss das Ziel gesucht werden verwende Suche und Spionage \r\n"
-                 "7 Asp "_s,
-         .basis = 1,
-         .basiskosten = 7},
+        {.name = u"Spionage"_s, .hint = summoning::commonHint(u"Spionage"), .basis = 1, .basiskosten = 7},
         {.name = u"Suche"_s,
          .hint = u"Suche nach einer bekannten Person oder Gegenstand \r\n4/15/62 AsP (klein/mittel/kethmorweit) \r\n"
                  "+7/17/27 AsP (nah/mittelfern/fern)"_s,
          .rows = {serviceButtons(u"Suchbereich"_s, suchbereich,
                                  {{u"klein"_s, 4}, {u"mittel"_s, 15}, {u"kethmorweit"_s, 62}}, constant(1)),
-                  serviceButtons(u"Entfernung"_s, entfernung,
-                                 {{u"nah"_s, 7}, {u"mittelfern"_s, 17}, {u"fern"_s, 27}}, constant(1))}},
+                  serviceButtons(u"Entfernung"_s, entfernung, {{u"nah"_s, 7}, {u"mittelfern"_s, 17}, {u"fern"_s, 27}},
+                                 constant(1))}},
         {.name = u"Transport"_s,
          .hint = transport,
          .rows = {serviceButtons(u"Beschwörer"_s, transport, {{u"mit Beschwörer"_s, 11}, {u"ohne Beschwörer"_s, 19}},
@@ -637,12 +624,8 @@ QList<Service> makeServices()
          .hint = verfuehrung,
          .fixkosten = 7,
          .rows = {serviceSpin(u"Dauer"_s, verfuehrung, 1, 10000, u"W6 Tage"_s, constant(4))}},
-        {.name = u"Vernichtung"_s, .hint = u"Das Wesen vernichtet ein Opfer \r\n27 Asp "_s, .fixkosten = 27},
-        {.name = u"Wache"_s,
-         .hint = u"Wesen bewacht Ort und lässt nur genannte Personen passieren \r\n15 Asp "_s,
-         .basis = 4,
-         .special = true,
-         .basiskosten = 15},
+        {.name = u"Vernichtung"_s, .hint = summoning::commonHint(u"Vernichtung"), .fixkosten = 27},
+        {.name = u"Wache"_s, .hint = summoning::commonHint(u"Wache"), .basis = 4, .special = true, .basiskosten = 15},
         {.name = u"Wahnsinn"_s,
          .hint = wahnsinn,
          .rows = {{.title = u"Dauer"_s,
@@ -662,15 +645,15 @@ QList<Service> makeServices()
                    .output = Output::Asp,
                    .asp = constant(7),
                    .id = WahnsinnTage}}},
-        {.name = u"Warte"_s, .hint = u"1 Asp "_s, .basis = 2, .special = true, .basiskosten = 1},
+        {.name = u"Warte"_s, .hint = summoning::commonHint(u"Warte"), .basis = 2, .special = true, .basiskosten = 1},
         {.name = u"Zauber"_s,
          .hint = zauber,
          .rows = {serviceSpin(u"Zauberkosten"_s, zauber, 1, 10000, u"Asp"_s, constant(1))}},
-        {.name = u"Zurückschicken"_s, .hint = u"Das Wesen verschwindet "_s, .special = true},
+        {.name = u"Zurückschicken"_s, .hint = summoning::commonHint(u"Zurückschicken"), .special = true},
         {.name = kOwnService,
-         .hint = u"Ein eigener Dienst... "_s,
+         .hint = summoning::commonHint(kOwnService),
          .alwaysAvailable = true,
-         .rows = {serviceSpin(u"Kosten"_s, u"Ein eigener Dienst... "_s, 1, 100000, u"Asp"_s, constant(1))}},
+         .rows = {serviceSpin(u"Kosten"_s, summoning::commonHint(kOwnService), 1, 100000, u"Asp"_s, constant(1))}},
     };
 }
 
@@ -679,57 +662,6 @@ QList<Service> makeServices()
 const QList<Service> &services()
 {
     static const QList<Service> list = makeServices();
-    return list;
-}
-
-const QList<CombinedService> &combinedServices()
-{
-    static const QList<CombinedService> list = {
-        {.name = u"Besessenheit und Spionage"_s,
-         .hint = u"7 Asp + 19 Asp Basiskosten "_s,
-         .first = u"Besessenheit"_s,
-         .second = u"Spionage"_s},
-        {.name = u"Bewegung und Beratung"_s,
-         .hint = u"Beratung in GS x Asp Meilen \r\n"_s + kHintBeratung,
-         .first = u"Bewegung"_s,
-         .second = u"Beratung"_s},
-        {.name = u"Bewegung und Spionage"_s,
-         .hint = u"Spionage in GS x Asp Meilen, 7 Asp Basiskosten "_s,
-         .first = u"Bewegung"_s,
-         .second = u"Spionage"_s},
-        {.name = u"Suchen und Besessenheit"_s,
-         .hint = u"Wesen sucht eine Person und ergreift von ihr Besitz \r\n7 Asp + 5 Asp Basiskosten + Suchkosten "_s,
-         .first = u"Suche"_s,
-         .second = u"Besessenheit"_s,
-         .showName2 = true},
-        {.name = u"Suchen und Stehlen"_s,
-         .hint = u"Wesen sucht und stiehlt ein Objekt \r\n7 Asp + Suchkosten "_s,
-         .first = u"Suche"_s,
-         .second = u"Diebstahl"_s,
-         .showName2 = true},
-        {.name = u"Suchen und Infizieren"_s,
-         .hint = u"Infiziert ein Opfer mit einer beherrschten Krankheit oder hebt sie auf. \r\n"
-                 "Stufe der Krankheit in Asp +Suchkosten "_s,
-         .first = u"Suche"_s,
-         .second = u"Infektion"_s},
-        {.name = u"Suchen und Vernichten"_s,
-         .hint = u"Das Wesen sucht und vernichtet ein Opfer \r\n27 Asp + Suchkosten"_s,
-         .first = u"Suche"_s,
-         .second = u"Vernichtung"_s},
-        {.name = u"Verführung und Vernichtung"_s,
-         .hint = u"Das Wesen verführt ein Opfer, um es anschließend zu vernichten \r\n34 Asp + 4 Asp pro W6 Tage "_s,
-         .first = u"Verführung"_s,
-         .second = u"Vernichtung"_s,
-         .showName1 = true},
-        {.name = u"Verführung und Wahnsinn"_s,
-         .hint = u"Das Wesen verführt ein Opfer, um es in den Wahnsinn zu treiben \r\n"
-                 "Verführung: 7 Asp + 4 Asp pro W6 Tage \r\n"
-                 "Wahnsinn: 7 Asp pro Tag oder 69 Asp für permanente Dauer "_s,
-         .first = u"Verführung"_s,
-         .second = u"Wahnsinn"_s,
-         .showName1 = true,
-         .showName2 = true},
-    };
     return list;
 }
 

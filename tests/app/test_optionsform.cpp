@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "platform/inifile.h"
 #include "platform/winefixes.h"
+#include "widgettestsupport.h"
 
 #include <QListWidget>
 #include <QPointer>
@@ -70,19 +71,22 @@ TEST_F(OptionsFormTest, ShowsTheStylesSortedWithTheActiveOneSelected)
     ASSERT_NE(list()->currentItem(), nullptr);
     EXPECT_EQ(list()->currentItem()->text(), QStringLiteral("Iceberg Classico"));
     EXPECT_TRUE(refreshed.isEmpty()); // showing previews nothing
-    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Optionen"));
     EXPECT_EQ(dialog->size(), QSize(325, 246));
+    dialog->close();
+}
+
+// Every text of both pages: caption, page names, styles, modes and their hints.
+TEST_F(OptionsFormTest, ShowsTheTextsOfBothPages)
+{
+    open();
     auto *pages = dialog->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
-    EXPECT_EQ(pages->tabText(0), QStringLiteral("Design"));
-    EXPECT_EQ(pages->tabText(1), QStringLiteral("Updates"));
-    EXPECT_EQ(radio(1)->toolTip(),
-              QStringLiteral("Sobald neue Programmversionen verfügbar sind, werden sie automatisch heruntergeladen und "
-                             "installiert. \r\nDadurch nutzen sie immer die aktuellste Programmversion. "));
-    EXPECT_EQ(radio(2)->toolTip(),
-              QStringLiteral("Sie werden benachrichtigt, sobald neue Programmversionen verfügbar sind. "));
-    EXPECT_EQ(radio(3)->toolTip(),
-              QStringLiteral("Sie erhalten keine Meldung, wenn neue Programmversionen verfügbar sind. \r\nDadurch "
-                             "nutzen sie möglicherweise veraltete und fehlerhafte Versionen. "));
+    ASSERT_EQ(pages->count(), 2);
+    QStringList texts;
+    for (int i = 0; i < pages->count(); ++i) {
+        pages->setCurrentIndex(i);
+        texts += testsupport::visibleTexts(dialog);
+    }
+    testsupport::expectSnapshot(QStringLiteral("options"), texts);
     dialog->close();
 }
 

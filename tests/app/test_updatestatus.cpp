@@ -56,10 +56,10 @@ protected:
     }
 
     // Offers 1.0.5.0 with the files below /update/files/.
-    void offer(const QList<FileSpec> &files)
+    void offer(const QList<ServedFile> &files)
     {
         server.serve("/update/", description(QStringLiteral("1.0.5.0"), files));
-        for (const FileSpec &f : files)
+        for (const ServedFile &f : files)
             server.serve("/update/files/" + f.name.toUtf8(), f.content);
     }
     // Three files of 100, 200 and 300 bytes and the update program.

@@ -154,7 +154,7 @@ TEST_F(SpeedButtonTest, GreyStyleLooksLikeThePlatformsFlatButton)
     auto *b = new TPngSpeedButton(&parent);
     b->setGeometry(4, 4, 32, 32);
 
-    // Not hot: no frame, the parent shows through; hot: the platform's frame.
+    // Not hot: no frame, the parent shows through; hot: the frame Windows draws.
     const QColor background = parent.palette().color(QPalette::Window);
     EXPECT_EQ(pixel(parent, 20, 20), background);
     EXPECT_NE(pixel(parent, 20, 20), style(scHintGradientEnd));

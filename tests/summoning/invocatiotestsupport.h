@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/xmldoc.h"
 #include "summoning/frameinvocatio.h"
+#include "summoningtestsupport.h"
 #include "testsupport.h"
 
 #include <QAbstractItemView>
@@ -79,15 +80,7 @@ public:
     // The row of a section with that title (n: the n-th of that title).
     TSectionObj *row(const QString &section, const QString &title, int n = 0) const
     {
-        for (TSection *s : frame->Container()->SectionArray()) {
-            if (s->Groupbox()->title() != section)
-                continue;
-            for (TSectionObj *o : s->Objects())
-                if (o->Title() == title && n-- == 0)
-                    return o;
-        }
-        ADD_FAILURE() << "no row " << title.toStdString() << " in " << section.toStdString();
-        return nullptr;
+        return summoningtest::findRow(frame->Container(), section, title, n);
     }
 
     QString html(const char *label) const
@@ -99,49 +92,16 @@ public:
     TComboBox *combo(const char *name) const { return frame->findChild<TComboBox *>(QString::fromLatin1(name)); }
 
     // The user's choices.
-    void pickButton(TButtonLines *list, int index) const
-    {
-        TBlBaseItem *item = list->Categories()[0]->Items()[index];
-        const QPoint at = list->GetButtonRect(item).center() + list->ClientOrigin();
-        QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, at);
-    }
+    void pickButton(TButtonLines *list, int index) const { summoningtest::pickButton(list, index); }
     void pickButton(TSectionObj *row, int index) const { pickButton(row->bl(), index); }
     void spell(int tag) const { pickButton(frame->findChild<TButtonLines *>(QStringLiteral("zauberButtons")), tag - 1); }
-    // Opens the list and clicks the item.
-    void choose(TComboBox *c, const QString &text) const
-    {
-        const int i = c->findText(text);
-        ASSERT_GE(i, 0) << text.toStdString();
-        c->showPopup();
-        QAbstractItemView *view = c->view();
-        const QRect r = view->visualRect(view->model()->index(i, 0));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-        ASSERT_EQ(c->currentIndex(), i);
-    }
+    void choose(TComboBox *c, const QString &text) const { summoningtest::chooseItem(c, text); }
     void demon(const QString &name) const { choose(combo("DemonsCombo"), name); }
     void service(const QString &name) const { choose(combo("diensteCombo"), name); }
-    void type(TSectionObj *row, int value) const
-    {
-        TSpinEdit *s = row->spin();
-        s->setFocus();
-        QTest::keyClick(s, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(s, QString::number(value));
-        ASSERT_EQ(s->value(), value);
-    }
-    void slide(TSectionObj *row, int position) const
-    {
-        TTrackBar *t = row->Trackbar();
-        QTest::keyClick(t, Qt::Key_Home);
-        for (int i = t->minimum(); i < position; ++i)
-            QTest::keyClick(t, Qt::Key_Right);
-        ASSERT_EQ(t->value(), position);
-    }
-    void tick(TSectionObj *row) const { QTest::keyClick(row->Checkbox(), Qt::Key_Space); }
-    QString results(TSectionObj *row) const
-    {
-        return (row->chLabel() ? row->chLabel()->text() : QString()) + u'|' +
-               (row->kLabel() ? row->kLabel()->text() : QString());
-    }
+    void type(TSectionObj *row, int value) const { summoningtest::typeInto(row->spin(), value); }
+    void slide(TSectionObj *row, int position) const { summoningtest::slideTo(row->Trackbar(), position); }
+    void tick(TSectionObj *row) const { summoningtest::tick(row->Checkbox()); }
+    QString results(TSectionObj *row) const { return summoningtest::results(row); }
 
     std::unique_ptr<TframeInvocatio> frame;
     QList<platform::dialogs::Request> startupDialogs;

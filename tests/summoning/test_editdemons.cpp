@@ -124,7 +124,6 @@ protected:
 
 TEST_F(DemonEditor, OpensOnTheDatabaseDemonsAndShowsTheFirst)
 {
-    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Dämonen bearbeiten"));
     EXPECT_EQ(dlg->size(), QSize(620, 717));
     EXPECT_EQ(shown(), QStringList({"Braggu", "Eigenbau", "Rudelbiest", "zant"}));
     EXPECT_EQ(selected(), QStringLiteral("Braggu"));
@@ -132,7 +131,6 @@ TEST_F(DemonEditor, OpensOnTheDatabaseDemonsAndShowsTheFirst)
     EXPECT_EQ(edit("Edit2")->text(), QStringLiteral("Der Dieb"));
     EXPECT_EQ(domain()->currentText(), QStringLiteral("Blakharaz"));
     EXPECT_EQ(domain()->count(), 15);
-    EXPECT_EQ(domain()->itemText(14), QStringLiteral("Unabhängig"));
     EXPECT_FALSE(check("CheckBox1")->isChecked());
     EXPECT_FALSE(spin("SpinEdit1")->isEnabled());
     EXPECT_EQ(spin("SpinEdit2")->value(), 2);
@@ -157,6 +155,12 @@ TEST_F(DemonEditor, OpensOnTheDatabaseDemonsAndShowsTheFirst)
     EXPECT_EQ(testsupport::hintThroughWindow(tool(1)), QStringLiteral("Neuer Dämon"));
     EXPECT_EQ(testsupport::hintThroughWindow(tool(2)), QStringLiteral("Dämon entfernen"));
     EXPECT_EQ(testsupport::hintThroughWindow(tool(3)), QStringLiteral("Originaleintrag wiederherstellen"));
+}
+
+// Every text of the editor with the first demon shown.
+TEST_F(DemonEditor, ShowsTheTextsOfItsFields)
+{
+    testsupport::expectSnapshot(QStringLiteral("demoneditor"), testsupport::visibleTexts(dlg.get()));
 }
 
 TEST_F(DemonEditor, NewDemonsTakeTheFirstFreeName)

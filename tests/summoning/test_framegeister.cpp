@@ -11,6 +11,8 @@
 #include "core/numbers.h"
 #include "platform/hints.h"
 #include "summoning/framegeister.h"
+#include "summoningtestsupport.h"
+#include "widgettestsupport.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -22,7 +24,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -44,61 +45,19 @@ public:
     // The row of a section with that title (n: the n-th of that title).
     TSectionObj *row(const char *section, const char *title, int n = 0) const
     {
-        for (TSection *s : frame->Container()->SectionArray()) {
-            if (s->Groupbox()->title() != QString::fromUtf8(section))
-                continue;
-            for (TSectionObj *o : s->Objects())
-                if (o->Title() == QString::fromUtf8(title) && n-- == 0)
-                    return o;
-        }
-        ADD_FAILURE() << "no row " << title << " in " << section;
-        return nullptr;
+        return summoningtest::findRow(frame->Container(), QString::fromUtf8(section), QString::fromUtf8(title), n);
     }
     QString html(const char *label) const { return label_(label)->HTMLText(); }
     THTMLabel *label_(const char *label) const { return frame->findChild<THTMLabel *>(QString::fromLatin1(label)); }
     TComboBox *services() const { return frame->findChild<TComboBox *>(QStringLiteral("diensteCombo")); }
 
-    void pickButton(TSectionObj *row, int index) const
-    {
-        TButtonLines *list = row->bl();
-        TBlBaseItem *item = list->Categories()[0]->Items()[index];
-        const QPoint at = list->GetButtonRect(item).center() + list->ClientOrigin();
-        QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, at);
-    }
+    void pickButton(TSectionObj *row, int index) const { summoningtest::pickButton(row->bl(), index); }
     // Opens the service list and clicks the item.
-    void service(const char *name) const
-    {
-        TComboBox *c = services();
-        const int i = c->findText(QString::fromUtf8(name));
-        ASSERT_GE(i, 0) << name;
-        c->showPopup();
-        QAbstractItemView *view = c->view();
-        const QRect r = view->visualRect(view->model()->index(i, 0));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-        ASSERT_EQ(c->currentIndex(), i);
-    }
-    void type(TSectionObj *row, int value) const
-    {
-        TSpinEdit *s = row->spin();
-        s->setFocus();
-        QTest::keyClick(s, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(s, QString::number(value));
-        ASSERT_EQ(s->value(), value);
-    }
-    void slide(TSectionObj *row, int position) const
-    {
-        TTrackBar *t = row->Trackbar();
-        QTest::keyClick(t, Qt::Key_Home);
-        for (int i = t->minimum(); i < position; ++i)
-            QTest::keyClick(t, Qt::Key_Right);
-        ASSERT_EQ(t->value(), position);
-    }
-    void tick(TSectionObj *row) const { QTest::keyClick(row->Checkbox(), Qt::Key_Space); }
-    static QString results(TSectionObj *row)
-    {
-        return (row->chLabel() ? row->chLabel()->text() : QString()) + u'|' +
-               (row->kLabel() ? row->kLabel()->text() : QString());
-    }
+    void service(const char *name) const { summoningtest::chooseItem(services(), QString::fromUtf8(name)); }
+    void type(TSectionObj *row, int value) const { summoningtest::typeInto(row->spin(), value); }
+    void slide(TSectionObj *row, int position) const { summoningtest::slideTo(row->Trackbar(), position); }
+    void tick(TSectionObj *row) const { summoningtest::tick(row->Checkbox()); }
+    static QString results(TSectionObj *row) { return summoningtest::results(row); }
     // The summary as one line: Herbeirufung, Kontrolle, Dienst, Benötigt.
     QString summary() const
     {
@@ -120,12 +79,6 @@ QString summary(int b, int k, int cost, int available, int zfp)
            line("Benötigt", QString::number(zfp) + QStringLiteral(" ZfP*"));
 }
 
-void spontaneous(QWidget *receiver, QEvent &e)
-{
-    QSpontaneKeyEvent::setSpontaneous(&e);
-    qApp->notify(receiver, &e);
-}
-
 class Geister : public ::testing::Test {
 protected:
     Tab tab;
@@ -136,9 +89,6 @@ TEST_F(Geister, StartsWithTheNightmareAndTheSpiritsThirtyAsp)
 {
     EXPECT_EQ(tab.services()->currentText(), QStringLiteral("Alptraum"));
     EXPECT_EQ(tab.services()->count(), 34);
-    EXPECT_EQ(tab.services()->itemText(33), QStringLiteral("Eigener..."));
-    EXPECT_EQ(tab.html("HTMLabel5"), QStringLiteral("Geisterruf"));
-    EXPECT_EQ(tab.html("HTMLabel1"), QStringLiteral("(MU/MU/CH)<IND x=\"80\">9 Asp"));
     EXPECT_EQ(tab.summary(), summary(0, 1, 7, 30, 0));
     EXPECT_TRUE(tab.label_("HTMLabel6")->Transparent());
     EXPECT_FALSE(row("Dienst", "Basiszeit")->Visible());
@@ -147,7 +97,16 @@ TEST_F(Geister, StartsWithTheNightmareAndTheSpiritsThirtyAsp)
     EXPECT_EQ(Tab::results(row("Dienst", "Dauer")), QStringLiteral("+0|+1"));
     EXPECT_TRUE(row("Dienst", "Art")->Visible());
     EXPECT_FALSE(row("Dienst", "Gegner")->Visible());
-    EXPECT_EQ(platform::hint(tab.services()), QStringLiteral("Erzeugt einen Alptraum oder eine Alptraumwelt. \r\n7-13 Asp"));
+}
+
+// Every text of the tab: titles, captions, hints, the service list and the
+// result panel, at the start and with a combined service whose rows carry
+// the names of its parts.
+TEST_F(Geister, ShowsTheTextsOfItsRowsAndPanel)
+{
+    testsupport::expectSnapshot(QStringLiteral("geister_start"), testsupport::visibleTexts(tab.frame.get()));
+    tab.service("Verführung und Wahnsinn");
+    testsupport::expectSnapshot(QStringLiteral("geister_combined"), testsupport::visibleTexts(tab.frame.get()));
 }
 
 struct PanelCase {
@@ -326,18 +285,6 @@ TEST_F(Geister, ResetBringsEveryRowAndTheFirstServiceBack)
     EXPECT_EQ(tab.summary(), summary(0, 1, 7, 30, 0));
 }
 
-TEST_F(Geister, TheRowFunctionsGiveTheBuilderTheSameSum)
-{
-    tab.service("Besessenheit und Spionage");
-    tab.slide(row("Modifikationen", "höhere Kosten"), 2);
-    tab.slide(row("Modifikationen", "ZfP* => Asp"), 4);
-    const TValues v = tab.frame->Container()->getValues();
-    EXPECT_EQ(serviceCost(v), 36); // 26 x 1.4
-    EXPECT_EQ(v.AsPDBasis, 34);
-    EXPECT_EQ(v.kProbe, 0);
-    EXPECT_EQ(tab.summary(), summary(0, 0, 36, 34, 4));
-}
-
 // ---------------------------------------------------------------------------
 // Keys, wheel and the window
 
@@ -395,15 +342,8 @@ TEST_P(GeisterWheel, ScrollsThePageByItsDelta)
     ASSERT_GT(bar->maximum(), 1000);
     bar->setValue(c.start);
     TSectionObj *r = row(c.section, c.title);
-    QWidget *target = r->spin()       ? static_cast<QWidget *>(r->spin())
-                      : r->Trackbar() ? static_cast<QWidget *>(r->Trackbar())
-                      : r->combo()    ? static_cast<QWidget *>(r->combo())
-                                      : static_cast<QWidget *>(r->bl());
     const int before = r->state();
-    const QPointF at(target->width() / 2.0, target->height() / 2.0);
-    QWheelEvent e(at, target->mapToGlobal(at), QPoint(), QPoint(0, c.delta), Qt::NoButton, Qt::NoModifier,
-                  Qt::NoScrollPhase, false);
-    spontaneous(target, e);
+    summoningtest::turnWheel(summoningtest::controlOf(r), c.delta);
     EXPECT_EQ(bar->value(), c.expected < 0 ? bar->maximum() : c.expected);
     EXPECT_EQ(r->state(), before);
 }

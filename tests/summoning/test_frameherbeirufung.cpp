@@ -12,6 +12,8 @@
 #include "platform/hints.h"
 #include "platform/styles.h"
 #include "summoning/frameherbeirufung.h"
+#include "summoningtestsupport.h"
+#include "widgettestsupport.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -22,7 +24,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -75,39 +76,14 @@ public:
     void pick(const char *list, int index) const
     {
         auto *l = w<TButtonLines>(list);
-        TBlBaseItem *item = l->Categories()[0]->Items()[index];
-        QTest::mouseClick(l, Qt::LeftButton, Qt::NoModifier, l->GetButtonRect(item).center() + l->ClientOrigin());
+        summoningtest::pickButton(l, index);
         ASSERT_EQ(l->selectedIndex(), index);
     }
-    void slide(const char *name, int position) const
-    {
-        auto *t = w<TTrackBar>(name);
-        QTest::keyClick(t, Qt::Key_Home);
-        for (int i = t->minimum(); i < position; ++i)
-            QTest::keyClick(t, Qt::Key_Right);
-        ASSERT_EQ(t->value(), position);
-    }
-    void tick(const char *name) const { QTest::keyClick(w<QCheckBox>(name), Qt::Key_Space); }
-    void type(const char *name, int value) const
-    {
-        auto *s = w<TSpinEdit>(name);
-        s->setFocus();
-        QTest::keyClick(s, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(s, QString::number(value));
-        ASSERT_EQ(s->value(), value);
-    }
+    void slide(const char *name, int position) const { summoningtest::slideTo(w<TTrackBar>(name), position); }
+    void tick(const char *name) const { summoningtest::tick(w<QCheckBox>(name)); }
+    void type(const char *name, int value) const { summoningtest::typeInto(w<TSpinEdit>(name), value); }
     // Opens the service list and clicks the service.
-    void service(const QString &name) const
-    {
-        auto *c = w<TComboBox>("ComboBox1");
-        const int i = c->findText(name);
-        ASSERT_GE(i, 0) << name.toStdString();
-        c->showPopup();
-        QAbstractItemView *view = c->view();
-        const QRect r = view->visualRect(view->model()->index(i, 0));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-        ASSERT_EQ(c->currentIndex(), i);
-    }
+    void service(const QString &name) const { summoningtest::chooseItem(w<TComboBox>("ComboBox1"), name); }
 
     std::unique_ptr<TframeHerbeirufung> frame;
 };
@@ -116,14 +92,6 @@ class Herbeirufung : public ::testing::Test {
 protected:
     Tab tab;
 };
-
-// Delivers the event as the window system does, so that it travels up to
-// the parents that a control leaves it to.
-void spontaneous(QWidget *receiver, QEvent &e)
-{
-    QSpontaneKeyEvent::setSpontaneous(&e);
-    qApp->notify(receiver, &e);
-}
 
 // ---------------------------------------------------------------------------
 // Start
@@ -147,31 +115,12 @@ TEST_F(Herbeirufung, StartsWithOneElementargeistAndTheBanOfTheElement)
     EXPECT_FALSE(tab.balloon()->Showing());
 }
 
-TEST_F(Herbeirufung, TitlesAndTickCaptions)
+// Every text of the tab: titles, tick captions at their places, hints, the
+// service list and the result panel.
+TEST_F(Herbeirufung, ShowsTheTextsOfItsRowsAndPanel)
 {
-    EXPECT_EQ(tab.w<QLabel>("Label15")->text(), QStringLiteral("Geschenk\n(Herbeirufung)"));
-    EXPECT_EQ(tab.w<QLabel>("Label16")->text(), QStringLiteral("Geschenk\n(Kontrolle)"));
-    EXPECT_EQ(tab.w<QLabel>("Label24")->text(), QStringLiteral("Schwache\nAusstrahlung"));
-    // Marks at (353 - o) x i / n, halves to even.
-    EXPECT_EQ(tab.html("HTMLabel1"), QStringLiteral("Keiner<IND x=\"47\">1<IND x=\"95\">2<IND x=\"142\">3<IND "
-                                                    "x=\"189\">4<IND x=\"236\">5<IND x=\"284\">6<IND x=\"331\">7"));
-    EXPECT_EQ(tab.html("HTMLabel6"),
-              QStringLiteral("<IND x=\"0\">0<IND x=\"33\">1<IND x=\"66\">2<IND x=\"99\">3<IND x=\"132\">4<IND "
-                             "x=\"166\">5<IND x=\"199\">6<IND x=\"232\">7<IND x=\"265\">8<IND x=\"298\">9<IND "
-                             "x=\"331\">10"));
-    EXPECT_EQ(tab.html("HTMLabel14"),
-              QStringLiteral("<IND x=\"-5\">-7<IND x=\"19\">-6<IND x=\"42\">-5<IND x=\"66\">-4<IND x=\"90\">-3<IND "
-                             "x=\"113\">-2<IND x=\"137\">-1<IND x=\"160\">+0<IND x=\"184\">+1<IND x=\"208\">+2<IND "
-                             "x=\"231\">+3<IND x=\"255\">+4<IND x=\"279\">+5<IND x=\"302\">+6<IND x=\"326\">+7"));
-    EXPECT_EQ(tab.html("HTMLabel15"),
-              QStringLiteral("<IND x=\"0\">+0%<IND x=\"108\">+20%<IND x=\"217\">+40%<IND x=\"325\">+60%"));
-    EXPECT_EQ(tab.html("HTMLabel17"),
-              QStringLiteral("<IND x=\"0\">0<IND x=\"27\">2<IND x=\"55\">4<IND x=\"82\">6<IND x=\"109\">8<IND "
-                             "x=\"137\">10<IND x=\"164\">12<IND x=\"191\">14<IND x=\"219\">16<IND x=\"246\">18<IND "
-                             "x=\"273\">20<IND x=\"301\">22<IND x=\"328\">24"));
-    EXPECT_EQ(tab.html("HTMLabel18"),
-              QStringLiteral("<IND x=\"0\">-0%<IND x=\"65\">-10%<IND x=\"130\">-20%<IND x=\"195\">-30%<IND "
-                             "x=\"260\">-40%<IND x=\"325\">-50%"));
+    testsupport::expectSnapshot(QStringLiteral("herbeirufung_start"), testsupport::visibleTexts(tab.frame.get()));
+    // The rows of one kind share their captions.
     EXPECT_EQ(tab.html("HTMLabel2"), tab.html("HTMLabel10"));
     EXPECT_EQ(tab.html("HTMLabel3"), tab.html("HTMLabel4"));
     EXPECT_EQ(tab.html("HTMLabel3"), tab.html("HTMLabel5"));
@@ -791,12 +740,8 @@ TEST_P(HerbeirufungWheel, ScrollsThePageByItsDelta)
     QScrollBar *bar = tab.w<QScrollArea>("ScrollBox1")->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 1000);
     bar->setValue(c.start);
-    QWidget *target = tab.w(c.control);
     const herbeirufung::Input before = tab.frame->input();
-    const QPointF at(target->width() / 2.0, target->height() / 2.0);
-    QWheelEvent e(at, target->mapToGlobal(at), QPoint(), QPoint(0, c.delta), Qt::NoButton, Qt::NoModifier,
-                  Qt::NoScrollPhase, false);
-    spontaneous(target, e);
+    summoningtest::turnWheel(tab.w(c.control), c.delta);
     EXPECT_EQ(bar->value(), c.expected == -1 ? bar->maximum() : c.expected);
     const herbeirufung::Input after = tab.frame->input();
     EXPECT_EQ(herbeirufung::compute(after).rows, herbeirufung::compute(before).rows);

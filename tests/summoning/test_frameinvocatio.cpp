@@ -2,12 +2,12 @@
 
 #include "components/keycodes.h"
 #include "platform/hints.h"
+#include "widgettestsupport.h"
 
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -31,17 +31,22 @@ protected:
     QString cost() const { return tab.html("HTMLabel8"); }
 };
 
-// Delivers the event as the window system does, so that it travels up to
-// the parents that a control leaves it to.
-void spontaneous(QWidget *receiver, QEvent &e)
-{
-    QSpontaneKeyEvent::setSpontaneous(&e);
-    qApp->notify(receiver, &e);
-}
-
 QString costLine(int asp)
 {
     return line("Dienstkosten", QString::number(asp) + QStringLiteral(" Asp"));
+}
+
+// Every text of the tab: titles, captions, hints, the lists and the result
+// panel, at the start and for Invocatio Integra with a horned demon and a
+// combined service whose rows carry the names of its parts.
+TEST_F(Invocatio, ShowsTheTextsOfItsRowsAndPanel)
+{
+    testsupport::expectSnapshot(QStringLiteral("invocatio_start"), testsupport::visibleTexts(tab.frame.get()));
+    tab.spell(3);
+    tab.demon(QStringLiteral("Zant"));
+    tab.service(QStringLiteral("Verführung und Wahnsinn"));
+    testsupport::expectSnapshot(QStringLiteral("invocatio_integra_combined"),
+                                testsupport::visibleTexts(tab.frame.get()));
 }
 
 // ---------------------------------------------------------------------------
@@ -316,10 +321,10 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"ChimerasUntickedForAsfaloth", "Ausrüstung", "", 0, asfaloth(nothing), "+0|+0"},
         RowCase{"ChimerasTickedForAsfaloth", "Ausrüstung", "", 0, asfaloth(tickIt), "-1|-1"},
         RowCase{"ChimerasTickedForBlakharaz", "Ausrüstung", "", 0, tickIt, "+0|+0"},
-        RowCase{"MetaspeculativeUntickedForAmazeroth", "Ausrüstung", "", 4, amazeroth(nothing), "+0|+0"},
-        RowCase{"MetaspeculativeTickedForAmazeroth", "Ausrüstung", "", 4, amazeroth(tickIt), "+0|-2"},
-        RowCase{"MetaspeculativeTickedForAsfaloth", "Ausrüstung", "", 4, asfaloth(tickIt), "+0|-2"},
-        RowCase{"MetaspeculativeTickedForBlakharaz", "Ausrüstung", "", 4, tickIt, "+0|+0"},
+        RowCase{"MetaspekulativUntickedForAmazeroth", "Ausrüstung", "", 4, amazeroth(nothing), "+0|+0"},
+        RowCase{"MetaspekulativTickedForAmazeroth", "Ausrüstung", "", 4, amazeroth(tickIt), "+0|-2"},
+        RowCase{"MetaspekulativTickedForAsfaloth", "Ausrüstung", "", 4, asfaloth(tickIt), "+0|-2"},
+        RowCase{"MetaspekulativTickedForBlakharaz", "Ausrüstung", "", 4, tickIt, "+0|+0"},
         RowCase{"LimbusForBlakharaz", "Äußere Einflüsse", "Limbus", 0, tickIt, "-2|-2"},
         RowCase{"CandlesC", "Ausrüstung", "Beschwörungskerzen", 0, slideTo(3), "+0|-1"},
         RowCase{"ChalkM", "Ausrüstung", "Zauberkreide", 0, slideTo(1), "+3|+3"},
@@ -862,15 +867,8 @@ TEST_P(Wheel, ScrollsThePageByItsDelta)
     ASSERT_GT(bar->maximum(), 1000);
     bar->setValue(c.start);
     TSectionObj *r = row(c.section, c.title);
-    QWidget *target = r->spin() ? static_cast<QWidget *>(r->spin())
-                      : r->Trackbar() ? static_cast<QWidget *>(r->Trackbar())
-                      : r->combo()    ? static_cast<QWidget *>(r->combo())
-                                      : static_cast<QWidget *>(r->bl());
     const int before = r->val();
-    const QPointF at(target->width() / 2.0, target->height() / 2.0);
-    QWheelEvent e(at, target->mapToGlobal(at), QPoint(), QPoint(0, c.delta), Qt::NoButton, Qt::NoModifier,
-                  Qt::NoScrollPhase, false);
-    spontaneous(target, e);
+    summoningtest::turnWheel(summoningtest::controlOf(r), c.delta);
     EXPECT_EQ(bar->value(), c.expected);
     EXPECT_EQ(r->val(), before);
 }
@@ -888,10 +886,7 @@ TEST_F(Invocatio, TheWheelOverTheResultPanelScrollsThePageToo)
 {
     QScrollBar *bar = tab.frame->findChild<QScrollArea *>(QStringLiteral("ScrollBox1"))->verticalScrollBar();
     QWidget *panel = tab.frame->findChild<QWidget *>(QStringLiteral("Panel1"));
-    const QPointF at(20, 20);
-    QWheelEvent e(at, panel->mapToGlobal(at), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier,
-                  Qt::NoScrollPhase, false);
-    spontaneous(panel, e);
+    summoningtest::turnWheel(panel, -240, QPointF(20, 20));
     EXPECT_EQ(bar->value(), 240);
 }
 

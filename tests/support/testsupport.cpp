@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include "platform/dialogs.h"
+#include "platform/filedialogs.h"
 #include "platform/paths.h"
 
 #include <QFile>
@@ -79,6 +80,11 @@ int runAllTests(int &argc, char **argv)
         if (r.buttons & platform::dialogs::mbYes)
             return int(platform::dialogs::mrYes);
         return int(platform::dialogs::mrCancel);
+    });
+    // The same for file dialogs (ScopedFileDialogRecorder); they are cancelled.
+    platform::dialogs::setFileInterceptor([](const platform::dialogs::FileRequest &r) {
+        ADD_FAILURE() << "Unexpected file dialog \"" << r.title.toStdString() << "\"";
+        return platform::dialogs::FileAnswer{};
     });
 
     testing::InitGoogleMock(&argc, argv);

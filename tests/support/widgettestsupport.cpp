@@ -1,17 +1,39 @@
 #include "widgettestsupport.h"
 
+#include "testsupport.h"
+
+#include "platform/hints.h"
+
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
 #include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolTip>
 #include <QWidget>
 #include <QWindow>
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace testsupport {
 
@@ -109,6 +131,172 @@ QString hintThroughWindow(QWidget *w, QPoint local)
     QHelpEvent e(QEvent::ToolTip, under->mapFrom(top, at), top->mapToGlobal(at));
     QApplication::sendEvent(under, &e);
     return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+namespace {
+
+QString quoted(const QString &text)
+{
+    QString q = QStringLiteral("\"");
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\r': q += QStringLiteral("\\r"); break;
+        case u'\n': q += QStringLiteral("\\n"); break;
+        case u'\t': q += QStringLiteral("\\t"); break;
+        case u'"': q += QStringLiteral("\\\""); break;
+        case u'\\': q += QStringLiteral("\\\\"); break;
+        default: q += c;
+        }
+    }
+    return q + u'"';
+}
+
+QString quotedList(const QStringList &texts)
+{
+    QStringList q;
+    for (const QString &t : texts)
+        q.append(quoted(t));
+    return q.join(u' ');
+}
+
+QString mark(bool checked)
+{
+    return checked ? QStringLiteral("[x] ") : QStringLiteral("[ ] ");
+}
+
+// The lines of one widget; false when what it holds is not listed apart
+// (the editor of a spin box, the list of a combo box).
+bool textsOf(QWidget *w, QStringList &out)
+{
+    auto add = [&out](const char *kind, const QString &text) {
+        if (!text.isEmpty())
+            out.append(QString::fromLatin1(kind) + u' ' + quoted(text));
+    };
+    if (w->inherits("THTMLabel")) {
+        add("html", w->property("HTMLText").toString());
+    } else if (w->inherits("TButtonLines")) {
+        const QStringList captions = w->property("captions").toStringList();
+        if (!captions.isEmpty())
+            out.append(QStringLiteral("buttons ") + quotedList(captions));
+        return false;
+    } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
+        add("group", g->title());
+    } else if (auto *l = qobject_cast<QLabel *>(w)) {
+        add("label", l->text());
+    } else if (auto *r = qobject_cast<QRadioButton *>(w)) {
+        out.append(QStringLiteral("radio ") + mark(r->isChecked()) + quoted(r->text()));
+    } else if (auto *c = qobject_cast<QCheckBox *>(w)) {
+        out.append(QStringLiteral("check ") + mark(c->isChecked()) + quoted(c->text()));
+    } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+        add("button", b->text());
+    } else if (auto *t = qobject_cast<QTabBar *>(w)) {
+        QStringList tabs;
+        for (int i = 0; i < t->count(); ++i)
+            tabs.append(t->tabText(i));
+        out.append(QStringLiteral("tabs ") + quotedList(tabs));
+        return false;
+    } else if (auto *c = qobject_cast<QComboBox *>(w)) {
+        out.append(QStringLiteral("combo ") + quoted(c->currentText()));
+        for (int i = 0; i < c->count(); ++i)
+            out.append(QStringLiteral("  item ") + quoted(c->itemText(i)));
+        return false;
+    } else if (auto *s = qobject_cast<QAbstractSpinBox *>(w)) {
+        out.append(QStringLiteral("edit ") + quoted(s->text()));
+        return false;
+    } else if (auto *e = qobject_cast<QLineEdit *>(w)) {
+        out.append(QStringLiteral("edit ") + quoted(e->text()));
+    } else if (auto *t = qobject_cast<QTextEdit *>(w)) {
+        out.append(QStringLiteral("text ") + quoted(t->toPlainText()));
+        return false;
+    } else if (auto *t = qobject_cast<QPlainTextEdit *>(w)) {
+        out.append(QStringLiteral("text ") + quoted(t->toPlainText()));
+        return false;
+    } else if (auto *v = qobject_cast<QAbstractItemView *>(w)) {
+        if (const QAbstractItemModel *m = v->model())
+            for (int i = 0; i < m->rowCount(v->rootIndex()); ++i)
+                out.append(QStringLiteral("row ") + quoted(m->index(i, 0, v->rootIndex()).data().toString()));
+        return false;
+    } else if (auto *s = qobject_cast<QAbstractSlider *>(w); s && !qobject_cast<QScrollBar *>(w)) {
+        out.append(QStringLiteral("track ") + QString::number(s->value()));
+    }
+    return true;
+}
+
+} // namespace
+
+QStringList visibleTexts(QWidget *root)
+{
+    QStringList out;
+    if (!root->windowTitle().isEmpty())
+        out.append(QStringLiteral("title ") + quoted(root->windowTitle()));
+    QString lastHint;
+    std::function<void(QWidget *)> walk = [&](QWidget *w) {
+        const bool inside = textsOf(w, out);
+        // The hint as it was given (a tool tip may hold it converted).
+        const QString given = platform::hint(w);
+        const QString hint = given.isEmpty() ? w->toolTip() : given;
+        if (!hint.isEmpty() && hint != lastHint) {
+            lastHint = hint;
+            out.append(QStringLiteral("  hint ") + quoted(hint));
+        }
+        if (!inside)
+            return;
+        for (QObject *o : w->children()) {
+            auto *child = qobject_cast<QWidget *>(o);
+            if (child && !child->isWindow() && child->isVisibleTo(root))
+                walk(child);
+        }
+    };
+    walk(root);
+    return out;
+}
+
+void expectSnapshot(const QString &name, const QStringList &texts)
+{
+    const QString fileName = fixture(QStringLiteral("snapshots/") + name + QStringLiteral(".txt"));
+    const QString actual = texts.join(u'\n') + u'\n';
+    const QString expected = QString::fromUtf8(readFile(fileName));
+    if (actual == expected)
+        return;
+    if (qEnvironmentVariable("TAVIRON_UPDATE_SNAPSHOTS") == u"1") {
+        QDir().mkpath(QFileInfo(fileName).path());
+        QFile f(fileName);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(actual.toUtf8()) != actual.toUtf8().size())
+            ADD_FAILURE() << "cannot write the snapshot " << fileName.toStdString();
+        return;
+    }
+    if (expected.isEmpty()) {
+        ADD_FAILURE() << "no snapshot " << fileName.toStdString()
+                      << "; run the test with TAVIRON_UPDATE_SNAPSHOTS=1 to write it";
+        return;
+    }
+    // The lines that differ, as a diff of the two lists would show them.
+    const QStringList want = expected.split(u'\n');
+    const QStringList got = actual.split(u'\n');
+    const qsizetype n = want.size(), m = got.size();
+    std::vector<std::vector<int>> common(size_t(n + 1), std::vector<int>(size_t(m + 1), 0));
+    for (qsizetype i = n - 1; i >= 0; --i)
+        for (qsizetype j = m - 1; j >= 0; --j)
+            common[size_t(i)][size_t(j)] =
+                want[i] == got[j] ? common[size_t(i + 1)][size_t(j + 1)] + 1
+                                  : std::max(common[size_t(i + 1)][size_t(j)], common[size_t(i)][size_t(j + 1)]);
+    std::string diff;
+    qsizetype i = 0, j = 0;
+    while (i < n || j < m) {
+        if (i < n && j < m && want[i] == got[j]) {
+            ++i;
+            ++j;
+        } else if (j < m && (i == n || common[size_t(i)][size_t(j + 1)] >= common[size_t(i + 1)][size_t(j)])) {
+            diff += "  line " + std::to_string(j + 1) + " + " + got[j].toStdString() + "\n";
+            ++j;
+        } else {
+            diff += "  line " + std::to_string(i + 1) + " - " + want[i].toStdString() + "\n";
+            ++i;
+        }
+    }
+    ADD_FAILURE() << "the form's texts differ from the snapshot " << fileName.toStdString()
+                  << " (- snapshot, + form; TAVIRON_UPDATE_SNAPSHOTS=1 rewrites it):\n"
+                  << diff;
 }
 
 } // namespace testsupport

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class QAbstractButton;
 class QWidget;
@@ -38,5 +39,21 @@ void clickThroughWindow(QWidget *w, QPoint local = QPoint(-1, -1));
 // goes to the widget the window finds under that point, as Qt's tool-tip
 // timer does; returns the text shown, empty when none.
 QString hintThroughWindow(QWidget *w, QPoint local = QPoint(-1, -1));
+
+// What a user can read on a form, one line per text, in the order the
+// widgets were made: window title, group titles, labels, check boxes and
+// radio buttons with their marks, buttons, tab captions, the current text and
+// every item of a combo box, list items, edit texts, track bar positions, the
+// markup of rich labels (HTMLText) and the captions of button lists. A
+// widget's hint follows it when it differs from the last one listed. Hidden
+// widgets and what they hold are left out; texts are quoted, with line
+// breaks, tabs, quotes and backslashes written as escapes.
+QStringList visibleTexts(QWidget *root);
+
+// Compares texts with the checked-in snapshot tests/fixtures/snapshots/<name>.txt
+// and fails the test with the lines that differ. With the environment
+// variable TAVIRON_UPDATE_SNAPSHOTS=1 it writes the snapshot instead (look
+// at the change before committing it).
+void expectSnapshot(const QString &name, const QStringList &texts);
 
 } // namespace testsupport

@@ -63,7 +63,7 @@ TEST(UpdateEndToEnd, FindDownloadInstallRestart)
     const QList<Offered> files = {{QStringLiteral("e2eprogram"), readFile(exe), false},
                                   {QStringLiteral("database.xml"), newDatabase, false},
                                   {QStringLiteral("updater.exe"), readFile(QStringLiteral(TAVIRON_UPDATER_PROGRAM)), true}};
-    QList<FileSpec> specs;
+    QList<ServedFile> described;
     LoopbackServer server;
     for (const Offered &f : files) {
         QString key;
@@ -72,10 +72,10 @@ TEST(UpdateEndToEnd, FindDownloadInstallRestart)
             GTEST_SKIP() << "python3 with openssl is needed to sign the update (scripts/install-deps installs them)";
         if (key.compare(platform::versioninfo::verificationKey(), Qt::CaseInsensitive) != 0)
             GTEST_SKIP() << "the build verifies with its own key, not the development key";
-        specs.append({f.name, f.content, f.updater, token});
+        described.append({f.name, f.content, f.updater, token});
         server.serve("/update/files/" + f.name.toUtf8(), f.content);
     }
-    server.serve("/update/", description(QStringLiteral("1.0.5.0"), specs));
+    server.serve("/update/", description(QStringLiteral("1.0.5.0"), described));
     server.serve("/update/restarted", "ok");
     program.write(QStringLiteral("e2e.ini"), "[TEST]\r\nurl=" + server.url(QStringLiteral("/update/")).toUtf8() + "\r\n");
 

@@ -92,10 +92,10 @@ public:
     }
 
     // Serves the description and every file below /update/files/.
-    void offer(const QString &version, const QList<FileSpec> &files)
+    void offer(const QString &version, const QList<ServedFile> &files)
     {
         server.serve("/update/", description(version, files));
-        for (const FileSpec &f : files)
+        for (const ServedFile &f : files)
             server.serve("/update/files/" + f.name.toUtf8(), f.content);
     }
 
@@ -131,7 +131,7 @@ private:
     QString m_oldDir;
 };
 
-QList<FileSpec> threeFiles()
+QList<ServedFile> threeFiles()
 {
     return {{QStringLiteral("taviron"), QByteArray(3000, 'p')},
             {QStringLiteral("database.xml"), QByteArray("<database/>")},
@@ -357,7 +357,7 @@ TEST_F(UpdaterTest, DownloadPlacesFilesTokensAndConfiguration)
     updater->setUpdaterStyle(QStringLiteral("Golden Graphite 2"));
     updater->setVersionCheck(vsInifile);
     updater->setVersionCheckIni(QStringLiteral("cfg.ini"));
-    const QList<FileSpec> files = threeFiles();
+    const QList<ServedFile> files = threeFiles();
     offer("1.0.5.0", files);
     ASSERT_TRUE(updater->lookforUpdate());
     events.clear();
@@ -417,10 +417,10 @@ TEST_F(UpdaterTest, ChannelSwitchWritesAFreshConfiguration)
 
 TEST_F(UpdaterTest, FailedFileStopsTheDownloadAndASecondOneResumes)
 {
-    QList<FileSpec> files = {{QStringLiteral("updater.exe"), QByteArray(800, 'u'), true},
-                             {QStringLiteral("a.dat"), QByteArray(1500, 'a')},
-                             {QStringLiteral("b.dat"), QByteArray(2500, 'b')},
-                             {QStringLiteral("c.dat"), QByteArray(500, 'c')}};
+    QList<ServedFile> files = {{QStringLiteral("updater.exe"), QByteArray(800, 'u'), true},
+                               {QStringLiteral("a.dat"), QByteArray(1500, 'a')},
+                               {QStringLiteral("b.dat"), QByteArray(2500, 'b')},
+                               {QStringLiteral("c.dat"), QByteArray(500, 'c')}};
     offer("1.0.5.0", files);
     // the server's b.dat is shorter than described
     server.serve("/update/files/b.dat", QByteArray(2400, 'b'));

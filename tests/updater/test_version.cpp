@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // each part keeps its low 16 bits
                       ParseCase{"1.70000.0.0", {1, 4464, 0, 0}}, ParseCase{"65536.0.0.65537", {0, 0, 0, 1}},
                       ParseCase{"-1.0.0.0", {65535, 0, 0, 0}},
-                      // the platform's integer conversion: leading blanks, hexadecimal
+                      // the integer conversion of Windows: leading blanks, hexadecimal
                       ParseCase{" 1. 2. 3. 4", {1, 2, 3, 4}}, ParseCase{"$10.0.0.0x1F", {16, 0, 0, 31}}));
 
 class VersionParseFailTest : public ::testing::TestWithParam<const char *> {};

@@ -44,8 +44,8 @@ inline QString tokenFor(const QByteArray &content, const TVersion &v)
 }
 
 // One file of an update description.
-struct FileSpec {
-    FileSpec(QString n, QByteArray c, bool u = false, QString t = {}, qint32 s = -1)
+struct ServedFile {
+    ServedFile(QString n, QByteArray c, bool u = false, QString t = {}, qint32 s = -1)
         : name(std::move(n)), content(std::move(c)), updater(u), token(std::move(t)), size(s)
     {
     }
@@ -58,13 +58,13 @@ struct FileSpec {
 
 // An update description offering version with the files served below
 // "files/" of the server address.
-inline QByteArray description(const QString &version, const QList<FileSpec> &files,
+inline QByteArray description(const QString &version, const QList<ServedFile> &files,
                               const QString &message = QStringLiteral("Neu: alles."))
 {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<update version=\"" + version.toUtf8() + "\">\n";
     xml += "  <message>" + message.toUtf8() + "</message>\n  <files>\n";
     int order = 1;
-    for (const FileSpec &f : files) {
+    for (const ServedFile &f : files) {
         const QString token = f.token.isEmpty() ? tokenFor(f.content, StringToVersion(version)) : f.token;
         xml += "    <file name=\"" + f.name.toUtf8() + "\" size=\""
                + QByteArray::number(f.size >= 0 ? f.size : f.content.size()) + "\" order=\""
