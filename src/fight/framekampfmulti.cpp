@@ -190,13 +190,10 @@ void TframeKampf::createMultiEdit()
     Edit3->hide();
     Edit3->installEventFilter(this);
 
-    // Kämpfer [selection] [tools], the amount field over the tools.
-    const int rowTop = kCaptionHeight + kInset;
     Label12->adjustSize();
+    const int rowTop = kCaptionHeight + kInset;
     Label12->move(kInset, rowTop + (kRowHeight - Label12->height()) / 2);
     Edit2->move(Label12->geometry().right() + 1 + kInset, rowTop);
-    ToolBar1->move(Edit2->geometry().right() + 1 + kInset, rowTop);
-    AdvPanel1->resize(ToolBar1->geometry().right() + 1 + kInset, rowTop + kRowHeight + kInset);
 
     Bevel3 = new QFrame(this);
     Bevel3->setObjectName(QStringLiteral("Bevel3"));
@@ -216,7 +213,17 @@ int TframeKampf::placeMultiEdit(int left, int width)
     Bevel3->setVisible(open);
     if (!open)
         return kGap;
-    AdvPanel1->setGeometry(left + 1, 0, std::max(0, width - 2), AdvPanel1->height());
+    // "Kämpfer [selection] [tools]" in one row where the box is wide enough,
+    // else the tools below the selection; the amount field over the tools.
+    const int panelWidth = std::max(0, width - 2);
+    const int rowTop = Edit2->y();
+    const bool oneRow = Edit2->geometry().right() + 1 + kInset + ToolBar1->width() + kInset <= panelWidth;
+    if (oneRow)
+        ToolBar1->move(Edit2->geometry().right() + 1 + kInset, rowTop);
+    else
+        ToolBar1->move(Edit2->x(), rowTop + kRowHeight + kInset / 2);
+    Edit3->move(ToolBar1->x() + ToolButton2->x(), ToolBar1->y());
+    AdvPanel1->setGeometry(left + 1, 0, panelWidth, ToolBar1->geometry().bottom() + 1 + kInset);
     AdvPanel1Caption->setGeometry(0, 0, AdvPanel1->width(), kCaptionHeight);
     Bevel3->setGeometry(AdvPanel1->x() - 1, 0, AdvPanel1->width() + 2, AdvPanel1->height() + 1);
     return AdvPanel1->height() + kGap;

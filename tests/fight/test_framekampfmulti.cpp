@@ -147,6 +147,24 @@ TEST_F(MultiEdit, CtrlMOpensAboveThePanelsAndTheTypedSelectionMarksThem)
     EXPECT_EQ(newEntries(), 0);
 }
 
+TEST_F(MultiEdit, EveryToolStaysInsideThePanelAtTheWidthsOfTheWindow)
+{
+    open();
+    // 1100: one row; 934 (the main window's first size) and 800: the tools
+    // below the selection.
+    for (int width : {1100, 934, 800}) {
+        tab->resize(width, 650);
+        const QRect tools(tab->ToolBar1->mapTo(tab->AdvPanel1, QPoint(0, 0)), tab->ToolBar1->size());
+        EXPECT_TRUE(tab->AdvPanel1->rect().contains(tools)) << width;
+        EXPECT_TRUE(tab->AdvPanel1->rect().contains(tab->Edit2->geometry())) << width;
+        EXPECT_EQ(tab->ToolBar1->y() == tab->Edit2->y(), width == 1100) << width;
+        EXPECT_EQ(tab->FlowScrollBox1->y(), tab->AdvPanel1->height() + 8) << width;
+    }
+    // The amount field still covers the tools.
+    key(Qt::Key_E);
+    EXPECT_EQ(tab->Edit3->geometry(), QRect(tab->ToolBar1->pos(), QSize(tab->ToolBar1->width(), tab->Edit3->height())));
+}
+
 TEST_F(MultiEdit, TheButtonOpensItAgainWithAnEmptySelection)
 {
     open(QStringLiteral("2"));
