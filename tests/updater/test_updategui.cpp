@@ -21,9 +21,9 @@
 #include <gtest/gtest.h>
 
 using namespace updatertest;
+using loopback::LoopbackServer;
 using platform::dialogs::ScopedDialogRecorder;
 using testsupport::clickThroughWindow;
-using testsupport::LoopbackServer;
 using testsupport::TempDir;
 
 namespace {
@@ -141,7 +141,7 @@ public:
     TempDir tmp;
     TempDir program;
     // outlives the server, whose handlers may wait at it
-    testsupport::Gate release;
+    loopback::Gate release;
     LoopbackServer server;
     QWidget owner;
     platform::HttpClient ownHttp;
