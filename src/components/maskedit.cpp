@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 TMaskEdit::TMaskEdit(QWidget *parent)
     : QLineEdit(parent)
@@ -17,12 +18,17 @@ void TMaskEdit::setEditMask(const QString &mask)
     m_mask = mask;
     m_places.clear();
     const QString body = mask.section(u';', 0, 0);
+    const QString blank = mask.section(u';', 2, 2);
+    m_blank = blank.isEmpty() || blank[0] == u'0' ? QChar() : blank[0];
+    m_leadingBlanks = false;
     bool previousDigit = false;
     for (qsizetype i = 0; i < body.size(); ++i) {
         const QChar c = body[i];
         Place p;
-        if (c == u'!')
+        if (c == u'!') {
+            m_leadingBlanks = true;
             continue;
+        }
         if (c == u'\\' && i + 1 < body.size()) {
             p.fixed = body[++i];
         } else if (c == u'9' || c == u'0') {
@@ -57,9 +63,71 @@ void TMaskEdit::setMaskedText(const QString &text)
         else if (i < text.size() && accepts(i, text[i]))
             t += text[i];
         else
-            t += u'0';
+            t += filler();
     }
     setText(t);
+}
+
+QString TMaskEdit::alignedGroups(const QString &t) const
+{
+    if (m_blank.isNull() || !m_leadingBlanks)
+        return t;
+    QString r = t;
+    for (int i = 0; i < m_places.size() && i < r.size();) {
+        if (!m_places[i].digit) {
+            ++i;
+            continue;
+        }
+        int end = i;
+        QString digits;
+        for (; end < m_places.size() && end < r.size() && m_places[end].digit; ++end)
+            if (r[end] != m_blank)
+                digits += r[end];
+        const QString group = QString(end - i - digits.size(), m_blank) + digits;
+        r.replace(i, end - i, group);
+        i = end;
+    }
+    return r;
+}
+
+QString TMaskEdit::valueText() const
+{
+    QString t = alignedGroups(text());
+    if (!m_blank.isNull())
+        t.replace(m_blank, u' ');
+    return t;
+}
+
+bool TMaskEdit::skipTo(QChar c)
+{
+    const int from = hasSelectedText() ? selectionStart() : cursorPosition();
+    for (int i = from; i < m_places.size(); ++i) {
+        if (!m_places[i].digit && m_places[i].fixed == c) {
+            selectPlace(nextDigit(i + 1));
+            return true;
+        }
+    }
+    return false;
+}
+
+void TMaskEdit::mousePressEvent(QMouseEvent *e)
+{
+    QLineEdit::mousePressEvent(e);
+    if (m_blank.isNull())
+        return;
+    const QString t = text();
+    for (int i = 0; i < m_places.size() && i < t.size(); ++i)
+        if (m_places[i].digit && t[i] != m_blank)
+            return;
+    selectPlace(nextDigit(0));
+}
+
+void TMaskEdit::focusOutEvent(QFocusEvent *e)
+{
+    const QString aligned = alignedGroups(text());
+    if (aligned != text())
+        setText(aligned);
+    QLineEdit::focusOutEvent(e);
 }
 
 int TMaskEdit::nextDigit(int pos) const
@@ -95,7 +163,7 @@ bool TMaskEdit::clearSelection()
     QString t = text();
     for (int i = from; i < to && i < t.size(); ++i)
         if (m_places[i].digit)
-            t[i] = u'0';
+            t[i] = filler();
     setText(t);
     selectPlace(nextDigit(from));
     return true;
@@ -105,6 +173,8 @@ void TMaskEdit::typeChar(QChar c)
 {
     clearSelection();
     const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    if (!m_blank.isNull() && !c.isDigit() && skipTo(c))
+        return;
     const int place = nextDigit(start);
     if (!accepts(place, c))
         return;
@@ -136,7 +206,7 @@ void TMaskEdit::keyPressEvent(QKeyEvent *e)
             const int place = previousDigit(hasSelectedText() ? selectionStart() : cursorPosition());
             if (place >= 0) {
                 QString t = text();
-                t[place] = u'0';
+                t[place] = filler();
                 setText(t);
                 selectPlace(place);
             }
@@ -152,7 +222,7 @@ void TMaskEdit::keyPressEvent(QKeyEvent *e)
         const int place = nextDigit(hasSelectedText() ? selectionStart() : cursorPosition());
         if (place >= 0) {
             QString t = text();
-            t[place] = u'0';
+            t[place] = filler();
             setText(t);
             selectPlace(place);
         }

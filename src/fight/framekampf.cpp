@@ -1,5 +1,7 @@
 #include "fight/framekampf.h"
 
+#include "components/advedit.h"
+#include "components/categorypanelgroup.h"
 #include "components/flowscrollbox.h"
 #include "components/pngspeedbutton.h"
 #include "fight/fighter.h"
@@ -106,6 +108,7 @@ TframeKampf::TframeKampf(QWidget *owner)
 {
     setObjectName(QStringLiteral("TframeKampf"));
     createForm();
+    createMultiEdit();
     undostack.setMaxSteps(100);
     ShowHideElement(nullptr);
     krCounter = 0;
@@ -113,6 +116,7 @@ TframeKampf::TframeKampf(QWidget *owner)
     FocusHelper1->move(500, FocusHelper1->y());
     undostack.Clear();
     UpdateUndoButtons();
+    loadData();
 }
 
 TframeKampf::~TframeKampf()
@@ -189,10 +193,7 @@ void TframeKampf::createForm()
     altH->setContext(Qt::WidgetWithChildrenShortcut);
     connect(altH, &QShortcut::activated, this, [this] { FocusHelper1->setFocus(Qt::ShortcutFocusReason); });
 
-    CategoryPanelGroup1 = new QWidget(this);
-    CategoryPanelGroup1->setObjectName(QStringLiteral("CategoryPanelGroup1"));
-    CategoryPanelGroup1->setFocusPolicy(Qt::StrongFocus);
-    CategoryPanelGroup1->setGeometry(kStripWidth, kGap, kColumnWidth, height() - 2 * kGap);
+    createColumn();
 
     FlowScrollBox1 = new TFlowScrollBox(this);
     FlowScrollBox1->setObjectName(QStringLiteral("FlowScrollBox1"));
@@ -278,8 +279,9 @@ void TframeKampf::ShowHideElement(QObject *)
     const int left = CategoryPanelGroup1->x() + (CategoryPanelGroup1->isVisibleTo(this) ? CategoryPanelGroup1->width() : 0) + kGap;
     const int right = Panel2->isVisibleTo(this) ? Panel2->x() : width();
     Bevel1->setVisible(Panel2->isVisibleTo(this));
-    const int top = kGap;
-    FlowScrollBox1->setGeometry(left, top, std::max(0, right - left - kGap), std::max(0, height() - kGap - top));
+    const int width = std::max(0, right - left - kGap);
+    const int top = placeMultiEdit(left, width);
+    FlowScrollBox1->setGeometry(left, top, width, std::max(0, height() - kGap - top));
 }
 
 void TframeKampf::resizeEvent(QResizeEvent *e)
@@ -289,11 +291,13 @@ void TframeKampf::resizeEvent(QResizeEvent *e)
     // between them, as the two toggles leave them.
     layoutSidePanels();
     ShowHideElement(nullptr);
+    CategoryPanel1Collapse(this);
 }
 
 void TframeKampf::switchedTo()
 {
     layoutSidePanels();
+    CategoryPanel1Collapse(this);
 }
 
 void TframeKampf::showEvent(QShowEvent *e)
@@ -315,6 +319,10 @@ void TframeKampf::RefreshStyle()
     for (QWidget *w : fighters())
         static_cast<TFighter *>(w)->RefreshStyle(fore, back, sel);
     ListBox2->RefreshStyle();
+    CategoryPanelGroup1->RefreshStyle();
+    CategoryPanelGroup1->setAutoScroll(false);
+    CategoryPanel1Collapse(this);
+    refreshMultiEditStyle();
 }
 
 // ---------------------------------------------------------------------------
@@ -538,7 +546,8 @@ void TframeKampf::FocusHelper1Enter()
         VertSpeedButton1->SetDown(true);
         ShowHideElement(VertSpeedButton1);
     }
-    CategoryPanelGroup1->setFocus(Qt::ShortcutFocusReason);
+    AdvEdit2Enter();
+    AdvEdit2->setFocus(Qt::ShortcutFocusReason);
 }
 
 bool TframeKampf::ApplicationEvents1ShortCut(int key, Qt::KeyboardModifiers)
@@ -579,12 +588,10 @@ void TframeKampf::BtnKampfSpeichernClick()
 {
 }
 
-void TframeKampf::SpeedButton1Click()
-{
-}
-
 bool TframeKampf::eventFilter(QObject *watched, QEvent *e)
 {
+    if (multiEditEvent(watched, e) || columnEventFilter(watched, e))
+        return true;
     if (watched == FocusHelper1 && e->type() == QEvent::FocusIn) {
         platform::guarded([this] { FocusHelper1Enter(); });
     } else if (watched == Label10 && e->type() == QEvent::MouseButtonDblClick) {

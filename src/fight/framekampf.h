@@ -20,15 +20,26 @@
 #include <functional>
 #include <memory>
 
+class QAction;
+class QFrame;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QMenu;
 class QPushButton;
+class QStringListModel;
+class QToolButton;
+class TAdvEdit;
 class TAktion;
+class TComboBox;
 class TFighter;
 class TFlowScrollBox;
 class TIniListBox;
+class TMaskEdit;
+class TMyCategoryPanel;
+class TMyCategoryPanelGroup;
 class TPngSpeedButton;
+class TSpinEdit;
 class TVertSpeedButton;
 struct TFighterData;
 
@@ -109,7 +120,7 @@ public:
     TPngSpeedButton *PngSpeedButton6;
     QLabel *Label11;
     QLineEdit *FocusHelper1;
-    QWidget *CategoryPanelGroup1;
+    TMyCategoryPanelGroup *CategoryPanelGroup1;
     TFlowScrollBox *FlowScrollBox1;
     QWidget *Panel2;
     QWidget *Bevel1;
@@ -120,11 +131,165 @@ public:
     TIniListBox *ListBox2;
     QMenu *PopupMenu3;
 
+    // --- The multi edit: one change for several combatants at once
+    // (framekampfmulti.cpp). The panel AdvPanel1 opens above the combatant
+    // panels (SpeedButton1Click: Ctrl+M, PngSpeedButton3); the combatants
+    // named in Edit2 ("1,2,4-5,8", empty for all) are marked with the
+    // panels' selection frame, and each tool of ToolBar1 changes every
+    // marked combatant with an undo entry of its own. Edit3 takes the amount
+    // of the "&TP", "A&U" and "A&E" tools.
+    QFrame *AdvPanel1;
+    QLabel *AdvPanel1Caption; // the caption bar
+    QLabel *Label12;
+    QLineEdit *Edit2;
+    QWidget *ToolBar1;
+    QToolButton *ToolButton2;
+    QToolButton *ToolButton3;
+    QToolButton *ToolButton4;
+    QToolButton *ToolButton5;
+    QFrame *ToolButtonSep1;
+    QToolButton *ToolButton6;
+    QToolButton *ToolButton7;
+    QLineEdit *Edit3;
+    QFrame *Bevel3;
+
+    // The panel lost the focus as a whole: it is hidden, the marks stay.
+    void AdvPanel1Exit();
+    // Edit2 changed: the marks follow the selection text.
+    void KaempferMultiSelectChangeSelection();
+    // Edit2: whether a typed character is taken; released keys (T, U, E,
+    // W, A, S run the tools, Esc ends the multi edit).
+    bool KaempferMultiSelectKeyPress(QChar key);
+    void KaempferMultiSelectKeyUp(int key, Qt::KeyboardModifiers shift);
+    // A tool of ToolBar1 (ToolButton2 to ToolButton7).
+    void KaempferMultiSelectToolClick(QToolButton *sender);
+    // Edit3: whether a typed character is taken; pressed keys (Enter
+    // applies the amount, Esc ends); Edit3 losing the focus.
+    bool KaempferMultiSelectTPKeyPress(QChar key);
+    void KaempferMultiSelectTPKeyDown(int key);
+    void KaempferMultiSelectTPExit();
+
+private:
+    void createMultiEdit();
+    // Places the open panel above the combatant panels' box (left, width);
+    // returns the box's top.
+    int placeMultiEdit(int left, int width);
+    void refreshMultiEditStyle();
+    void ParseSelectionItem(const QString &item);
+    void EndMultiSelect();
+    void hideMultiEdit();
+    void multiEditFocusChanged(QWidget *old, QWidget *now);
+    bool multiEditEvent(QObject *watched, QEvent *e);
+    void applyMultiAmount();
+    QList<TFighter *> markedFighters() const;
+
+    // The marks, one per panel; the tool whose amount Edit3 takes (its Tag:
+    // 2 damage, 3 AuP, 4 AsP); a step changing panels, while which the
+    // focus moving on ends nothing.
+    QList<bool> m_multiMarks;
+    int m_multiAmountTag = 0;
+    bool m_multiBusy = false;
+    // --- end of the multi edit
+
 protected:
     void resizeEvent(QResizeEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void hideEvent(QHideEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
+
+    // ---- The fighter management column (framekampfcolumn.cpp) ----
+public:
+    // The panel "Neuer Kämpfer": a fighter built from its fields is added to
+    // the fight ("+") or stored as a template ("Save"); "Aktionen" lists its
+    // extra actions. The panel "Kämpfer &hinzufügen": the search box with
+    // its suggestions and "+", the templates of the database (double click
+    // or Enter adds one, the right mouse button edits or removes it), and
+    // the buttons that add the fighters of a fight file and import
+    // templates. Every change of the templates saves the per-user file.
+    TMyCategoryPanel *CategoryPanel1 = nullptr;
+    TMyCategoryPanel *CategoryPanel2 = nullptr;
+    TAdvEdit *AdvEdit1 = nullptr;
+    TSpinEdit *SpinEdit1 = nullptr;
+    TSpinEdit *SpinEdit2 = nullptr;
+    TSpinEdit *SpinEdit3 = nullptr;
+    TComboBox *ComboBox1 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    TMaskEdit *MaskEdit1 = nullptr;
+    TSpinEdit *SpinEdit4 = nullptr;
+    TSpinEdit *SpinEdit5 = nullptr;
+    TSpinEdit *SpinEdit6 = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+    QPushButton *BitBtn2 = nullptr;
+    QPushButton *Button4 = nullptr;
+    QPushButton *Button5 = nullptr;
+    QPushButton *Button6 = nullptr;
+    TAdvEdit *AdvEdit2 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QListWidget *ListBox1 = nullptr;
+    QPushButton *Button7 = nullptr;
+    QPushButton *Button8 = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *INI41 = nullptr;
+    QAction *INI81 = nullptr;
+    QAction *N1 = nullptr;
+    QAction *Hinzufgen1 = nullptr;
+    QMenu *PopupMenu2 = nullptr;
+    QAction *Bearbeiten1 = nullptr;
+    QAction *Entfernen1 = nullptr;
+
+    // The extra actions of the fighter being built, highest first; the
+    // template being edited (-1: none).
+    const QList<int> &mainActions() const { return mainActionList; }
+    int editingIndex() const { return listEditing; }
+
+    void loadData();
+    void CategoryPanel1Collapse(QObject *sender);
+    void AdvEdit2Enter();
+    void AdvEdit2KeyPress(QChar &key);
+    void Button1Click();
+    void ComboBox1Select();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void Button4MouseUp();
+    void Button4KeyUp(int key);
+    void AddRemoveAction(QAction *item);
+    void Hinzufgen1Click();
+    void ListBox1DblClick();
+    void ListBox1KeyPress(QChar &key);
+    void ListBox1MouseUp(Qt::MouseButton button, QPoint pos);
+    void ListEditClick();
+    void ListEditingOkClick();
+    void ListEndEditing();
+    void ListFighterDelete();
+    void Button7Click();
+    void Button8Click();
+
+private:
+    void createColumn();
+    // The fighter of the "Neuer Kämpfer" panel, or null after its message.
+    std::unique_ptr<TFighterData> BuildFighterData();
+    // The database takes the template; the lists show its name.
+    void AddToDatabase(std::unique_ptr<TFighterData> data);
+    void AddMainAction(int inimod);
+    // Prepares the extra-action menu, shows it at the point and removes its
+    // temporary items once it has closed.
+    void popupActionMenu(QPoint globalPos);
+    // Fills the search box's suggestions for what has been typed.
+    void updateSuggestions(const QString &typed);
+    // The template list's names, in the database's order.
+    QStringList templateNames() const;
+    // Writes the per-user file; a failure is shown and the change stays in
+    // memory for the next save.
+    void saveDatabase();
+    bool columnEventFilter(QObject *watched, QEvent *e);
+
+    QList<int> mainActionList;
+    int listEditing = -1;
+    QStringList m_suggestionNames;
+    QStringListModel *m_suggestions = nullptr;
+    QWidget *m_listViewport = nullptr;
+    bool m_button4ByKey = false;
+    // ---- end of the management column ----
 
 private:
     class ShortcutHook;

@@ -96,4 +96,42 @@ TEST(MaskEditMasks, OtherMasksKeepTheirFixedCharacters)
     EXPECT_EQ(e.maxLength(), 5);
 }
 
+TEST(MaskEditBlanks, PlacesMayStayEmptyAndGroupsLineUpAtTheRightWhenLeft)
+{
+    QWidget window;
+    TMaskEdit e(&window);
+    QLineEdit other(&window);
+    e.setEditMask(QStringLiteral("!99:99;1;_"));
+    e.setMaskedText(QStringLiteral("  :  "));
+    EXPECT_EQ(e.text(), QStringLiteral("__:__"));
+    EXPECT_EQ(e.valueText(), QStringLiteral("  :  "));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    // A click anywhere into the empty field starts at its first place.
+    QTest::mouseClick(&e, Qt::LeftButton, {}, QPoint(e.width() - 4, e.height() / 2));
+    EXPECT_EQ(e.selectionStart(), 0);
+
+    // The fixed colon moves on to PA; a colon behind the cursor is dropped.
+    QTest::keyClicks(&e, QStringLiteral("8:3:"));
+    EXPECT_EQ(e.text(), QStringLiteral("8_:3_"));
+    EXPECT_EQ(e.valueText(), QStringLiteral(" 8: 3"));
+    other.setFocus();
+    EXPECT_EQ(e.text(), QStringLiteral("_8:_3"));
+
+    // Backspace and Delete empty a place instead of writing 0.
+    e.setFocus();
+    e.setCursorPosition(5);
+    QTest::keyClick(&e, Qt::Key_Backspace);
+    EXPECT_EQ(e.text(), QStringLiteral("_8:__"));
+    e.setCursorPosition(1);
+    QTest::keyClick(&e, Qt::Key_Delete);
+    EXPECT_EQ(e.valueText(), QStringLiteral("  :  "));
+
+    e.setMaskedText(QStringLiteral("08:12"));
+    EXPECT_EQ(e.valueText(), QStringLiteral("08:12"));
+    e.setMaskedText(QStringLiteral("1x:-2"));
+    EXPECT_EQ(e.text(), QStringLiteral("1_:_2"));
+    EXPECT_EQ(e.valueText(), QStringLiteral(" 1: 2"));
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The spirit tab's rules without a window: hand-worked summonings, the price
 // of every service, and which rows a service shows.
 
+#include "rulestestsupport.h"
 #include "summoning/dienste.h"
 #include "summoning/geisterrules.h"
 
@@ -20,26 +21,11 @@ class World {
 public:
     World() { service("Alptraum"); }
 
-    const TDienst *find(const char *name) const
-    {
-        for (const auto &d : dienste)
-            if (d->Name() == QString::fromUtf8(name))
-                return d.get();
-        ADD_FAILURE() << "no service " << name;
-        return nullptr;
-    }
+    const TDienst *find(const char *name) const { return rulestest::findService(dienste, name); }
     // The row of a section with that title (n: the n-th of that title).
     static int row(const char *section, const char *title, int n = 0)
     {
-        for (const Section &s : sections()) {
-            if (s.name != QString::fromUtf8(section))
-                continue;
-            for (int i = s.firstRow; i < s.firstRow + s.rowCount; ++i)
-                if (rows()[i].title == QString::fromUtf8(title) && n-- == 0)
-                    return i;
-        }
-        ADD_FAILURE() << "no row " << title << " in " << section;
-        return 0;
+        return rulestest::findRow(sections(), rows(), section, title, n);
     }
 
     void service(const char *name) { chooseService(in, find(name)); }
@@ -49,12 +35,7 @@ public:
     }
     Result compute() const { return geister::compute(in); }
     // What a row shows beside its control: "first|second".
-    QString shows(int row) const
-    {
-        const Result r = compute();
-        const form::RowView &o = r.rows[row];
-        return o.computed ? o.result.first + u'|' + o.result.second : QStringLiteral("(not computed)");
-    }
+    QString shows(int row) const { return rulestest::shows(compute().rows[row]); }
 
     TDienstArray dienste = makeDienste();
     Input in;

@@ -2,6 +2,7 @@
 // service's price, every domain's effects, and which rows a choice switches.
 
 #include "core/numbers.h"
+#include "rulestestsupport.h"
 #include "summoning/dienste.h"
 #include "summoning/invocatiorules.h"
 #include "testsupport.h"
@@ -37,26 +38,11 @@ public:
         service("Diebstahl");
     }
 
-    const TDienst *find(const char *name) const
-    {
-        for (const auto &d : dienste)
-            if (d->Name() == QString::fromUtf8(name))
-                return d.get();
-        ADD_FAILURE() << "no service " << name;
-        return nullptr;
-    }
+    const TDienst *find(const char *name) const { return rulestest::findService(dienste, name); }
     // The row of a section with that title (n: the n-th of that title).
     static int row(const char *section, const char *title, int n = 0)
     {
-        for (const Section &s : sections()) {
-            if (s.name != QString::fromUtf8(section))
-                continue;
-            for (int i = s.firstRow; i < s.firstRow + s.rowCount; ++i)
-                if (rows()[i].title == QString::fromUtf8(title) && n-- == 0)
-                    return i;
-        }
-        ADD_FAILURE() << "no row " << title << " in " << section;
-        return 0;
+        return rulestest::findRow(sections(), rows(), section, title, n);
     }
 
     void spell(int tag)
@@ -70,9 +56,7 @@ public:
     Result compute() const { return invocation::compute(in); }
     QString results(const char *section, const char *title, int n = 0) const
     {
-        const Result r = compute();
-        const RowOut &o = r.rows[row(section, title, n)];
-        return o.computed ? o.result.first + u'|' + o.result.second : QStringLiteral("(not computed)");
+        return rulestest::shows(compute().rows[row(section, title, n)]);
     }
 
     std::vector<std::unique_ptr<TDienst>> dienste = makeDienste();

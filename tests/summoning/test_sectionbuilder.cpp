@@ -125,17 +125,6 @@ protected:
         container->OnChange = [this](QObject *sender) { changes << sender; };
     }
 
-    QWidget *widgetIn(TSectionObj *o) const
-    {
-        if (o->Trackbar())
-            return o->Trackbar();
-        if (o->Checkbox())
-            return o->Checkbox();
-        if (o->combo())
-            return o->combo();
-        return o->spin();
-    }
-
     std::unique_ptr<QWidget> parent;
     std::unique_ptr<TContainer> container;
     QList<QObject *> changes;
