@@ -108,6 +108,7 @@ TframeKampf::TframeKampf(QWidget *owner)
 {
     setObjectName(QStringLiteral("TframeKampf"));
     createForm();
+    createMultiEdit();
     undostack.setMaxSteps(100);
     ShowHideElement(nullptr);
     krCounter = 0;
@@ -278,8 +279,9 @@ void TframeKampf::ShowHideElement(QObject *)
     const int left = CategoryPanelGroup1->x() + (CategoryPanelGroup1->isVisibleTo(this) ? CategoryPanelGroup1->width() : 0) + kGap;
     const int right = Panel2->isVisibleTo(this) ? Panel2->x() : width();
     Bevel1->setVisible(Panel2->isVisibleTo(this));
-    const int top = kGap;
-    FlowScrollBox1->setGeometry(left, top, std::max(0, right - left - kGap), std::max(0, height() - kGap - top));
+    const int width = std::max(0, right - left - kGap);
+    const int top = placeMultiEdit(left, width);
+    FlowScrollBox1->setGeometry(left, top, width, std::max(0, height() - kGap - top));
 }
 
 void TframeKampf::resizeEvent(QResizeEvent *e)
@@ -320,6 +322,7 @@ void TframeKampf::RefreshStyle()
     CategoryPanelGroup1->RefreshStyle();
     CategoryPanelGroup1->setAutoScroll(false);
     CategoryPanel1Collapse(this);
+    refreshMultiEditStyle();
 }
 
 // ---------------------------------------------------------------------------
@@ -585,13 +588,9 @@ void TframeKampf::BtnKampfSpeichernClick()
 {
 }
 
-void TframeKampf::SpeedButton1Click()
-{
-}
-
 bool TframeKampf::eventFilter(QObject *watched, QEvent *e)
 {
-    if (columnEventFilter(watched, e))
+    if (multiEditEvent(watched, e) || columnEventFilter(watched, e))
         return true;
     if (watched == FocusHelper1 && e->type() == QEvent::FocusIn) {
         platform::guarded([this] { FocusHelper1Enter(); });

@@ -21,12 +21,14 @@
 #include <memory>
 
 class QAction;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
 class QStringListModel;
+class QToolButton;
 class TAdvEdit;
 class TAktion;
 class TComboBox;
@@ -128,6 +130,66 @@ public:
     QPushButton *Button3;
     TIniListBox *ListBox2;
     QMenu *PopupMenu3;
+
+    // --- The multi edit: one change for several combatants at once
+    // (framekampfmulti.cpp). The panel AdvPanel1 opens above the combatant
+    // panels (SpeedButton1Click: Ctrl+M, PngSpeedButton3); the combatants
+    // named in Edit2 ("1,2,4-5,8", empty for all) are marked with the
+    // panels' selection frame, and each tool of ToolBar1 changes every
+    // marked combatant with an undo entry of its own. Edit3 takes the amount
+    // of the "&TP", "A&U" and "A&E" tools.
+    QFrame *AdvPanel1;
+    QLabel *AdvPanel1Caption; // the caption bar
+    QLabel *Label12;
+    QLineEdit *Edit2;
+    QWidget *ToolBar1;
+    QToolButton *ToolButton2;
+    QToolButton *ToolButton3;
+    QToolButton *ToolButton4;
+    QToolButton *ToolButton5;
+    QFrame *ToolButtonSep1;
+    QToolButton *ToolButton6;
+    QToolButton *ToolButton7;
+    QLineEdit *Edit3;
+    QFrame *Bevel3;
+
+    // The panel lost the focus as a whole: it is hidden, the marks stay.
+    void AdvPanel1Exit();
+    // Edit2 changed: the marks follow the selection text.
+    void KaempferMultiSelectChangeSelection();
+    // Edit2: whether a typed character is taken; released keys (T, U, E,
+    // W, A, S run the tools, Esc ends the multi edit).
+    bool KaempferMultiSelectKeyPress(QChar key);
+    void KaempferMultiSelectKeyUp(int key, Qt::KeyboardModifiers shift);
+    // A tool of ToolBar1 (ToolButton2 to ToolButton7).
+    void KaempferMultiSelectToolClick(QToolButton *sender);
+    // Edit3: whether a typed character is taken; pressed keys (Enter
+    // applies the amount, Esc ends); Edit3 losing the focus.
+    bool KaempferMultiSelectTPKeyPress(QChar key);
+    void KaempferMultiSelectTPKeyDown(int key);
+    void KaempferMultiSelectTPExit();
+
+private:
+    void createMultiEdit();
+    // Places the open panel above the combatant panels' box (left, width);
+    // returns the box's top.
+    int placeMultiEdit(int left, int width);
+    void refreshMultiEditStyle();
+    void ParseSelectionItem(const QString &item);
+    void EndMultiSelect();
+    void hideMultiEdit();
+    void multiEditFocusChanged(QWidget *old, QWidget *now);
+    bool multiEditEvent(QObject *watched, QEvent *e);
+    void applyMultiAmount();
+    QList<TFighter *> markedFighters() const;
+
+    // The marks, one per panel; the tool whose amount Edit3 takes (its Tag:
+    // 2 damage, 3 AuP, 4 AsP); a step changing panels, while which the
+    // focus moving on ends nothing.
+    QList<bool> m_multiMarks;
+    int m_multiAmountTag = 0;
+    bool m_multiBusy = false;
+    // --- end of the multi edit
 
 protected:
     void resizeEvent(QResizeEvent *e) override;

@@ -8,11 +8,13 @@
 #include "components/flowscrollbox.h"
 #include "components/pngspeedbutton.h"
 #include "core/fighterdata.h"
+#include "dialogtestsupport.h"
 #include "fight/fighter.h"
 #include "fight/framekampf.h"
 #include "fight/inilistbox.h"
 #include "platform/dialogs.h"
 #include "platform/styles.h"
+#include "scripteddialogs.h"
 #include "widgettestsupport.h"
 
 #include <QApplication>
@@ -601,5 +603,78 @@ TEST_F(FightTab, TheListDrawsTheDueRowHotAndTheOthersOnTheListColour)
     EXPECT_EQ(QColor(img.pixel(img.width() - 4, img.height() - 4)), list);
     platform::TStyleManager::setStyle(QStringLiteral("Windows"));
 }
+
+// ---------------------------------------------------------------------------
+// The selected panel's own commands, by keys pressed on the tab
+
+struct PanelKeyCase {
+    const char *what;
+    Qt::Key key;
+    const char *typed; // into the entry the key opens, then Enter; null: none
+    const char *after; // the selected panel, see summary()
+};
+
+std::ostream &operator<<(std::ostream &os, const PanelKeyCase &c)
+{
+    return os << c.what;
+}
+
+class PanelKeys : public FightTab, public ::testing::WithParamInterface<PanelKeyCase> {
+protected:
+    // LeP/AuP wounds, then the status effects with their actions left.
+    static QString summary(const TFighter *f)
+    {
+        QString s = QStringLiteral("%1/%2 W%3").arg(f->LeP()).arg(f->AuP()).arg(f->wundenCount());
+        for (const TStatus &st : f->statusList())
+            s += QStringLiteral(" %1(%2)").arg(st.name).arg(st.aktionen);
+        return s;
+    }
+};
+
+TEST_P(PanelKeys, ReachTheSelectedPanelOnly)
+{
+    const PanelKeyCase &c = GetParam();
+    fighttest::ScriptedDialogs dialogs;
+    dialogs.onWoundZone = [](TFighter &f, int wcount) {
+        f.addWounds(3, wcount);
+        return 1;
+    };
+    dialogs.onStatus = [](TStatus &s) {
+        s = makeStatus(QStringLiteral("Blitz"), 4);
+        return int(platform::dialogs::mrOk);
+    };
+    add(QStringLiteral("ABC"));
+    for (int i = 0; i < 3; ++i)
+        tab->fighterAt(i)->AddStatus(makeStatus(QStringLiteral("Zaubern"), 2));
+    tab->FighterSelect(tab->fighterAt(1));
+    dialogtest::showActive(tab.get());
+    const QString others = summary(tab->fighterAt(0));
+    const int entries = tab->undoStack().Count();
+
+    dialogtest::key(tab.get(), c.key);
+    if (c.typed) {
+        dialogtest::type(tab.get(), QString::fromUtf8(c.typed));
+        dialogtest::key(tab.get(), Qt::Key_Return);
+    }
+    EXPECT_EQ(summary(tab->fighterAt(1)), QString::fromUtf8(c.after));
+    EXPECT_EQ(summary(tab->fighterAt(0)), others);
+    EXPECT_EQ(summary(tab->fighterAt(2)), others);
+    EXPECT_EQ(tab->undoStack().Count(), entries + 1);
+    EXPECT_TRUE(tab->FlowScrollBox1->hasFocus());
+    // The step is undone by Ctrl+Z on the tab.
+    dialogtest::key(tab.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(summary(tab->fighterAt(1)), others);
+}
+
+// RS 2, WS 7, LeP and AuP 30, one status effect "Zaubern" with 2 actions.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, PanelKeys, ::testing::Values(
+    PanelKeyCase{"W: one wound",            Qt::Key_W, nullptr, "30/30 W1 Zaubern(2)"},
+    PanelKeyCase{"S: a status effect",      Qt::Key_S, nullptr, "30/30 W0 Zaubern(2) Blitz(4)"},
+    PanelKeyCase{"A: count down",           Qt::Key_A, nullptr, "30/30 W0 Zaubern(1)"},
+    PanelKeyCase{"T: endurance damage",     Qt::Key_T, "sa7",   "26/23 W0 Zaubern(2)"},
+    PanelKeyCase{"T: hit points, a wound",  Qt::Key_T, "10",    "22/30 W1 Zaubern(2)"},
+    PanelKeyCase{"U: AuP",                  Qt::Key_U, "5",     "30/25 W0 Zaubern(2)"}));
+// clang-format on
 
 } // namespace

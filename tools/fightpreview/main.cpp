@@ -1,11 +1,15 @@
 // Shows the fight tab with a small fight (six combatants, extra actions,
 // one step into the round) under every visual style and saves a picture of
-// each: fightpreview OUTDIR (or --show [STYLE] to try it by hand).
+// each, and one with the multi edit open on combatants 1, 3 and 4:
+// fightpreview OUTDIR (or --show [STYLE] to try it by hand).
 #include "preview.h"
 #include "core/fighterdata.h"
 #include "fight/fighter.h"
 #include "fight/framekampf.h"
+#include "components/pngspeedbutton.h"
 #include "platform/application.h"
+
+#include <QLineEdit>
 
 namespace {
 
@@ -39,6 +43,7 @@ QWidget *sample()
     tab->fighterAt(2)->setLeP(3);
     tab->NextActionClick(nullptr);
     tab->NextActionClick(nullptr);
+    tab->RefreshStyle();
     return tab;
 }
 
@@ -51,5 +56,10 @@ int main(int argc, char **argv)
     if (preview::showInteractive(argc, argv, sample, result))
         return result;
     preview::savePerStyle(preview::outDir(argc, argv), QStringLiteral("fight_"), sample);
+    preview::savePerStyle(preview::outDir(argc, argv), QStringLiteral("fight_multi_"), sample, [](QWidget *w) {
+        auto *tab = static_cast<TframeKampf *>(w);
+        tab->PngSpeedButton3->click();
+        tab->Edit2->setText(QStringLiteral("1,3-4"));
+    });
     return 0;
 }
