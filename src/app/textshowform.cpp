@@ -1,6 +1,7 @@
 #include "textshowform.h"
 
 #include "platform/codepage.h"
+#include "platform/errors.h"
 #include "platform/fileio.h"
 #include "platform/winefixes.h"
 #include "ui_textshowform.h"
@@ -14,7 +15,7 @@ TfrmTextShow::TfrmTextShow(QWidget *owner)
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    connect(ui->Button1, &QPushButton::clicked, this, &TfrmTextShow::Button1Click);
+    connect(ui->Button1, &QPushButton::clicked, this, platform::guardedSlot([this] { Button1Click(); }));
 }
 
 TfrmTextShow::~TfrmTextShow() = default;

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 TMaskEdit::TMaskEdit(QWidget *parent)
     : QLineEdit(parent)
@@ -107,6 +108,18 @@ bool TMaskEdit::skipTo(QChar c)
         }
     }
     return false;
+}
+
+void TMaskEdit::mousePressEvent(QMouseEvent *e)
+{
+    QLineEdit::mousePressEvent(e);
+    if (m_blank.isNull())
+        return;
+    const QString t = text();
+    for (int i = 0; i < m_places.size() && i < t.size(); ++i)
+        if (m_places[i].digit && t[i] != m_blank)
+            return;
+    selectPlace(nextDigit(0));
 }
 
 void TMaskEdit::focusOutEvent(QFocusEvent *e)

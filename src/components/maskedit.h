@@ -20,7 +20,8 @@
 // shows that character, Backspace and Delete empty a place, typing a fixed
 // character that lies ahead ("8:" in "99:99") moves on behind it, and when
 // the edit loses the focus the digits of each group move to its right end
-// (" 8" for a lone 8), as "!" asks.
+// (" 8" for a lone 8), as "!" asks; a click into an edit without any digit
+// starts at its first place.
 class TMaskEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QString EditMask READ EditMask WRITE setEditMask)
@@ -45,6 +46,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
 
 private:
     struct Place {

@@ -33,14 +33,17 @@ TfrmAddStatus::TfrmAddStatus(QWidget *owner)
     combo->setCompleter(nullptr);
     combo->setInsertPolicy(QComboBox::NoInsert);
     disconnect(combo->lineEdit(), &QLineEdit::editingFinished, combo, nullptr);
-    combo->OnChange = [this](QObject *) { ComboBox1Change(); };
-    connect(combo->lineEdit(), &QLineEdit::textEdited, this, &TfrmAddStatus::comboTextEdited);
+    // Every handler reports what it raises itself (platform::guardedSlot):
+    // nothing unwinds through Qt's frames.
+    combo->OnChange = platform::guardedSlot([this] { ComboBox1Change(); });
+    connect(combo->lineEdit(), &QLineEdit::textEdited, this,
+            platform::guardedSlot([this](const QString &text) { comboTextEdited(text); }));
 
-    connect(ui->Edit2, &QLineEdit::textChanged, this, [this] { CalcStatus(); });
-    connect(ui->Edit3, &QLineEdit::textChanged, this, [this] { CalcStatus(); });
-    connect(ui->CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
-    connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { OkClick(); });
-    connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { AbbrechenClick(); });
+    connect(ui->Edit2, &QLineEdit::textChanged, this, platform::guardedSlot([this] { CalcStatus(); }));
+    connect(ui->Edit3, &QLineEdit::textChanged, this, platform::guardedSlot([this] { CalcStatus(); }));
+    connect(ui->CheckBox1, &QCheckBox::toggled, this, platform::guardedSlot([this] { CheckBox1Click(); }));
+    connect(ui->BitBtn1, &QPushButton::clicked, this, platform::guardedSlot([this] { OkClick(); }));
+    connect(ui->BitBtn2, &QPushButton::clicked, this, platform::guardedSlot([this] { AbbrechenClick(); }));
 
     // Every input control and both buttons, with the edits inside the
     // combo box and the spin edits, which hold the focus for them.
@@ -187,10 +190,12 @@ void TfrmAddStatus::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     if (e->spontaneous())
         return;
-    if (!ui->Edit1->text().isEmpty())
-        ui->Edit1->setFocus(Qt::OtherFocusReason);
-    else
-        ui->ComboBox1->setFocus(Qt::OtherFocusReason);
+    platform::guarded([this] {
+        if (!ui->Edit1->text().isEmpty())
+            ui->Edit1->setFocus(Qt::OtherFocusReason);
+        else
+            ui->ComboBox1->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 // The required fields in order; then every number is read before the record
@@ -237,7 +242,7 @@ void TfrmAddStatus::AbbrechenClick()
 
 void TfrmAddStatus::reject()
 {
-    AbbrechenClick();
+    platform::guarded([this] { AbbrechenClick(); });
 }
 
 bool TfrmAddStatus::isComboBox(const QObject *o) const
@@ -278,7 +283,7 @@ void TfrmAddStatus::keyPressEvent(QKeyEvent *e)
 void TfrmAddStatus::keyReleaseEvent(QKeyEvent *e)
 {
     if (m_keys.released(e) && e->key() == Qt::Key_Escape)
-        AbbrechenClick();
+        platform::guarded([this] { AbbrechenClick(); });
     else
         QDialog::keyReleaseEvent(e);
 }
@@ -293,6 +298,6 @@ bool TfrmAddStatus::eventFilter(QObject *watched, QEvent *e)
         return m_keys.pressed(k);
     }
     if (e->type() == QEvent::KeyRelease)
-        return AnyKeyUp(watched, static_cast<QKeyEvent *>(e));
+        return platform::guarded([&] { return AnyKeyUp(watched, static_cast<QKeyEvent *>(e)); }, true);
     return QDialog::eventFilter(watched, e);
 }

@@ -56,7 +56,7 @@ void TfrmEditWunden::init(TFighter *f, QPoint p)
     btn->setAutoDefault(false);
     btn->setGeometry(4, edits[7]->y() + 23, 30, 25);
     btn->installEventFilter(this);
-    connect(btn, &QPushButton::clicked, this, [this] { done(mrYes); });
+    connect(btn, &QPushButton::clicked, this, platform::guardedSlot([this] { done(mrYes); }));
     setFixedSize(85, btn->y() + btn->height() + 2);
     edits[1]->setFocus(Qt::OtherFocusReason);
 }
@@ -89,6 +89,11 @@ bool TfrmEditWunden::FormKeyDown(int key)
 // number is no count of 0 to 255, gets the focus and nothing changes.
 void TfrmEditWunden::accept()
 {
+    platform::guarded([this] { writeCounts(); });
+}
+
+void TfrmEditWunden::writeCounts()
+{
     std::array<int, 8> counts{};
     for (int k = 1; k <= 7; ++k) {
         QLineEdit *e = edits[size_t(k)];
@@ -116,13 +121,13 @@ void TfrmEditWunden::accept()
 
 void TfrmEditWunden::reject()
 {
-    done(mrCancel);
+    platform::guarded([this] { done(mrCancel); });
 }
 
 bool TfrmEditWunden::eventFilter(QObject *watched, QEvent *e)
 {
     if (e->type() == QEvent::KeyPress && (watched == btn || qobject_cast<QLineEdit *>(watched))) {
-        if (FormKeyDown(static_cast<QKeyEvent *>(e)->key()))
+        if (platform::guarded([&] { return FormKeyDown(static_cast<QKeyEvent *>(e)->key()); }, true))
             return true;
     }
     return QDialog::eventFilter(watched, e);
@@ -130,7 +135,7 @@ bool TfrmEditWunden::eventFilter(QObject *watched, QEvent *e)
 
 void TfrmEditWunden::keyPressEvent(QKeyEvent *e)
 {
-    if (!FormKeyDown(e->key()))
+    if (!platform::guarded([&] { return FormKeyDown(e->key()); }, true))
         QDialog::keyPressEvent(e);
 }
 

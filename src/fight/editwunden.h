@@ -40,6 +40,7 @@ private:
     // true when the key was used.
     bool FormKeyDown(int key);
     void accept() override;
+    void writeCounts();
 
     std::array<QLineEdit *, 8> edits{}; // zones 1 to 7
     std::array<QLabel *, 8> labels{};

@@ -546,7 +546,7 @@ void TFighter::Init()
 void TFighter::resizeEvent(QResizeEvent *e)
 {
     QFrame::resizeEvent(e);
-    Init();
+    platform::guarded([this] { Init(); });
 }
 
 QString TFighter::highlightHex() const

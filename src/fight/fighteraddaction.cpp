@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "platform/dialogs.h"
+#include "platform/errors.h"
 #include "ui_fighteraddaction.h"
 
 #include <QKeyEvent>
@@ -30,8 +31,10 @@ TfrmFighterAddAction::TfrmFighterAddAction(QWidget *owner)
     for (QWidget *w : {static_cast<QWidget *>(ui->Edit1), static_cast<QWidget *>(ui->BitBtn1),
                        static_cast<QWidget *>(ui->BitBtn2)})
         w->installEventFilter(this);
-    connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    // Every handler reports what it raises itself: nothing unwinds through
+    // Qt's frames.
+    connect(ui->BitBtn1, &QPushButton::clicked, this, platform::guardedSlot([this] { BitBtn1Click(); }));
+    connect(ui->BitBtn2, &QPushButton::clicked, this, platform::guardedSlot([this] { done(mrCancel); }));
 }
 
 TfrmFighterAddAction::~TfrmFighterAddAction() = default;
@@ -41,9 +44,11 @@ void TfrmFighterAddAction::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     if (e->spontaneous())
         return;
-    ui->BitBtn1->setText(QString());
-    ui->BitBtn2->setText(QString());
-    ui->Edit1->setFocus(Qt::OtherFocusReason);
+    platform::guarded([this] {
+        ui->BitBtn1->setText(QString());
+        ui->BitBtn2->setText(QString());
+        ui->Edit1->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 // The number is read whole before the caller's int changes.
@@ -61,7 +66,7 @@ void TfrmFighterAddAction::BitBtn1Click()
 
 void TfrmFighterAddAction::reject()
 {
-    done(mrCancel);
+    platform::guarded([this] { done(mrCancel); });
 }
 
 // Enter and Escape act when released, never on the press.
@@ -74,7 +79,7 @@ void TfrmFighterAddAction::keyPressEvent(QKeyEvent *e)
 void TfrmFighterAddAction::keyReleaseEvent(QKeyEvent *e)
 {
     if (m_keys.released(e) && e->key() == Qt::Key_Escape)
-        done(mrCancel);
+        platform::guarded([this] { done(mrCancel); });
     else
         QDialog::keyReleaseEvent(e);
 }
@@ -93,9 +98,11 @@ bool TfrmFighterAddAction::eventFilter(QObject *watched, QEvent *e)
     }
     if (!m_keys.released(k))
         return false;
-    if (k->key() == Qt::Key_Escape)
-        done(mrCancel);
-    else if (watched == ui->Edit1)
-        BitBtn1Click();
+    platform::guarded([&] {
+        if (k->key() == Qt::Key_Escape)
+            done(mrCancel);
+        else if (watched == ui->Edit1)
+            BitBtn1Click();
+    });
     return true;
 }

@@ -191,7 +191,8 @@ void TframeKampf::createForm()
     Label11->hide();
     auto *altH = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_H), this);
     altH->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(altH, &QShortcut::activated, this, [this] { FocusHelper1->setFocus(Qt::ShortcutFocusReason); });
+    connect(altH, &QShortcut::activated, this,
+            platform::guardedSlot([this] { FocusHelper1->setFocus(Qt::ShortcutFocusReason); }));
 
     createColumn();
 
@@ -253,7 +254,7 @@ void TframeKampf::createForm()
                        static_cast<QWidget *>(Button3), static_cast<QWidget *>(ListBox2)}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this,
-                [this, w](QPoint pos) { PopupMenu3->popup(w->mapToGlobal(pos)); });
+                platform::guardedSlot([this, w](QPoint pos) { PopupMenu3->popup(w->mapToGlobal(pos)); }));
     }
 
     layoutSidePanels();
@@ -289,9 +290,11 @@ void TframeKampf::resizeEvent(QResizeEvent *e)
     TTavironFrame::resizeEvent(e);
     // The side panels keep to their edges and the panels' box stretches
     // between them, as the two toggles leave them.
-    layoutSidePanels();
-    ShowHideElement(nullptr);
-    CategoryPanel1Collapse(this);
+    platform::guarded([this] {
+        layoutSidePanels();
+        ShowHideElement(nullptr);
+        CategoryPanel1Collapse(this);
+    });
 }
 
 void TframeKampf::switchedTo()

@@ -11,10 +11,12 @@
 #include "components/spinedit.h"
 #include "core/datafile.h"
 #include "fight/fighterdialogs.h"
+#include "fight/fightfiles.h"
 #include "fight/framekampf.h"
 #include "fight/newfighter.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "platform/filedialogs.h"
 
 #include <QAction>
 #include <QCompleter>
@@ -199,9 +201,6 @@ void TframeKampf::createColumn()
     Button8->setObjectName(QStringLiteral("Button8"));
     Button8->setToolTip(QStringLiteral("Fügt Kämpfer aus einer Datei der Datenbank hinzu"));
     connect(Button8, &QPushButton::clicked, this, [this] { platform::guarded([this] { Button8Click(); }); });
-    // Until the fight files can be read.
-    Button7->setEnabled(false);
-    Button8->setEnabled(false);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -561,11 +560,58 @@ void TframeKampf::ListFighterDelete()
 // ---------------------------------------------------------------------------
 // Files
 
+namespace {
+
+// The open dialog of both file buttons; "" when cancelled.
+QString chooseFighterFile(QWidget *parent)
+{
+    platform::dialogs::FileRequest request;
+    request.mode = platform::dialogs::FileRequest::Open;
+    request.title = QStringLiteral("Kämpfer laden...");
+    request.filters = {QStringLiteral("XML-Dateien (*.xml)"), QStringLiteral("Alle Dateien (*)")};
+    return platform::dialogs::chooseFile(request, parent).fileName;
+}
+
+} // namespace
+
 void TframeKampf::Button7Click()
-{}
+{
+    const QString path = chooseFighterFile(this);
+    if (path.isEmpty())
+        return;
+    fightfiles::Fight fight;
+    try {
+        fight = fightfiles::readFight(path);
+    } catch (const fightfiles::FileContentError &e) {
+        platform::dialogs::showMessage(e.message(), this);
+        return;
+    }
+    // The file is read whole first, so a bad combatant adds none; the round
+    // counter of the file is not taken.
+    for (const auto &f : fight.fighters)
+        AddFighterSnapshot(f.get());
+}
 
 void TframeKampf::Button8Click()
-{}
+{
+    const QString path = chooseFighterFile(this);
+    if (path.isEmpty())
+        return;
+    fightfiles::TemplateImport import;
+    try {
+        import = fightfiles::readTemplates(path);
+    } catch (const fightfiles::FileContentError &e) {
+        platform::dialogs::showMessage(e.message(), this);
+        return;
+    }
+    for (auto &t : import.templates)
+        if (fight::indexOfName(templateNames(), t->Name()) < 0)
+            AddToDatabase(std::move(t));
+    // What was added before a bad entry is kept and saved.
+    saveDatabase();
+    if (import.error)
+        platform::showException(platform::EConvertError(*import.error));
+}
 
 // ---------------------------------------------------------------------------
 // Events of the column's controls

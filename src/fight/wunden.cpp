@@ -6,6 +6,7 @@
 #include "fight/fighter.h"
 #include "fight/woundzones.h"
 #include "platform/dialogs.h"
+#include "platform/errors.h"
 #include "platform/styles.h"
 #include "ui_wunden.h"
 
@@ -80,13 +81,15 @@ void TfrmWunden::FormCreate()
         placeRowLabels(i, labelHeight, labelHeight);
     }
 
-    list->OnSelectedItemChange = [this](QObject *, TBlButtonItem *b) { selectWunde(b); };
+    // Every handler reports what it raises itself (platform::guardedSlot):
+    // nothing unwinds through Qt's frames.
+    list->OnSelectedItemChange = platform::guardedSlot([this](QObject *, TBlButtonItem *b) { selectWunde(b); });
     // Home, Left and Up can select the category itself: a zone stays chosen.
-    list->OnSelectedCategoryChange = [list](QObject *, TBlButtonCategory *c) {
+    list->OnSelectedCategoryChange = platform::guardedSlot([list](QObject *, TBlButtonCategory *c) {
         if (c->Items().Count() > 0)
             list->SetSelectedItem(c->Items()[0]);
-    };
-    list->OnKeyDown = [this](QObject *, int &key, Qt::KeyboardModifiers) { listKeyDown(key); };
+    });
+    list->OnKeyDown = platform::guardedSlot([this](QObject *, int &key, Qt::KeyboardModifiers) { listKeyDown(key); });
     list->SetSelectedItem(category->Items()[0]);
 
     for (QLineEdit *e : {static_cast<QLineEdit *>(ui->AdvEdit1), static_cast<QLineEdit *>(ui->AdvEdit2)}) {
@@ -100,8 +103,8 @@ void TfrmWunden::FormCreate()
         e->installEventFilter(this);
     }
     ui->BitBtn1->installEventFilter(this);
-    connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { okAction(); });
-    connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(ui->BitBtn1, &QPushButton::clicked, this, platform::guardedSlot([this] { okAction(); }));
+    connect(ui->BitBtn2, &QPushButton::clicked, this, platform::guardedSlot([this] { done(mrCancel); }));
 }
 
 void TfrmWunden::placeRowLabels(int row, int countHeight, int effectHeight)
@@ -137,8 +140,10 @@ void TfrmWunden::Init(TFighter *fighter, int wunden)
 void TfrmWunden::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    if (!e->spontaneous())
-        ui->ButtonLines1->setFocus(Qt::OtherFocusReason);
+    platform::guarded([&] {
+        if (!e->spontaneous())
+            ui->ButtonLines1->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void TfrmWunden::selectWunde(TBlButtonItem *button)
@@ -247,17 +252,19 @@ void TfrmWunden::okAction()
 
 void TfrmWunden::reject()
 {
-    done(mrCancel);
+    platform::guarded([this] { done(mrCancel); });
 }
 
 // Enter reaches the form only from a control that left it alone: it does
 // not press a default button here.
 void TfrmWunden::keyPressEvent(QKeyEvent *e)
 {
-    if (e->key() == Qt::Key_Escape)
-        reject();
-    else if (!fight::dialogs::isEnterKey(e))
-        QDialog::keyPressEvent(e);
+    platform::guarded([&] {
+        if (e->key() == Qt::Key_Escape)
+            reject();
+        else if (!fight::dialogs::isEnterKey(e))
+            QDialog::keyPressEvent(e);
+    });
 }
 
 bool TfrmWunden::eventFilter(QObject *watched, QEvent *e)
@@ -266,11 +273,11 @@ bool TfrmWunden::eventFilter(QObject *watched, QEvent *e)
         auto *k = static_cast<QKeyEvent *>(e);
         if (watched == ui->BitBtn1) {
             int key = k->key();
-            listKeyDown(key);
+            platform::guarded([&] { listKeyDown(key); });
             if (key == 0)
                 return true;
         } else if ((watched == ui->AdvEdit1 || watched == ui->AdvEdit2) && fight::dialogs::isEnterKey(k)) {
-            okAction();
+            platform::guarded([this] { okAction(); });
             return true;
         }
     }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QByteArray>
 #include <exception>
+#include <type_traits>
+#include <utility>
 
 namespace platform {
 
@@ -63,6 +65,39 @@ void guarded(F &&f)
     } catch (...) {
         showUnknownException();
     }
+}
+
+// The same for a handler that gives a result (an event filter's "handled"):
+// f's result, or onError when f raised and the error was shown.
+template <class F, class R>
+R guarded(F &&f, R onError)
+{
+    try {
+        return f();
+    } catch (const std::exception &e) {
+        showException(e);
+    } catch (...) {
+        showUnknownException();
+    }
+    return onError;
+}
+
+// A slot or event callback whose body runs through guarded():
+//     connect(button, &QPushButton::clicked, this, platform::guardedSlot([this] { OkClick(); }));
+//     list->OnKeyDown = platform::guardedSlot([this](QObject *, int &key, Qt::KeyboardModifiers) { ... });
+// The body takes all of the signal's arguments (references stay references)
+// or none.
+template <class F>
+auto guardedSlot(F f)
+{
+    return [f = std::move(f)](auto &&...args) {
+        guarded([&] {
+            if constexpr (std::is_invocable_v<const F &, decltype(args)...>)
+                f(std::forward<decltype(args)>(args)...);
+            else
+                f();
+        });
+    };
 }
 
 // The Windows toolkit's string-to-integer conversion: leading blanks and a sign

@@ -87,7 +87,7 @@ void syncFolder(const QString &dir)
 
 // A new temporary file beside the target, opened for unbuffered writing,
 // so that a failing write shows at once and not in a later flush.
-bool openTemporary(QFile &tmp, const QString &dir, const QString &name)
+bool openTemporary(QFile &tmp, const QString &dir, const QString &name, Access access)
 {
     if (faultAt(ScopedWriteFault::CreateTemp))
         return false;
@@ -95,7 +95,9 @@ bool openTemporary(QFile &tmp, const QString &dir, const QString &name)
         tmp.setFileName(QStringLiteral("%1/.%2.%3.tmp")
                             .arg(dir, name)
                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-        if (tmp.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered;
+        if (access == Access::OwnerOnly ? tmp.open(mode, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                                        : tmp.open(mode))
             return true;
         if (!tmp.exists())
             return false; // not a name clash: the folder refuses
@@ -118,7 +120,7 @@ QByteArray readAll(const QString &fileName)
     return data;
 }
 
-void writeAtomic(const QString &fileName, const QByteArray &data)
+void writeAtomic(const QString &fileName, const QByteArray &data, Access access)
 {
     const QFileInfo info(fileName);
     const QString target = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
@@ -126,14 +128,14 @@ void writeAtomic(const QString &fileName, const QByteArray &data)
     const QString dir = targetInfo.absolutePath();
 
     QFile tmp;
-    if (!openTemporary(tmp, dir, targetInfo.fileName()))
+    if (!openTemporary(tmp, dir, targetInfo.fileName(), access))
         cannotWrite(fileName, QDir(dir).exists() ? QString() : QStringLiteral(" Der Ordner fehlt."));
     auto fail = [&](const QString &reason) {
         tmp.close();
         tmp.remove();
         cannotWrite(fileName, reason);
     };
-    if (targetInfo.exists())
+    if (targetInfo.exists() && access == Access::Keep)
         tmp.setPermissions(targetInfo.permissions());
 
     qint64 limit = data.size();

@@ -18,7 +18,10 @@ QByteArray readAll(const QString &fileName);
 // reason where one is known) when any step fails; the old file is then
 // untouched and the temporary file gone. There is no fallback that writes
 // into the target itself, so a folder without write access is an error.
-void writeAtomic(const QString &fileName, const QByteArray &data);
+// A file of secrets (private keys) asks for OwnerOnly: it is then readable
+// and writable by its owner alone, from the moment it is made.
+enum class Access { Keep, OwnerOnly };
+void writeAtomic(const QString &fileName, const QByteArray &data, Access access = Access::Keep);
 
 // Creates a folder and every missing folder above it. Raises EInOutError
 // naming the full path when that fails.

@@ -12,6 +12,9 @@ namespace platform {
 // encoding the document is saved in.
 class XmlDocument {
 public:
+    // The charsets a document is read and written in.
+    enum class Charset { Utf8, Latin1, Windows1252, Ascii, Utf16Le, Utf16Be, Utf32Le, Utf32Be };
+
     XmlDocument() = default;
     XmlDocument(const XmlDocument &) = delete;
     XmlDocument &operator=(const XmlDocument &) = delete;
@@ -20,9 +23,10 @@ public:
     // EXmlError for one that is not well-formed; the document is then empty.
     // The messages are German and name the file's full path. A file whose
     // declaration names windows-1252, Latin-1 (in any of its spellings) or
-    // US-ASCII is read in that encoding. A comment holding "--" or ending in
-    // "-" counts as not well-formed, since it could not be written back as it
-    // stands.
+    // US-ASCII is read in that encoding; one with a byte order mark or in 16
+    // or 32 bits as the mark or its first bytes say; any other as UTF-8. A
+    // comment holding "--" or ending in "-" counts as not well-formed, since
+    // it could not be written back as it stands.
     void loadFromFile(const QString &fileName);
     void loadFromString(const QString &xml);
 
@@ -30,10 +34,12 @@ public:
     // interrupted save leaves the old file as it was. Raises EInOutError when
     // the file cannot be written.
     void saveToFile(const QString &fileName) const;
-    // The document in the encoding its declaration names (UTF-8 without
-    // one). A character that encoding cannot hold is written as a character
-    // reference ("&#8364;"); where XML allows none (a name, a comment) the
-    // save raises EXmlError.
+    // The document in the charset it was read in (for a document made by
+    // createDocument or read from a string: the one its declaration names,
+    // UTF-8 without one). A character that charset cannot hold is written as
+    // a character reference ("&#8364;"), and so is a carriage return in a
+    // text, which would otherwise read back as a line feed; where XML allows
+    // no reference (a name, a comment) the save raises EXmlError.
     QByteArray saveToBytes() const;
 
     // Replaces the content by an empty document with an XML declaration of
@@ -49,12 +55,15 @@ public:
 
     // The encoding named in the declaration ("" when there is none).
     QString encoding() const;
+    // The charset the document is written in.
+    Charset charset() const { return m_charset; }
     const QString &fileName() const { return m_fileName; }
 
 private:
     pugi::xml_document m_doc;
     QString m_fileName;
-    bool m_utf8Bom = false; // the file began with a UTF-8 byte order mark
+    bool m_bom = false; // written with a byte order mark (the file began with one)
+    Charset m_charset = Charset::Utf8;
 };
 
 // Small helpers on nodes; names and texts are QStrings (UTF-8 inside).

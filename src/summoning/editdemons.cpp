@@ -194,17 +194,18 @@ void TfrmEditDemons::FormCreate()
     ui->ListBox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ui->ListBox2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    connect(ui->ListBox1, &QListWidget::currentRowChanged, this, [this] { platform::guarded([this] { listboxSelect(); }); });
-    connect(ui->CheckBox1, &QCheckBox::toggled, this, [this] { hornedChange(); });
-    connect(ui->CheckBox2, &QCheckBox::toggled, this, [this] { ChangeRudel(); });
-    ui->SpinEdit2->OnChange = [this](QObject *) { ChangeBSHS(); };
-    ui->SpinEdit3->OnChange = [this](QObject *) { ChangeBSHS(); };
-    ui->SpinEdit4->OnChange = [this](QObject *) { aspChange(); };
-    connect(ui->PngSpeedButton1, &QAbstractButton::clicked, this, [this] { newDemon(); });
-    connect(ui->PngSpeedButton2, &QAbstractButton::clicked, this, [this] { deleteDemon(); });
-    connect(ui->PngSpeedButton3, &QAbstractButton::clicked, this, [this] { restoreDemon(); });
-    connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { saveDemons(); });
-    connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    using platform::guardedSlot;
+    connect(ui->ListBox1, &QListWidget::currentRowChanged, this, guardedSlot([this] { listboxSelect(); }));
+    connect(ui->CheckBox1, &QCheckBox::toggled, this, guardedSlot([this] { hornedChange(); }));
+    connect(ui->CheckBox2, &QCheckBox::toggled, this, guardedSlot([this] { ChangeRudel(); }));
+    ui->SpinEdit2->OnChange = guardedSlot([this] { ChangeBSHS(); });
+    ui->SpinEdit3->OnChange = guardedSlot([this] { ChangeBSHS(); });
+    ui->SpinEdit4->OnChange = guardedSlot([this] { aspChange(); });
+    connect(ui->PngSpeedButton1, &QAbstractButton::clicked, this, guardedSlot([this] { newDemon(); }));
+    connect(ui->PngSpeedButton2, &QAbstractButton::clicked, this, guardedSlot([this] { deleteDemon(); }));
+    connect(ui->PngSpeedButton3, &QAbstractButton::clicked, this, guardedSlot([this] { restoreDemon(); }));
+    connect(ui->BitBtn1, &QPushButton::clicked, this, guardedSlot([this] { saveDemons(); }));
+    connect(ui->BitBtn2, &QPushButton::clicked, this, guardedSlot([this] { BitBtn2Click(); }));
 
     for (QObject *o : {static_cast<QObject *>(ui->Edit1), static_cast<QObject *>(ui->Edit2),
                        static_cast<QObject *>(ui->ComboBox1), static_cast<QObject *>(ui->ComboBox1->lineEdit()),
@@ -218,7 +219,7 @@ void TfrmEditDemons::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     if (!e->spontaneous() && !m_shown) {
         m_shown = true;
-        FormShow();
+        platform::guarded([this] { FormShow(); });
     }
 }
 
@@ -517,26 +518,26 @@ void TfrmEditDemons::BitBtn2Click()
 
 void TfrmEditDemons::reject()
 {
-    BitBtn2Click();
+    platform::guarded([this] { BitBtn2Click(); });
 }
 
 bool TfrmEditDemons::eventFilter(QObject *watched, QEvent *e)
 {
     if (leavesField(e)) {
-        runExitHandler(watched);
+        platform::guarded([&] { runExitHandler(watched); });
         return QDialog::eventFilter(watched, e);
     }
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(e)->key();
-        if (watched == ui->ListBox1 && ListBox1KeyDown(key))
+        if (watched == ui->ListBox1 && platform::guarded([&] { return ListBox1KeyDown(key); }, true))
             return true;
-        if (watched == ui->ListBox2 && ListBox2KeyDown(key))
+        if (watched == ui->ListBox2 && platform::guarded([&] { return ListBox2KeyDown(key); }, true))
             return true;
     }
     if (e->type() == QEvent::MouseButtonPress && watched == ui->ListBox2->viewport()) {
         auto *m = static_cast<QMouseEvent *>(e);
         if (m->button() == Qt::LeftButton)
-            ListBox2MouseUp(m->position().toPoint());
+            platform::guarded([&] { ListBox2MouseUp(m->position().toPoint()); });
     }
     return QDialog::eventFilter(watched, e);
 }

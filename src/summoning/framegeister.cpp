@@ -1,5 +1,6 @@
 #include "summoning/framegeister.h"
 
+#include "platform/errors.h"
 #include "ui_framegeister.h"
 
 #include "components/combobox.h"
@@ -61,7 +62,7 @@ TframeGeister::TframeGeister(QWidget *owner)
     ui->Panel1->installEventFilter(this);
     ui->ScrollBox1->viewport()->installEventFilter(this);
     ui->ScrollBox1->verticalScrollBar()->installEventFilter(this);
-    connect(ui->Button1, &QPushButton::clicked, this, [this] { ResetForm(); });
+    connect(ui->Button1, &QPushButton::clicked, this, platform::guardedSlot([this] { ResetForm(); }));
 
     running = false;
     container = std::make_unique<TContainer>(ui->ScrollBox1Contents, 10);
@@ -189,7 +190,7 @@ void TframeGeister::keyPressEvent(QKeyEvent *e)
     // The focus codes of controls that have no handler of their own (the
     // buttons) come up to the frame.
     int key = e->key();
-    keydownNavigate(this, key, e->modifiers());
+    platform::guarded([&] { keydownNavigate(this, key, e->modifiers()); });
     if (key == 0)
         e->accept();
     else
@@ -211,14 +212,16 @@ void TframeGeister::wheelEvent(QWheelEvent *e)
 {
     bool handled = false;
     if (e->angleDelta().y() != 0)
-        ScrollBox1MouseWheel(this, e->modifiers(), e->angleDelta().y(), e->globalPosition().toPoint(), handled);
+        platform::guarded([&] {
+            ScrollBox1MouseWheel(this, e->modifiers(), e->angleDelta().y(), e->globalPosition().toPoint(), handled);
+        });
     e->setAccepted(handled);
 }
 
 bool TframeGeister::eventFilter(QObject *watched, QEvent *e)
 {
     if (watched == ui->Panel1 && e->type() == QEvent::Resize) {
-        placeButton();
+        platform::guarded([this] { placeButton(); });
     } else if (e->type() == QEvent::Wheel &&
                (watched == ui->ScrollBox1->viewport() || watched == ui->ScrollBox1->verticalScrollBar())) {
         // Wheel turns over the page, its controls included (they hand the
@@ -226,8 +229,10 @@ bool TframeGeister::eventFilter(QObject *watched, QEvent *e)
         auto *w = static_cast<QWheelEvent *>(e);
         if (w->angleDelta().y() != 0) {
             bool handled = false;
-            ScrollBox1MouseWheel(watched, w->modifiers(), w->angleDelta().y(), w->globalPosition().toPoint(),
-                                 handled);
+            platform::guarded([&] {
+                ScrollBox1MouseWheel(watched, w->modifiers(), w->angleDelta().y(), w->globalPosition().toPoint(),
+                                     handled);
+            });
             w->setAccepted(handled);
             return handled;
         }

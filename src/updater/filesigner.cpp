@@ -2,13 +2,13 @@
 
 #include "buildconfig.h"
 #include "keytext.h"
+#include "platform/fileio.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QSaveFile>
 
 #include <openssl/bn.h>
 #include <openssl/core_names.h>
@@ -370,10 +370,9 @@ void TFileSigner::saveKeysToFile(const QString &f) const
 {
     if (!fEncryption || !fSigning)
         throw ESignerError(QStringLiteral("No RSA keys to save"));
-    QSaveFile file(f);
-    const QByteArray data = fEncryption->record(partAll) + fSigning->record(partAll);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw platform::EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(f));
+    // The private parts are secrets: only the owner may read the file.
+    platform::fileio::writeAtomic(f, fEncryption->record(partAll) + fSigning->record(partAll),
+                                  platform::fileio::Access::OwnerOnly);
 }
 
 QByteArray TFileSigner::buildVHash(QIODevice &fs, const TVersion &v) const

@@ -48,8 +48,10 @@ public:
     // key stream as raw bytes. Raises platform::EInOutError when the file
     // cannot be read, ESignerError when it holds no valid key stream.
     void loadKeysFromFile(const QString &f);
-    // Writes both records, public and private parts, as raw bytes. Raises
-    // platform::EInOutError when the file cannot be written.
+    // Writes both records, public and private parts, as raw bytes, into a
+    // file only its owner may read. The file is replaced whole or not at all
+    // (platform::fileio::writeAtomic). Raises platform::EInOutError when it
+    // cannot be written; the old file then stays as it was.
     void saveKeysToFile(const QString &f) const;
 
     // The 64-byte signed value of the whole content of fs (read from its

@@ -67,9 +67,9 @@ TframeDownloadUpdate::TframeDownloadUpdate(QWidget *parent)
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(500);
-    connect(Timer1, &QTimer::timeout, this, &TframeDownloadUpdate::Timer1Timer);
-    connect(Timer2, &QTimer::timeout, this, &TframeDownloadUpdate::Timer2Timer);
-    connect(ui->BitBtn2, &QPushButton::clicked, this, &TframeDownloadUpdate::BitBtn2Click);
+    connect(Timer1, &QTimer::timeout, this, platform::guardedSlot([this] { Timer1Timer(); }));
+    connect(Timer2, &QTimer::timeout, this, platform::guardedSlot([this] { Timer2Timer(); }));
+    connect(ui->BitBtn2, &QPushButton::clicked, this, platform::guardedSlot([this] { BitBtn2Click(); }));
 
     // The work events come on the download thread and only store numbers;
     // they hold the numbers, not the frame, which may be gone by then.

@@ -12,7 +12,7 @@ TframeFound::TframeFound(QWidget *parent)
 {
     ui->setupUi(this);
     setFixedSize(404, 300);
-    connect(ui->BitBtn2, &QPushButton::clicked, this, &TframeFound::BitBtn2Click);
+    connect(ui->BitBtn2, &QPushButton::clicked, this, platform::guardedSlot([this] { BitBtn2Click(); }));
     ui->Memo1->installEventFilter(this);
 }
 
@@ -59,7 +59,7 @@ bool TframeFound::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat())
-                Memo1KeyUp(key->key());
+                platform::guarded([&] { Memo1KeyUp(key->key()); });
             return true;
         }
     }

@@ -23,12 +23,12 @@ TfrmUpdaterGui::TfrmUpdaterGui(QWidget *owner)
     frameFound1->onClose = [this] { close(); };
     frameDownloadUpdate1->onClose = [this] { close(); };
     connect(frameFound1->findChild<QPushButton *>(QStringLiteral("BitBtn1")), &QPushButton::clicked, this,
-            &TfrmUpdaterGui::frameFound1BitBtn1Click);
+            platform::guardedSlot([this] { frameFound1BitBtn1Click(); }));
 
     TmShower = new QTimer(this);
     TmShower->setObjectName(QStringLiteral("TmShower"));
     TmShower->setInterval(10);
-    connect(TmShower, &QTimer::timeout, this, &TfrmUpdaterGui::showme);
+    connect(TmShower, &QTimer::timeout, this, platform::guardedSlot([this] { showme(); }));
 }
 
 TfrmUpdaterGui::~TfrmUpdaterGui() = default;

@@ -107,8 +107,9 @@ TEST(MaskEditBlanks, PlacesMayStayEmptyAndGroupsLineUpAtTheRightWhenLeft)
     EXPECT_EQ(e.valueText(), QStringLiteral("  :  "));
     window.show();
     QApplication::setActiveWindow(&window);
-    e.setFocus();
-    e.setSelection(0, 1);
+    // A click anywhere into the empty field starts at its first place.
+    QTest::mouseClick(&e, Qt::LeftButton, {}, QPoint(e.width() - 4, e.height() / 2));
+    EXPECT_EQ(e.selectionStart(), 0);
 
     // The fixed colon moves on to PA; a colon behind the cursor is dropped.
     QTest::keyClicks(&e, QStringLiteral("8:3:"));

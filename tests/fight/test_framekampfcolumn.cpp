@@ -15,8 +15,10 @@
 #include "core/globals.h"
 #include "fight/combatant.h"
 #include "fight/fighter.h"
+#include "fight/fightfiles.h"
 #include "fight/framekampf.h"
 #include "platform/dialogs.h"
+#include "platform/filedialogs.h"
 #include "platform/xmldoc.h"
 #include "scripteddialogs.h"
 #include "testsupport.h"
@@ -26,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCompleter>
+#include <QFile>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -566,6 +569,121 @@ TEST_F(Column, TheButtonsAndTemplatesExplainThemselves)
               QStringLiteral("Fügt Kämpfer aus einem Kampf dem aktuellen Kampf hinzu"));
     EXPECT_EQ(testsupport::hintThroughWindow(tab->Button8),
               QStringLiteral("Fügt Kämpfer aus einer Datei der Datenbank hinzu"));
+}
+
+// ---------------------------------------------------------------------------
+// Fighters and templates from files
+
+TEST_F(Column, DateiLadenAppendsTheFightsCombatantsWithOneUndoEntryEach)
+{
+    // A fight of two: Goblin hurt, Wolf; saved in round 5.
+    tab->AddFighter(datafile->fighterlist()[1].get());
+    tab->AddFighter(datafile->fighterlist()[2].get());
+    tab->fighterAt(0)->setLeP(4);
+    const TFighterInternalData goblin = tab->fighterAt(0)->CreateInternalData();
+    const TFighterInternalData wolf = tab->fighterAt(1)->CreateInternalData();
+    const QString fight = dir.file(QStringLiteral("kampf.xml"));
+    fightfiles::writeFight(fight, 5, {&goblin, &wolf});
+    tab->FighterDelete(tab->fighterAt(0));
+    const int undo = tab->undoStack().Count();
+    const int round = tab->krCounterValue();
+
+    platform::dialogs::ScopedFileDialogRecorder files;
+    files.answers = {{.fileName = fight, .filterIndex = 0}};
+    testsupport::clickThroughWindow(tab->Button7);
+    ASSERT_EQ(files.requests.size(), 1);
+    EXPECT_EQ(files.requests[0].title, QStringLiteral("Kämpfer laden..."));
+    EXPECT_EQ(files.requests[0].mode, platform::dialogs::FileRequest::Open);
+    EXPECT_EQ(files.requests[0].filters, (QStringList{"XML-Dateien (*.xml)", "Alle Dateien (*)"}));
+    EXPECT_EQ(panelNames(), (QStringList{"Wolf", "Goblin", "Wolf"}));
+    EXPECT_EQ(tab->fighterAt(1)->number(), 1);
+    EXPECT_EQ(tab->fighterAt(2)->number(), 2);
+    EXPECT_EQ(tab->fighterAt(1)->LeP(), 4);
+    EXPECT_EQ(tab->undoStack().Count(), undo + 2);
+    EXPECT_EQ(tab->krCounterValue(), round);
+
+    // Each of them goes with one undo.
+    tab->DoUndo();
+    EXPECT_EQ(panelNames(), (QStringList{"Wolf", "Goblin"}));
+
+    // Cancelled: nothing.
+    testsupport::clickThroughWindow(tab->Button7);
+    EXPECT_EQ(tab->fighterCount(), 2);
+}
+
+TEST_F(Column, FilesThatHoldNoFightOrNoTemplatesSaySoAndChangeNothing)
+{
+    struct Case {
+        const char *content; // null: no such file
+        const char *fightMessage;
+        const char *templatesMessage;
+    };
+    for (const Case &c : {Case{nullptr, "Datei nicht gefunden!", "Datei nicht gefunden!"},
+                          Case{"", "Datei ist leer oder kein gültiges XML!", "Datei ist leer oder kein gültiges XML!"},
+                          Case{"<root><fighters/></root>", "Die Datei enthält keinen Kampf!", nullptr},
+                          Case{"<fight kr=\"2\"/>", nullptr, "Die Datei enthält keine Kämpfer!"}}) {
+        const QString path =
+            c.content ? dir.write(QStringLiteral("file.xml"), c.content) : dir.file(QStringLiteral("nichts.xml"));
+        for (QPushButton *b : {tab->Button7, tab->Button8}) {
+            const char *message = b == tab->Button7 ? c.fightMessage : c.templatesMessage;
+            platform::dialogs::ScopedFileDialogRecorder files;
+            files.answers = {{.fileName = path, .filterIndex = 0}};
+            ScopedDialogRecorder rec;
+            b->click();
+            if (!message) {
+                EXPECT_TRUE(rec.requests.isEmpty()) << rec.requests[0].text.toStdString();
+                continue;
+            }
+            ASSERT_EQ(rec.requests.size(), 1) << message;
+            EXPECT_EQ(rec.requests[0].text, QString::fromUtf8(message));
+        }
+    }
+    EXPECT_EQ(tab->fighterCount(), 0);
+    EXPECT_EQ(listNames(), (QStringList{"Ork", "Goblin", "Wolf"}));
+    EXPECT_EQ(fileNames(), listNames());
+}
+
+TEST_F(Column, ImportAddsNewNamesOnlyAndABadEntryKeepsWhatCameBefore)
+{
+    const QString import = dir.write(QStringLiteral("import.xml"), R"(<?xml version="1.0" encoding="utf-8"?>
+<fighters>
+<fighter name="ORK"><lep>1</lep><aup>1</aup><weapon at="1" pa="1" tp="1W6">Faust</weapon><ini>1</ini><rs>0</rs><ws>1</ws></fighter>
+<Fighter name="Troll"><lep>60</lep><aup>50</aup><weapon at="14" pa="6" tp="2W6+6">Keule</weapon><ini>8</ini><rs>3</rs><ws>12</ws><aktionen>-6</aktionen></Fighter>
+<fighter name="troll"><lep>2</lep><aup>2</aup><weapon at="2" pa="2" tp="1W6">Faust</weapon><ini>2</ini><rs>0</rs><ws>2</ws></fighter>
+<fighter name="Kaputt"><lep>viel</lep><aup>2</aup><weapon at="2" pa="2" tp="1W6">Faust</weapon><ini>2</ini><rs>0</rs><ws>2</ws></fighter>
+<fighter name="Oger"><lep>40</lep><aup>40</aup><weapon at="12" pa="8" tp="2W6">Keule</weapon><ini>9</ini><rs>2</rs><ws>10</ws></fighter>
+</fighters>
+)");
+    platform::dialogs::ScopedFileDialogRecorder files;
+    files.answers = {{.fileName = import, .filterIndex = 1}};
+    {
+        ScopedDialogRecorder rec;
+        testsupport::clickThroughWindow(tab->Button8);
+        ASSERT_EQ(rec.requests.size(), 1);
+        EXPECT_EQ(rec.requests[0].type, platform::dialogs::MsgType::Error);
+        EXPECT_TRUE(rec.requests[0].text.contains(QStringLiteral("Kaputt"))) << rec.requests[0].text.toStdString();
+    }
+    ASSERT_EQ(files.requests.size(), 1);
+    EXPECT_EQ(files.requests[0].title, QStringLiteral("Kämpfer laden..."));
+    EXPECT_EQ(listNames(), (QStringList{"Ork", "Goblin", "Wolf", "Troll"}));
+    EXPECT_EQ(databaseNames(), listNames());
+    EXPECT_EQ(fileNames(), listNames());
+    platform::XmlDocument d;
+    EXPECT_STREQ(fileTemplate(d, "Troll").child("aktionen").text().get(), "-6");
+
+    // Only names that are there already: nothing added, no message, and the
+    // file is still written.
+    QFile::remove(userFile);
+    const QString known = dir.write(QStringLiteral("known.xml"), R"(<root><fighters>
+<fighter name="wolf"><lep>2</lep><aup>2</aup><weapon at="2" pa="2" tp="1W6">Faust</weapon><ini>2</ini><rs>0</rs><ws>2</ws></fighter>
+</fighters></root>)");
+    files.answers = {{.fileName = known, .filterIndex = 0}};
+    {
+        ScopedDialogRecorder rec;
+        tab->Button8->click();
+        EXPECT_TRUE(rec.requests.isEmpty());
+    }
+    EXPECT_EQ(fileNames(), (QStringList{"Ork", "Goblin", "Wolf", "Troll"}));
 }
 
 // ---------------------------------------------------------------------------

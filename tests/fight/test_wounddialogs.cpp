@@ -2,6 +2,7 @@
 // their windows as a user would: keys, typing and clicks.
 
 #include "dialogtestsupport.h"
+#include "fight/addstatus.h"
 #include "fight/editwunden.h"
 #include "fight/fighter.h"
 #include "fight/fighteraddaction.h"
@@ -9,6 +10,7 @@
 #include "fight/wunden.h"
 #include "components/buttonlines.h"
 #include "platform/dialogs.h"
+#include "platform/errors.h"
 #include "testsupport.h"
 
 #include <QLabel>
@@ -641,6 +643,89 @@ TEST_F(ActionDialog, ThePanelAddsTheActionFromItsDialog)
     f.addExtraActionCommand(QPoint(200, 170));
     ASSERT_EQ(f.actionList().size(), 2u);
     EXPECT_EQ(f.actionList()[1]->inimod, -3);
+}
+
+// ---------------------------------------------------------------------------
+// Errors inside the dialogs' handlers
+
+// A dialog whose first closing raises, as any step of a handler might.
+template <class Dialog>
+class FailingClose : public Dialog {
+public:
+    using Dialog::Dialog;
+    void done(int r) override
+    {
+        if (!m_failed) {
+            m_failed = true;
+            throw platform::EConvertError(QStringLiteral("'x' ist kein gültiger Integerwert"));
+        }
+        Dialog::done(r);
+    }
+
+private:
+    bool m_failed = false;
+};
+
+// What a handler raises is shown as the German message by the handler
+// itself; nothing reaches the application object past it (the test main
+// fails a test when something does), and the dialog stays usable.
+TEST_F(Combatant, AnErrorInADialogsHandlerBecomesItsMessage)
+{
+    struct Case {
+        const char *what;
+        std::function<std::unique_ptr<QDialog>()> make;
+        std::function<void(QDialog *)> act;
+    };
+    TStatus status;
+    int inimod = 0;
+    const Case cases[] = {
+        {"wound zone: OK clicked",
+         [&] {
+             auto d = std::make_unique<FailingClose<TfrmWunden>>();
+             d->Init(&f, 1);
+             return std::unique_ptr<QDialog>(std::move(d));
+         },
+         [](QDialog *d) { clickAt(d->findChild<QPushButton *>(QStringLiteral("BitBtn1"))); }},
+        {"wound counts: Enter in a field",
+         [&] {
+             auto d = std::make_unique<FailingClose<TfrmEditWunden>>();
+             d->init(&f, QPoint(100, 100));
+             return std::unique_ptr<QDialog>(std::move(d));
+         },
+         [](QDialog *d) { key(d, Qt::Key_Return); }},
+        {"status: Cancel clicked",
+         [&] {
+             auto d = std::make_unique<FailingClose<TfrmAddStatus>>();
+             d->Init(&status);
+             return std::unique_ptr<QDialog>(std::move(d));
+         },
+         [](QDialog *d) { clickAt(d->findChild<QPushButton *>(QStringLiteral("BitBtn2"))); }},
+        {"extra action: Enter released in the field",
+         [&] {
+             auto d = std::make_unique<FailingClose<TfrmFighterAddAction>>();
+             d->pTarget = &inimod;
+             return std::unique_ptr<QDialog>(std::move(d));
+         },
+         [](QDialog *d) {
+             type(d, QStringLiteral("8"));
+             key(d, Qt::Key_Return);
+         }},
+    };
+    for (const Case &c : cases) {
+        platform::dialogs::ScopedDialogRecorder messages;
+        std::unique_ptr<QDialog> dlg = c.make();
+        int result = -1;
+        QObject::connect(dlg.get(), &QDialog::finished, [&result](int r) { result = r; });
+        showActive(dlg.get());
+        c.act(dlg.get());
+        ASSERT_EQ(messages.requests.size(), 1) << c.what;
+        EXPECT_EQ(messages.requests[0].text, QStringLiteral("'x' ist kein gültiger Integerwert.")) << c.what;
+        EXPECT_TRUE(dlg->isVisible()) << c.what;
+        // The same step again closes the dialog.
+        c.act(dlg.get());
+        EXPECT_NE(result, -1) << c.what;
+        EXPECT_EQ(messages.requests.size(), 1) << c.what;
+    }
 }
 
 } // namespace

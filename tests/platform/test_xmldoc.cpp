@@ -143,7 +143,10 @@ INSTANTIATE_TEST_SUITE_P(
         // a comment that could not be written back unchanged
         BadXmlCase{"DoubleHyphenInComment", "<root>\n<weapons><!-- alt -- neu --></weapons>\n</root>",
                    "Ein Kommentar enthält \"--\" (Zeile 2, Spalte 14)."},
-        BadXmlCase{"CommentEndingInHyphen", "<root><!-- x---></root>", "Ein Kommentar enthält \"--\" (Zeile 1, Spalte 11)."}),
+        BadXmlCase{"CommentEndingInHyphen", "<root><!-- x---></root>", "Ein Kommentar enthält \"--\" (Zeile 1, Spalte 11)."},
+        // a reference beyond Unicode, which Latin-1 could not write back
+        BadXmlCase{"ReferenceToNoCharacter", "<?xml version=\"1.0\" encoding=\"latin1\"?>\n<root>\xe4&#99999999;</root>",
+                   "Ein Zeichenverweis nennt kein gültiges Zeichen (Zeile 2, Spalte 7)."}),
     [](const ::testing::TestParamInfo<BadXmlCase> &info) { return std::string(info.param.name); });
 
 TEST(XmlDoc, MissingAndUnwritableFilesRaiseInOutErrors)
@@ -291,6 +294,83 @@ TEST(XmlDoc, ByteOrderMarkAndMissingDeclarationAreKept)
         d.loadFromFile(f);
         d.saveToFile(f);
         EXPECT_EQ(testsupport::readFile(f), original);
+    }
+}
+
+QByteArray utf16le(const QString &text, bool bom)
+{
+    QByteArray bytes = bom ? QByteArray("\xFF\xFE", 2) : QByteArray();
+    for (const QChar c : text)
+        bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    return bytes;
+}
+
+// A file is written back in the charset it was read in, so that the next
+// reading takes the same one: the charset comes from the declaration the
+// parser found (an instruction that only looks like one names none), and a
+// byte order mark outweighs what a declaration says. What the program did
+// not change keeps its bytes, comments and instructions included, and a
+// second round changes nothing.
+TEST(XmlDoc, FilesKeepTheCharsetTheyWereReadIn)
+{
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        XmlDocument::Charset charset;
+    };
+    const Case cases[] = {
+        {"Latin-1 declared",
+         "<?xml version=\"1.0\" encoding=\"iso8859-1\"?>\n<!-- D\xe4mon -->\n<?pi \xe4?>\n<root name=\"\xc4sk\">\xc4sk</root>\n",
+         XmlDocument::Charset::Latin1},
+        {"an instruction that only looks like a declaration",
+         "<?xml\x91\x91 encoding=\"iso8859-1\"?>\n<root name=\"\xc3\x84sk\">\xc3\x84sk</root>\n",
+         XmlDocument::Charset::Utf8},
+        {"a UTF-8 byte order mark before a Latin-1 declaration",
+         "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"latin1\"?>\n<root name=\"\xc3\x84sk\">\xc3\x84sk</root>\n",
+         XmlDocument::Charset::Utf8},
+        {"UTF-16 without a byte order mark",
+         utf16le(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<root name=\"Äsk\">Äsk</root>\n"), false),
+         XmlDocument::Charset::Utf16Le},
+        {"UTF-16 declared but written in UTF-8",
+         "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<root name=\"\xc3\x84sk\">\xc3\x84sk</root>\n",
+         XmlDocument::Charset::Utf8},
+    };
+    TempDir dir;
+    for (const Case &c : cases) {
+        const QString f = dir.write(QStringLiteral("data.xml"), c.bytes);
+        for (int round = 1; round <= 2; ++round) {
+            XmlDocument d;
+            d.loadFromFile(f);
+            EXPECT_EQ(d.charset(), c.charset) << c.what;
+            EXPECT_EQ(xml::attr(d.documentElement(), QStringLiteral("name")), QStringLiteral("Äsk")) << c.what;
+            EXPECT_EQ(xml::text(d.documentElement()), QStringLiteral("Äsk")) << c.what;
+            d.saveToFile(f);
+            EXPECT_EQ(testsupport::readFile(f), c.bytes) << c.what << ", round " << round;
+        }
+    }
+}
+
+// A carriage return written as a reference in a text stays one, wherever
+// the text stands: also behind a document type whose internal subset holds
+// a comment with a quote in it, and between two top-level elements. Bytes
+// that are no UTF-8 beside it stay as they are ("\xc0\x8d" is no carriage
+// return).
+TEST(XmlDoc, CarriageReturnReferencesSurvive)
+{
+    const char *const cases[] = {
+        "<c>\xc0\x8d&#13;\xff</c>\n",
+        "<!DOCTYPE b [<!-- ' -->]>\n<c>x&#13;y</c>\n",
+        "<a />\n<!DOCTYPE b [<!-- ' -->]>\n<c>x&#13;y</c>\n",
+        "<?xml version=\"1.0\" encoding=\"latin1\"?>\n<!DOCTYPE b [<!-- \" -->]>\n<c>\xe4&#13;&#8364;</c>\n",
+        "<a />\n<!DOCTYPE b [<!ENTITY e \"]>\">]>\n<c a=\"&#13;\"><![CDATA[x]]>&#13;<![CDATA[y]]></c>\n",
+    };
+    TempDir dir;
+    for (const char *original : cases) {
+        const QString f = dir.write(QStringLiteral("cr.xml"), original);
+        XmlDocument d;
+        d.loadFromFile(f);
+        d.saveToFile(f);
+        EXPECT_EQ(testsupport::readFile(f), QByteArray(original));
     }
 }
 

@@ -1,10 +1,12 @@
 #include "platform/errors.h"
+#include "platform/fileio.h"
 #include "platform/inifile.h"
 #include "platform/versioninfo.h"
 #include "testsupport.h"
 #include "updater/filesigner.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -353,6 +355,38 @@ TEST(FileSigner, GeneratedKeysSignVerifyAndRoundTripThroughFiles)
     EXPECT_THROW(loaded.loadKeysFromFile(dir.write("short.bin", QByteArray::fromHex(pub.toLatin1()).left(200))),
                  ESignerError);
     EXPECT_EQ(loaded.getPrvKey(), prv);
+}
+
+// The key file holds private keys: it is for its owner alone, and a write
+// that fails at any step (a full disk, a folder that refuses the rename)
+// leaves the keys saved before whole.
+TEST(FileSigner, KeyFileIsReplacedWholeAndKeptFromOthers)
+{
+    using platform::fileio::ScopedWriteFault;
+    TempDir dir;
+    const QString keyFile = dir.file("keys.bin");
+    TFileSigner first;
+    first.generateKeys();
+    first.saveKeysToFile(keyFile);
+    EXPECT_EQ(QFile::permissions(keyFile) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray saved = testsupport::readFile(keyFile);
+
+    TFileSigner second;
+    second.generateKeys();
+    const std::pair<ScopedWriteFault::Step, qint64> faults[] = {{ScopedWriteFault::CreateTemp, 0},
+                                                                {ScopedWriteFault::Write, 100},
+                                                                {ScopedWriteFault::Flush, 0},
+                                                                {ScopedWriteFault::Rename, 0}};
+    for (const auto &[step, after] : faults) {
+        const ScopedWriteFault fault(step, after);
+        EXPECT_THROW(second.saveKeysToFile(keyFile), platform::EInOutError) << step;
+        EXPECT_EQ(testsupport::readFile(keyFile), saved) << step;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keys.bin"});
+    TFileSigner loaded;
+    loaded.loadKeysFromFile(keyFile);
+    EXPECT_EQ(loaded.getPrvKey(), first.getPrvKey());
 }
 
 // The program's signatures must be accepted by the independent signer's
