@@ -39,7 +39,7 @@ struct Setup {
     QTemporaryDir dir;
     QString source;
     QString target;
-    testsupport::LoopbackServer server;
+    loopback::LoopbackServer server;
 };
 
 Setup *setup = nullptr;

@@ -14,6 +14,7 @@
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/rand.h>
 #include <openssl/rsa.h>
 
@@ -319,31 +320,63 @@ QString TFileSigner::getPrvKey() const
     return streamToHex(fEncryption->record(parts) + fSigning->record(parts));
 }
 
+// Every part of an RSA private key of OpenSSL's; `failure` names what went
+// wrong when a part is missing.
+std::unique_ptr<TFileSigner::KeyPair> TFileSigner::pairOf(EVP_PKEY *key, const QString &failure)
+{
+    auto pair = std::make_unique<KeyPair>();
+    auto get = [&](const char *name, Bn &target) {
+        BIGNUM *b = nullptr;
+        if (EVP_PKEY_get_bn_param(key, name, &b) != 1)
+            throw ESignerError(failure);
+        target.reset(b);
+    };
+    get(OSSL_PKEY_PARAM_RSA_N, pair->n);
+    get(OSSL_PKEY_PARAM_RSA_E, pair->e);
+    get(OSSL_PKEY_PARAM_RSA_D, pair->d);
+    get(OSSL_PKEY_PARAM_RSA_FACTOR1, pair->p);
+    get(OSSL_PKEY_PARAM_RSA_FACTOR2, pair->q);
+    get(OSSL_PKEY_PARAM_RSA_EXPONENT1, pair->dmp1);
+    get(OSSL_PKEY_PARAM_RSA_EXPONENT2, pair->dmq1);
+    get(OSSL_PKEY_PARAM_RSA_COEFFICIENT1, pair->iqmp);
+    return pair;
+}
+
 void TFileSigner::generateKeys()
 {
-    auto generate = [] {
+    const QString failure = QStringLiteral("RSA key generation failed");
+    auto generate = [&failure] {
         std::unique_ptr<EVP_PKEY, PkeyFree> key(EVP_RSA_gen(1024));
         if (!key)
-            throw ESignerError(QStringLiteral("RSA key generation failed"));
-        auto pair = std::make_unique<KeyPair>();
-        auto get = [&](const char *name, Bn &target) {
-            BIGNUM *b = nullptr;
-            if (EVP_PKEY_get_bn_param(key.get(), name, &b) != 1)
-                throw ESignerError(QStringLiteral("RSA key generation failed"));
-            target.reset(b);
-        };
-        get(OSSL_PKEY_PARAM_RSA_N, pair->n);
-        get(OSSL_PKEY_PARAM_RSA_E, pair->e);
-        get(OSSL_PKEY_PARAM_RSA_D, pair->d);
-        get(OSSL_PKEY_PARAM_RSA_FACTOR1, pair->p);
-        get(OSSL_PKEY_PARAM_RSA_FACTOR2, pair->q);
-        get(OSSL_PKEY_PARAM_RSA_EXPONENT1, pair->dmp1);
-        get(OSSL_PKEY_PARAM_RSA_EXPONENT2, pair->dmq1);
-        get(OSSL_PKEY_PARAM_RSA_COEFFICIENT1, pair->iqmp);
-        return pair;
+            throw ESignerError(failure);
+        return pairOf(key.get(), failure);
     };
     auto enc = generate();
     auto sig = generate();
+    fEncryption = std::move(enc);
+    fSigning = std::move(sig);
+}
+
+void TFileSigner::loadKeysFromPem(const QString &signingPem, const QString &encryptionPem)
+{
+    auto load = [](const QString &f) {
+        QFile file(f);
+        if (!QFileInfo::exists(f))
+            throw platform::EInOutError(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(f));
+        if (!file.open(QIODevice::ReadOnly))
+            throw platform::EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(f));
+        const QByteArray pem = file.readAll();
+        std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.constData(), int(pem.size())), &BIO_free);
+        // A key behind a password is refused rather than asked for.
+        pem_password_cb *noPassword = [](char *, int, int, void *) { return 0; };
+        std::unique_ptr<EVP_PKEY, PkeyFree> key(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, noPassword, nullptr)
+                                                    : nullptr);
+        if (!key || EVP_PKEY_get_base_id(key.get()) != EVP_PKEY_RSA)
+            throw ESignerError(kBadKey);
+        return pairOf(key.get(), kBadKey);
+    };
+    auto sig = load(signingPem);
+    auto enc = load(encryptionPem);
     fEncryption = std::move(enc);
     fSigning = std::move(sig);
 }
@@ -425,6 +458,11 @@ QString TFileSigner::signFile(QIODevice &fs, const TVersion &v) const
     buf.open(QIODevice::WriteOnly);
     signFile(fs, v, buf);
     return streamToHex(sig);
+}
+
+QString TFileSigner::token(QIODevice &fs, const TVersion &v) const
+{
+    return streamToHex(versionBytes(v)) + signFile(fs, v);
 }
 
 namespace {

@@ -48,6 +48,11 @@ public:
     // key stream as raw bytes. Raises platform::EInOutError when the file
     // cannot be read, ESignerError when it holds no valid key stream.
     void loadKeysFromFile(const QString &f);
+    // Reads both pairs, public and private parts, from the PEM files that
+    // "openssl genrsa" writes: the signing pair and the encryption pair.
+    // Raises platform::EInOutError when a file cannot be read, ESignerError
+    // when it holds no RSA private key; the keys held before then stay.
+    void loadKeysFromPem(const QString &signingPem, const QString &encryptionPem);
     // Writes both records, public and private parts, as raw bytes, into a
     // file only its owner may read. The file is replaced whole or not at all
     // (platform::fileio::writeAtomic). Raises platform::EInOutError when it
@@ -63,6 +68,9 @@ public:
     void signFile(QIODevice &fs, const TVersion &v, QIODevice &s) const;
     // The same, giving the signature as hex text.
     QString signFile(QIODevice &fs, const TVersion &v) const;
+    // A whole token as tokens.ini and the update description hold it: the
+    // version's 8 bytes followed by the signature, in hex.
+    QString token(QIODevice &fs, const TVersion &v) const;
     // False for any text that is not exactly the signature's hex digits (2k
     // of them, either case, k the modulus length in bytes); otherwise the
     // decoded signature is checked.
@@ -81,6 +89,7 @@ public:
 
 private:
     struct KeyPair;
+    static std::unique_ptr<KeyPair> pairOf(struct evp_pkey_st *key, const QString &failure);
     std::unique_ptr<KeyPair> fEncryption;
     std::unique_ptr<KeyPair> fSigning;
 };

@@ -8,11 +8,13 @@
 #include "updater.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -177,12 +179,25 @@ bool TframeDownloadUpdate::closeQuery()
 {
     if (!Timer1->isActive())
         return true;
-    TUpdaterMessageScope own;
-    return platform::dialogs::taskMessageDlg(QStringLiteral("Download abbrechen"),
-                                             QStringLiteral("Download läuft noch. Wirklich abbrechen?"),
-                                             platform::dialogs::MsgType::Confirmation, platform::dialogs::mbYesNo,
-                                             window())
-           == platform::dialogs::mrYes;
+    // Asked already: the first answer decides.
+    if (m_asking)
+        return false;
+    m_asking = true;
+    int answer = platform::dialogs::mrNo;
+    {
+        TUpdaterMessageScope own;
+        const auto done = qScopeGuard([this] { m_asking = false; });
+        answer = platform::dialogs::taskMessageDlg(
+            QStringLiteral("Download abbrechen"), QStringLiteral("Download läuft noch. Wirklich abbrechen?"),
+            platform::dialogs::MsgType::Confirmation, platform::dialogs::mbYesNo, window());
+    }
+    // The download ended meanwhile: nothing is left to cancel, and the
+    // dialog closes as after every download.
+    if (auto after = std::exchange(m_afterAnswer, nullptr)) {
+        after();
+        return true;
+    }
+    return answer == platform::dialogs::mrYes;
 }
 
 void TframeDownloadUpdate::cancelTransfer()

@@ -57,8 +57,15 @@ public:
     // The download has ended, however it went.
     void eventFinish(TUpdate *update, bool success);
     // Whether the dialog may close: at once when no download runs, else when
-    // the user confirms that the download is to be cancelled.
+    // the user confirms that the download is to be cancelled. When the
+    // download ends while the question is open, what whenAnswered was given
+    // runs after the answer, and the dialog may close whatever the answer.
     bool closeQuery();
+    // Whether the question to cancel is open.
+    bool asking() const { return m_asking; }
+    // Runs once the open question has been answered: the end of a download
+    // is shown after it, not under it.
+    void whenAnswered(std::function<void()> f) { m_afterAnswer = std::move(f); }
     // Ends the running transfer (the download then fails with "Abgebrochen.")
     // and stops the display.
     void cancelTransfer();
@@ -94,4 +101,6 @@ private:
     qint64 downMax = 0;
     int speed = 0;
     TUpdater *updater = nullptr;
+    bool m_asking = false;
+    std::function<void()> m_afterAnswer;
 };

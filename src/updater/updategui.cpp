@@ -154,6 +154,16 @@ try {
 
 void TUpdaterGUI::updateFinish(TUpdate *update, bool success)
 try {
+    // The user is being asked whether to cancel: the dialog must not close
+    // under the open question. The end is shown once it is answered.
+    if (form && !form->closed() && form->frameDownloadUpdate1->asking()) {
+        QPointer<TUpdaterGUI> self(this);
+        form->frameDownloadUpdate1->whenAnswered([self, update, success] {
+            if (self)
+                self->updateFinish(update, success);
+        });
+        return;
+    }
     // The download thread has ended: the dialog's client is free again.
     if (fUpdater && m_dialogHttp && fUpdater->idHttp() == m_dialogHttp.get())
         fUpdater->setIdHttp(fOldHttp);

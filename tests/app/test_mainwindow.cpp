@@ -585,7 +585,7 @@ TEST_P(ToolButtonsTest, ReactOnTheirWholeAreaThroughTheWindow)
     m_prog.write(QStringLiteral("Calculator.exe"), "");
     auto w = create();
     // the update button searches on a server of the test's own
-    testsupport::LoopbackServer server;
+    loopback::LoopbackServer server;
     server.serve("/update/", "1");
     w->updater()->setUrls({server.url(QStringLiteral("/update/"))});
     w->show();

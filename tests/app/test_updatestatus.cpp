@@ -22,7 +22,7 @@ using namespace apptest;
 using namespace platform;
 using namespace updatertest;
 using testsupport::clickThroughWindow;
-using testsupport::LoopbackServer;
+using loopback::LoopbackServer;
 
 namespace {
 
@@ -103,7 +103,7 @@ protected:
     QString updateDir() const { return m_tmp.path() + QStringLiteral("taviron-update/"); }
 
     // outlives the server, whose handlers may wait at it
-    testsupport::Gate release;
+    loopback::Gate release;
     LoopbackServer server;
     std::unique_ptr<TForm1> w;
 };

@@ -145,7 +145,7 @@ TEST_F(SpeedButtonTest, ColourfulStylePaintsARoundedRectanglePerState)
     EXPECT_EQ(l.rim, style(scHintGradientEnd));
 }
 
-TEST_F(SpeedButtonTest, GreyStyleLooksLikeThePlatformsFlatButton)
+TEST_F(SpeedButtonTest, GreyStyleLooksLikeTheFlatButtonOfWindows)
 {
     TStyleManager::setStyle(QStringLiteral("Golden Graphite 2"));
     ASSERT_LE(ColorSaturation(colorToBGR(style(scButtonNormal))), 50);

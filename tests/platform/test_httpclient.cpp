@@ -13,7 +13,7 @@
 using platform::EHttpAborted;
 using platform::EHttpError;
 using platform::HttpClient;
-using testsupport::LoopbackServer;
+using loopback::LoopbackServer;
 
 namespace {
 
@@ -194,7 +194,7 @@ TEST(HttpClient, NoServerIsAnErrorWithoutStatus)
 
 TEST(HttpClient, RunsOnTheThreadThatCallsAndAbortsFromAnother)
 {
-    testsupport::Gate reached, release; // outlive the server's threads
+    loopback::Gate reached, release; // outlive the server's threads
     LoopbackServer server;
     server.route("/slow", [&](const LoopbackServer::Request &) {
         LoopbackServer::Response r;

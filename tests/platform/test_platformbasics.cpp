@@ -25,7 +25,7 @@ std::ostream &operator<<(std::ostream &os, const IntCase &c)
 
 class StrToIntTest : public ::testing::TestWithParam<IntCase> {};
 
-TEST_P(StrToIntTest, ConvertsLikeThePlatform)
+TEST_P(StrToIntTest, ConvertsLikeWindows)
 {
     const IntCase c = GetParam();
     const QString text = QString::fromUtf8(c.text);

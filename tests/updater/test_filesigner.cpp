@@ -357,6 +357,42 @@ TEST(FileSigner, GeneratedKeysSignVerifyAndRoundTripThroughFiles)
     EXPECT_EQ(loaded.getPrvKey(), prv);
 }
 
+// The development keys as "openssl genrsa" wrote them are the pairs the
+// independent signer made the vectors with: the key text is theirs, and a
+// token signed with them verifies under it for its version only.
+TEST(FileSigner, PemKeysSignTokensTheKeyTextVerifies)
+{
+    TFileSigner signer;
+    signer.loadKeysFromPem(testsupport::fixture("keys/sign.pem"), testsupport::fixture("keys/enc.pem"));
+    EXPECT_EQ(signer.getKey(), vectors()["key"]);
+    EXPECT_FALSE(signer.getPrvKey().isEmpty());
+
+    QByteArray data = vectors().payload;
+    QBuffer fs(&data);
+    fs.open(QIODevice::ReadOnly);
+    const QString token = signer.token(fs, {1, 0, 5, 0});
+    EXPECT_TRUE(token.startsWith(QStringLiteral("0100000005000000"))) << token.toStdString();
+    EXPECT_EQ(token.size(), 16 + 256);
+    EXPECT_TRUE(verifyToken(vectors()["key"], vectors().payload, token));
+    EXPECT_FALSE(verifyToken(vectors()["key"], vectors().payload + "x", token));
+
+    // the pairs must not be swapped: the encryption pair signs nothing the key text accepts
+    TFileSigner swapped;
+    swapped.loadKeysFromPem(testsupport::fixture("keys/enc.pem"), testsupport::fixture("keys/sign.pem"));
+    EXPECT_FALSE(verifyToken(vectors()["key"], vectors().payload, swapped.token(fs, {1, 0, 5, 0})));
+
+    // what cannot be read or is no private key leaves the keys held before
+    TempDir dir;
+    EXPECT_THROW(signer.loadKeysFromPem(dir.file("missing.pem"), testsupport::fixture("keys/enc.pem")),
+                 platform::EInOutError);
+    EXPECT_THROW(signer.loadKeysFromPem(dir.write("public.pem", "-----BEGIN PUBLIC KEY-----\nAAAA\n"),
+                                        testsupport::fixture("keys/enc.pem")),
+                 ESignerError);
+    EXPECT_THROW(signer.loadKeysFromPem(testsupport::fixture("keys/sign.pem"), testsupport::fixture("keys/README.md")),
+                 ESignerError);
+    EXPECT_EQ(signer.getKey(), vectors()["key"]);
+}
+
 // The key file holds private keys: it is for its owner alone, and a write
 // that fails at any step (a full disk, a folder that refuses the rename)
 // leaves the keys saved before whole.

@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 using namespace updatertest;
-using testsupport::LoopbackServer;
+using loopback::LoopbackServer;
 using testsupport::readFile;
 using testsupport::TempDir;
 

@@ -21,9 +21,9 @@
 #include <gtest/gtest.h>
 
 using namespace updatertest;
+using loopback::LoopbackServer;
 using platform::dialogs::ScopedDialogRecorder;
 using testsupport::clickThroughWindow;
-using testsupport::LoopbackServer;
 using testsupport::TempDir;
 
 namespace {
@@ -141,7 +141,7 @@ public:
     TempDir tmp;
     TempDir program;
     // outlives the server, whose handlers may wait at it
-    testsupport::Gate release;
+    loopback::Gate release;
     LoopbackServer server;
     QWidget owner;
     platform::HttpClient ownHttp;
@@ -441,6 +441,62 @@ TEST_F(DownloadDialogTest, CancelButtonAsksThroughTheWindow)
     ASSERT_TRUE(runUntil([&] { return !updater->downloadRunning(); }));
     EXPECT_EQ(events.last(), QStringLiteral("gui downloaded 0 Abgebrochen."));
 }
+
+// The download ends while the user is asked whether to cancel it (by the
+// cancel button or the close box). The dialog stays under the open question
+// and closes once it is answered; the finished download is reported once,
+// whatever the answer, and nothing is cancelled any more.
+struct LateAnswerCase {
+    const char *name;
+    bool byCloseBox;
+    int answer;
+};
+
+std::ostream &operator<<(std::ostream &os, const LateAnswerCase &c)
+{
+    return os << c.name;
+}
+
+class LateAnswerTest : public DownloadDialogTest, public ::testing::WithParamInterface<LateAnswerCase> {};
+
+TEST_P(LateAnswerTest, DownloadEndingUnderTheCancelQuestion)
+{
+    TfrmUpdaterGui *d = downloadUntilHeld();
+    ASSERT_NE(d, nullptr);
+    QPointer<TfrmUpdaterGui> dialog = d;
+    int asked = 0;
+    bool shownUnderTheQuestion = false;
+    const auto previous = platform::dialogs::setInterceptor([&](const platform::dialogs::Request &r) {
+        ++asked;
+        EXPECT_EQ(r.title, QStringLiteral("Download abbrechen"));
+        release.open();
+        runUntil([&] { return !updater->downloadRunning(); });
+        QCoreApplication::sendPostedEvents();
+        shownUnderTheQuestion = !dialog.isNull() && dialog->isVisible();
+        return GetParam().answer;
+    });
+    if (GetParam().byCloseBox)
+        d->close();
+    else
+        clickThroughWindow(child<QPushButton>(d->frameDownloadUpdate1, "BitBtn2"));
+    platform::dialogs::setInterceptor(previous);
+
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(shownUnderTheQuestion);
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+    EXPECT_EQ(events.filter(QStringLiteral("gui downloaded")), QStringList{QStringLiteral("gui downloaded 1 ")});
+    EXPECT_TRUE(updater->updatePrepared());
+    EXPECT_EQ(updater->idHttp(), &ownHttp);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(UpdaterGui, LateAnswerTest,
+                         ::testing::Values(LateAnswerCase{"CancelButtonNo", false, platform::dialogs::mrNo},
+                                           LateAnswerCase{"CancelButtonYes", false, platform::dialogs::mrYes},
+                                           LateAnswerCase{"CloseBoxNo", true, platform::dialogs::mrNo},
+                                           LateAnswerCase{"CloseBoxYes", true, platform::dialogs::mrYes}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(DownloadDialogTest, AfterTheDownloadClosingAsksNothing)
 {

@@ -1,4 +1,5 @@
 #include "platform/inifile.h"
+#include "platform/versioninfo.h"
 #include "testsupport.h"
 #include "updater/updateinstaller.h"
 #include "updatertestsupport.h"
@@ -6,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,44 @@ TEST_F(UpdateInstallerTest, InstallsWritesTheVersionAndEmptiesTheUpdateFolder)
     EXPECT_TRUE(QDir(update.path()).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(installer.restartProgram(), program.file(QStringLiteral("taviron")));
     EXPECT_EQ(installer.restartArguments(), QStringList{QStringLiteral("-updatefrom=1.0.4.0")});
+}
+
+// Started through pkexec the update program runs as root, outside the
+// user's session: no display, a bare environment. It installs all the same
+// and leaves the restart to Taviron, which waits for it; a restart tried
+// here would fail, since the installed "taviron" of this update cannot run.
+TEST_F(UpdateInstallerTest, UpdateProgramStartedByPkexecInstallsWithoutADisplayAndRestartsNothing)
+{
+    TFileSigner development;
+    development.loadKeysFromPem(testsupport::fixture("keys/sign.pem"), testsupport::fixture("keys/enc.pem"));
+    if (development.getKey().compare(platform::versioninfo::verificationKey(), Qt::CaseInsensitive) != 0)
+        GTEST_SKIP() << "the build verifies with its own key, not the development key";
+    for (const char *name : {"taviron", "database.xml", "readme.txt", "updater.exe"}) {
+        QFile f(update.file(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        platform::IniFile(update.file(QStringLiteral("tokens.ini")))
+            .writeString(QStringLiteral("signature"), QString::fromLatin1(name), development.token(f, {1, 0, 5, 0}));
+    }
+
+    TempDir home;
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+    env.insert(QStringLiteral("PKEXEC_UID"), QStringLiteral("1000"));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(TAVIRON_UPDATER_PROGRAM), {config()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << output.toStdString();
+    EXPECT_EQ(output, QString());
+    EXPECT_EQ(readFile(program.file(QStringLiteral("taviron"))), "new program");
+    EXPECT_EQ(readFile(program.file(QStringLiteral("readme.txt"))), "new file");
+    EXPECT_EQ(platform::IniFile(program.file(QStringLiteral("cfg.ini"))).readString("VERSION", "version", {}),
+              QStringLiteral("1.0.5.0"));
+    EXPECT_TRUE(QDir(update.path()).entryList(QDir::Files).isEmpty());
 }
 
 struct RefusalCase {

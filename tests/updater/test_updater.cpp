@@ -24,7 +24,7 @@
 #endif
 
 using namespace updatertest;
-using testsupport::LoopbackServer;
+using loopback::LoopbackServer;
 using testsupport::readFile;
 using testsupport::TempDir;
 
@@ -120,7 +120,7 @@ public:
     TempDir program;
     // Where a held answer waits; it outlives the server, whose threads may
     // still wake from it, and opens when the test ends.
-    testsupport::Gate release;
+    loopback::Gate release;
     LoopbackServer server;
     std::unique_ptr<TUpdater> updater;
     QStringList events;

@@ -2,6 +2,7 @@
 
 // Helpers of the update tests: signing keys made once per test program,
 // tokens, update descriptions, and waiting for the updater's threads.
+#include "updatefeed.h"
 #include "updater/filesigner.h"
 #include "updater/version.h"
 
@@ -24,23 +25,13 @@ inline TFileSigner &keys()
     return signer;
 }
 
-inline QByteArray versionBytes(const TVersion &v)
-{
-    QByteArray b;
-    for (quint16 n : v) {
-        b.append(static_cast<char>(n & 0xFF));
-        b.append(static_cast<char>(n >> 8));
-    }
-    return b;
-}
-
 // The token of a file's content for a version, signed with keys().
 inline QString tokenFor(const QByteArray &content, const TVersion &v)
 {
     QByteArray c = content;
     QBuffer b(&c);
     b.open(QIODevice::ReadOnly);
-    return streamToHex(versionBytes(v)) + keys().signFile(b, v);
+    return keys().token(b, v);
 }
 
 // One file of an update description.
@@ -61,18 +52,16 @@ struct ServedFile {
 inline QByteArray description(const QString &version, const QList<ServedFile> &files,
                               const QString &message = QStringLiteral("Neu: alles."))
 {
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<update version=\"" + version.toUtf8() + "\">\n";
-    xml += "  <message>" + message.toUtf8() + "</message>\n  <files>\n";
+    QList<updatefeed::DescribedFile> described;
     int order = 1;
-    for (const ServedFile &f : files) {
-        const QString token = f.token.isEmpty() ? tokenFor(f.content, StringToVersion(version)) : f.token;
-        xml += "    <file name=\"" + f.name.toUtf8() + "\" size=\""
-               + QByteArray::number(f.size >= 0 ? f.size : f.content.size()) + "\" order=\""
-               + QByteArray::number(order++) + "\" token=\"" + token.toUtf8() + "\""
-               + (f.updater ? " updater=\"true\"" : "") + ">files/" + f.name.toUtf8() + "</file>\n";
-    }
-    xml += "  </files>\n</update>\n";
-    return xml;
+    for (const ServedFile &f : files)
+        described.append({.name = f.name,
+                          .address = QStringLiteral("files/") + f.name,
+                          .size = f.size >= 0 ? f.size : f.content.size(),
+                          .order = order++,
+                          .token = f.token.isEmpty() ? tokenFor(f.content, StringToVersion(version)) : f.token,
+                          .isUpdater = f.updater});
+    return updatefeed::describe(version, message, described);
 }
 
 // Runs the event loop until done() holds or 30 seconds have passed; the

@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-namespace testsupport {
+namespace loopback {
 
 // A point a server handler can stop at until the test lets it go on: the
 // handler calls wait(), the test open(). A gate a handler waits at must
@@ -27,11 +27,11 @@ private:
     bool m_open = false;
 };
 
-// A small HTTP/1.1 server on 127.0.0.1 for tests and benchmarks. It listens
-// on a port of its own from construction on and answers each connection on a
-// thread of its own, so a client may block the test's main thread while it
-// talks to the server. Answers come from handlers by path (the request
-// target without its query); an unknown path gets 404.
+// A small HTTP/1.1 server on 127.0.0.1 for tests, benchmarks and the
+// stand-in update server. It listens from construction on and answers each
+// connection on a thread of its own, so a client may block the test's main
+// thread while it talks to the server. Answers come from handlers by path
+// (the request target without its query); an unknown path gets 404.
 class LoopbackServer : public QObject {
     Q_OBJECT
 public:
@@ -62,12 +62,17 @@ public:
         // Gate); then the rest follows.
         qint64 holdAt = -1;
         std::function<void()> onHold;
+        // When positive, the body goes out at about this many bytes per
+        // second, so that a download can be watched.
+        qint64 bytesPerSecond = 0;
     };
     using Handler = std::function<Response(const Request &)>;
 
-    LoopbackServer();
+    // Listens on the given port, or on a free one for 0.
+    explicit LoopbackServer(quint16 port = 0);
     ~LoopbackServer() override;
 
+    // The port listened on; 0 when the port could not be had.
     quint16 port() const { return m_port; }
     // "http://127.0.0.1:<port>" followed by path.
     QString url(const QString &path = QStringLiteral("/")) const;
@@ -91,4 +96,4 @@ private:
     quint16 m_port = 0;
 };
 
-} // namespace testsupport
+} // namespace loopback

@@ -1,5 +1,6 @@
 #include "loopbackserver.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QHostAddress>
@@ -7,7 +8,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -17,7 +20,7 @@
 #include <sys/socket.h>
 #endif
 
-namespace testsupport {
+namespace loopback {
 
 void Gate::open()
 {
@@ -157,8 +160,21 @@ bool LoopbackServer::Impl::answer(QTcpSocket &s, const Request &r)
     qint64 sent = 0;
     bool held = false;
     QByteArray chunk;
+    // A slow body goes out in tenths of its rate, each when its time has come.
+    const qint64 step = a.bytesPerSecond > 0 ? std::clamp<qint64>(a.bytesPerSecond / 10, 1, kChunk) : kChunk;
+    QElapsedTimer clock;
+    clock.start();
     while (sent < limit) {
-        qint64 n = std::min(kChunk, limit - sent);
+        if (a.bytesPerSecond > 0) {
+            if (!flush(s))
+                return false;
+            const qint64 due = sent * 1000 / a.bytesPerSecond;
+            if (due > clock.elapsed())
+                std::this_thread::sleep_for(std::chrono::milliseconds(due - clock.elapsed()));
+            if (stopping)
+                return false;
+        }
+        qint64 n = std::min(step, limit - sent);
         if (a.holdAt >= 0 && !held)
             n = std::min(n, std::max<qint64>(a.holdAt - sent, 0));
         if (n > 0) {
@@ -206,21 +222,20 @@ void LoopbackServer::Impl::serveConnection(qintptr fd)
     sockets.removeAll(fd);
 }
 
-LoopbackServer::LoopbackServer()
-    : d(std::make_unique<Impl>())
+LoopbackServer::LoopbackServer(quint16 port) : d(std::make_unique<Impl>())
 {
     d->q = this;
     QMutex ready;
     QWaitCondition listening;
     bool started = false;
-    d->acceptor = std::thread([this, &ready, &listening, &started] {
+    d->acceptor = std::thread([this, port, &ready, &listening, &started] {
         Listener listener;
         listener.onConnection = [this](qintptr fd) {
             QMutexLocker l(&d->lock);
             d->sockets.append(fd);
             d->threads.emplace_back([this, fd] { d->serveConnection(fd); });
         };
-        const bool ok = listener.listen(QHostAddress::LocalHost, 0);
+        const bool ok = listener.listen(QHostAddress::LocalHost, port);
         {
             QMutexLocker l(&ready);
             m_port = ok ? listener.serverPort() : 0;
@@ -308,4 +323,4 @@ LoopbackServer::Response LoopbackServer::status(int code, const QByteArray &reas
     return r;
 }
 
-} // namespace testsupport
+} // namespace loopback
