@@ -121,6 +121,7 @@ TframeKampf::TframeKampf(QWidget *owner)
 
 TframeKampf::~TframeKampf()
 {
+    disconnect(m_multiFocusConnection);
     ApplicationEvents1->setActive(false);
     // The panels go first: their actions are listed in the initiative list.
     ListBox2->setEntries({}, {}, nullptr);

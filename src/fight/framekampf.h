@@ -189,6 +189,9 @@ private:
     QList<bool> m_multiMarks;
     int m_multiAmountTag = 0;
     bool m_multiBusy = false;
+    // The application's focus changes; cut first when the tab is destroyed,
+    // since freeing its children moves the focus.
+    QMetaObject::Connection m_multiFocusConnection;
     // --- end of the multi edit
 
 protected:

@@ -202,7 +202,7 @@ void TframeKampf::createMultiEdit()
     Bevel3->hide();
     Bevel3->stackUnder(AdvPanel1);
 
-    connect(qApp, &QApplication::focusChanged, this,
+    m_multiFocusConnection = connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget *old, QWidget *now) { platform::guarded([&] { multiEditFocusChanged(old, now); }); });
     refreshMultiEditStyle();
 }

@@ -316,7 +316,9 @@ TUpdater::~TUpdater()
         if (m_link->searchClient)
             m_link->searchClient->abort();
     }
-    if (m_downloadThread)
+    // A finished download's client may be gone already (the download
+    // dialog frees its own); only a running transfer needs stopping.
+    if (m_downloadThread && m_downloadThread->isRunning())
         m_downloadThread->client()->abort();
     // Workers that wait for the main thread were just woken; the rest end
     // with their aborted transfer.
