@@ -6,6 +6,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
+
 #include <utility>
 
 void sortDienste(TDienstArray &list, int lo, int hi)
@@ -144,6 +147,34 @@ TDienstArray makeDienste(const QList<Service> &catalogue)
     sortDienste(list, 0, int(list.size()) - 1);
     add(catalogue.last());
     return list;
+}
+
+} // namespace summoning
+
+namespace summoning {
+
+QString baseTimeCost(const TDienst &d, int p, TValues &v)
+{
+    const TDienst *second = d.Second();
+    const bool secondTimed = second && second->Basis() >= 0;
+
+    // Each step of base time doubles or halves the base costs.
+    const int d1 = p - d.Basis();
+    const int d2 = p - (second ? second->Basis() : 0);
+    v.C1BasisMod *= std::ldexp(1.0, d1);
+    v.C2BasisMod *= std::ldexp(1.0, d2);
+    const int b1 = d.Basiskosten();
+    const int b2 = second ? second->Basiskosten() : 0;
+    v.C1BasisAsP = numbers::satAdd(v.C1BasisAsP, b1);
+    v.C2BasisAsP = numbers::satAdd(v.C2BasisAsP, b2);
+
+    if (b1 > 0 || b2 > 0)
+        return QString::number(numbers::roundHalfAway(std::ldexp(static_cast<long double>(b1), d1) +
+                                                      std::ldexp(static_cast<long double>(b2), d2))) +
+               QStringLiteral(" Asp");
+    const int e = d.Basis() < 0 ? d2 : secondTimed ? std::max(d1, d2) : d1;
+    return e >= 0 ? QStringLiteral("Asp x") + QString::number(numbers::roundHalfAway(std::ldexp(1.0L, e)))
+                  : QStringLiteral("Asp /") + QString::number(numbers::roundHalfAway(std::ldexp(1.0L, -e)));
 }
 
 } // namespace summoning

@@ -145,6 +145,12 @@ const QList<CombinedService> &combinedServices();
 // whose hint is not shared.
 const QString &commonHint(QStringView name);
 
+// The base AsP of service d (with its second service) at base-time step p:
+// each step away from the service's own base time doubles or halves them.
+// Adds the factors and base costs to v and returns the text of the row
+// "Basiszeit" ("12 Asp", "Asp x4", "Asp /2").
+QString baseTimeCost(const TDienst &d, int p, TValues &v);
+
 // A tab's service list from its catalogue (the own service last): the
 // services, then the combined ones, sorted by name, then the own service;
 // each numbered as its rows are tagged (the own service after the combined

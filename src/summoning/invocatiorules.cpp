@@ -349,28 +349,7 @@ RowResult basiszeit(const Input &in, int p, TValues &v)
     RowResult s;
     if (!d)
         return s;
-    const TDienst *second = d->Second();
-    const bool secondTimed = second && second->Basis() >= 0;
-
-    // Each step of base time doubles or halves the base costs.
-    const int d1 = p - d->Basis();
-    const int d2 = p - (second ? second->Basis() : 0);
-    v.C1BasisMod *= std::ldexp(1.0, d1);
-    v.C2BasisMod *= std::ldexp(1.0, d2);
-    const int b1 = d->Basiskosten();
-    const int b2 = second ? second->Basiskosten() : 0;
-    sat(v.C1BasisAsP, b1);
-    sat(v.C2BasisAsP, b2);
-
-    if (b1 > 0 || b2 > 0) {
-        s.first = QString::number(numbers::roundHalfAway(std::ldexp(static_cast<long double>(b1), d1) +
-                                                         std::ldexp(static_cast<long double>(b2), d2))) +
-                  QStringLiteral(" Asp");
-    } else {
-        const int e = d->Basis() < 0 ? d2 : secondTimed ? std::max(d1, d2) : d1;
-        s.first = e >= 0 ? QStringLiteral("Asp x") + QString::number(numbers::roundHalfAway(std::ldexp(1.0L, e)))
-                         : QStringLiteral("Asp /") + QString::number(numbers::roundHalfAway(std::ldexp(1.0L, -e)));
-    }
+    s.first = summoning::baseTimeCost(*d, p, v);
 
     // Bound and manifested demons pay no control penalty for the base time.
     if (value(in, Bindung).val == 0) {
