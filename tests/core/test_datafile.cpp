@@ -507,7 +507,7 @@ struct BadInput {
     QByteArray shipped;  // empty: the fixture
     QByteArray user;     // empty: the fixture; "-": no user file
     QByteArray tmpl;     // the template; empty: none
-    enum Setup { Plain, UserFileUnreadable, UserFolderBlocked, DiskFull } setup;
+    enum Setup { Plain, UserFileUnreadable, UserFolderBlocked, UserFolderReadOnly, DiskFull } setup;
     enum Kind { Xml, Convert, InOut } kind;
     // How the message begins; %S, %U, %T and %F stand for the full paths of
     // the shipped file, the user file, the template and the user's folder.
@@ -537,6 +537,10 @@ TEST_P(DatafileBadInput, ReportsAndKeepsTheUsersFile)
         Db::write(folder, "a file where the folder belongs");
     if (c.setup == BadInput::UserFileUnreadable)
         QFile::setPermissions(db.user, QFileDevice::WriteOwner | QFileDevice::WriteUser);
+    if (c.setup == BadInput::UserFolderReadOnly) {
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFileDevice::Permissions(0x5555)); // r-x for everyone
+    }
     const QByteArray userBefore = testsupport::readFile(db.user);
 
     QString message;
@@ -632,6 +636,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"TemplateCopyOnAFullDisk", {}, "-", "<root/>", BadInput::DiskFull, BadInput::InOut,
                  "Die Vorlage \"%T\" kann nicht nach \"%U\" kopiert werden: Die Datei \"%U\" kann nicht geschrieben "
                  "werden. Auf dem Datenträger ist nicht genug Platz.",
+                 true},
+        // a folder the user may read but not write to
+        BadInput{"UserFolderReadOnly", {}, "-", "<root/>", BadInput::UserFolderReadOnly, BadInput::InOut,
+                 "Die Vorlage \"%T\" kann nicht nach \"%U\" kopiert werden: Die Datei \"%U\" kann nicht geschrieben "
+                 "werden.",
                  true},
         BadInput{"UserFolderCannotBeMade", {}, "-", "<root/>", BadInput::UserFolderBlocked, BadInput::InOut,
                  "Der Ordner \"%F\" kann nicht angelegt werden.", true}),
