@@ -211,7 +211,8 @@ TEST_F(UpdateStatusTest, AutomaticDownloadShowsEachFileAndTheProgress)
     // halfway through the second file
     EXPECT_EQ(progress()->maximum(), 600);
     EXPECT_TRUE(progress()->isVisible());
-    EXPECT_EQ(bar()->panelText(0), QStringLiteral("1.0.4.0 => 1.0.5.0"));
+    EXPECT_EQ(bar()->property("panelTexts").toStringList(),
+              (QStringList{"1.0.4.0 => 1.0.5.0", QString(), "Lade Datei 2 von 4: b.dat"}));
     EXPECT_EQ(dialog(), nullptr);
     release.open();
     ASSERT_TRUE(runUntil([&] { return idle() && !m_dialogs->requests.isEmpty(); }));
