@@ -601,12 +601,15 @@ void TForm1::startUpdateSearch(bool autoDownload)
         UpdaterGUI1->connectUpdater();
     try {
         Updater1->lookforUpdateInBackground();
-    } catch (...) {
-        // The version could not be read: no search runs.
+    } catch (const Exception &e) {
+        // The version in "cfg.ini" cannot be read: no search runs. The box
+        // that says so is the updater's own, whose closing starts no new
+        // search, or it would come back every few seconds.
         UpdaterGUI1->releaseUpdater();
         ui->PngSpeedButton2->setEnabled(true);
         enableHidebar();
-        throw;
+        TUpdaterMessageScope own;
+        showException(e);
     }
 }
 
@@ -785,8 +788,14 @@ void TForm1::askToInstall()
     if (dialogs::taskMessageDlg(QStringLiteral("Update"), text, dialogs::MsgType::Confirmation, dialogs::mbYesNo, this)
         != dialogs::mrYes)
         return;
-    if (installPreparedUpdate())
+    try {
+        if (installPreparedUpdate())
+            return;
+    } catch (const Exception &e) {
+        // The version in "cfg.ini" cannot be read: the update stays.
+        showException(e);
         return;
+    }
     if (!Updater1->errorString().contains(QStringLiteral("Token")))
         dialogs::messageDlg(QStringLiteral("Update fehlerhaft. updater.exe fehlt!"), dialogs::MsgType::Error,
                             dialogs::mbOK, this);

@@ -211,7 +211,8 @@ TEST_F(UpdateStatusTest, AutomaticDownloadShowsEachFileAndTheProgress)
     // halfway through the second file
     EXPECT_EQ(progress()->maximum(), 600);
     EXPECT_TRUE(progress()->isVisible());
-    EXPECT_EQ(bar()->panelText(0), QStringLiteral("1.0.4.0 => 1.0.5.0"));
+    EXPECT_EQ(bar()->property("panelTexts").toStringList(),
+              (QStringList{"1.0.4.0 => 1.0.5.0", QString(), "Lade Datei 2 von 4: b.dat"}));
     EXPECT_EQ(dialog(), nullptr);
     release.open();
     ASSERT_TRUE(runUntil([&] { return idle() && !m_dialogs->requests.isEmpty(); }));
@@ -345,7 +346,84 @@ TEST_F(UpdateStatusTest, ChannelSwitchSearchesInModeTwoWithTheDialog)
     EXPECT_EQ(updater()->UpdaterStyle(), QStringLiteral("Windows"));
 }
 
+// A version in "cfg.ini" that cannot be read stops every search before it
+// starts. The error box that says so is the updater's own: closing it arms
+// no new search, or the program would show it again every few seconds.
+TEST_F(UpdateStatusTest, UnreadableVersionIsReportedOnceAndArmsNoSearch)
+{
+    m_prog.write(QStringLiteral("cfg.ini"), "[VERSION]\r\nversion=1.0.x.0\r\n");
+    create(1);
+    QTimer *invoke = timer("TmUpdateInvoke");
+    ASSERT_TRUE(invoke->isActive());
+    QStringList shown;
+    const auto previous = dialogs::setInterceptor([&](const dialogs::Request &r) {
+        shown.append(r.text);
+        // the box closes over the window as a real one does
+        QDialog box(w.get());
+        box.show();
+        box.hide();
+        return int(dialogs::mrOk);
+    });
+    timerFires();
+    QCoreApplication::processEvents();
+    dialogs::setInterceptor(previous);
+
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("1.0.x.0")) || shown[0].contains(QStringLiteral("'x'")))
+        << shown[0].toStdString();
+    EXPECT_FALSE(invoke->isActive());
+    EXPECT_FALSE(updater()->searchRunning());
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_TRUE(updateButton()->isEnabled());
+    EXPECT_FALSE(w->updaterGui()->connected());
+}
+
 // ---- the update steps of the start-up ---------------------------------------------
+
+TEST_F(UpdateStatusTest, PreparedUpdateIsHandedOverAtStart)
+{
+    // an update that installs no file, handed to the installation's own
+    // update program
+    QDir().mkpath(updateDir());
+    QFile::setPermissions(updateDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile cfg(updateDir() + QStringLiteral("updateconfig.ini"));
+    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+    cfg.write("[UPDATER]\r\nappfile=/opt/taviron/taviron\r\nupdatepath=/opt/taviron/\r\n");
+    cfg.close();
+    const QString installed = m_prog.write(QStringLiteral("updater.exe"), "installed");
+
+    create(2);
+    ASSERT_EQ(m_shell.calls.size(), 1);
+    EXPECT_EQ(m_shell.calls[0].program, installed);
+    EXPECT_EQ(m_shell.calls[0].args, QStringList{updateDir() + QStringLiteral("updateconfig.ini")});
+    EXPECT_TRUE(terminateRequested());
+    // the window's creation still runs to its end
+    EXPECT_EQ(w->frames.size(), 3);
+}
+
+// A version in "cfg.ini" that cannot be read at start: reported, and the
+// prepared update is neither started nor deleted.
+TEST_F(UpdateStatusTest, PreparedUpdateWithAnUnreadableVersionStays)
+{
+    QDir().mkpath(updateDir());
+    QFile::setPermissions(updateDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const char *name : {"updateconfig.ini", "updater.exe"}) {
+        QFile f(updateDir() + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    m_prog.write(QStringLiteral("cfg.ini"), "[VERSION]\r\nversion=1.0.x.0\r\n");
+    expectDialogs();
+    create(2);
+    ASSERT_EQ(m_dialogs->requests.size(), 1);
+    EXPECT_EQ(m_dialogs->requests[0].type, dialogs::MsgType::Error);
+    EXPECT_NE(dialogTexts()[0], kBadSignature);
+    EXPECT_TRUE(m_shell.calls.isEmpty());
+    EXPECT_FALSE(terminateRequested());
+    EXPECT_TRUE(updater()->updatePrepared());
+    EXPECT_TRUE(QFile::exists(updateDir() + QStringLiteral("updater.exe")));
+    EXPECT_EQ(w->frames.size(), 3);
+}
 
 TEST_F(UpdateStatusTest, PreparedUpdateWithABadSignatureIsDeletedAtStart)
 {
