@@ -1124,8 +1124,18 @@ try {
     m_pointerPos = p;
     if (m_dragging) {
         if (e->button() == Qt::LeftButton) {
-            // Where the button goes down to, with the keys held then.
-            dragTo(p, e->modifiers());
+            // Where the button goes down to, with the keys held then: the
+            // list scrolls no further, and the place under the pointer
+            // decides, also when it was scrolling by itself till now.
+            stopAutoScroll();
+            m_releasing = true;
+            try {
+                dragTo(p, e->modifiers());
+            } catch (...) {
+                m_releasing = false;
+                throw;
+            }
+            m_releasing = false;
             if (m_dragging)
                 finishDrag(true);
         }
@@ -1756,7 +1766,9 @@ void TButtonLines::DragOver(QObject *source, int x, int y, TDragState state, boo
 
     int delay = 0;
     const QPoint pos(x, y);
-    if (state != dsDragLeave && ShouldScrollDown(pos, delay))
+    if (m_releasing)
+        stopAutoScroll();
+    else if (state != dsDragLeave && ShouldScrollDown(pos, delay))
         AutoScroll(true);
     else if (state != dsDragLeave && ShouldScrollUp(pos, delay))
         AutoScroll(false);

@@ -491,6 +491,7 @@ private:
     Qt::KeyboardModifiers m_dragModifiers;
     QTimer *m_autoScrollTimer = nullptr;
     bool m_autoScrollDown = false;
+    bool m_releasing = false; // the button went up: the drop place is judged without scrolling
 
     QString m_hint;
     bool m_showHint = true;

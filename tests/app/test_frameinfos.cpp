@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -268,6 +269,115 @@ TEST_F(CompanionStartTest, UnderWineAScriptTheShellCannotRunIsMadeExecutableAndS
     EXPECT_EQ(describe(m_shell.calls[3]), describe(m_shell.calls[1]));
     EXPECT_EQ(readFile(script()), own); // an existing script is not written again
 }
+
+#ifndef Q_OS_WIN
+
+// ---- through the system's shell, with a stand-in for the Java runtime --------
+
+// A folder first on the search path, with a "java" that writes down where it
+// was started and each argument it got, one a line, then "end".
+class JavaStandIn {
+public:
+    JavaStandIn()
+        : m_savedPath(qgetenv("PATH"))
+    {
+        const QString script = QStringLiteral("#!/bin/sh\n"
+                                              "{ pwd -P; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; "
+                                              "echo end; } > '%1'\n")
+                                   .arg(record());
+        QFile::setPermissions(m_bin.write(QStringLiteral("java"), script.toUtf8()),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", QFile::encodeName(m_bin.path() + QStringLiteral(":/usr/bin:/bin")));
+    }
+    ~JavaStandIn() { qputenv("PATH", m_savedPath); }
+    // The search path holds nothing.
+    void noJava() { qputenv("PATH", QFile::encodeName(m_empty.path())); }
+    QString record() const { return m_bin.file(QStringLiteral("record.txt")); }
+    // What the stand-in wrote, once it has written all of it.
+    QStringList calls() const
+    {
+        const bool done = QTest::qWaitFor([this] { return readFile(record()).endsWith("end\n"); }, 20000);
+        if (!done)
+            return {};
+        QStringList lines = QString::fromUtf8(readFile(record())).split(u'\n');
+        lines.removeLast(); // after the last line feed
+        lines.removeLast(); // "end"
+        return lines;
+    }
+
+private:
+    testsupport::TempDir m_bin;
+    testsupport::TempDir m_empty;
+    QByteArray m_savedPath;
+};
+
+class CompanionStandInTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_saved = paths::programDir();
+        paths::setProgramDir(m_prog.path());
+        m_prog.write(QStringLiteral("merithkaden.jar"), "PK\x03\x04");
+    }
+    void TearDown() override { paths::setProgramDir(m_saved); }
+    QString programFolder() const { return QDir(m_prog.path()).canonicalPath(); }
+
+    // Blanks, quotes and what a command interpreter would act on stay
+    // inside their one argument.
+    const QStringList params{"-target=/home/held/Alrik \"der Rote\"; $(touch x) `touch y` 'z'.xml",
+                             "-db=/home/held/.local/share/Taviron/infodb.xml", "-db=database.xml",
+                             "-unknown=/home/held/.local/share/Taviron/unknown.txt", "-forceDB"};
+    testsupport::TempDir m_prog;
+    JavaStandIn m_java;
+    QString m_saved;
+};
+
+TEST_F(CompanionStandInTest, TheJavaRuntimeGetsEveryArgumentWholeInTheProgramFolder)
+{
+    EXPECT_GT(infos::startCompanion(params), 32);
+    QStringList expected{programFolder(), "[-jar]", u'[' + m_prog.file(QStringLiteral("merithkaden.jar")) + u']'};
+    for (const QString &p : params)
+        expected.append(u'[' + p + u']');
+    EXPECT_EQ(m_java.calls(), expected);
+    EXPECT_FALSE(QFile::exists(m_prog.file(QStringLiteral("x"))));
+    EXPECT_FALSE(QFile::exists(m_prog.file(QStringLiteral("y"))));
+
+    // Without Java on the search path nothing starts, and the shell says
+    // the file was not found.
+    QFile::remove(m_java.record());
+    m_java.noJava();
+    const int answer = infos::startCompanion(params);
+    EXPECT_EQ(answer, shellanswer::FileNotFound);
+    EXPECT_TRUE(infos::startErrorText(answer, false)
+                    .startsWith(QStringLiteral("Die Datei \"java\" wurde nicht gefunden. \r\n")));
+    EXPECT_FALSE(QFile::exists(m_java.record()));
+}
+
+// Under Wine the shell hands the tool's arguments to the start script on the
+// Unix side; the script passes each of them on whole, nine in all.
+TEST_F(CompanionStandInTest, TheStartScriptHandsItsArgumentsToJava)
+{
+    writeCompanionScript();
+    QProcess sh;
+    sh.setWorkingDirectory(m_prog.path());
+    sh.start(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("merithkaden.sh")} + params);
+    ASSERT_TRUE(sh.waitForFinished(20000));
+    EXPECT_EQ(sh.exitCode(), 0) << sh.readAllStandardError().toStdString();
+    QStringList expected{programFolder(), "[-jar]", "[merithkaden.jar]"};
+    for (const QString &p : params)
+        expected.append(u'[' + p + u']');
+    while (expected.size() < 3 + 9)
+        expected.append(QStringLiteral("[]"));
+    EXPECT_EQ(m_java.calls(), expected);
+    const QString log = QString::fromUtf8(readFile(m_prog.file(QStringLiteral("logfile.txt"))));
+    EXPECT_TRUE(log.startsWith(QStringLiteral("Log from "))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Param 2: -db=/home/held/.local/share/Taviron/infodb.xml\n")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Invoking java.\n")));
+    EXPECT_TRUE(QFileInfo(m_prog.file(QStringLiteral("merithkaden.jar"))).isExecutable());
+    EXPECT_FALSE(QFile::exists(m_prog.file(QStringLiteral("x"))));
+}
+
+#endif
 
 TEST(TextFileDecoding, ByteOrderMarkElseUtf8ElseTheWindowsCodePage)
 {

@@ -435,6 +435,43 @@ TEST(ButtonLinesDrag, ADropAfterScrollingLandsUnderThePointer)
     EXPECT_EQ(order(f.list), "B1 B2 B3 B4 B5 B6 B7 B0");
 }
 
+// Released while the list still scrolls by itself: the drop is judged where
+// the pointer stands then, not where the scrolling began.
+TEST(ButtonLinesDrag, AReleaseWhileScrollingDropsUnderThePointer)
+{
+    struct Case {
+        const char *name;
+        int steps;            // timer steps before the release
+        const char *expected; // the order afterwards
+    };
+    // The drag begins on B1's lower half, before B2, where it is refused;
+    // at the bottom edge every line down brings another button under the
+    // pointer, whose lower half it rests on.
+    for (const Case c : {Case{"after one line", 0, "B0 B2 B3 B4 B1 B5 B6 B7 B8 B9 B10 B11"},
+                         Case{"after two lines", 1, "B0 B2 B3 B4 B5 B1 B6 B7 B8 B9 B10 B11"}}) {
+        ListFixture f = plainList(200, 100, 180, 24, 12);
+        f.list->SetButtonOptions(TCatButtonOptions(boFullSize) | boShowCaptions | boAllowReorder);
+        auto *timer = f.list->findChild<QTimer *>(QStringLiteral("autoScrollTimer"));
+        std::vector<std::string> events;
+        f.list->OnReorderButton = [&](QObject *, TBlButtonItem *b, TBlButtonCategory *, TBlButtonCategory *) {
+            events.push_back(b->Caption().toStdString());
+        };
+        startDrag(f, f.centre(1), f.centre(1) + QPoint(0, 6));
+        ASSERT_EQ(f.list->DragCursor(), crNoDrop) << c.name;
+        const QPoint edge(90, 98);
+        QTest::mouseMove(f.list, f.widgetPoint(edge));
+        for (int i = 0; i < c.steps; ++i)
+            QMetaObject::invokeMethod(timer, "timeout");
+        ASSERT_TRUE(timer->isActive()) << c.name;
+        const int scrolled = f.list->ScrollPosition();
+        QTest::mouseRelease(f.list, Qt::LeftButton, Qt::NoModifier, f.widgetPoint(edge));
+        EXPECT_FALSE(timer->isActive()) << c.name;
+        EXPECT_EQ(f.list->ScrollPosition(), scrolled) << c.name; // the release scrolls no further
+        EXPECT_EQ(order(f.list), c.expected) << c.name;
+        EXPECT_EQ(events, std::vector<std::string>{"B1"}) << c.name;
+    }
+}
+
 TEST(ButtonLinesDrag, DragThroughTheWindow)
 {
     ListFixture f = dragList();

@@ -251,4 +251,44 @@ TEST_F(WineTrackBarTest, TheHookPaintsTicksAndThumbInPlaceOfTheControl)
     EXPECT_NE(img.pixelColor(t.center().x(), t.top() + 4), background);
 }
 
+TEST_F(WineTrackBarTest, AFocusFrameAroundTheFocusedBarAndAThumbWithoutARange)
+{
+    QWidget window;
+    window.resize(200, 60);
+    auto *tb = new TTrackBar(&window);
+    tb->setGeometry(20, 10, 150, 30);
+    tb->setRange(3, 3);
+    tb->setValue(3);
+    auto *other = new TTrackBar(&window);
+    other->setGeometry(20, 40, 150, 30);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto *hook = qobject_cast<TMyTrackBarStyleHook *>(TStyleEngine::HookOf(tb));
+    ASSERT_NE(hook, nullptr);
+
+    // minimum and maximum alike: the thumb at the channel's start
+    const QRect c = tb->channelRect();
+    EXPECT_EQ(hook->PaintedThumbRect().left(), c.left());
+
+    const QColor frame = StyleServices().GetSystemColor(clBtnText);
+    // dots along the top edge: every other pixel or so
+    auto framePixels = [&] {
+        const QImage img = tb->grab().toImage();
+        int n = 0;
+        for (int x = 0; x < img.width(); ++x)
+            n += img.pixelColor(x, 0) == frame;
+        return n;
+    };
+    other->setFocus();
+    EXPECT_EQ(framePixels(), 0);
+    tb->setFocus();
+    ASSERT_TRUE(tb->hasFocus());
+    EXPECT_GE(framePixels(), tb->width() / 4);
+    // the thumb stands at the start, painted over the track
+    const QImage img = tb->grab().toImage();
+    const QRect t = hook->PaintedThumbRect();
+    EXPECT_NE(img.pixelColor(t.center().x(), t.top() + 4), img.pixelColor(t.right() + 20, t.top() + 4));
+}
+
 } // namespace
