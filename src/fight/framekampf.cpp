@@ -54,7 +54,9 @@ int digitOf(int key)
 } // namespace
 
 // While the tab is visible: Ctrl with N, O, S, Z, W or M (without Shift and
-// Alt) reaches the tab before any control, unless a modal dialog is open.
+// Alt) reaches the tab before any control, unless a modal dialog or a menu
+// is open: their keys are their own, and a fight changed under an open menu
+// would leave the menu acting on what is gone.
 class TframeKampf::ShortcutHook : public QObject {
 public:
     explicit ShortcutHook(TframeKampf *tab) : m_tab(tab) {}
@@ -77,7 +79,8 @@ protected:
         if ((e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride) || !watched->isWidgetType())
             return false;
         auto *k = static_cast<QKeyEvent *>(e);
-        if (!isShortcut(k->key(), k->modifiers()) || QApplication::activeModalWidget() || !m_tab->isVisible())
+        if (!isShortcut(k->key(), k->modifiers()) || QApplication::activeModalWidget()
+            || QApplication::activePopupWidget() || !m_tab->isVisible())
             return false;
         // The override keeps other shortcuts from taking the key; the press
         // does the work.

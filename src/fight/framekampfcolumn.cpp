@@ -58,13 +58,6 @@ bool startsWordWith(const QString &name, const QString &typed)
     return false;
 }
 
-// The hint of a template's row; the texts come from files, so they are
-// escaped.
-QString rowHint(const TFighterData &d)
-{
-    return QStringLiteral("<nobr>") + fight::templateHint(d).toHtmlEscaped() + QStringLiteral("</nobr>");
-}
-
 } // namespace
 
 void TframeKampf::createColumn()
@@ -133,9 +126,7 @@ void TframeKampf::createColumn()
         return b;
     };
     BitBtn1 = button("BitBtn1", QStringLiteral("+"), QRect(kMargin, 220, 36, 26), &TframeKampf::BitBtn1Click);
-    BitBtn1->setToolTip(QStringLiteral("Kämpfer dem Kampf hinzufügen"));
     BitBtn2 = button("BitBtn2", QStringLiteral("Save"), QRect(kMargin + 40, 220, 70, 26), &TframeKampf::BitBtn2Click);
-    BitBtn2->setToolTip(QStringLiteral("Kämpfer als Vorlage speichern"));
     Button4 = button("Button4", QStringLiteral("Aktionen"), QRect(kMargin + 114, 220, fullWidth - 114, 26), nullptr);
     // The menu opens at the mouse for a click, below the button for Space.
     Button4->installEventFilter(this);
@@ -179,7 +170,6 @@ void TframeKampf::createColumn()
     });
     Button1 = new QPushButton(QStringLiteral("+"), p2);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setToolTip(QStringLiteral("Gesuchten Kämpfer dem Kampf hinzufügen"));
     Button1->setGeometry(kMargin + fullWidth - 32, 6, 32, kFieldHeight);
     connect(Button1, &QPushButton::clicked, this, [this] { platform::guarded([this] { Button1Click(); }); });
 
@@ -240,10 +230,8 @@ void TframeKampf::loadData()
     if (datafile) {
         for (const TWeaponData &w : datafile->weaponlist())
             ComboBox1->addItem(w.name);
-        for (const auto &f : datafile->fighterlist()) {
+        for (const auto &f : datafile->fighterlist())
             ListBox1->addItem(f->Name());
-            ListBox1->item(ListBox1->count() - 1)->setToolTip(rowHint(*f));
-        }
     }
     if (ComboBox1->count() > 0) {
         ComboBox1->setCurrentIndex(0);
@@ -365,10 +353,8 @@ void TframeKampf::AddToDatabase(std::unique_ptr<TFighterData> data)
     if (!data || !datafile)
         return;
     const QString name = data->Name();
-    const QString hint = rowHint(*data);
     datafile->addFighter(std::move(data));
     ListBox1->addItem(name);
-    ListBox1->item(ListBox1->count() - 1)->setToolTip(hint);
     updateSuggestions(QString());
 }
 
@@ -518,11 +504,9 @@ void TframeKampf::ListEditingOkClick()
     if (!f)
         return;
     const QString name = f->Name();
-    const QString hint = rowHint(*f);
     const int at = listEditing;
     datafile->updateFighter(std::move(f), at);
     ListBox1->item(at)->setText(name);
-    ListBox1->item(at)->setToolTip(hint);
     ListEndEditing();
     updateSuggestions(QString());
     saveDatabase();

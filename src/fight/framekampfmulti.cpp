@@ -409,10 +409,6 @@ void TframeKampf::KaempferMultiSelectToolClick(QToolButton *sender)
         platform::setHint(Edit3, sender == ToolButton2 ? QStringLiteral("a: Ausdauerschaden \r\ns: Schadenspunkte "
                                                                         "\r\nsa: Ausdauerschadenspunkte ")
                                                        : QString());
-        // The field covers the tools: while it is empty it says which one it serves.
-        Edit3->setPlaceholderText(sender == ToolButton2   ? QStringLiteral("TP/SP zufügen")
-                                  : sender == ToolButton3 ? QStringLiteral("Ausdauerpunkte (AuP) abziehen")
-                                                          : QStringLiteral("Astralenergie (AsP) abziehen"));
         Edit3->show();
         Edit3->raise();
         Edit3->setFocus(Qt::OtherFocusReason);

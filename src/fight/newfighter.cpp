@@ -125,23 +125,6 @@ NewFighterValues valuesOf(const TFighterData &d)
     return v;
 }
 
-QString templateHint(const TFighterData &d)
-{
-    QStringList parts = {QStringLiteral("LeP %1").arg(d.LepMax()), QStringLiteral("AuP %1").arg(d.AuPMax())};
-    if (d.AsPMax() != 0)
-        parts << QStringLiteral("AsP %1").arg(d.AsPMax());
-    parts << QStringLiteral("%1 (%2)").arg(d.weapon().name, d.weapon().tp) << QStringLiteral("AT %1").arg(d.weapon().at)
-          << QStringLiteral("PA %1").arg(d.weapon().pa) << QStringLiteral("INI %1").arg(d.ini())
-          << QStringLiteral("RS %1").arg(d.RS()) << QStringLiteral("WS %1").arg(d.Ws());
-    QStringList extra;
-    for (int a : d.AdditionalActions())
-        if (a != 0)
-            extra << actionCaption(a).remove(u'&');
-    if (!extra.isEmpty())
-        parts << QStringLiteral("Aktionen: ") + extra.join(QStringLiteral(", "));
-    return parts.join(QStringLiteral(", "));
-}
-
 int indexOfName(const QStringList &names, const QString &name)
 {
     for (qsizetype i = 0; i < names.size(); ++i)

@@ -85,11 +85,6 @@ QList<ActionMenuItem> actionMenuItems(const QList<int> &list);
 // text, INI, RS, WS and its extra actions through addMainAction.
 NewFighterValues valuesOf(const TFighterData &d);
 
-// What the template list shows when the mouse rests on a template: its
-// values on one line, "LeP 30, AuP 31, Schwert (1W6+4), AT 8, PA 12, INI 10,
-// RS 3, WS 7", with AsP only when it has some and its extra actions last.
-QString templateHint(const TFighterData &d);
-
 // The index of the first name equal to name without regard to case, or -1.
 int indexOfName(const QStringList &names, const QString &name);
 

@@ -360,7 +360,7 @@ TEST_F(FightTab, TheHistoryKeepsTheLast100Changes)
     EXPECT_EQ(tab->fighterAt(0)->LeP(), 101);
 }
 
-TEST_F(FightTab, ShortcutsActOnlyWithCtrlAloneWhileTheTabIsShownAndNoDialogIsOpen)
+TEST_F(FightTab, ShortcutsActOnlyWithCtrlAloneWhileTheTabIsShownAndNoDialogOrMenuIsOpen)
 {
     add(QStringLiteral("AB"));
     QWidget *focus = tab->ListBox2;
@@ -382,6 +382,18 @@ TEST_F(FightTab, ShortcutsActOnlyWithCtrlAloneWhileTheTabIsShownAndNoDialogIsOpe
     });
     dialog.exec();
     EXPECT_EQ(tab->fighterCount(), 2);
+
+    // A menu open: its keys are its own too.
+    QMenu *menu = tab->PopupMenu3;
+    menu->popup(tab->mapToGlobal(QPoint(700, 300)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    ASSERT_EQ(QApplication::activePopupWidget(), menu);
+    QTest::keyClick(menu, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(tab->fighterCount(), 2);
+    menu->close();
+    QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(tab->fighterCount(), 1);
+    QTest::keyClick(focus, Qt::Key_W, Qt::ControlModifier);
 
     // Another tab shown: nothing here.
     QWidget other;

@@ -559,12 +559,8 @@ TEST_F(Column, AltHGoesToTheSearchBoxAndOpensItsPanel)
     EXPECT_TRUE(tab->AdvEdit2->hasFocus());
 }
 
-TEST_F(Column, TheButtonsAndTemplatesExplainThemselves)
+TEST_F(Column, TheFileButtonsExplainThemselves)
 {
-    const QRect row = tab->ListBox1->visualItemRect(tab->ListBox1->item(0));
-    EXPECT_EQ(testsupport::hintThroughWindow(tab->ListBox1->viewport(), row.center()),
-              QStringLiteral("<nobr>LeP 30, AuP 31, Schwert (1W6+4), AT 8, PA 12, INI 10, RS 3, WS 7, "
-                             "Aktionen: INI - 4, INI - 12</nobr>"));
     EXPECT_EQ(testsupport::hintThroughWindow(tab->Button7),
               QStringLiteral("Fügt Kämpfer aus einem Kampf dem aktuellen Kampf hinzu"));
     EXPECT_EQ(testsupport::hintThroughWindow(tab->Button8),

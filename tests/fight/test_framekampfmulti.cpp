@@ -312,7 +312,6 @@ TEST_F(MultiEdit, TheDamageFieldTakesItsLettersAndWaitsForANumber)
     open(QStringLiteral("0"));
     key(Qt::Key_U);
     EXPECT_EQ(platform::hint(tab->Edit3), QString());
-    EXPECT_EQ(tab->Edit3->placeholderText(), QStringLiteral("Ausdauerpunkte (AuP) abziehen"));
     type(QStringLiteral("as3"));
     EXPECT_EQ(tab->Edit3->text(), QStringLiteral("3"));
 }

@@ -182,11 +182,6 @@ TEST(NewFighter, ATemplateFillsThePanelWithTwoDigitAtPa)
     EXPECT_EQ(v.weapon, QStringLiteral("Knüppel"));
     EXPECT_EQ(v.tp, QStringLiteral("1W6+1"));
 
-    EXPECT_EQ(
-        fight::templateHint(d),
-        QStringLiteral("LeP 18, AuP 22, Knüppel (1W6+1), AT 8, PA 12, INI 9, RS 1, WS 5, Aktionen: INI - 12, INI - 4, "
-                       "INI - 4"));
-
     // Built again from those values, the template comes back.
     const std::unique_ptr<TFighterData> back = fight::buildFighter(v).fighter;
     ASSERT_TRUE(back);
