@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -320,6 +321,51 @@ TEST_F(Geister, UpAndDownMoveTheFocusAndChangeNoValue)
     services->hidePopup();
     tab.frame->ScrollBox1MouseWheel(services, Qt::NoModifier, -120, QPoint(), handled);
     EXPECT_TRUE(handled);
+}
+
+// In the main window the tab has neighbours that take the focus (the tab
+// strip): Up and Down go round the tab's own controls and never out to them.
+TEST(GeisterInTheWindow, UpAndDownGoRoundTheTabsOwnControls)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *strip = new QPushButton(QStringLiteral("strip"));
+    layout->addWidget(strip);
+    auto *frame = new TframeGeister;
+    layout->addWidget(frame);
+    window.resize(900, 700);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto press = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    auto *reset = frame->findChild<QPushButton *>(QStringLiteral("Button1"));
+    TSpinEdit *last =
+        summoningtest::findRow(frame->Container(), QStringLiteral("Äußere Einflüsse"), QStringLiteral("Kraftlinien"))
+            ->spin();
+
+    frame->switchedTo();
+    QWidget *first = QApplication::focusWidget();
+    ASSERT_TRUE(first && frame->isAncestorOf(first));
+    press(Qt::Key_Up);
+    EXPECT_TRUE(reset->hasFocus());
+    press(Qt::Key_Up);
+    EXPECT_TRUE(last->hasFocus());
+    // ... and brings it into view.
+    QWidget *page = frame->findChild<QScrollArea *>(QStringLiteral("ScrollBox1"))->viewport();
+    EXPECT_TRUE(page->rect().contains(QRect(last->mapTo(page, QPoint(0, 0)), last->size())));
+    press(Qt::Key_Down);
+    EXPECT_TRUE(reset->hasFocus());
+    press(Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), first);
+
+    // A focus code that reaches the main window from the strip enters the tab.
+    strip->setFocus();
+    int key = kKeyFocusNext;
+    frame->externalKeydown(&window, key, Qt::NoModifier);
+    EXPECT_TRUE(reset->hasFocus());
+    strip->setFocus();
+    key = kKeyFocusPrev;
+    frame->externalKeydown(&window, key, Qt::NoModifier);
+    EXPECT_TRUE(last->hasFocus());
 }
 
 struct WheelCase {
