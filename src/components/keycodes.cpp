@@ -67,6 +67,8 @@ void selectNext(QWidget *frame, QObject *from, bool forward)
         if (!frame->isAncestorOf(w) || (start != frame && start->isAncestorOf(w)) || w->focusProxy())
             continue;
         if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(frame)) {
+            // A focus moved by keys: the styles mark the control as after Tab.
+            w->window()->setAttribute(Qt::WA_KeyboardFocusChange);
             w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             // The control comes into view in its scroll box, with room for
             // the captions below it.

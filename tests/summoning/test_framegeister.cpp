@@ -347,6 +347,8 @@ TEST(GeisterInTheWindow, UpAndDownGoRoundTheTabsOwnControls)
     ASSERT_TRUE(first && frame->isAncestorOf(first));
     press(Qt::Key_Up);
     EXPECT_TRUE(reset->hasFocus());
+    // The style marks the focused control as after Tab.
+    EXPECT_TRUE(window.testAttribute(Qt::WA_KeyboardFocusChange));
     press(Qt::Key_Up);
     EXPECT_TRUE(last->hasFocus());
     // ... and brings it into view.
