@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScrollArea>
 #include <QWidget>
 
 TUpDownKeyHook::TUpDownKeyHook(QObject *parent) : QObject(parent)
@@ -44,3 +45,41 @@ try {
     platform::showCurrentException();
     return true;
 }
+
+namespace components {
+
+void selectNext(QWidget *frame, QObject *from, bool forward)
+{
+    if (!frame)
+        return;
+    QWidget *start = QApplication::focusWidget();
+    if (!start || !frame->isAncestorOf(start)) {
+        auto *w = qobject_cast<QWidget *>(from);
+        start = w && frame->isAncestorOf(w) ? w : frame;
+    }
+    QWidget *w = start;
+    for (;;) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == start)
+            return;
+        // The parts of a control (a spin edit's line) and widgets that hand
+        // their focus on are no stops of their own.
+        if (!frame->isAncestorOf(w) || (start != frame && start->isAncestorOf(w)) || w->focusProxy())
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(frame)) {
+            // A focus moved by keys: the styles mark the control as after Tab.
+            w->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            // The control comes into view in its scroll box, with room for
+            // the captions below it.
+            for (QWidget *p = w->parentWidget(); p && p != frame; p = p->parentWidget())
+                if (auto *scroll = qobject_cast<QScrollArea *>(p)) {
+                    scroll->ensureWidgetVisible(w, 0, 50);
+                    break;
+                }
+            return;
+        }
+    }
+}
+
+} // namespace components

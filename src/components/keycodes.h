@@ -14,6 +14,8 @@
 
 #include <QObject>
 
+class QWidget;
+
 constexpr int kKeyFocusNext = 0x00F00200;
 constexpr int kKeyFocusPrev = 0x00F00201;
 
@@ -37,3 +39,15 @@ protected:
 private:
     bool m_active = false;
 };
+
+namespace components {
+
+// Moves the focus to the next (forward) or previous control inside frame that
+// takes the focus by Tab and is enabled and shown, round from the last to the
+// first, so that the focus codes never carry the focus out of a tab. The walk
+// starts at the focused widget, or at from when the focus lies outside frame;
+// from outside the frame it goes to the first control (forward) or the last.
+// The control comes into view in the scroll box that holds it.
+void selectNext(QWidget *frame, QObject *from, bool forward);
+
+} // namespace components

@@ -175,7 +175,7 @@ void TframeGeister::hideEvent(QHideEvent *e)
 void TframeGeister::keydownNavigate(QObject *sender, int &key, Qt::KeyboardModifiers)
 {
     if (key == kKeyFocusNext || key == kKeyFocusPrev) {
-        focusNextPrevChild(key == kKeyFocusNext);
+        components::selectNext(this, sender, key == kKeyFocusNext);
         key = 0;
     } else if (key == Qt::Key_Space) {
         if (auto *combo = qobject_cast<QComboBox *>(sender); combo && combo->hasFocus()) {

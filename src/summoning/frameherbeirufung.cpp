@@ -724,33 +724,12 @@ try {
 void TframeHerbeirufung::keydownNavigate(QObject *sender, int &key, Qt::KeyboardModifiers)
 {
     if (key == kKeyFocusNext || key == kKeyFocusPrev) {
-        selectNext(sender, key == kKeyFocusNext);
+        components::selectNext(this, sender, key == kKeyFocusNext);
         key = 0;
     }
     if (key == Qt::Key_Space && ui->ComboBox1->hasFocus()) {
         ui->ComboBox1->showPopup();
         key = 0;
-    }
-}
-
-void TframeHerbeirufung::selectNext(QObject *from, bool forward)
-{
-    QWidget *start = QApplication::focusWidget();
-    if (!start || !isAncestorOf(start)) {
-        auto *w = qobject_cast<QWidget *>(from);
-        start = w && isAncestorOf(w) ? w : this;
-    }
-    QWidget *w = start;
-    for (;;) {
-        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
-        if (!w || w == start)
-            return;
-        if (!isAncestorOf(w) || start->isAncestorOf(w) || w->focusProxy())
-            continue;
-        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(this)) {
-            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return;
-        }
     }
 }
 

@@ -102,9 +102,6 @@ private:
     void initTickCaptions();
     void layoutScrollBox();
     void connectInputs();
-    // Moves the focus to the next (or previous) control of the frame that
-    // takes the focus by Tab, round from the last to the first.
-    void selectNext(QObject *from, bool forward);
 
     // The services (herbeirufungdienste.cpp).
     void InitDienste();

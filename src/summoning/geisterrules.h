@@ -35,13 +35,13 @@ enum Row : int {
 // The row functions (RowDef::func); rows without one follow their factors.
 enum Func : int {
     NoFunc = 0,
-    DienstRow,     // the service's fixed costs and the spirit's AsP
-    BasiszeitRow,  // the base time: factors on the base costs, control
-    KampfAsp,      // "Kampf": 13 base AsP per opponent
-    HoehereKosten, // "höhere Kosten"
-    ZfpKontrolle,  // "ZfP* => Kontrolle"
-    ZfpAsp,        // "ZfP* => Asp"
-    ZfpKosten,     // "ZfP* => Kosten"
+    DienstRow,     // dienstFunc: the service's fixed costs and the spirit's AsP
+    BasiszeitRow,  // basiszeitFunc: the base time: factors on the base costs, control
+    KampfAsp,      // kampfAspFunc: "Kampf": 13 base AsP per opponent
+    HoehereKosten, // hoehereKostenFunc: "höhere Kosten"
+    ZfpKontrolle,  // zfpKontrolleFunc: "ZfP* => Kontrolle"
+    ZfpAsp,        // zfpAspFunc: "ZfP* => Asp"
+    ZfpKosten,     // zfpKostenFunc: "ZfP* => Kosten"
 };
 
 // The sections of the tab in the order they are made and summed; the rows of

@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -181,6 +182,99 @@ INSTANTIATE_TEST_SUITE_P(
                   3 - 2 + 7 - 2, 3 - 2 + 1, 7, 30, 0}),
     [](const ::testing::TestParamInfo<PanelCase> &info) { return std::string(info.param.name); });
 
+struct ServiceCase {
+    const char *name;
+    const char *basiszeit; // the row's result at the service's base time; nullptr: the row is hidden
+    int kontrolle;         // from the base time, or from "Dauer" at 1SR
+    int cost;
+    const char *basisdauer; // the last line of the service's hint; nullptr: none
+};
+std::ostream &operator<<(std::ostream &os, const ServiceCase &c)
+{
+    return os << c.name;
+}
+
+class GeisterServices : public Geister, public ::testing::WithParamInterface<ServiceCase> {};
+
+// Every service of the list, chosen in the list with every row at its start:
+// its base time with what it adds, its cost, and its base duration at the end
+// of its hint.
+TEST_P(GeisterServices, ShowTheirBaseTimeCostAndBaseDuration)
+{
+    const ServiceCase &c = GetParam();
+    // From a service with a base time, so that each must set its own.
+    tab.service("Wache");
+    tab.service(c.name);
+    TSectionObj *basiszeit = row("Dienst", "Basiszeit");
+    EXPECT_EQ(basiszeit->Visible(), c.basiszeit != nullptr);
+    EXPECT_EQ(row("Dienst", "Dauer")->Visible(), c.basiszeit == nullptr);
+    if (c.basiszeit) {
+        EXPECT_EQ(Tab::results(basiszeit), QString::fromUtf8(c.basiszeit));
+    }
+    EXPECT_EQ(tab.summary(), summary(0, c.kontrolle, c.cost, 30, 0));
+    const QString hint = platform::hint(tab.services());
+    if (c.basisdauer) {
+        EXPECT_TRUE(hint.endsWith(QStringLiteral("\r\nBasisdauer: ") + QString::fromUtf8(c.basisdauer)))
+            << hint.toStdString();
+    } else {
+        EXPECT_FALSE(hint.contains(QStringLiteral("Basisdauer"))) << hint.toStdString();
+    }
+}
+
+// In the order of the list; timed services at their own base time, the
+// combined ones at the longer of their parts'.
+const ServiceCase kServices[] = {
+    ServiceCase{"Alptraum", nullptr, 1, 7, nullptr},
+    ServiceCase{"Beratung", "Asp x1|+2", 2, 4, "1 Stunde"},
+    ServiceCase{"Bereitstellung von Fähigkeiten", "10 Asp|+1", 1, 21, "1 SR"},
+    ServiceCase{"Besessenheit", "5 Asp|+2", 2, 12, "1 Stunde"},
+    ServiceCase{"Besessenheit und Spionage", "19 Asp|+2", 2, 26, "1 Stunde"},
+    ServiceCase{"Bewegung", nullptr, 1, 1, nullptr},
+    // The base time is the counsel's: the movement has none.
+    ServiceCase{"Bewegung und Beratung", "Asp x1|+2", 2, 5, nullptr},
+    ServiceCase{"Bewegung und Spionage", "7 Asp|+1", 1, 8, nullptr},
+    ServiceCase{"Diebstahl", "7 Asp|+2", 2, 7, "1 Stunde"},
+    ServiceCase{"Infektion", nullptr, 1, 1, nullptr},
+    ServiceCase{"Kampf", "Asp x1|+0", 0, 13, "50 KR"},
+    ServiceCase{"Kontrolle über Element", "Asp x1|+1", 1, 5, "1 SR"},
+    ServiceCase{"Kontrolle über Wesen", "7 Asp|+1", 1, 21, "1 SR"},
+    ServiceCase{"Kopfschmerzen", "4 Asp|+4", 4, 4, "1 Tag"},
+    ServiceCase{"Körperliche Hilfe", "3 Asp|+1", 1, 7, "1 SR"},
+    ServiceCase{"Lastentransport", nullptr, 1, 9, nullptr},
+    ServiceCase{"Schutz", "2 Asp|+0", 0, 8, "50 KR"},
+    ServiceCase{"Spionage", "7 Asp|+1", 1, 7, "1 SR"},
+    ServiceCase{"Suche", nullptr, 1, 11, nullptr},
+    ServiceCase{"Suchen und Besessenheit", "5 Asp|+2", 2, 23, nullptr},
+    ServiceCase{"Suchen und Infizieren", nullptr, 1, 12, nullptr},
+    ServiceCase{"Suchen und Stehlen", "7 Asp|+2", 2, 18, nullptr},
+    ServiceCase{"Suchen und Vernichten", nullptr, 1, 38, nullptr},
+    ServiceCase{"Transport", nullptr, 1, 15, nullptr},
+    ServiceCase{"Verführung", nullptr, 1, 11, nullptr},
+    ServiceCase{"Verführung und Vernichtung", nullptr, 1, 38, nullptr},
+    ServiceCase{"Verführung und Wahnsinn", nullptr, 1, 18, nullptr},
+    ServiceCase{"Vernichtung", nullptr, 1, 27, nullptr},
+    ServiceCase{"Wache", "15 Asp|+4", 4, 15, "1 Tag"},
+    ServiceCase{"Wahnsinn", nullptr, 1, 7, nullptr},
+    ServiceCase{"Warte", "1 Asp|+2", 2, 1, "1 Stunde"},
+    ServiceCase{"Zauber", nullptr, 1, 1, nullptr},
+    ServiceCase{"Zurückschicken", nullptr, 1, 0, nullptr},
+    ServiceCase{"Eigener...", nullptr, 1, 1, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(All, GeisterServices, ::testing::ValuesIn(kServices),
+                         [](const ::testing::TestParamInfo<ServiceCase> &info) { return std::to_string(info.index); });
+
+TEST_F(Geister, ListsTheServicesByNameAndTheOwnOneLast)
+{
+    QStringList listed;
+    for (int i = 0; i < tab.services()->count(); ++i)
+        listed << tab.services()->itemText(i);
+    QStringList table;
+    for (const ServiceCase &c : kServices)
+        table << QString::fromUtf8(c.name);
+    EXPECT_EQ(listed, table);
+}
+
 // One AsP more than the spirit offers turns the cost red with white text,
 // under every style change too.
 TEST_F(Geister, TheCostTurnsRedWhenItExceedsTheSpiritsAsp)
@@ -320,6 +414,53 @@ TEST_F(Geister, UpAndDownMoveTheFocusAndChangeNoValue)
     services->hidePopup();
     tab.frame->ScrollBox1MouseWheel(services, Qt::NoModifier, -120, QPoint(), handled);
     EXPECT_TRUE(handled);
+}
+
+// In the main window the tab has neighbours that take the focus (the tab
+// strip): Up and Down go round the tab's own controls and never out to them.
+TEST(GeisterInTheWindow, UpAndDownGoRoundTheTabsOwnControls)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *strip = new QPushButton(QStringLiteral("strip"));
+    layout->addWidget(strip);
+    auto *frame = new TframeGeister;
+    layout->addWidget(frame);
+    window.resize(900, 700);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto press = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    auto *reset = frame->findChild<QPushButton *>(QStringLiteral("Button1"));
+    TSpinEdit *last =
+        summoningtest::findRow(frame->Container(), QStringLiteral("Äußere Einflüsse"), QStringLiteral("Kraftlinien"))
+            ->spin();
+
+    frame->switchedTo();
+    QWidget *first = QApplication::focusWidget();
+    ASSERT_TRUE(first && frame->isAncestorOf(first));
+    press(Qt::Key_Up);
+    EXPECT_TRUE(reset->hasFocus());
+    // The style marks the focused control as after Tab.
+    EXPECT_TRUE(window.testAttribute(Qt::WA_KeyboardFocusChange));
+    press(Qt::Key_Up);
+    EXPECT_TRUE(last->hasFocus());
+    // ... and brings it into view.
+    QWidget *page = frame->findChild<QScrollArea *>(QStringLiteral("ScrollBox1"))->viewport();
+    EXPECT_TRUE(page->rect().contains(QRect(last->mapTo(page, QPoint(0, 0)), last->size())));
+    press(Qt::Key_Down);
+    EXPECT_TRUE(reset->hasFocus());
+    press(Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), first);
+
+    // A focus code that reaches the main window from the strip enters the tab.
+    strip->setFocus();
+    int key = kKeyFocusNext;
+    frame->externalKeydown(&window, key, Qt::NoModifier);
+    EXPECT_TRUE(reset->hasFocus());
+    strip->setFocus();
+    key = kKeyFocusPrev;
+    frame->externalKeydown(&window, key, Qt::NoModifier);
+    EXPECT_TRUE(last->hasFocus());
 }
 
 struct WheelCase {

@@ -20,9 +20,11 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -719,6 +721,40 @@ TEST_F(Herbeirufung, KeysThatReachTheFrameMoveTheFocusToo)
 
     tab.frame->switchedTo();
     EXPECT_TRUE(tab.w("ButtonLines1")->hasFocus());
+}
+
+// In the main window the tab has neighbours that take the focus (the tab
+// strip): Up and Down go round the tab's own controls and never out to them.
+TEST(HerbeirufungInTheWindow, UpAndDownGoRoundTheTabsOwnControls)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *strip = new QPushButton(QStringLiteral("strip"));
+    layout->addWidget(strip);
+    auto *frame = new TframeHerbeirufung;
+    layout->addWidget(frame);
+    window.resize(900, 700);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto press = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    QWidget *first = frame->findChild<QWidget *>(QStringLiteral("ButtonLines1"));
+    QWidget *last = frame->findChild<QWidget *>(QStringLiteral("TrackBar3"));
+
+    frame->switchedTo();
+    ASSERT_TRUE(first->hasFocus());
+    press(Qt::Key_Up);
+    EXPECT_TRUE(last->hasFocus());
+    press(Qt::Key_Down);
+    EXPECT_TRUE(first->hasFocus());
+
+    strip->setFocus();
+    int key = kKeyFocusPrev;
+    frame->externalKeydown(&window, key, Qt::NoModifier);
+    EXPECT_TRUE(last->hasFocus());
+    strip->setFocus();
+    key = kKeyFocusNext;
+    frame->externalKeydown(&window, key, Qt::NoModifier);
+    EXPECT_TRUE(first->hasFocus());
 }
 
 struct WheelCase {
