@@ -676,8 +676,7 @@ void TFighter::showActionMenu()
         ZustzlicheAktionen1->insertAction(N1, item.get());
         temporary.push_back(std::move(item));
     }
-    const QPoint cursor = QCursor::pos();
-    QAction *chosen = PopupMenu2->exec(cursor);
+    QAction *chosen = PopupMenu2->exec(QCursor::pos());
 
     // The command runs after the menu has closed; the temporary items go
     // when it has run, whatever it threw.
@@ -697,6 +696,8 @@ void TFighter::showActionMenu()
     if (chosen == Exportieren1) {
         Exportieren1Click();
     } else if (chosen == Hinzufgen1) {
+        // Where the user chose the item: left at the cursor, 30 pixels above it.
+        const QPoint cursor = QCursor::pos();
         addExtraActionCommand(QPoint(cursor.x(), cursor.y() - 30));
     } else if (chosen->isCheckable()) {
         // Choosing toggled the tick: it was ticked when it is not now.

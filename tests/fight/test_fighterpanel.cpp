@@ -83,6 +83,7 @@ public:
 
     QList<QStringList> seen; // the captions of each menu, separators as "-"
     QList<QList<bool>> ticked;
+    QPoint lastClick; // on the screen
     bool done() const { return !m_timer.isActive(); }
 
 private:
@@ -119,7 +120,11 @@ private:
         }
         if (!item->menu())
             m_timer.stop();
-        QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(item).center());
+        // The mouse goes where the user clicks.
+        const QPoint at = m->actionGeometry(item).center();
+        lastClick = m->mapToGlobal(at);
+        QCursor::setPos(lastClick);
+        QTest::mouseClick(m, Qt::LeftButton, {}, at);
     }
 
     QStringList m_path;
@@ -837,18 +842,20 @@ TEST_F(PanelUi, ActionMenuShowsEachExtraActionOnceAndRunsItsItems)
     });
     EXPECT_EQ(p.model().findAction(-5), nullptr);
 
-    const QPoint cursor = p.mapToGlobal(QPoint(100, 100));
-    QCursor::setPos(cursor);
+    QCursor::setPos(p.mapToGlobal(QPoint(100, 100)));
     dialogs.onAddAction = [](int &v) {
         v = -11;
         return int(mrOk);
     };
-    command("Hinzufügen", [&] {
+    QPoint chosenAt;
+    command("Hinzufügen: the dialog where the item was chosen", [&] {
         MenuScript menu({QStringLiteral("Zusätzliche Aktionen"), QStringLiteral("&Hinzufügen")});
         int key = Qt::Key_Menu;
         p.FrameKeyUp(&host, key, {});
+        chosenAt = menu.lastClick;
     });
-    EXPECT_EQ(dialogs.lastPoint, cursor - QPoint(0, 30));
+    EXPECT_NE(chosenAt, p.mapToGlobal(QPoint(100, 100)));
+    EXPECT_EQ(dialogs.lastPoint, chosenAt - QPoint(0, 30));
     EXPECT_NE(p.model().findAction(-11), nullptr);
 
     // Undo takes -4 back: its item shows unticked.
