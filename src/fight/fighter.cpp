@@ -676,8 +676,7 @@ void TFighter::showActionMenu()
         ZustzlicheAktionen1->insertAction(N1, item.get());
         temporary.push_back(std::move(item));
     }
-    const QPoint cursor = QCursor::pos();
-    QAction *chosen = PopupMenu2->exec(cursor);
+    QAction *chosen = PopupMenu2->exec(QCursor::pos());
 
     // The command runs after the menu has closed; the temporary items go
     // when it has run, whatever it threw.
@@ -697,6 +696,8 @@ void TFighter::showActionMenu()
     if (chosen == Exportieren1) {
         Exportieren1Click();
     } else if (chosen == Hinzufgen1) {
+        // Where the user chose the item: left at the cursor, 30 pixels above it.
+        const QPoint cursor = QCursor::pos();
         addExtraActionCommand(QPoint(cursor.x(), cursor.y() - 30));
     } else if (chosen->isCheckable()) {
         // Choosing toggled the tick: it was ticked when it is not now.
@@ -905,17 +906,16 @@ void TFighter::openLabelEditor(THTMLabel *label, int x)
     struct Kind {
         THTMLabel *label;
         int tag;
-        const char *mask; // null: a plain edit
+        bool masked;
         int width;
     };
     const Kind kinds[] = {
-        {HTMLabel4, edLeP, "!999\\\\999;1;0", 50}, {HTMLabel5, edAuP, "!999\\\\999;1;0", 50},
-        {HTMLabel6, edAsP, "!999\\\\999;1;0", 50}, {HTMLabel2, edAtPa, "!99:99;1;0", 40},
-        {HTMLabel7, edIni, "!99 (99);1;0", 50},    {HTMLabel8, edRS, nullptr, 50},
-        {HTMLabel9, edWS, nullptr, 50},
+        {HTMLabel4, edLeP, true, 50}, {HTMLabel5, edAuP, true, 50}, {HTMLabel6, edAsP, true, 50},
+        {HTMLabel2, edAtPa, true, 40}, {HTMLabel7, edIni, true, 50}, {HTMLabel8, edRS, false, 50},
+        {HTMLabel9, edWS, false, 50},
     };
     int tag = 0;
-    const char *mask = nullptr;
+    bool masked = false;
     int width = 50;
     if (label == HTMLabel1) {
         tag = x >= 20 ? edName : edNumber;
@@ -923,7 +923,7 @@ void TFighter::openLabelEditor(THTMLabel *label, int x)
         for (const Kind &k : kinds)
             if (k.label == label) {
                 tag = k.tag;
-                mask = k.mask;
+                masked = k.masked;
                 width = k.width;
             }
     }
@@ -937,55 +937,65 @@ void TFighter::openLabelEditor(THTMLabel *label, int x)
             removeEditor();
     }
 
+    fight::FixedEditor fixed;
+    switch (tag) {
+    case edLeP: fixed = fight::pointsEditor(LeP(), LePMax()); break;
+    case edAuP: fixed = fight::pointsEditor(AuP(), AuPMax()); break;
+    case edAsP: fixed = fight::pointsEditor(AsP(), AsPMax()); break;
+    case edAtPa: fixed = fight::atPaEditor(weapon().at, weapon().pa); break;
+    case edIni: fixed = fight::iniEditor(numbers::satAdd(IniBasis(), IniMod()), IniBasis()); break;
+    default: break;
+    }
+
     QLineEdit *editor;
-    if (mask) {
+    if (masked) {
         auto *m = new TMaskEdit(this);
-        m->setEditMask(QLatin1String(mask));
-        m->setSignedGroups(tag == edLeP || tag == edIni);
+        m->setEditMask(fixed.mask);
+        // A minus sign for life points and initiative, and wherever a value
+        // shown is below 0, so that it is kept as shown.
+        m->setSignedGroups(tag == edLeP || tag == edIni || fixed.text.contains(u'-'));
         editor = m;
     } else {
         editor = new TAdvEdit(this);
     }
     editor->setObjectName(QStringLiteral("LabelEditor"));
     editor->setProperty("Tag", tag);
+    editor->setFont(HTMLabel4->font());
     int left = label->x() + label->property("Tag").toInt() - 3;
     if (tag == edName) {
         left += 20;
         width = this->width() - left - 20;
     } else if (tag == edNumber) {
         width = 24;
+    } else if (masked) {
+        // Places beyond the usual ones (a value too wide for them) widen the
+        // editor by their digits.
+        const int usual = tag == edAtPa ? 5 : 7;
+        width += qMax(0, int(fixed.text.size()) - usual) * editor->fontMetrics().horizontalAdvance(u'0');
     }
     editor->setGeometry(left, label->y() - 3, width, HTMLabel4->height() + 3);
-    editor->setFont(HTMLabel4->font());
 
-    QString text;
-    switch (tag) {
-    case edName: text = kname(); break;
-    case edNumber: text = QString::number(number()); break;
-    case edLeP: text = fight::padNumber3(LeP()) + u'\\' + fight::padNumber3(LePMax()); break;
-    case edAuP: text = fight::padNumber3(AuP()) + u'\\' + fight::padNumber3(AuPMax()); break;
-    case edAsP: text = fight::padNumber3(AsP()) + u'\\' + fight::padNumber3(AsPMax()); break;
-    case edAtPa: text = fight::padNumber2(weapon().at) + u':' + fight::padNumber2(weapon().pa); break;
-    case edIni:
-        text = fight::padNumber2(IniBasis() + IniMod()) + QStringLiteral(" (") + fight::padNumber2(IniBasis()) + u')';
-        break;
-    case edRS: text = QString::number(RS()); break;
-    case edWS: text = QString::number(WS()); break;
-    default: break;
+    if (auto *m = qobject_cast<TMaskEdit *>(editor)) {
+        m->setMaskedText(fixed.text);
+    } else {
+        switch (tag) {
+        case edName: editor->setText(kname()); break;
+        case edNumber: editor->setText(QString::number(number())); break;
+        case edRS: editor->setText(QString::number(RS())); break;
+        case edWS: editor->setText(QString::number(WS())); break;
+        default: break;
+        }
     }
-    if (auto *m = qobject_cast<TMaskEdit *>(editor))
-        m->setMaskedText(text);
-    else
-        editor->setText(text);
 
     m_editor = editor;
     m_editorTag = tag;
+    m_editorGroups = fixed.groups;
     editor->installEventFilter(this);
     editor->show();
     editor->raise();
     editing = true;
     editor->setFocus(Qt::OtherFocusReason);
-    if (mask)
+    if (masked)
         editor->setSelection(0, 1);
 }
 
@@ -1000,40 +1010,45 @@ void TFighter::ApplyLabelEdit()
         return;
     }
     DoEdit();
-    // Each value is written as soon as it is read: a later one that is no
-    // number leaves the earlier ones changed and the editor open.
-    auto part = [&](int from, int count) { return platform::strToInt(text.mid(from, count)); };
+    // The values are written directly, without the setters' clamping, each
+    // as soon as it is read: a later one that is no number leaves the
+    // earlier ones changed and the editor open.
+    auto part = [&](int group) {
+        const fight::FixedEditor::Group g = m_editorGroups.value(group);
+        return platform::strToInt(text.mid(g.start, g.width));
+    };
+    auto write = [this](const std::function<void(fight::CombatantValues &)> &change) {
+        fight::CombatantValues v = m_model.values();
+        change(v);
+        m_model.loadValues(v);
+    };
     switch (m_editorTag) {
-    case edName: m_model.setKname(text); break;
-    case edNumber: m_model.setNumber(platform::strToInt(text)); break;
+    case edName: write([&](auto &v) { v.kname = text; }); break;
+    case edNumber: write([&](auto &v) { v.Number = platform::strToInt(text); }); break;
     case edLeP:
-        m_model.setLeP(part(0, 3));
-        m_model.setLePMax(part(4, 3));
+        write([&](auto &v) { v.LeP = part(0); });
+        write([&](auto &v) { v.LePMax = part(1); });
         break;
     case edAuP:
-        m_model.setAuP(part(0, 3));
-        m_model.setAuPMax(part(4, 3));
+        write([&](auto &v) { v.AuP = part(0); });
+        write([&](auto &v) { v.AuPMax = part(1); });
         break;
     case edAsP:
-        m_model.setAsP(part(0, 3));
-        m_model.setAsPMax(part(4, 3));
+        write([&](auto &v) { v.AsP = part(0); });
+        write([&](auto &v) { v.AsPMax = part(1); });
         break;
-    case edAtPa: {
-        TFighterWeapon w = weapon();
-        w.at = part(0, 2);
-        m_model.setWeapon(w);
-        w.pa = part(3, 2);
-        m_model.setWeapon(w);
+    case edAtPa:
+        write([&](auto &v) { v.weapon.at = part(0); });
+        write([&](auto &v) { v.weapon.pa = part(1); });
         break;
-    }
     case edIni: {
         const int basisBefore = IniBasis();
-        m_model.setIniMod(part(0, 2) - basisBefore);
-        m_model.setIniBasis(part(4, 2));
+        write([&](auto &v) { v.IniMod = numbers::satAdd(part(0), -static_cast<long long>(basisBefore)); });
+        write([&](auto &v) { v.IniBasis = part(1); });
         break;
     }
-    case edRS: m_model.setRS(platform::strToInt(text)); break;
-    case edWS: m_model.setWS(platform::strToInt(text)); break;
+    case edRS: write([&](auto &v) { v.RS = platform::strToInt(text); }); break;
+    case edWS: write([&](auto &v) { v.WS = platform::strToInt(text); }); break;
     default: break;
     }
     RefreshPointsLabels();

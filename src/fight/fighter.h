@@ -26,6 +26,7 @@
 
 #include "fight/combatant.h"
 #include "fight/fighterinternaldata.h"
+#include "fight/fighterlabels.h"
 
 #include <QColor>
 #include <QFrame>
@@ -333,6 +334,7 @@ private:
     bool m_selected = false;
     QPointer<QLineEdit> m_editor; // the inline label editor
     int m_editorTag = 0;
+    QList<fight::FixedEditor::Group> m_editorGroups; // where the masked editor's numbers stand
     QPointer<QLineEdit> m_entry;  // the damage and loss entry
     int m_entryTag = 0;
 };

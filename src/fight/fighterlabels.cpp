@@ -180,6 +180,39 @@ QString padNumber3(int v)
     return padNumber(v, 3);
 }
 
+namespace {
+
+// Two numbers with the text between and after them; `literal` is how the
+// mask writes the text between.
+FixedEditor twoNumbers(int first, int second, int places, const QString &between, const QString &literal,
+                       const QString &after)
+{
+    const QString a = padNumber(first, places);
+    const QString b = padNumber(second, places);
+    FixedEditor e;
+    e.mask = u'!' + QString(a.size(), u'9') + literal + QString(b.size(), u'9') + after + QStringLiteral(";1;0");
+    e.text = a + between + b + after;
+    e.groups = {{0, int(a.size())}, {int(a.size() + between.size()), int(b.size())}};
+    return e;
+}
+
+} // namespace
+
+FixedEditor pointsEditor(int value, int max)
+{
+    return twoNumbers(value, max, 3, QStringLiteral("\\"), QStringLiteral("\\\\"), QString());
+}
+
+FixedEditor atPaEditor(int at, int pa)
+{
+    return twoNumbers(at, pa, 2, QStringLiteral(":"), QStringLiteral(":"), QString());
+}
+
+FixedEditor iniEditor(int ini, int iniBasis)
+{
+    return twoNumbers(ini, iniBasis, 2, QStringLiteral(" ("), QStringLiteral(" ("), QStringLiteral(")"));
+}
+
 QString extraActionCaption(int inimod)
 {
     if (inimod > 0)

@@ -52,6 +52,29 @@ LabelText statusLabel(const std::vector<TStatus> &list);
 QString padNumber2(int v);
 QString padNumber3(int v);
 
+// A fixed-position editor of two numbers (the LeP, AuP and AsP editors, AT
+// and PA, INI): its mask in the edit-mask notation, its start text, and the
+// places of each number in the text. Each number takes the places its mask
+// gives it (two or three), padded with leading zeros; a value that needs
+// more (INI -11, LeP 1200) gets as many as it needs, so that the editor
+// shows the value whole and applies what it shows.
+struct FixedEditor {
+    QString mask;
+    QString text;
+    struct Group {
+        int start = 0;
+        int width = 0;
+        friend bool operator==(const Group &, const Group &) = default;
+    };
+    QList<Group> groups;
+};
+// Value and maximum, three places each, a backslash between: "030\030".
+FixedEditor pointsEditor(int value, int max);
+// AT and PA, two places each: "12:12".
+FixedEditor atPaEditor(int at, int pa);
+// INI without dice and the INI base, two places each: "12 (10)".
+FixedEditor iniEditor(int ini, int iniBasis);
+
 // The caption of an extra action's menu item: "INI - &3" for -1 to -9,
 // "INI - 12" below, "INI + 2" above 0.
 QString extraActionCaption(int inimod);

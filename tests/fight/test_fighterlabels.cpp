@@ -238,6 +238,31 @@ TEST(PadNumber, LeadingZerosAndASignInFront)
     }
 }
 
+// The fixed-position editors keep their masks for the usual values and give
+// a wider value the places it needs, with the parse positions to match.
+TEST(FixedEditors, UsualPlacesOrAsManyAsTheValueNeeds)
+{
+    using G = fight::FixedEditor::Group;
+    const struct {
+        fight::FixedEditor editor;
+        const char *mask, *text;
+        QList<G> groups;
+    } cases[] = {
+        {fight::pointsEditor(30, 30), "!999\\\\999;1;0", "030\\030", {{0, 3}, {4, 3}}},
+        {fight::pointsEditor(-5, 30), "!999\\\\999;1;0", "-05\\030", {{0, 3}, {4, 3}}},
+        {fight::pointsEditor(1200, 1500), "!9999\\\\9999;1;0", "1200\\1500", {{0, 4}, {5, 4}}},
+        {fight::atPaEditor(12, 9), "!99:99;1;0", "12:09", {{0, 2}, {3, 2}}},
+        {fight::atPaEditor(-12, 100), "!999:999;1;0", "-12:100", {{0, 3}, {4, 3}}},
+        {fight::iniEditor(12, 10), "!99 (99);1;0", "12 (10)", {{0, 2}, {4, 2}}},
+        {fight::iniEditor(-11, 9), "!999 (99);1;0", "-11 (09)", {{0, 3}, {5, 2}}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.editor.mask, QLatin1String(c.mask)) << c.text;
+        EXPECT_EQ(c.editor.text, QLatin1String(c.text));
+        EXPECT_EQ(c.editor.groups, c.groups) << c.text;
+    }
+}
+
 TEST(MenuCaptions, ExtraActionsAndStatusEffects)
 {
     EXPECT_EQ(fight::extraActionCaption(-3), QStringLiteral("INI - &3"));

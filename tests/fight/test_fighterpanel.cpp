@@ -83,6 +83,7 @@ public:
 
     QList<QStringList> seen; // the captions of each menu, separators as "-"
     QList<QList<bool>> ticked;
+    QPoint lastClick; // on the screen
     bool done() const { return !m_timer.isActive(); }
 
 private:
@@ -119,7 +120,11 @@ private:
         }
         if (!item->menu())
             m_timer.stop();
-        QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(item).center());
+        // The mouse goes where the user clicks.
+        const QPoint at = m->actionGeometry(item).center();
+        lastClick = m->mapToGlobal(at);
+        QCursor::setPos(lastClick);
+        QTest::mouseClick(m, Qt::LeftButton, {}, at);
     }
 
     QStringList m_path;
@@ -561,6 +566,58 @@ TEST_F(PanelUi, ShiftKeysOpenTheEditors)
     command("Shift+S without effects: no menu", [&] { type(Qt::Key_S, Qt::ShiftModifier); }, 0);
 }
 
+// Values wider than an editor's usual places (INI far below 0 after head
+// wounds, a giant's life points, AuP below 0 from a file) are shown whole,
+// and leaving the editor without typing keeps them.
+TEST_F(PanelUi, ValuesWiderThanTheirPlacesAreShownWholeAndKept)
+{
+    p.setIniBasis(9);
+    p.setIniMod(-20);
+    TFighterInternalData d = now();
+    d.LeP = 1200;
+    d.LePMax = 1500;
+    d.AuP = -2;
+    p.LoadFromInternalData(d);
+    auto leave = [&] {
+        testsupport::clickThroughWindow(host.elsewhere);
+        settle();
+        host.setFocus();
+    };
+
+    command("INI -11 (9): opened and left", [&] {
+        QTest::keyClick(&host, Qt::Key_I, Qt::ShiftModifier);
+        ASSERT_NE(p.labelEditor(), nullptr);
+        EXPECT_EQ(p.labelEditor()->text(), QStringLiteral("-11 (09)"));
+        EXPECT_GT(p.labelEditor()->width(), 50);
+        leave();
+    });
+    EXPECT_EQ(p.IniBasis(), 9);
+    EXPECT_EQ(p.IniMod(), -20);
+    command("INI typed over the wider places", [&] {
+        QTest::keyClick(&host, Qt::Key_I, Qt::ShiftModifier);
+        typeText("-1210");
+        EXPECT_EQ(p.labelEditor()->text(), QStringLiteral("-12 (10)"));
+        type(Qt::Key_Return);
+    });
+    EXPECT_EQ(p.IniBasis(), 10);
+    EXPECT_EQ(p.IniMod(), -21);
+
+    command("LeP 1200/1500", [&] {
+        type(Qt::Key_T, Qt::ShiftModifier);
+        EXPECT_EQ(p.labelEditor()->text(), QStringLiteral("1200\\1500"));
+        leave();
+    });
+    EXPECT_EQ(p.LeP(), 1200);
+    EXPECT_EQ(p.LePMax(), 1500);
+    command("AuP -2 from a file", [&] {
+        type(Qt::Key_U, Qt::ShiftModifier);
+        EXPECT_EQ(p.labelEditor()->text(), QStringLiteral("-02\\030"));
+        leave();
+    });
+    EXPECT_EQ(p.AuP(), -2);
+    EXPECT_EQ(p.AuPMax(), 30);
+}
+
 TEST_F(PanelUi, EditorsCloseAsTheUserLeavesThem)
 {
     command("Escape: no change", [&] {
@@ -785,18 +842,20 @@ TEST_F(PanelUi, ActionMenuShowsEachExtraActionOnceAndRunsItsItems)
     });
     EXPECT_EQ(p.model().findAction(-5), nullptr);
 
-    const QPoint cursor = p.mapToGlobal(QPoint(100, 100));
-    QCursor::setPos(cursor);
+    QCursor::setPos(p.mapToGlobal(QPoint(100, 100)));
     dialogs.onAddAction = [](int &v) {
         v = -11;
         return int(mrOk);
     };
-    command("Hinzufügen", [&] {
+    QPoint chosenAt;
+    command("Hinzufügen: the dialog where the item was chosen", [&] {
         MenuScript menu({QStringLiteral("Zusätzliche Aktionen"), QStringLiteral("&Hinzufügen")});
         int key = Qt::Key_Menu;
         p.FrameKeyUp(&host, key, {});
+        chosenAt = menu.lastClick;
     });
-    EXPECT_EQ(dialogs.lastPoint, cursor - QPoint(0, 30));
+    EXPECT_NE(chosenAt, p.mapToGlobal(QPoint(100, 100)));
+    EXPECT_EQ(dialogs.lastPoint, chosenAt - QPoint(0, 30));
     EXPECT_NE(p.model().findAction(-11), nullptr);
 
     // Undo takes -4 back: its item shows unticked.
