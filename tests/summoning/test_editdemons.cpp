@@ -238,6 +238,8 @@ TEST_F(DemonEditor, ANameIsCheckedAgainstTheList)
             EXPECT_EQ(dialogs.requests[0].title, QStringLiteral("Fehler"));
             EXPECT_EQ(dialogs.requests[0].text, QStringLiteral("Es existiert bereits ein Dämon mit diesem Namen."));
             EXPECT_EQ(edit("Edit1")->text(), QString::fromUtf8(c.typed)) << "the field keeps the typed text";
+            pick(QString::fromUtf8(c.name)); // a click on the entry shows the stored name again
+            EXPECT_EQ(edit("Edit1")->text(), QString::fromUtf8(c.name));
         }
     }
 }
@@ -330,6 +332,32 @@ TEST_F(DemonEditor, ServicesToggleByPressOrSpace)
     key(demons(), kKeyFocusNext);
     key(demons(), kKeyFocusNext);
     EXPECT_EQ(selected(), QStringLiteral("zant"));
+}
+
+// The selected service entry wears a dotted frame, ticked or not, so the
+// entry that Space ticks can be seen; the other entries have none.
+TEST_F(DemonEditor, TheSelectedServiceShowsAFrame)
+{
+    pick(QStringLiteral("Braggu")); // Diebstahl and Kampf ticked
+    QListWidget *lb = services();
+    // Pixels on the entry's top edge that differ from its background.
+    auto framePixels = [lb](int row) {
+        const QImage img = testsupport::grab(lb->viewport());
+        const QRect r = lb->visualItemRect(lb->item(row)).adjusted(0, 0, -2, -1);
+        const QRgb back = img.pixel(r.right() - 3, r.center().y());
+        int n = 0;
+        for (int x = r.left() + 1; x < r.right(); ++x)
+            n += img.pixel(x, r.top()) != back;
+        return n;
+    };
+    for (int current : {1, 2}) { // ticked, not ticked
+        pressService(current);
+        pressService(current); // ticked as before, but now the selected entry
+        ASSERT_EQ(lb->currentRow(), current);
+        EXPECT_GT(framePixels(current), 10) << current;
+        for (int other : {0, 3, 4})
+            EXPECT_EQ(framePixels(other), 0) << current << " " << other;
+    }
 }
 
 // Cancel in every way leaves the database and the per-user file as they were.
@@ -463,6 +491,8 @@ TEST(DemonEditorFromTheTab, TheTabOffersTheEditedDemons)
         auto *lb = ed->findChild<QListWidget *>(QStringLiteral("ListBox1"));
         auto *services = ed->findChild<QListWidget *>(QStringLiteral("ListBox2"));
         EXPECT_GT(services->count(), 30) << "the tab's services";
+        EXPECT_TRUE(services->findItems(QStringLiteral("Eigener..."), Qt::MatchExactly).isEmpty())
+            << "all but the own service";
         lb->setCurrentRow(1); // Eigenbau
         ed->findChild<TPngSpeedButton *>(QStringLiteral("PngSpeedButton2"))->click();
         lb->setCurrentRow(0); // Braggu
