@@ -293,6 +293,34 @@ TEST_F(DemonEditor, FieldsWriteIntoTheShownDemon)
     EXPECT_EQ(dlg->currentDemon()->Horns(), 0);
 }
 
+// What is typed into a field belongs to the demon shown while it was typed,
+// also when the user clicks another demon straight away.
+TEST_F(DemonEditor, ClickingAnotherDemonKeepsWhatWasTypedWithTheFirst)
+{
+    pick(QStringLiteral("Rudelbiest"));
+    TDemon *first = dlg->currentDemon();
+    const struct {
+        QWidget *field;
+        const char *text;
+    } typed[] = {{edit("Edit2"), "Die Horde"}, {domain(), "Agrimoth"}, {edit("Edit1"), "Horde"}};
+    for (const auto &t : typed) {
+        t.field->setFocus(Qt::OtherFocusReason);
+        QWidget *target = dlg->focusWidget();
+        QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+        typeText(target, QString::fromUtf8(t.text));
+        pick(QStringLiteral("Braggu"));
+        EXPECT_EQ(edit("Edit2")->text(), QStringLiteral("Der Dieb")) << t.text;
+        pick(first->Name());
+    }
+    EXPECT_EQ(first->Title(), QStringLiteral("Die Horde"));
+    EXPECT_EQ(first->Domain(), QStringLiteral("Agrimoth"));
+    EXPECT_EQ(first->Name(), QStringLiteral("Horde"));
+    EXPECT_EQ(shown(), QStringList({"Braggu", "Eigenbau", "Horde", "zant"}));
+    pick(QStringLiteral("Braggu"));
+    EXPECT_EQ(dlg->currentDemon()->Title(), QStringLiteral("Der Dieb"));
+    EXPECT_EQ(dlg->currentDemon()->Domain(), QStringLiteral("Blakharaz"));
+}
+
 TEST_F(DemonEditor, ServicesToggleByPressOrSpace)
 {
     pick(QStringLiteral("zant")); // knows "Kampf" and "Traumdeutung", which the list does not offer
