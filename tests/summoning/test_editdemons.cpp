@@ -6,6 +6,7 @@
 #include "components/spinedit.h"
 #include "platform/dialogs.h"
 #include "platform/fileio.h"
+#include "platform/winefixes.h"
 #include "summoning/editdemons.h"
 #include "summoning/frameinvocatio.h"
 #include "widgettestsupport.h"
@@ -492,6 +493,15 @@ TEST_F(DemonEditor, AnEmptyListLeavesNoDemonToWriteInto)
     testsupport::clickThroughWindow(get<QPushButton>("BitBtn1"));
     EXPECT_EQ(empty.names(), QStringList({"Neuer Dämon"}));
     EXPECT_EQ(empty.fileDemons(), QStringList({"Neuer Dämon"}));
+}
+
+TEST(DemonEditorUnderWine, TheCaptionIsIndented)
+{
+    platform::setIsWine(true);
+    TfrmEditDemons dlg;
+    platform::setIsWine(false);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("      Dämonen bearbeiten"));
+    EXPECT_EQ(TfrmEditDemons().windowTitle(), QStringLiteral("Dämonen bearbeiten"));
 }
 
 // The invocation tab's button opens the editor; afterwards the tab offers
