@@ -31,12 +31,17 @@ const char *const kDomains[] = {"Blakharaz",   "Belhalhar", "Charyptoroth", "Lol
 
 // Draws the entries of both lists: a highlighted entry (the selected demon,
 // a ticked service) in the style's hot-button colours, the others in its
-// list colours; under the plain Windows look light green on white.
+// list colours; under the plain Windows look light green on white. The
+// selected service entry gets a dotted focus frame in the text colour, so the
+// entry that Space ticks can be seen whether it is ticked or not.
 class ListDelegate : public QStyledItemDelegate {
 public:
-    ListDelegate(QObject *parent, std::function<bool(const QModelIndex &)> highlighted, bool services)
+    using Test = std::function<bool(const QModelIndex &)>;
+    // focused: which entry gets the focus frame; empty for none.
+    ListDelegate(QObject *parent, Test highlighted, Test focused, bool services)
         : QStyledItemDelegate(parent),
           m_highlighted(std::move(highlighted)),
+          m_focused(std::move(focused)),
           m_services(services)
     {
     }
@@ -63,15 +68,14 @@ public:
         const int textHeight = option.fontMetrics.boundingRect(QStringLiteral("Wg")).height();
         const QRect textRect(r.left() + 2, r.top() + (r.height() - textHeight) / 2, r.width() - 2, textHeight);
         p->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, index.data().toString());
-        p->restore();
-        if (m_services && (option.state & QStyle::State_HasFocus)) {
-            QStyleOptionFocusRect focus;
-            focus.rect = r;
-            focus.state = option.state;
-            focus.backgroundColor = back;
-            const QWidget *w = option.widget;
-            (w ? w->style() : QApplication::style())->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, p, w);
+        if (m_focused && m_focused(index)) {
+            QPen dots(text, 1, Qt::DotLine);
+            dots.setCosmetic(true);
+            p->setPen(dots);
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(r.adjusted(0, 0, -1, -1));
         }
+        p->restore();
     }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -82,7 +86,8 @@ public:
     }
 
 private:
-    std::function<bool(const QModelIndex &)> m_highlighted;
+    Test m_highlighted;
+    Test m_focused;
     bool m_services;
 };
 
@@ -178,13 +183,13 @@ void TfrmEditDemons::FormCreate()
         s->setLimits(0, 0);
 
     ui->ListBox1->setItemDelegate(new ListDelegate(
-        ui->ListBox1, [this](const QModelIndex &i) { return ui->ListBox1->currentRow() == i.row(); }, false));
+        ui->ListBox1, [this](const QModelIndex &i) { return ui->ListBox1->currentRow() == i.row(); }, {}, false));
     ui->ListBox1->setUniformItemSizes(true);
     ui->ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ui->ListBox2->setItemDelegate(new ListDelegate(
         ui->ListBox2,
         [this](const QModelIndex &i) { return i.row() < int(diensteSelected.size()) && diensteSelected[size_t(i.row())]; },
-        true));
+        [this](const QModelIndex &i) { return ui->ListBox2->currentRow() == i.row(); }, true));
     // Two columns of entries, filled from the top.
     ui->ListBox2->setFlow(QListView::TopToBottom);
     ui->ListBox2->setWrapping(true);
@@ -196,6 +201,9 @@ void TfrmEditDemons::FormCreate()
 
     using platform::guardedSlot;
     connect(ui->ListBox1, &QListWidget::currentRowChanged, this, guardedSlot([this] { listboxSelect(); }));
+    // A click on the entry already selected shows its demon again: fields
+    // left with a refused name show the stored values.
+    connect(ui->ListBox1, &QListWidget::itemClicked, this, guardedSlot([this] { listboxSelect(); }));
     connect(ui->CheckBox1, &QCheckBox::toggled, this, guardedSlot([this] { hornedChange(); }));
     connect(ui->CheckBox2, &QCheckBox::toggled, this, guardedSlot([this] { ChangeRudel(); }));
     ui->SpinEdit2->OnChange = guardedSlot([this] { ChangeBSHS(); });

@@ -135,6 +135,16 @@ TEST_F(AboutTest, AboutButtonOpensTheBoxAndCloseEndsIt)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// Every text of the box as it opens; the version stands for the build's own.
+TEST_F(AboutTest, ShowsItsTexts)
+{
+    start({});
+    openAbout();
+    QStringList texts = testsupport::visibleTexts(about.get());
+    texts.replaceInStrings(programVersion, QStringLiteral("<version>"));
+    testsupport::expectSnapshot(QStringLiteral("about"), texts);
+}
+
 TEST_F(AboutTest, LinksOpenWithTheirPrograms)
 {
     start({});

@@ -432,6 +432,13 @@ protected:
     TframeInfos *frame = nullptr;
 };
 
+// Every text of the tab as it opens.
+TEST_F(InfoTabTest, ShowsItsTexts)
+{
+    open();
+    testsupport::expectSnapshot(QStringLiteral("frameinfos"), testsupport::visibleTexts(frame));
+}
+
 TEST_F(InfoTabTest, StartForAllHeroesHandsTheDatabasesToTheTool)
 {
     open();

@@ -6,6 +6,7 @@
 #include "components/spinedit.h"
 #include "platform/dialogs.h"
 #include "platform/fileio.h"
+#include "platform/winefixes.h"
 #include "summoning/editdemons.h"
 #include "summoning/frameinvocatio.h"
 #include "widgettestsupport.h"
@@ -238,6 +239,8 @@ TEST_F(DemonEditor, ANameIsCheckedAgainstTheList)
             EXPECT_EQ(dialogs.requests[0].title, QStringLiteral("Fehler"));
             EXPECT_EQ(dialogs.requests[0].text, QStringLiteral("Es existiert bereits ein Dämon mit diesem Namen."));
             EXPECT_EQ(edit("Edit1")->text(), QString::fromUtf8(c.typed)) << "the field keeps the typed text";
+            pick(QString::fromUtf8(c.name)); // a click on the entry shows the stored name again
+            EXPECT_EQ(edit("Edit1")->text(), QString::fromUtf8(c.name));
         }
     }
 }
@@ -291,6 +294,34 @@ TEST_F(DemonEditor, FieldsWriteIntoTheShownDemon)
     EXPECT_EQ(dlg->currentDemon()->Horns(), 0);
 }
 
+// What is typed into a field belongs to the demon shown while it was typed,
+// also when the user clicks another demon straight away.
+TEST_F(DemonEditor, ClickingAnotherDemonKeepsWhatWasTypedWithTheFirst)
+{
+    pick(QStringLiteral("Rudelbiest"));
+    TDemon *first = dlg->currentDemon();
+    const struct {
+        QWidget *field;
+        const char *text;
+    } typed[] = {{edit("Edit2"), "Die Horde"}, {domain(), "Agrimoth"}, {edit("Edit1"), "Horde"}};
+    for (const auto &t : typed) {
+        t.field->setFocus(Qt::OtherFocusReason);
+        QWidget *target = dlg->focusWidget();
+        QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+        typeText(target, QString::fromUtf8(t.text));
+        pick(QStringLiteral("Braggu"));
+        EXPECT_EQ(edit("Edit2")->text(), QStringLiteral("Der Dieb")) << t.text;
+        pick(first->Name());
+    }
+    EXPECT_EQ(first->Title(), QStringLiteral("Die Horde"));
+    EXPECT_EQ(first->Domain(), QStringLiteral("Agrimoth"));
+    EXPECT_EQ(first->Name(), QStringLiteral("Horde"));
+    EXPECT_EQ(shown(), QStringList({"Braggu", "Eigenbau", "Horde", "zant"}));
+    pick(QStringLiteral("Braggu"));
+    EXPECT_EQ(dlg->currentDemon()->Title(), QStringLiteral("Der Dieb"));
+    EXPECT_EQ(dlg->currentDemon()->Domain(), QStringLiteral("Blakharaz"));
+}
+
 TEST_F(DemonEditor, ServicesToggleByPressOrSpace)
 {
     pick(QStringLiteral("zant")); // knows "Kampf" and "Traumdeutung", which the list does not offer
@@ -330,6 +361,32 @@ TEST_F(DemonEditor, ServicesToggleByPressOrSpace)
     key(demons(), kKeyFocusNext);
     key(demons(), kKeyFocusNext);
     EXPECT_EQ(selected(), QStringLiteral("zant"));
+}
+
+// The selected service entry wears a dotted frame, ticked or not, so the
+// entry that Space ticks can be seen; the other entries have none.
+TEST_F(DemonEditor, TheSelectedServiceShowsAFrame)
+{
+    pick(QStringLiteral("Braggu")); // Diebstahl and Kampf ticked
+    QListWidget *lb = services();
+    // Pixels on the entry's top edge that differ from its background.
+    auto framePixels = [lb](int row) {
+        const QImage img = testsupport::grab(lb->viewport());
+        const QRect r = lb->visualItemRect(lb->item(row)).adjusted(0, 0, -2, -1);
+        const QRgb back = img.pixel(r.right() - 3, r.center().y());
+        int n = 0;
+        for (int x = r.left() + 1; x < r.right(); ++x)
+            n += img.pixel(x, r.top()) != back;
+        return n;
+    };
+    for (int current : {1, 2}) { // ticked, not ticked
+        pressService(current);
+        pressService(current); // ticked as before, but now the selected entry
+        ASSERT_EQ(lb->currentRow(), current);
+        EXPECT_GT(framePixels(current), 10) << current;
+        for (int other : {0, 3, 4})
+            EXPECT_EQ(framePixels(other), 0) << current << " " << other;
+    }
 }
 
 // Cancel in every way leaves the database and the per-user file as they were.
@@ -438,6 +495,15 @@ TEST_F(DemonEditor, AnEmptyListLeavesNoDemonToWriteInto)
     EXPECT_EQ(empty.fileDemons(), QStringList({"Neuer Dämon"}));
 }
 
+TEST(DemonEditorUnderWine, TheCaptionIsIndented)
+{
+    platform::setIsWine(true);
+    TfrmEditDemons dlg;
+    platform::setIsWine(false);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("      Dämonen bearbeiten"));
+    EXPECT_EQ(TfrmEditDemons().windowTitle(), QStringLiteral("Dämonen bearbeiten"));
+}
+
 // The invocation tab's button opens the editor; afterwards the tab offers
 // the changed demons and never uses one the editor removed.
 TEST(DemonEditorFromTheTab, TheTabOffersTheEditedDemons)
@@ -463,6 +529,8 @@ TEST(DemonEditorFromTheTab, TheTabOffersTheEditedDemons)
         auto *lb = ed->findChild<QListWidget *>(QStringLiteral("ListBox1"));
         auto *services = ed->findChild<QListWidget *>(QStringLiteral("ListBox2"));
         EXPECT_GT(services->count(), 30) << "the tab's services";
+        EXPECT_TRUE(services->findItems(QStringLiteral("Eigener..."), Qt::MatchExactly).isEmpty())
+            << "all but the own service";
         lb->setCurrentRow(1); // Eigenbau
         ed->findChild<TPngSpeedButton *>(QStringLiteral("PngSpeedButton2"))->click();
         lb->setCurrentRow(0); // Braggu
