@@ -227,7 +227,7 @@ try {
 void TframeInvocatio::keydownNavigate(QObject *sender, int &key, Qt::KeyboardModifiers)
 {
     if (key == kKeyFocusNext || key == kKeyFocusPrev) {
-        focusNextPrevChild(key == kKeyFocusNext);
+        components::selectNext(this, sender, key == kKeyFocusNext);
         key = 0;
     } else if (key == Qt::Key_Space) {
         if (auto *combo = qobject_cast<QComboBox *>(sender); combo && combo->hasFocus()) {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -844,6 +845,46 @@ TEST_F(Invocatio, KeysThatReachTheFrameMoveTheFocusToo)
     tab.frame->externalKeydown(nullptr, key, Qt::NoModifier);
     EXPECT_EQ(key, 0);
     EXPECT_TRUE(row("Wesen", "Wahrer Name")->Trackbar()->hasFocus());
+}
+
+// In the main window the tab has neighbours that take the focus (the tab
+// strip): Up and Down go round the tab's own controls and never out to them.
+TEST(InvocatioInTheWindow, UpAndDownGoRoundTheTabsOwnControls)
+{
+    invocatiotest::FixtureDb db;
+    platform::dialogs::ScopedDialogRecorder startup; // the fixture's unknown services
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *strip = new QPushButton(QStringLiteral("strip"));
+    layout->addWidget(strip);
+    auto *frame = new TframeInvocatio;
+    layout->addWidget(frame);
+    window.resize(900, 700);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto press = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    auto *reset = frame->findChild<QPushButton *>(QStringLiteral("Button1"));
+
+    // Round the whole tab and back, each way.
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_Up}) {
+        reset->setFocus();
+        bool back = false;
+        for (int i = 0; i < 200 && !back; ++i) {
+            press(k);
+            ASSERT_TRUE(frame->isAncestorOf(QApplication::focusWidget())) << i;
+            back = reset->hasFocus();
+        }
+        EXPECT_TRUE(back);
+    }
+
+    // A focus code that reaches the main window from the strip enters the tab.
+    for (int code : {kKeyFocusNext, kKeyFocusPrev}) {
+        strip->setFocus();
+        int key = code;
+        frame->externalKeydown(&window, key, Qt::NoModifier);
+        EXPECT_EQ(key, 0);
+        EXPECT_TRUE(frame->isAncestorOf(QApplication::focusWidget())) << code;
+    }
 }
 
 struct WheelCase {
