@@ -20,6 +20,13 @@ int roundHalfAway(long double x)
                                                                             : -int(t);
 }
 
+int roundHalfAwayDecimal(long double x)
+{
+    if (std::fabs(x) < 1e9L)
+        x = std::round(x * 1e9L) / 1e9L;
+    return roundHalfAway(x);
+}
+
 QString signedText(int v)
 {
     return v >= 0 ? QLatin1Char('+') + QString::number(v) : QString::number(v);

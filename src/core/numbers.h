@@ -11,6 +11,11 @@ namespace numbers {
 // Rounds half away from zero (2.5 -> 3, -2.5 -> -3); saturates at the int range.
 int roundHalfAway(long double x);
 
+// roundHalfAway for a value that decimal factors made (1.2, 0.7, ...). In
+// binary such a product can fall a hair below a true half (5 x 0.7 gives
+// 3.4999...), so it is first taken to nine decimal places.
+int roundHalfAwayDecimal(long double x);
+
 // The number with its sign; zero reads "+0".
 QString signedText(int v);
 

@@ -92,7 +92,7 @@ int serviceCost(const TValues &v)
 {
     const long double sum = static_cast<long double>(v.C1BasisAsP) * v.C1BasisMod + v.C1ConstAsP +
                             static_cast<long double>(v.C2BasisAsP) * v.C2BasisMod + v.C2ConstAsP;
-    return numbers::roundHalfAway(sum * v.AsPglobalFac);
+    return numbers::roundHalfAwayDecimal(sum * v.AsPglobalFac);
 }
 
 namespace summoning {

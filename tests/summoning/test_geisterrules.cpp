@@ -175,6 +175,14 @@ INSTANTIATE_TEST_SUITE_P(
                         w.set("Modifikationen", "ZfP* => Kosten", 5);
                     },
                     0, -2, 8, 30, 15},
+        // 5 x 0.7 = 3.5 goes up, though binary arithmetic makes it 3.4999...
+        SummaryCase{"a true half of the cost",
+                    [](World &w) {
+                        w.service("Eigener...");
+                        w.set("Dienst", "Kosten", 5);
+                        w.set("Modifikationen", "ZfP* => Kosten", 3);
+                    },
+                    0, 1, 4, 30, 9},
         SummaryCase{"more AsP", [](World &w) { w.set("Modifikationen", "ZfP* => Asp", 24); }, 0, 1, 7, 54, 24},
         SummaryCase{"easier control", [](World &w) { w.set("Modifikationen", "ZfP* => Kontrolle", 7); }, 0, -6, 7,
                     30, 21},

@@ -61,6 +61,18 @@ INSTANTIATE_TEST_SUITE_P(Table, RoundHalfAway,
                                          RoundCase{-3 * 0.334L, -1}, RoundCase{7 * 0.334L, 2},
                                          RoundCase{1e12L, kIntMax}, RoundCase{-1e12L, kIntMin}));
 
+// Products of decimal factors: true halves go up, near halves stay.
+TEST(RoundHalfAwayDecimal, RoundsTheTrueHalvesOfDecimalProducts)
+{
+    const double fac = 1 - 0.1 * 3; // a hair below 0.7
+    const RoundCase cases[] = {{5 * (long double)fac, 4},  {-5 * (long double)fac, -4}, {27 * 0.5L, 14},
+                               {0.4999L, 0},               {2.4999999L, 2},              {7 * 0.334L, 2},
+                               {1e12L, kIntMax},           {-1e12L, kIntMin}};
+    ASSERT_EQ(numbers::roundHalfAway(5 * (long double)fac), 3); // what plain rounding makes of it
+    for (const RoundCase &c : cases)
+        EXPECT_EQ(numbers::roundHalfAwayDecimal(c.x), c.expected) << c;
+}
+
 struct FactorCase {
     float f;
     const char *german;
