@@ -9,8 +9,11 @@
 #include <QFont>
 
 #include <QHelpEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QToolTip>
+#include <QTranslator>
 #include <QWidget>
 
 namespace platform {
@@ -29,6 +32,12 @@ TavironApplication::TavironApplication(int &argc, char **argv)
     // similar width keeps the labels from running into their values.
     QFont::insertSubstitutions(QStringLiteral("Tahoma"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+    // Qt's own texts (the file dialog's columns and menus, the context menu
+    // of edit fields) in German, like the rest of the interface.
+    auto *qtTexts = new QTranslator(this);
+    if (qtTexts->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qtTexts);
     dialogs::setPresenter(&dialogs::showMessageBox);
     dialogs::setFilePresenter(&dialogs::showFileDialog);
 }

@@ -16,7 +16,7 @@ FileAnswer showFileDialog(const FileRequest &request, QWidget *parent)
     // Qt's own dialog follows the visual style; it leaves the working
     // folder alone, on which the program's relative file names rest.
     dlg.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
-    // The program loads no translation of Qt's own texts.
+    // The captions the Windows dialogs use.
     dlg.setLabelText(QFileDialog::LookIn, save ? QStringLiteral("Speichern in:") : QStringLiteral("Suchen in:"));
     dlg.setLabelText(QFileDialog::FileName, QStringLiteral("Datei&name:"));
     dlg.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));

@@ -86,6 +86,14 @@ TEST(Dialogs, RealDialogHasGermanButtonsAndPlainText)
 // Captions are exactly the program's texts: a message without a title of its
 // own shows the application's title, and no display name is set that a
 // desktop would append to every caption (" — Taviron").
+// Qt's own texts (the file dialog's columns, the edit fields' context menu)
+// are German like the rest of the interface.
+TEST(Dialogs, QtsOwnTextsAreGerman)
+{
+    EXPECT_EQ(QCoreApplication::translate("QFileSystemModel", "Size"), QStringLiteral("Größe"));
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("Einf&ügen"));
+}
+
 TEST(Dialogs, CaptionsStandAlone)
 {
     auto previous = dialogs::setInterceptor({});
