@@ -2,7 +2,8 @@
 // for a new key, a new section and the rewrite of a key the file has:
 // - the value written reads back, every other value reads as before;
 // - every line not written keeps its bytes (only a last line without a line
-//   end gains one when a line is appended after it).
+//   end gains one when a line is appended after it);
+// - writing the same value again changes no byte.
 #include "fuzzsupport.h"
 #include "platform/codepage.h"
 #include "platform/errors.h"
@@ -93,6 +94,10 @@ void writeAndCheck(const QByteArray &input, const QString &section, const QStrin
                      sk.first + u'|' + sk.second + u'\n' + detail);
     }
     fuzz::expect(changedAtOnePlace(lines(input), lines(output), count), "lines not written keep their bytes", detail);
+
+    // Writing the same value once more changes no byte.
+    IniFile(file).writeString(section, key, value);
+    fuzz::expect(fuzz::readFile(file) == output, "writing a value the file holds changes no byte", detail);
 }
 
 // A value an INI line can hold: no line break, no blanks or quotes at its
