@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzz::expect(error.contains(QDir::toNativeSeparators(user)), "the error names the user file's full path",
                      error);
         fuzz::expect(dump(db.df) == shippedOnly(), "a bad user file leaves the shipped demons and weapons",
-                     dump(db.df).join(u'\n'));
+                     [&] { return dump(db.df).join(u'\n'); });
         bool refused = false;
         try {
             db.df.Save();
@@ -148,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzz::broken("a file the program wrote loads again", e.message());
     }
     fuzz::expect(dump(again.df) == saved, "a saved file loads to the same lists",
-                 saved.join(u'\n') + QStringLiteral("\n----\n") + dump(again.df).join(u'\n'));
+                 [&] { return saved.join(u'\n') + QStringLiteral("\n----\n") + dump(again.df).join(u'\n'); });
     // Saving what was just saved and loaded changes no byte.
     again.df.Save();
     fuzz::expect(fuzz::readFile(user) == written, "saving what was just saved and loaded changes no byte");

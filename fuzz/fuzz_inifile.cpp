@@ -2,7 +2,8 @@
 // for a new key, a new section and the rewrite of a key the file has:
 // - the value written reads back, every other value reads as before;
 // - every line not written keeps its bytes (only a last line without a line
-//   end gains one when a line is appended after it).
+//   end gains one when a line is appended after it);
+// - writing the same value again changes no byte.
 #include "fuzzsupport.h"
 #include "platform/codepage.h"
 #include "platform/errors.h"
@@ -80,19 +81,27 @@ void writeAndCheck(const QByteArray &input, const QString &section, const QStrin
     const qsizetype count = reader.valueExists(section, key) ? 0 : reader.sectionExists(section) ? 1 : 2;
     IniFile(file).writeString(section, key, value);
     const QByteArray output = fuzz::readFile(file);
-    const QString detail = section + u'|' + key + u'=' + value + u'\n' + QString::fromLatin1(input.toHex()) + u'\n'
-                           + QString::fromLatin1(output.toHex());
+    const auto detail = [&] {
+        return section + u'|' + key + u'=' + value + u'\n' + QString::fromLatin1(input.toHex()) + u'\n'
+               + QString::fromLatin1(output.toHex());
+    };
 
     IniFile after(file);
     after.beginUpdate();
     fuzz::expect(after.readString(section, key, kMissing) == value, "the value written reads back", detail);
-    for (const auto &[sk, v] : before) {
-        if (sk.first.compare(section, Qt::CaseInsensitive) == 0 && sk.second.compare(key, Qt::CaseInsensitive) == 0)
+    for (const auto &entry : before) {
+        const auto &[sectionRead, keyRead] = entry.first;
+        if (sectionRead.compare(section, Qt::CaseInsensitive) == 0 && keyRead.compare(key, Qt::CaseInsensitive) == 0)
             continue;
-        fuzz::expect(after.readString(sk.first, sk.second, kMissing) == v, "every other value reads as before",
-                     sk.first + u'|' + sk.second + u'\n' + detail);
+        fuzz::expect(after.readString(sectionRead, keyRead, kMissing) == entry.second,
+                     "every other value reads as before",
+                     [&] { return entry.first.first + u'|' + entry.first.second + u'\n' + detail(); });
     }
     fuzz::expect(changedAtOnePlace(lines(input), lines(output), count), "lines not written keep their bytes", detail);
+
+    // Writing the same value once more changes no byte.
+    IniFile(file).writeString(section, key, value);
+    fuzz::expect(fuzz::readFile(file) == output, "writing a value the file holds changes no byte", detail);
 }
 
 // A value an INI line can hold: no line break, no blanks or quotes at its

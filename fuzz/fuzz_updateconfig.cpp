@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TUpdateConfigFile again(file);
     fuzz::expect(again.load() == complete, "a saved file loads as completely as before");
     fuzz::expect(valuesOf(again) == valuesOf(read), "a saved file loads to the same values",
-                 valuesOf(read).join(u'|') + u'\n' + valuesOf(again).join(u'|'));
+                 [&] { return valuesOf(read).join(u'|') + u'\n' + valuesOf(again).join(u'|'); });
     again.save();
     fuzz::expect(fuzz::readFile(file) == written, "saving what was just loaded changes no byte");
     return 0;

@@ -63,8 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzz::broken("what the document writes reads back", e.message() + u'\n' + QString::fromLatin1(first.toHex()));
     }
     fuzz::expect(again.encoding() == doc.encoding(), "the declared encoding is kept");
-    fuzz::expect(content(again.doc()) == content(doc.doc()), "the content survives a save",
-                 content(doc.doc()) + QStringLiteral("----\n") + content(again.doc()));
+    const QString before = content(doc.doc());
+    const QString after = content(again.doc());
+    fuzz::expect(after == before, "the content survives a save", [&] { return before + QStringLiteral("----\n") + after; });
     fuzz::expect(again.saveToBytes() == first, "writing what was read changes no byte");
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <concepts>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,6 +24,15 @@ inline void expect(bool holds, const char *promise, const QString &detail = QStr
 {
     if (!holds)
         broken(promise, detail);
+}
+
+// The same with the detail made only when the promise is broken, where
+// making it costs (most inputs keep every promise).
+template <std::invocable Detail>
+inline void expect(bool holds, const char *promise, Detail &&detail)
+{
+    if (!holds)
+        broken(promise, QString(detail()));
 }
 
 // A folder for the files of one run of the target.

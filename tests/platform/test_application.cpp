@@ -9,6 +9,17 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVIRON_LEAK_CHECKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVIRON_LEAK_CHECKS 1
+#endif
+#endif
+#ifdef TAVIRON_LEAK_CHECKS
+#include <sanitizer/lsan_interface.h>
+#endif
+
 using namespace platform;
 
 namespace {
@@ -45,7 +56,15 @@ TEST(ErrorHandler, HandlersReportWhatTheyRaiseAndTheLastResortStaysQuiet)
     // A handler without its own catch: the application object reports it
     // all the same, and tells the hook.
     UnguardedWidget unguarded;
-    EXPECT_NO_THROW(QApplication::sendEvent(&unguarded, &key));
+    {
+#ifdef TAVIRON_LEAK_CHECKS
+        // The exception unwinds through Qt's frames, which are built without
+        // cleanups, and leaves a block of Qt's behind. That is why handlers
+        // catch at their own boundary; here it is done on purpose.
+        __lsan::ScopedDisabler leftBehindByTheUnwinding;
+#endif
+        EXPECT_NO_THROW(QApplication::sendEvent(&unguarded, &key));
+    }
     setLastResortHook(previous);
     EXPECT_EQ(lastResort, QStringList{"'xyz' ist kein gültiger Integerwert"});
 

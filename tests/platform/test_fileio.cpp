@@ -193,7 +193,8 @@ TEST(FileIo, RealFullDiskLeavesTheOldFileWhole)
         }
         bool raised = false;
         try {
-            fileio::writeAtomic(f, QByteArray(20000, 'n'));
+            // small enough to sit in a write buffer until the file is closed
+            fileio::writeAtomic(f, QByteArray(3000, 'n'));
         } catch (const EInOutError &) {
             raised = true;
         }

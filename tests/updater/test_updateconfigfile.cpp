@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_LINUX
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
+
 using testsupport::TempDir;
 
 namespace {
@@ -167,6 +172,89 @@ TEST(UpdateConfigFile, FailedSaveLeavesTheOldFileWhole)
     EXPECT_EQ(back.NewVersion(), QStringLiteral("1.0.5.0"));
     EXPECT_EQ(back.Files().size(), 3);
 }
+
+#ifdef Q_OS_LINUX
+// What the system reports about the files of one folder: how often a file
+// was opened and how often a file was moved in under a name (as a whole-file
+// replacement does).
+class FolderWatch {
+public:
+    explicit FolderWatch(const QString &dir)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            ::inotify_add_watch(m_fd, QFile::encodeName(dir).constData(), IN_OPEN | IN_MOVED_TO);
+    }
+    ~FolderWatch()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderWatch(const FolderWatch &) = delete;
+    FolderWatch &operator=(const FolderWatch &) = delete;
+    bool works() const { return m_fd >= 0; }
+
+    struct Counts {
+        int opened = 0;
+        int replaced = 0;
+    };
+    // The events about `name` since the last call.
+    Counts take(const QByteArray &name)
+    {
+        Counts c;
+        alignas(inotify_event) char buf[64 * 1024];
+        for (;;) {
+            const ssize_t n = ::read(m_fd, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            for (ssize_t at = 0; at < n;) {
+                const auto *ev = reinterpret_cast<const inotify_event *>(buf + at);
+                if (ev->len > 0 && QByteArray(ev->name) == name) {
+                    if (ev->mask & IN_OPEN)
+                        ++c.opened;
+                    if (ev->mask & IN_MOVED_TO)
+                        ++c.replaced;
+                }
+                at += ssize_t(sizeof(inotify_event)) + ev->len;
+            }
+        }
+        return c;
+    }
+
+private:
+    int m_fd;
+};
+
+// An update of many files: save reads the old file once and replaces it
+// once, load reads it once, whatever the number of entries.
+TEST(UpdateConfigFile, ManyEntriesAreReadOnceAndWrittenOnce)
+{
+    TempDir dir;
+    FolderWatch watch(dir.path());
+    if (!watch.works())
+        GTEST_SKIP() << "no file system events here";
+    TUpdateConfigFile c = filled(dir.file("updateconfig.ini"));
+    for (int i = 0; i < 300; ++i)
+        c.Files() << QStringLiteral("/tmp/taviron-update/file%1.dat").arg(i);
+    c.save(); // a new file: nothing to read
+    FolderWatch::Counts n = watch.take("updateconfig.ini");
+    EXPECT_EQ(n.opened, 0);
+    EXPECT_EQ(n.replaced, 1);
+
+    c.setNewVersion("1.0.5.0");
+    c.save(); // over the old file
+    n = watch.take("updateconfig.ini");
+    EXPECT_EQ(n.opened, 1);
+    EXPECT_EQ(n.replaced, 1);
+
+    TUpdateConfigFile back(c.filename());
+    ASSERT_TRUE(back.load());
+    EXPECT_EQ(back.Files().size(), 302);
+    n = watch.take("updateconfig.ini");
+    EXPECT_EQ(n.opened, 1);
+    EXPECT_EQ(n.replaced, 0);
+}
+#endif
 
 TEST(UpdateConfigFile, BareNameIsFoundInTheWorkingFolder)
 {
