@@ -18,6 +18,31 @@
 
 namespace platform {
 
+namespace {
+
+// Qt's German texts for what the windows show. The messages of Qt Network
+// stay English: they are the updater's error texts, which reach the user
+// after a German lead-in.
+class WidgetTexts : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char *context, const char *sourceText, const char *disambiguation,
+                      int n) const override
+    {
+        static const char *const network[] = {"QAbstractSocket", "QNativeSocketEngine", "QNetwork", "QHttp",
+                                              "QHostInfo",       "QSsl",                "QSocks5",  "QTcp",
+                                              "QUdp",            "QLocalSocket",        "QDns",     "QAuthenticator"};
+        const QByteArrayView c(context ? context : "");
+        for (const char *prefix : network)
+            if (c.startsWith(prefix))
+                return {};
+        return QTranslator::translate(context, sourceText, disambiguation, n);
+    }
+};
+
+} // namespace
+
 TavironApplication::TavironApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
@@ -34,7 +59,7 @@ TavironApplication::TavironApplication(int &argc, char **argv)
                                {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
     // Qt's own texts (the file dialog's columns and menus, the context menu
     // of edit fields) in German, like the rest of the interface.
-    auto *qtTexts = new QTranslator(this);
+    auto *qtTexts = new WidgetTexts(this);
     if (qtTexts->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(qtTexts);

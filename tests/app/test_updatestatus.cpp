@@ -274,6 +274,8 @@ TEST_F(UpdateStatusTest, FailedStartOfTheUpdateProgramIsReported)
 TEST_F(UpdateStatusTest, DeclinedOfferIsDownloadedByAClickOnTheBar)
 {
     offerThree();
+    // The download waits in its last file until the dialog was seen.
+    holdFile("c.dat", QByteArray(300, 'c'), 150);
     create(2);
     clickThroughWindow(updateButton());
     ASSERT_TRUE(runUntil([&] { return idle() && dialogShown(); }));
@@ -295,6 +297,7 @@ TEST_F(UpdateStatusTest, DeclinedOfferIsDownloadedByAClickOnTheBar)
     EXPECT_TRUE(updater()->downloadRunning());
     ASSERT_TRUE(runUntil([&] { return dialogShown(); }));
     EXPECT_EQ(dialog()->windowTitle(), QStringLiteral("Update - Download"));
+    release.open();
     ASSERT_TRUE(runUntil([&] { return idle(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(status(), QStringLiteral("Version 1.0.5.0 steht zur Installation bereit!"));

@@ -106,11 +106,14 @@ TEST(Dialogs, RealDialogHasGermanButtonsAndPlainText)
 // own shows the application's title, and no display name is set that a
 // desktop would append to every caption (" — Taviron").
 // Qt's own texts (the file dialog's columns, the edit fields' context menu)
-// are German like the rest of the interface.
+// are German like the rest of the interface; Qt Network's stay English.
 TEST(Dialogs, QtsOwnTextsAreGerman)
 {
     EXPECT_EQ(QCoreApplication::translate("QFileSystemModel", "Size"), QStringLiteral("Größe"));
     EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("Einf&ügen"));
+    // The updater's error texts, which come from Qt Network, stay English.
+    EXPECT_EQ(QCoreApplication::translate("QAbstractSocket", "Connection refused"), QStringLiteral("Connection refused"));
+    EXPECT_EQ(QCoreApplication::translate("QHostInfoAgent", "Host not found"), QStringLiteral("Host not found"));
 }
 
 TEST(Dialogs, CaptionsStandAlone)
