@@ -16,7 +16,9 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
@@ -112,5 +114,28 @@ inline QString results(const TSectionObj *r)
 {
     return (r->chLabel() ? r->chLabel()->text() : QString()) + u'|' + (r->kLabel() ? r->kLabel()->text() : QString());
 }
+
+// A tab as the main window holds it: below a strip that takes the focus too,
+// shown and active. press() types a key at the focused control.
+template <class Frame>
+class TabInAWindow {
+public:
+    TabInAWindow()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        strip = new QPushButton(QStringLiteral("strip"));
+        layout->addWidget(strip);
+        frame = new Frame;
+        layout->addWidget(frame);
+        window.resize(900, 700);
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+    static void press(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+
+    QWidget window;
+    QPushButton *strip;
+    Frame *frame;
+};
 
 } // namespace summoningtest

@@ -23,7 +23,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -420,16 +419,10 @@ TEST_F(Geister, UpAndDownMoveTheFocusAndChangeNoValue)
 // strip): Up and Down go round the tab's own controls and never out to them.
 TEST(GeisterInTheWindow, UpAndDownGoRoundTheTabsOwnControls)
 {
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *strip = new QPushButton(QStringLiteral("strip"));
-    layout->addWidget(strip);
-    auto *frame = new TframeGeister;
-    layout->addWidget(frame);
-    window.resize(900, 700);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    auto press = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    summoningtest::TabInAWindow<TframeGeister> w;
+    auto *frame = w.frame;
+    auto *strip = w.strip;
+    auto press = w.press;
     auto *reset = frame->findChild<QPushButton *>(QStringLiteral("Button1"));
     TSpinEdit *last =
         summoningtest::findRow(frame->Container(), QStringLiteral("Äußere Einflüsse"), QStringLiteral("Kraftlinien"))
@@ -441,7 +434,7 @@ TEST(GeisterInTheWindow, UpAndDownGoRoundTheTabsOwnControls)
     press(Qt::Key_Up);
     EXPECT_TRUE(reset->hasFocus());
     // The style marks the focused control as after Tab.
-    EXPECT_TRUE(window.testAttribute(Qt::WA_KeyboardFocusChange));
+    EXPECT_TRUE(w.window.testAttribute(Qt::WA_KeyboardFocusChange));
     press(Qt::Key_Up);
     EXPECT_TRUE(last->hasFocus());
     // ... and brings it into view.
@@ -455,11 +448,11 @@ TEST(GeisterInTheWindow, UpAndDownGoRoundTheTabsOwnControls)
     // A focus code that reaches the main window from the strip enters the tab.
     strip->setFocus();
     int key = kKeyFocusNext;
-    frame->externalKeydown(&window, key, Qt::NoModifier);
+    frame->externalKeydown(&w.window, key, Qt::NoModifier);
     EXPECT_TRUE(reset->hasFocus());
     strip->setFocus();
     key = kKeyFocusPrev;
-    frame->externalKeydown(&window, key, Qt::NoModifier);
+    frame->externalKeydown(&w.window, key, Qt::NoModifier);
     EXPECT_TRUE(last->hasFocus());
 }
 

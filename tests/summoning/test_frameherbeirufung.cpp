@@ -24,7 +24,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -727,16 +726,10 @@ TEST_F(Herbeirufung, KeysThatReachTheFrameMoveTheFocusToo)
 // strip): Up and Down go round the tab's own controls and never out to them.
 TEST(HerbeirufungInTheWindow, UpAndDownGoRoundTheTabsOwnControls)
 {
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *strip = new QPushButton(QStringLiteral("strip"));
-    layout->addWidget(strip);
-    auto *frame = new TframeHerbeirufung;
-    layout->addWidget(frame);
-    window.resize(900, 700);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    auto press = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    summoningtest::TabInAWindow<TframeHerbeirufung> w;
+    auto *frame = w.frame;
+    auto *strip = w.strip;
+    auto press = w.press;
     QWidget *first = frame->findChild<QWidget *>(QStringLiteral("ButtonLines1"));
     QWidget *last = frame->findChild<QWidget *>(QStringLiteral("TrackBar3"));
 
@@ -749,11 +742,11 @@ TEST(HerbeirufungInTheWindow, UpAndDownGoRoundTheTabsOwnControls)
 
     strip->setFocus();
     int key = kKeyFocusPrev;
-    frame->externalKeydown(&window, key, Qt::NoModifier);
+    frame->externalKeydown(&w.window, key, Qt::NoModifier);
     EXPECT_TRUE(last->hasFocus());
     strip->setFocus();
     key = kKeyFocusNext;
-    frame->externalKeydown(&window, key, Qt::NoModifier);
+    frame->externalKeydown(&w.window, key, Qt::NoModifier);
     EXPECT_TRUE(first->hasFocus());
 }
 

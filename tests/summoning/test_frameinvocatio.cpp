@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -853,16 +852,10 @@ TEST(InvocatioInTheWindow, UpAndDownGoRoundTheTabsOwnControls)
 {
     invocatiotest::FixtureDb db;
     platform::dialogs::ScopedDialogRecorder startup; // the fixture's unknown services
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *strip = new QPushButton(QStringLiteral("strip"));
-    layout->addWidget(strip);
-    auto *frame = new TframeInvocatio;
-    layout->addWidget(frame);
-    window.resize(900, 700);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    auto press = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    summoningtest::TabInAWindow<TframeInvocatio> w;
+    auto *frame = w.frame;
+    auto *strip = w.strip;
+    auto press = w.press;
     auto *reset = frame->findChild<QPushButton *>(QStringLiteral("Button1"));
 
     // Round the whole tab and back, each way.
@@ -881,7 +874,7 @@ TEST(InvocatioInTheWindow, UpAndDownGoRoundTheTabsOwnControls)
     for (int code : {kKeyFocusNext, kKeyFocusPrev}) {
         strip->setFocus();
         int key = code;
-        frame->externalKeydown(&window, key, Qt::NoModifier);
+        frame->externalKeydown(&w.window, key, Qt::NoModifier);
         EXPECT_EQ(key, 0);
         EXPECT_TRUE(frame->isAncestorOf(QApplication::focusWidget())) << code;
     }
