@@ -27,12 +27,20 @@ class WidgetTexts : public QTranslator {
 public:
     using QTranslator::QTranslator;
 
-    QString translate(const char *context, const char *sourceText, const char *disambiguation,
-                      int n) const override
+    QString translate(const char *context, const char *sourceText, const char *disambiguation, int n) const override
     {
-        static const char *const network[] = {"QAbstractSocket", "QNativeSocketEngine", "QNetwork", "QHttp",
-                                              "QHostInfo",       "QSsl",                "QSocks5",  "QTcp",
-                                              "QUdp",            "QLocalSocket",        "QDns",     "QAuthenticator"};
+        static const char *const network[] = {"QAbstractSocket",
+                                              "QNativeSocketEngine",
+                                              "QNetwork",
+                                              "QHttp",
+                                              "QHostInfo",
+                                              "QSsl",
+                                              "QSocks5",
+                                              "QTcp",
+                                              "QUdp",
+                                              "QLocalSocket",
+                                              "QDns",
+                                              "QAuthenticator"};
         const QByteArrayView c(context ? context : "");
         for (const char *prefix : network)
             if (c.startsWith(prefix))

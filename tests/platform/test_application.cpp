@@ -112,7 +112,8 @@ TEST(Dialogs, QtsOwnTextsAreGerman)
     EXPECT_EQ(QCoreApplication::translate("QFileSystemModel", "Size"), QStringLiteral("Größe"));
     EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("Einf&ügen"));
     // The updater's error texts, which come from Qt Network, stay English.
-    EXPECT_EQ(QCoreApplication::translate("QAbstractSocket", "Connection refused"), QStringLiteral("Connection refused"));
+    EXPECT_EQ(QCoreApplication::translate("QAbstractSocket", "Connection refused"),
+              QStringLiteral("Connection refused"));
     EXPECT_EQ(QCoreApplication::translate("QHostInfoAgent", "Host not found"), QStringLiteral("Host not found"));
 }
 

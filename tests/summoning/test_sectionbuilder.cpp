@@ -65,9 +65,10 @@ INSTANTIATE_TEST_SUITE_P(Table, RoundHalfAway,
 TEST(RoundHalfAwayDecimal, RoundsTheTrueHalvesOfDecimalProducts)
 {
     const double fac = 1 - 0.1 * 3; // a hair below 0.7
-    const RoundCase cases[] = {{5 * (long double)fac, 4},  {-5 * (long double)fac, -4}, {27 * 0.5L, 14},
-                               {0.4999L, 0},               {2.4999999L, 2},              {7 * 0.334L, 2},
-                               {1e12L, kIntMax},           {-1e12L, kIntMin}};
+    const RoundCase cases[] = {{5 * (long double)fac, 4}, {-5 * (long double)fac, -4},
+                               {27 * 0.5L, 14},           {0.4999L, 0},
+                               {2.4999999L, 2},           {7 * 0.334L, 2},
+                               {1e12L, kIntMax},          {-1e12L, kIntMin}};
     ASSERT_EQ(numbers::roundHalfAway(5 * (long double)fac), 3); // what plain rounding makes of it
     for (const RoundCase &c : cases)
         EXPECT_EQ(numbers::roundHalfAwayDecimal(c.x), c.expected) << c;
