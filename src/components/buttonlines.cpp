@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPanGesture>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextDocument>
@@ -1128,14 +1129,10 @@ try {
             // list scrolls no further, and the place under the pointer
             // decides, also when it was scrolling by itself till now.
             stopAutoScroll();
-            m_releasing = true;
-            try {
+            {
+                const QScopedValueRollback<bool> releasing(m_releasing, true);
                 dragTo(p, e->modifiers());
-            } catch (...) {
-                m_releasing = false;
-                throw;
             }
-            m_releasing = false;
             if (m_dragging)
                 finishDrag(true);
         }
