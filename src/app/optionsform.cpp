@@ -85,12 +85,23 @@ void TForm2::BitBtn1Click()
 {
     if (!options)
         return;
+    const QString savedStyle = options->stylename;
+    const std::uint8_t savedMode = options->updateMode;
     if (QListWidgetItem *item = ui->ListBox1->currentItem())
         options->stylename = item->text();
     for (int i = 0; i < int(updateButtons.size()); ++i)
         if (updateButtons[i]->isChecked())
             options->updateMode = std::uint8_t(i);
-    options->save();
+    try {
+        options->save();
+    } catch (...) {
+        // What could not be stored is not taken either: the dialog stays open
+        // with the choice, and cancelling it returns to the options as they
+        // were, the style in effect before the dialog opened included.
+        options->stylename = savedStyle;
+        options->updateMode = savedMode;
+        throw;
+    }
     options->apply();
     accept();
 }

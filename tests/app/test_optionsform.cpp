@@ -1,11 +1,14 @@
 #include "apptest.h"
 
+#include "app/mainwindow.h"
 #include "app/optionsform.h"
+#include "components/pngspeedbutton.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
 #include "platform/winefixes.h"
 #include "widgettestsupport.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -226,5 +229,173 @@ TEST_F(OptionsFormTest, FailedSaveIsReportedAndTheDialogStaysOpen)
     dialog->close();
     EXPECT_TRUE(freed());
 }
+
+// ---- through the main window, as the user opens and answers the dialog ----
+
+// The main window with the fight tab, the dialog opened with its options
+// button; every click lands where the user sees the control.
+class OptionsInWindowTest : public OptionsFormTest {
+protected:
+    void SetUp() override
+    {
+        OptionsFormTest::SetUp();
+        options->updateMode = 2;
+        m_prog.write(QStringLiteral("cfg.ini"), "[CONFIG]\nmodules=24\n");
+    }
+    void TearDown() override
+    {
+        window.reset();
+        OptionsFormTest::TearDown();
+    }
+    void openWindow()
+    {
+        window = std::make_unique<TForm1>(QStringList{});
+        window->show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window->frames.first()->metaObject()->className(), std::string("TframeKampf"));
+    }
+    // Clicks the options button and runs the steps while the dialog is open.
+    void withDialog(const std::function<void()> &steps)
+    {
+        WhenModal run([&](QWidget *d) {
+            dialog = qobject_cast<TForm2 *>(d);
+            ASSERT_NE(dialog, nullptr);
+            steps();
+        });
+        testsupport::clickThroughWindow(window->findChild<TPngSpeedButton *>(QStringLiteral("PngSpeedButton1")));
+        ASSERT_EQ(run.seen, QStringLiteral("Form2"));
+        QCoreApplication::processEvents();
+    }
+    void pickThroughWindow(const QString &style)
+    {
+        const auto items = list()->findItems(style, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        testsupport::clickThroughWindow(list()->viewport(), list()->visualItemRect(items.first()).center());
+    }
+    // After the dialog has closed the window's keyboard focus lies on the
+    // fight tab again, and its keys work: Ctrl+M opens the multi edit.
+    void expectTheKeyboardBackOnTheFightTab()
+    {
+        QWidget *tab = window->frames.first();
+        QWidget *focus = window->focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(focus == tab || tab->isAncestorOf(focus)) << focus->metaObject()->className();
+        QWidget *multi = tab->findChild<QWidget *>(QStringLiteral("AdvPanel1"));
+        ASSERT_NE(multi, nullptr);
+        ASSERT_FALSE(multi->isVisible());
+        QTest::keyClick(focus, Qt::Key_M, Qt::ControlModifier);
+        EXPECT_TRUE(multi->isVisible());
+    }
+
+    std::unique_ptr<TForm1> window;
+};
+
+// OK in a per-user folder that cannot be written: the error is shown, the
+// dialog stays open with the keyboard on its OK button; cancelling then
+// returns to the style and the options of before.
+TEST_F(OptionsInWindowTest, CancelAfterAFailedSaveBringsBackTheStyleOfBefore)
+{
+    expectDialogs();
+    const QString saved = paths::userDataDir();
+    testsupport::TempDir blocked;
+    blocked.write(QStringLiteral("file"), "x");
+    paths::setUserDataDir(blocked.file(QStringLiteral("file/Taviron")));
+    connectStyleManager(core::Globals::current().newOptions());
+    paths::setUserDataDir(saved);
+    options->stylename = QStringLiteral("Iceberg Classico");
+    options->updateMode = 2;
+    openWindow();
+    ASSERT_EQ(TStyleManager::activeStyleName(), QStringLiteral("Iceberg Classico"));
+
+    withDialog([&] {
+        pickThroughWindow(QStringLiteral("Cobalt XEMedia"));
+        auto *pages = dialog->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+        testsupport::clickThroughWindow(pages->tabBar(), pages->tabBar()->tabRect(1).center());
+        testsupport::clickThroughWindow(radio(1));
+        testsupport::clickThroughWindow(button(1));
+        ASSERT_EQ(m_dialogs->requests.size(), 1);
+        EXPECT_EQ(m_dialogs->requests.first().type, dialogs::MsgType::Error);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), dialog.data());
+        EXPECT_EQ(QApplication::focusWidget(), button(1));
+        EXPECT_EQ(TStyleManager::activeStyleName(), QStringLiteral("Cobalt XEMedia")); // still the preview
+        // The dialog's keys work: Escape cancels it.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+
+    EXPECT_TRUE(freed());
+    EXPECT_EQ(TStyleManager::activeStyleName(), QStringLiteral("Iceberg Classico"));
+    EXPECT_EQ(options->stylename, QStringLiteral("Iceberg Classico"));
+    EXPECT_EQ(options->updateMode, 2);
+    EXPECT_FALSE(configWritten());
+    EXPECT_EQ(m_dialogs->requests.size(), 1);
+    expectTheKeyboardBackOnTheFightTab();
+}
+
+struct PreviewCase {
+    const char *start;
+    const char *preview;
+};
+
+std::ostream &operator<<(std::ostream &os, const PreviewCase &c)
+{
+    return os << c.start << " -> " << c.preview;
+}
+
+class EditPreviewTest : public OptionsInWindowTest, public ::testing::WithParamInterface<PreviewCase> {
+protected:
+    // What the edits of a fresh start under the style show: its edit colour
+    // behind its edit text colour.
+    static QColor editColor(const QString &style)
+    {
+        return TStyleManager::find(style)->palette().color(QPalette::Active, QPalette::Base);
+    }
+    static QColor textColor(const QString &style)
+    {
+        return TStyleManager::find(style)->palette().color(QPalette::Active, QPalette::Text);
+    }
+    // The background of the fight tab's name and search boxes as drawn, and
+    // the colour they draw their text in.
+    void expectEditsIn(const QString &style)
+    {
+        for (const char *name : {"AdvEdit1", "AdvEdit2"}) {
+            auto *edit = window->frames.first()->findChild<QLineEdit *>(QLatin1String(name));
+            ASSERT_NE(edit, nullptr);
+            ASSERT_TRUE(edit->isVisible()) << name;
+            const QImage picture = testsupport::grab(edit);
+            EXPECT_EQ(picture.pixelColor(edit->width() - 4, edit->height() / 2), editColor(style))
+                << name << " under " << style.toStdString();
+            EXPECT_EQ(edit->palette().color(QPalette::Text), textColor(style)) << name << " under " << style.toStdString();
+        }
+    }
+};
+
+// Previewing a style colours the hooked edits of the fight tab at once as a
+// fresh start under that style would; Cancel gives them the old colours back.
+TEST_P(EditPreviewTest, EditsTakeThePreviewedColoursAndTheOldOnesOnCancel)
+{
+    const QString start = QString::fromUtf8(GetParam().start);
+    const QString preview = QString::fromUtf8(GetParam().preview);
+    ASSERT_NE(editColor(start), editColor(preview));
+    options->stylename = start;
+    TStyleManager::setStyle(start);
+    openWindow();
+    expectEditsIn(start);
+
+    withDialog([&] {
+        pickThroughWindow(preview);
+        expectEditsIn(preview);
+        testsupport::clickThroughWindow(button(2));
+    });
+    EXPECT_TRUE(freed());
+    expectEditsIn(start);
+    expectTheKeyboardBackOnTheFightTab();
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, EditPreviewTest,
+                         ::testing::Values(PreviewCase{"Windows", "Cobalt XEMedia"},
+                                           PreviewCase{"Golden Graphite 2", "Cyan Dusk"},
+                                           PreviewCase{"Cobalt XEMedia", "Iceberg Classico"},
+                                           PreviewCase{"Cyan Dusk", "Windows"}));
 
 } // namespace
