@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace platform::fileio {
 
 // Reads a whole file. Raises EInOutError naming the full path when the file
@@ -18,6 +20,11 @@ QByteArray readAll(const QString &fileName);
 // reason where one is known) when any step fails; the old file is then
 // untouched and the temporary file gone. There is no fallback that writes
 // into the target itself, so a folder without write access is an error.
+// The temporary file is named ".NAME.XXXXXXXX.tmp" (eight lower-case hex
+// digits). A save that was cut short (the program killed before the rename)
+// leaves such a file behind; every save first removes those of its target,
+// except one that another save is writing at that moment: a save keeps its
+// temporary file locked until it is renamed.
 // A file of secrets (private keys) asks for OwnerOnly: it is then readable
 // and writable by its owner alone, from the moment it is made.
 enum class Access { Keep, OwnerOnly };
@@ -40,6 +47,19 @@ public:
     ~ScopedWriteFault();
     ScopedWriteFault(const ScopedWriteFault &) = delete;
     ScopedWriteFault &operator=(const ScopedWriteFault &) = delete;
+};
+
+// For tests: while an object lives, every writeAtomic runs the action once
+// between its checked flush and the rename, for what happens at that moment:
+// another save of the same file (the action may save it itself), or the
+// program being killed, which an exception from the action stands for (the
+// temporary file then stays behind as a killed save leaves it).
+class ScopedBeforeRename {
+public:
+    explicit ScopedBeforeRename(std::function<void()> action);
+    ~ScopedBeforeRename();
+    ScopedBeforeRename(const ScopedBeforeRename &) = delete;
+    ScopedBeforeRename &operator=(const ScopedBeforeRename &) = delete;
 };
 
 } // namespace platform::fileio

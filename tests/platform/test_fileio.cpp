@@ -1,9 +1,13 @@
 #include "platform/errors.h"
 #include "platform/fileio.h"
+#include "platform/inifile.h"
+#include "platform/xmldoc.h"
 #include "testsupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 
 #ifdef Q_OS_LINUX
@@ -92,6 +96,99 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"DiskFullAtFinalFlush", fileio::ScopedWriteFault::Flush, 0, "nicht genug Platz"},
                       FaultCase{"RenameRefused", fileio::ScopedWriteFault::Rename, 0, ""}),
     [](const ::testing::TestParamInfo<FaultCase> &info) { return std::string(info.param.name); });
+
+// The program's own files and how each of them is saved.
+struct SaverCase {
+    const char *file;
+    std::function<void(const QString &path, int n)> save; // the n-th save
+};
+
+std::ostream &operator<<(std::ostream &os, const SaverCase &c)
+{
+    return os << c.file;
+}
+
+class LeftoverTest : public ::testing::TestWithParam<SaverCase> {};
+
+// Saves killed between writing and renaming leave their temporary files;
+// the next save of that file removes them, and only them.
+TEST_P(LeftoverTest, TheNextSaveRemovesWhatKilledSavesLeft)
+{
+    const SaverCase &c = GetParam();
+    const QString name = QString::fromUtf8(c.file);
+    TempDir dir;
+    const QString target = dir.file(name);
+    c.save(target, 0);
+    const QByteArray before = readFile(target);
+
+    // Files that merely look alike, of another file, or not of the pattern.
+    const QStringList others = {
+        QStringLiteral(".other.ini.0123abcd.tmp"),        QStringLiteral(".%1.0123ABCD.tmp").arg(name),
+        QStringLiteral(".%1.0123abc.tmp").arg(name),      QStringLiteral(".%1.0123abcde.tmp").arg(name),
+        QStringLiteral(".%1.0123abcd.tmp.bak").arg(name), QStringLiteral(".%1.tmp").arg(name),
+        QStringLiteral("%1.0123abcd.tmp").arg(name),      QStringLiteral("x.%1.0123abcd.tmp").arg(name)};
+    for (const QString &f : others)
+        dir.write(f, "the user's");
+    const QString folder = QStringLiteral(".%1.89abcdef.tmp").arg(name);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(folder));
+    const QString link = QStringLiteral(".%1.fedcba98.tmp").arg(name);
+    const QString linked = dir.write(QStringLiteral("linked.txt"), "pointed at");
+    ASSERT_TRUE(QFile::link(linked, dir.file(link)));
+    const QStringList kept = entries(dir);
+
+    struct Killed {};
+    {
+        fileio::ScopedBeforeRename kill([] { throw Killed{}; });
+        EXPECT_THROW(c.save(target, 1), Killed);
+    }
+    QStringList left = entries(dir);
+    for (const QString &f : kept)
+        left.removeOne(f);
+    ASSERT_EQ(left.size(), 1) << left.join(' ').toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\.%1\\.[0-9a-f]{8}\\.tmp$").arg(QRegularExpression::escape(name)))
+                    .match(left.first())
+                    .hasMatch())
+        << left.first().toStdString();
+    EXPECT_EQ(readFile(target), before);
+
+    c.save(target, 2);
+    EXPECT_NE(readFile(target), before);
+    EXPECT_EQ(entries(dir), kept);
+    for (const QString &f : others)
+        EXPECT_EQ(readFile(dir.file(f)), QByteArray("the user's")) << f.toStdString();
+    EXPECT_TRUE(QFileInfo(dir.file(folder)).isDir());
+    EXPECT_EQ(readFile(linked), QByteArray("pointed at"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LeftoverTest,
+    ::testing::Values(SaverCase{"config.ini",
+                                [](const QString &path, int n) {
+                                    IniFile(path).writeInteger(QStringLiteral("UPDATE"), QStringLiteral("mode"), n);
+                                }},
+                      SaverCase{"data.xml",
+                                [](const QString &path, int n) {
+                                    XmlDocument doc;
+                                    doc.createDocument(QStringLiteral("root")).append_attribute("n") = n;
+                                    doc.saveToFile(path);
+                                }},
+                      SaverCase{"Kampf [2].xml",
+                                [](const QString &path, int n) { fileio::writeAtomic(path, QByteArray::number(n)); }}),
+    [](const ::testing::TestParamInfo<SaverCase> &info) { return std::to_string(info.index); });
+
+// Another save of the same file at the same moment (a second instance of the
+// program) leaves alone the temporary file this one is about to rename.
+TEST(FileIo, ASaveKeepsTheTemporaryFileThatAnotherSaveWrites)
+{
+    TempDir dir;
+    const QString f = dir.write(QStringLiteral("data.xml"), kOld);
+    {
+        fileio::ScopedBeforeRename meanwhile([&] { fileio::writeAtomic(f, "the other"); });
+        EXPECT_NO_THROW(fileio::writeAtomic(f, "this one"));
+    }
+    EXPECT_EQ(readFile(f), QByteArray("this one"));
+    EXPECT_EQ(entries(dir), QStringList{"data.xml"});
+}
 
 TEST(FileIo, ReadOnlyFolderIsAnErrorAndTheFileStays)
 {
