@@ -365,7 +365,8 @@ protected:
             const QImage picture = testsupport::grab(edit);
             EXPECT_EQ(picture.pixelColor(edit->width() - 4, edit->height() / 2), editColor(style))
                 << name << " under " << style.toStdString();
-            EXPECT_EQ(edit->palette().color(QPalette::Text), textColor(style)) << name << " under " << style.toStdString();
+            EXPECT_EQ(edit->palette().color(QPalette::Text), textColor(style))
+                << name << " under " << style.toStdString();
         }
     }
 };
