@@ -57,7 +57,7 @@ void setText(QLabel *l, const QString &text)
 
 TframeInvocatio::TframeInvocatio(QWidget *owner)
     : TTavironFrame(owner), ui(std::make_unique<Ui::TframeInvocatio>()),
-      ApplicationEvents1(std::make_unique<TUpDownKeyHook>())
+      ApplicationEvents1(std::make_unique<TUpDownKeyHook>(this))
 {
     ui->setupUi(this);
     // The frame itself is no stop on the way through the controls.
