@@ -318,9 +318,7 @@ void TframeInvocatio::fillDemons(QObject *sender, TBlButtonItem *button)
     }
     const bool minor = zauber == 1;
     if ((previous == 1) != minor) {
-        const int chosenIndex = DemonsCombo->currentIndex();
-        const TDemon *chosen =
-            chosenIndex >= 0 && chosenIndex < demonItems.size() ? demonItems[chosenIndex].data() : nullptr;
+        const TDemon *chosen = demon.data();
         DemonsCombo->clear();
         demonItems.clear();
         if (datafile) {
@@ -399,6 +397,13 @@ void TframeInvocatio::forgetDemon()
 void TframeInvocatio::ResetForm()
 {
     container->resetQuietly();
+    // Exactly a fresh start, whatever was chosen before: the demon list is
+    // built anew for Invocatio Minor as at the start, and its first demon and
+    // first service are chosen afresh, with what such a choice starts (a pack
+    // demon's pack rule, the service's base time).
+    demon = nullptr;
+    dienst = nullptr;
+    zauber = 3;
     fillDemons(nullptr, nullptr);
     selectDemon(nullptr);
 }
@@ -460,13 +465,12 @@ void TframeInvocatio::ChangeValues(QObject *)
         return;
     invocation::Result r = invocation::compute(input());
     if (!liveDemon() || !dienst) {
-        // Nothing is computed; the spell still switches its own rows.
-        const invocation::Section &ritual = invocation::sections().first();
-        const QList<TSectionObj *> &objects = container->SectionArray().first()->Objects();
-        for (int i = 0; i < ritual.rowCount && i < objects.size(); ++i) {
-            r.rows[ritual.firstRow + i].computed = false;
-            objects[i]->apply(r.rows[ritual.firstRow + i]);
-        }
+        // Nothing is computed, but the rows are switched all the same: the
+        // spell's own, and without a service the service section shows only
+        // its general rows, at the start as after a reset.
+        for (form::RowView &o : r.rows)
+            o.computed = false;
+        container->apply(r.rows);
         clearResults();
         return;
     }

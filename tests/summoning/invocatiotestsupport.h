@@ -32,15 +32,23 @@
 
 namespace invocatiotest {
 
+// The text of a database file written for one test.
+struct DatabaseXml {
+    QByteArray text;
+};
+
 // A database loaded from a fixture, the program's database while it lives.
 class FixtureDb {
 public:
     explicit FixtureDb(const QString &fixture = QStringLiteral("invocatio_database.xml"))
         : db(*core::Globals::current().setDatafile(std::make_unique<TDatafile>(&doc, &userdoc)))
     {
-        db.setXmlFile(testsupport::fixture(fixture));
-        db.setXmlUserFile(dir.write(QStringLiteral("data.xml"), "<?xml version=\"1.0\"?><root/>"));
-        db.Load();
+        load(testsupport::fixture(fixture));
+    }
+    explicit FixtureDb(const DatabaseXml &xml)
+        : db(*core::Globals::current().setDatafile(std::make_unique<TDatafile>(&doc, &userdoc)))
+    {
+        load(dir.write(QStringLiteral("database.xml"), xml.text));
     }
     // The database goes before the documents it reads.
     ~FixtureDb() { core::Globals::current().setDatafile(nullptr); }
@@ -58,6 +66,14 @@ public:
     testsupport::TempDir dir;
     platform::XmlDocument doc, userdoc;
     TDatafile &db;
+
+private:
+    void load(const QString &database)
+    {
+        db.setXmlFile(database);
+        db.setXmlUserFile(dir.write(QStringLiteral("data.xml"), "<?xml version=\"1.0\"?><root/>"));
+        db.Load();
+    }
 };
 
 // The tab, shown, on the fixture database. The fixture's unknown services
