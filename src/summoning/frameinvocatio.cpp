@@ -414,11 +414,33 @@ void TframeInvocatio::Button2Click()
         return;
     QStringList names;
     addServiceNames(names);
-    OnEditDemons(this, names);
+    // The chosen demon is followed by its place in the database: the editor
+    // puts edited demons there as new objects and moves demons up over
+    // deleted ones.
+    int chosen = -1;
+    const TDemon *before = liveDemon();
+    const bool packBefore = before && before->Rudel();
+    if (before) {
+        const TDemonArray &list = datafile->DemonList();
+        for (size_t i = 0; i < list.size() && chosen < 0; ++i)
+            if (list[i].get() == before)
+                chosen = int(i);
+    }
+    OnEditDemons(this, names, chosen);
     // The editor may have changed, added or removed demons: the list is
-    // built again under the current spell.
+    // built again under the current spell, keeping the chosen demon while it
+    // is still there; it is shown with its new values, its other choices
+    // kept. A demon that is gone leaves the list's first one chosen afresh.
+    const TDemonArray *list = datafile ? &datafile->DemonList() : nullptr;
+    TDemon *kept = list && chosen >= 0 && chosen < int(list->size()) ? (*list)[size_t(chosen)].get() : nullptr;
+    demon = kept;
     refreshing = true;
     fillDemons(this, nullptr);
+    // A demon that has become a pack demon starts with the pack rule on, as
+    // when it is chosen.
+    if (kept && demon.data() == kept && kept->Rudel() && !packBefore)
+        RudelObj->setStateQuietly(1);
+    selectDemon(this);
 }
 
 // ---------------------------------------------------------------------------

@@ -55,12 +55,22 @@ public:
     FixtureDb(const FixtureDb &) = delete;
     FixtureDb &operator=(const FixtureDb &) = delete;
 
-    // Frees the demons of that name, as the demon editor does when it deletes one.
-    void removeDemons(const std::function<bool(const TDemon &)> &which)
+    // Frees the demons of that name, as the demon editor does when it
+    // deletes one; chosen, a database index, follows its demon as the editor
+    // sets it (-1 when that demon is deleted).
+    void removeDemons(const std::function<bool(const TDemon &)> &which, int *chosen = nullptr)
     {
         auto &list = db.DemonList();
+        const int before = chosen ? *chosen : -1;
+        const TDemon *c = before >= 0 && before < int(list.size()) ? list[size_t(before)].get() : nullptr;
         list.erase(std::remove_if(list.begin(), list.end(), [&](const auto &d) { return d && which(*d); }),
                    list.end());
+        if (!chosen)
+            return;
+        *chosen = -1;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (c && list[i].get() == c)
+                *chosen = int(i);
     }
 
     testsupport::TempDir dir;

@@ -807,14 +807,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Invocatio, TheEditorGetsTheServiceNamesAndTheDemonListIsBuiltAgain)
 {
     QStringList handed;
-    tab.frame->OnEditDemons = [&](QWidget *, const QStringList &names) {
+    int handedDemon = -2;
+    tab.frame->OnEditDemons = [&](QWidget *, const QStringList &names, int &chosen) {
         handed = names;
+        handedDemon = chosen;
         // The editor deletes the chosen demon.
-        db.removeDemons([](const TDemon &d) { return d.Name() == QLatin1String("Braggu"); });
+        db.removeDemons([](const TDemon &d) { return d.Name() == QLatin1String("Braggu"); }, &chosen);
+        EXPECT_EQ(chosen, -1);
     };
     tab.frame->findChild<QPushButton *>(QStringLiteral("Button2"))->click();
     EXPECT_EQ(handed.size(), 37);
     EXPECT_FALSE(handed.contains(QStringLiteral("Eigener...")));
+    EXPECT_EQ(handedDemon, 2); // Amaz, Asfal, Braggu, ...: the database sorts by name
     EXPECT_EQ(tab.combo("DemonsCombo")->count(), 1);
     EXPECT_EQ(tab.frame->demonChosen()->Name(), QStringLiteral("Rudelbiest"));
     EXPECT_EQ(tab.html("HTMLabel3"), line("Beschwörung", QStringLiteral("+8")));
@@ -826,8 +830,8 @@ TEST_F(Invocatio, WithoutADemonToChooseNothingIsComputed)
     tab.spell(2);
     tab.demon(QStringLiteral("Zant"));
     // The editor takes every hornless demon away.
-    tab.frame->OnEditDemons = [&](QWidget *, const QStringList &) {
-        db.removeDemons([](const TDemon &d) { return d.Horns() == 0; });
+    tab.frame->OnEditDemons = [&](QWidget *, const QStringList &, int &chosen) {
+        db.removeDemons([](const TDemon &d) { return d.Horns() == 0; }, &chosen);
     };
     tab.frame->findChild<QPushButton *>(QStringLiteral("Button2"))->click();
     EXPECT_EQ(tab.frame->demonChosen()->Name(), QStringLiteral("Zant"));
