@@ -69,8 +69,9 @@ public:
     // Handlers.
     // Recomputes every row and the result panel.
     void ChangeValues(QObject *sender);
-    // "&Zurücksetzen": every row back to its default, Invocatio Minor, the
-    // first demon.
+    // "&Zurücksetzen": the tab as at the start, whatever was chosen: every
+    // row back to its default, Invocatio Minor, its first demon and first
+    // service chosen afresh.
     void ResetForm();
     // The wheel scrolls the page by its delta; it never changes a value.
     void ScrollBox1MouseWheel(QObject *sender, Qt::KeyboardModifiers shift, int wheelDelta, QPoint mousePos,
