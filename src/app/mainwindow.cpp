@@ -284,8 +284,8 @@ void TForm1::FormCreate(const QStringList &params)
     if (hasModule(24))
         addTab(QStringLiteral("Kampf"), new TframeKampf(this));
     auto *invocatio = new TframeInvocatio(this);
-    invocatio->OnEditDemons = [](QWidget *parent, const QStringList &serviceNames) {
-        editDemons(parent, serviceNames);
+    invocatio->OnEditDemons = [](QWidget *parent, const QStringList &serviceNames, int &chosen) {
+        editDemons(parent, serviceNames, &chosen);
     };
     addTab(QStringLiteral("Invokation"), invocatio);
     addTab(QStringLiteral("Herbeirufung"), new TframeHerbeirufung(this));

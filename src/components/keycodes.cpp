@@ -7,7 +7,8 @@
 #include <QScrollArea>
 #include <QWidget>
 
-TUpDownKeyHook::TUpDownKeyHook(QObject *parent) : QObject(parent)
+TUpDownKeyHook::TUpDownKeyHook(QWidget *owner)
+    : m_owner(owner)
 {
 }
 
@@ -34,7 +35,10 @@ try {
     auto *key = static_cast<QKeyEvent *>(e);
     if (key->key() != Qt::Key_Down && key->key() != Qt::Key_Up)
         return false;
-    if (QApplication::activePopupWidget())
+    // Only the owner's window: a dialog above it, or an open pop-up list,
+    // is a window of its own. The window is asked at each key, since the
+    // tab may have moved into another window since the hook was made.
+    if (!m_owner || static_cast<QWidget *>(watched)->window() != m_owner->window())
         return false;
     QKeyEvent focusKey(QEvent::KeyPress, key->key() == Qt::Key_Down ? kKeyFocusNext : kKeyFocusPrev,
                        key->modifiers(), QString(), key->isAutoRepeat(), key->count());

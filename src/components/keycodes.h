@@ -5,29 +5,34 @@
 // The calculator tabs move the focus with the arrow keys instead of letting
 // them change a value: while such a tab is visible, an application-wide hook
 // turns every press of Down into kKeyFocusNext and of Up into kKeyFocusPrev
-// before any control sees it. The tabs' key handlers move the focus on these
-// codes; dialogs opened from a tab (the demon editor) read them as Down and Up.
+// before any control of the tab's window sees it. The tabs' key handlers move
+// the focus on these codes. A dialog shown over the tab (the options, the
+// update question, the demon editor) is a window of its own and keeps its
+// arrow keys.
 //
 // The codes lie outside every value Qt gives a key (characters end at
 // 0x10FFFF, named keys lie from 0x01000000 on), so no real key is mistaken
 // for them; controls that do not know them ignore them.
 
 #include <QObject>
+#include <QPointer>
 
 class QWidget;
 
 constexpr int kKeyFocusNext = 0x00F00200;
 constexpr int kKeyFocusPrev = 0x00F00201;
 
-// While active, hands every key press of Down or Up in the application to
-// its receiver as kKeyFocusNext or kKeyFocusPrev instead (modifiers, repeat
-// and count kept). Only the list of an open pop-up (a combo box's list) keeps
-// its arrow keys, so a list opened with Space can still be walked.
+// While active, hands every key press of Down or Up that goes to a widget of
+// the owner's window to its receiver as kKeyFocusNext or kKeyFocusPrev
+// instead (modifiers, repeat and count kept). Other windows keep their arrow
+// keys: the dialogs above the owner and the list of an open pop-up (a combo
+// box's list), so that a list opened with Space can still be walked.
 class TUpDownKeyHook : public QObject {
     Q_OBJECT
 
 public:
-    explicit TUpDownKeyHook(QObject *parent = nullptr);
+    // owner: the tab; its window is the one whose keys are turned.
+    explicit TUpDownKeyHook(QWidget *owner);
     ~TUpDownKeyHook() override;
 
     bool isActive() const { return m_active; }
@@ -37,6 +42,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
+    QPointer<QWidget> m_owner;
     bool m_active = false;
 };
 

@@ -121,9 +121,10 @@ TDemon *DemonWorkingCopies::restore(TDemon *copy)
     return m_list[size_t(i)].get();
 }
 
-void DemonWorkingCopies::apply()
+std::vector<int> DemonWorkingCopies::apply()
 {
     TDemonArray &demons = m_db.DemonList();
+    std::vector<int> movedTo(size_t(m_count), -1);
     if (m_list.size() > demons.size())
         m_db.setDemonLength(int(m_list.size()));
     size_t k = 0;
@@ -138,6 +139,7 @@ void DemonWorkingCopies::apply()
         }
         d = TDemon::makeEditable(std::move(d));
         d->copyFrom(copy);
+        movedTo[size_t(i)] = int(k);
         demons[k++] = std::move(d);
     }
     for (size_t j = size_t(m_count); j < m_list.size(); ++j) {
@@ -149,6 +151,7 @@ void DemonWorkingCopies::apply()
         m_db.setDemonLength(int(k));
     m_list.clear();
     m_count = 0;
+    return movedTo;
 }
 
 } // namespace summoning

@@ -76,7 +76,10 @@ public:
     // demon becomes user-edited (makeEditable) with the copy's values; the
     // demons made here are moved to the end. Does not save. The copies are
     // used up: afterwards the list is empty.
-    void apply();
+    // Returns where each demon of the database now stands, by its index
+    // before: the index it has now (its entry may be a new object), or -1
+    // when it was deleted. A save keeps these places.
+    std::vector<int> apply();
 
 private:
     TDatafile &m_db;

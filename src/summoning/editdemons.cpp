@@ -514,9 +514,16 @@ void TfrmEditDemons::saveDemons()
     if (!leaveFocusedField())
         return;
     demon = nullptr;
-    list->apply();
+    m_movedTo = list->apply();
     platform::guarded([] { datafile->Save(); });
     done(mrOk);
+}
+
+int TfrmEditDemons::indexAfterwards(int index) const
+{
+    if (!m_movedTo || index < 0)
+        return index;
+    return index < int(m_movedTo->size()) ? (*m_movedTo)[size_t(index)] : -1;
 }
 
 void TfrmEditDemons::BitBtn2Click()
@@ -550,10 +557,13 @@ bool TfrmEditDemons::eventFilter(QObject *watched, QEvent *e)
     return QDialog::eventFilter(watched, e);
 }
 
-int editDemons(QWidget *parent, const QStringList &serviceNames)
+int editDemons(QWidget *parent, const QStringList &serviceNames, int *chosen)
 {
     TfrmEditDemons dlg(parent);
     QListWidget *services = dlg.findChild<QListWidget *>(QStringLiteral("ListBox2"));
     services->addItems(serviceNames);
-    return dlg.exec();
+    const int result = dlg.exec();
+    if (chosen)
+        *chosen = dlg.indexAfterwards(*chosen);
+    return result;
 }

@@ -14,6 +14,7 @@
 
 #include <QDialog>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TDemon;
@@ -38,6 +39,10 @@ public:
     {
         return row >= 0 && row < int(diensteSelected.size()) && diensteSelected[size_t(row)];
     }
+    // Where the database's demon of that index stands: once OK has applied
+    // the changes its index now (its entry may be another object), or -1
+    // when it was deleted; until then, and after Cancel, the same index.
+    int indexAfterwards(int index) const;
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -87,8 +92,12 @@ private:
     // The copies behind the entries of ListBox1.
     std::vector<TDemon *> m_rows;
     bool m_shown = false;
+    // Where OK put the database's demons (DemonWorkingCopies::apply).
+    std::optional<std::vector<int>> m_movedTo;
 };
 
 // Opens the demon editor over parent with these services to offer, as the
-// invocation tab's button does; returns the dialog's result.
-int editDemons(QWidget *parent, const QStringList &serviceNames);
+// invocation tab's button does; returns the dialog's result. chosen, when
+// given, is the database index of the caller's chosen demon (or -1): the
+// editor sets it to where that demon stands afterwards, -1 when deleted.
+int editDemons(QWidget *parent, const QStringList &serviceNames, int *chosen = nullptr);

@@ -64,6 +64,13 @@ RowValue rowValue(const RowDef &row, int state)
     return {};
 }
 
+void resetSwitchedOff(const QList<RowDef> &rows, const QList<RowView> &views, QList<int> &states)
+{
+    for (qsizetype i = 0; i < views.size() && i < rows.size() && i < states.size(); ++i)
+        if (!views[i].enabled || !views[i].visible)
+            states[i] = defaultState(rows[i]);
+}
+
 void linearBK(const Linear &l, RowValue v, int &b, int &k)
 {
     b = numbers::clamp(numbers::roundHalfAway(static_cast<long double>(v.val) * l.bf + l.bs), l.bbl, l.bbh);

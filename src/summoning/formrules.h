@@ -145,6 +145,11 @@ struct RowView {
     RowResult result = {};
 };
 
+// Every row that is switched off (disabled or hidden) goes back to its
+// default state: what it held counts nowhere and does not come back when the
+// row is switched on again.
+void resetSwitchedOff(const QList<RowDef> &rows, const QList<RowView> &views, QList<int> &states);
+
 // The linear rules.
 void linearBK(const Linear &l, RowValue v, int &b, int &k);
 AspParts linearAsp(const AspFactors &f, int val);

@@ -34,7 +34,7 @@ QString resultLine(const QString &caption, const QString &value)
 
 TframeGeister::TframeGeister(QWidget *owner)
     : TTavironFrame(owner), ui(std::make_unique<Ui::TframeGeister>()),
-      ApplicationEvents1(std::make_unique<TUpDownKeyHook>())
+      ApplicationEvents1(std::make_unique<TUpDownKeyHook>(this))
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("TframeGeister"));

@@ -36,7 +36,7 @@ using numbers::signedText;
 // then act as Down and Up, so that they change the service.
 class TframeHerbeirufung::KeyHook : public TUpDownKeyHook {
 public:
-    explicit KeyHook(QWidget *serviceList) : m_serviceList(serviceList) {}
+    KeyHook(QWidget *frame, QWidget *serviceList) : TUpDownKeyHook(frame), m_serviceList(serviceList) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *e) override
@@ -158,7 +158,7 @@ TframeHerbeirufung::TframeHerbeirufung(QWidget *owner)
     setObjectName(QStringLiteral("TframeHerbeirufung"));
     // The frame itself is no stop on the way through the controls.
     setFocusPolicy(Qt::NoFocus);
-    ApplicationEvents1 = std::make_unique<KeyHook>(ui->ComboBox1);
+    ApplicationEvents1 = std::make_unique<KeyHook>(this, ui->ComboBox1);
 
     BalloonHint1 = new platform::TBalloonHint(this);
     BalloonHint1->setObjectName(QStringLiteral("BalloonHint1"));

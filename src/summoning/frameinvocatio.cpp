@@ -57,7 +57,7 @@ void setText(QLabel *l, const QString &text)
 
 TframeInvocatio::TframeInvocatio(QWidget *owner)
     : TTavironFrame(owner), ui(std::make_unique<Ui::TframeInvocatio>()),
-      ApplicationEvents1(std::make_unique<TUpDownKeyHook>())
+      ApplicationEvents1(std::make_unique<TUpDownKeyHook>(this))
 {
     ui->setupUi(this);
     // The frame itself is no stop on the way through the controls.
@@ -318,9 +318,7 @@ void TframeInvocatio::fillDemons(QObject *sender, TBlButtonItem *button)
     }
     const bool minor = zauber == 1;
     if ((previous == 1) != minor) {
-        const int chosenIndex = DemonsCombo->currentIndex();
-        const TDemon *chosen =
-            chosenIndex >= 0 && chosenIndex < demonItems.size() ? demonItems[chosenIndex].data() : nullptr;
+        const TDemon *chosen = demon.data();
         DemonsCombo->clear();
         demonItems.clear();
         if (datafile) {
@@ -399,6 +397,13 @@ void TframeInvocatio::forgetDemon()
 void TframeInvocatio::ResetForm()
 {
     container->resetQuietly();
+    // Exactly a fresh start, whatever was chosen before: the demon list is
+    // built anew for Invocatio Minor as at the start, and its first demon and
+    // first service are chosen afresh, with what such a choice starts (a pack
+    // demon's pack rule, the service's base time).
+    demon = nullptr;
+    dienst = nullptr;
+    zauber = 3;
     fillDemons(nullptr, nullptr);
     selectDemon(nullptr);
 }
@@ -409,11 +414,33 @@ void TframeInvocatio::Button2Click()
         return;
     QStringList names;
     addServiceNames(names);
-    OnEditDemons(this, names);
+    // The chosen demon is followed by its place in the database: the editor
+    // puts edited demons there as new objects and moves demons up over
+    // deleted ones.
+    int chosen = -1;
+    const TDemon *before = liveDemon();
+    const bool packBefore = before && before->Rudel();
+    if (before) {
+        const TDemonArray &list = datafile->DemonList();
+        for (size_t i = 0; i < list.size() && chosen < 0; ++i)
+            if (list[i].get() == before)
+                chosen = int(i);
+    }
+    OnEditDemons(this, names, chosen);
     // The editor may have changed, added or removed demons: the list is
-    // built again under the current spell.
+    // built again under the current spell, keeping the chosen demon while it
+    // is still there; it is shown with its new values, its other choices
+    // kept. A demon that is gone leaves the list's first one chosen afresh.
+    const TDemonArray *list = datafile ? &datafile->DemonList() : nullptr;
+    TDemon *kept = list && chosen >= 0 && chosen < int(list->size()) ? (*list)[size_t(chosen)].get() : nullptr;
+    demon = kept;
     refreshing = true;
     fillDemons(this, nullptr);
+    // A demon that has become a pack demon starts with the pack rule on, as
+    // when it is chosen.
+    if (kept && demon.data() == kept && kept->Rudel() && !packBefore)
+        RudelObj->setStateQuietly(1);
+    selectDemon(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -460,13 +487,12 @@ void TframeInvocatio::ChangeValues(QObject *)
         return;
     invocation::Result r = invocation::compute(input());
     if (!liveDemon() || !dienst) {
-        // Nothing is computed; the spell still switches its own rows.
-        const invocation::Section &ritual = invocation::sections().first();
-        const QList<TSectionObj *> &objects = container->SectionArray().first()->Objects();
-        for (int i = 0; i < ritual.rowCount && i < objects.size(); ++i) {
-            r.rows[ritual.firstRow + i].computed = false;
-            objects[i]->apply(r.rows[ritual.firstRow + i]);
-        }
+        // Nothing is computed, but the rows are switched all the same: the
+        // spell's own, and without a service the service section shows only
+        // its general rows, at the start as after a reset.
+        for (form::RowView &o : r.rows)
+            o.computed = false;
+        container->apply(r.rows);
         clearResults();
         return;
     }

@@ -55,10 +55,13 @@ public:
     void switchedTo() override;
 
     // The demon editor. The button "Dämonen &bearbeiten" hands it the names
-    // of the services (addServiceNames) and, once it has closed, rebuilds the
-    // demon choice from the database. Until an editor is set the button does
-    // nothing.
-    std::function<void(QWidget *parent, const QStringList &serviceNames)> OnEditDemons;
+    // of the services (addServiceNames) and the database index of the chosen
+    // demon (-1 for none), which the editor sets to where that demon stands
+    // afterwards (-1 when it deleted it). Once the editor has closed, the tab
+    // rebuilds the demon choice from the database and keeps the chosen demon,
+    // with its new values, while it is still there. Until an editor is set
+    // the button does nothing.
+    std::function<void(QWidget *parent, const QStringList &serviceNames, int &chosen)> OnEditDemons;
 
     // Adds the name of every service but "Eigener...", in the list's order.
     void addServiceNames(QStringList &list) const;
@@ -66,8 +69,9 @@ public:
     // Handlers.
     // Recomputes every row and the result panel.
     void ChangeValues(QObject *sender);
-    // "&Zurücksetzen": every row back to its default, Invocatio Minor, the
-    // first demon.
+    // "&Zurücksetzen": the tab as at the start, whatever was chosen: every
+    // row back to its default, Invocatio Minor, its first demon and first
+    // service chosen afresh.
     void ResetForm();
     // The wheel scrolls the page by its delta; it never changes a value.
     void ScrollBox1MouseWheel(QObject *sender, Qt::KeyboardModifiers shift, int wheelDelta, QPoint mousePos,

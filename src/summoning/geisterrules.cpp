@@ -164,8 +164,12 @@ Result compute(const Input &in)
     now.states.resize(defs.size());
     form::showServiceRows(serviceRows(), in.dienst, r.rows);
     r.rows[rowIndex(Basiszeit)].titleExt = form::baseTimeOwner(in.dienst);
+    // The rows that decide about others count as they stand once hidden ones
+    // are reset; a row switched off goes back to its default.
+    form::resetSwitchedOff(defs, r.rows, now.states);
     // A permanent madness costs its permanent price alone.
     r.rows[rowIndex(WahnsinnTage)].enabled = valueOf(now, WahnsinnPermanent) == 0;
+    form::resetSwitchedOff(defs, r.rows, now.states);
 
     TValues &v = r.values;
     resetValues(v);

@@ -109,14 +109,6 @@ int zfpCount(const Input &in)
     return value(in, Anzahl).val;
 }
 
-// Rows switched off go back to their default.
-void resetSwitchedOff(Input &in, const QList<RowOut> &out)
-{
-    for (int i = 0; i < out.size(); ++i)
-        if (!out[i].enabled || !out[i].visible)
-            in.states[i] = form::defaultState(rows()[i]);
-}
-
 // Switches rows by the values of the others; in gets the states the rows are
 // left in. "Basiszeit" starts at the service's base time when it is switched
 // while it is shown.
@@ -125,7 +117,7 @@ void enableRows(Input &in, QList<RowOut> &out)
     const TDienst *d = in.dienst;
     auto row = [&out](Row id) -> RowOut & { return out[rowIndex(id)]; };
     // The rows that decide about others count as they stand once hidden ones are reset.
-    resetSwitchedOff(in, out);
+    form::resetSwitchedOff(rows(), out, in.states);
     for (Row id : {Malen, Magie, Opfer})
         row(id).enabled = in.zauber == 3;
     row(Rudel).enabled = in.demon.rudel;
@@ -137,7 +129,7 @@ void enableRows(Input &in, QList<RowOut> &out)
     basiszeit.titleExt = form::baseTimeOwner(d);
     const bool moved = basiszeit.enabled != in.basiszeitWasEnabled && basiszeit.visible;
 
-    resetSwitchedOff(in, out);
+    form::resetSwitchedOff(rows(), out, in.states);
     if (moved)
         in[Basiszeit] = form::baseTime(d);
 }

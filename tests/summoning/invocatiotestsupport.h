@@ -32,32 +32,58 @@
 
 namespace invocatiotest {
 
+// The text of a database file written for one test.
+struct DatabaseXml {
+    QByteArray text;
+};
+
 // A database loaded from a fixture, the program's database while it lives.
 class FixtureDb {
 public:
     explicit FixtureDb(const QString &fixture = QStringLiteral("invocatio_database.xml"))
         : db(*core::Globals::current().setDatafile(std::make_unique<TDatafile>(&doc, &userdoc)))
     {
-        db.setXmlFile(testsupport::fixture(fixture));
-        db.setXmlUserFile(dir.write(QStringLiteral("data.xml"), "<?xml version=\"1.0\"?><root/>"));
-        db.Load();
+        load(testsupport::fixture(fixture));
+    }
+    explicit FixtureDb(const DatabaseXml &xml)
+        : db(*core::Globals::current().setDatafile(std::make_unique<TDatafile>(&doc, &userdoc)))
+    {
+        load(dir.write(QStringLiteral("database.xml"), xml.text));
     }
     // The database goes before the documents it reads.
     ~FixtureDb() { core::Globals::current().setDatafile(nullptr); }
     FixtureDb(const FixtureDb &) = delete;
     FixtureDb &operator=(const FixtureDb &) = delete;
 
-    // Frees the demons of that name, as the demon editor does when it deletes one.
-    void removeDemons(const std::function<bool(const TDemon &)> &which)
+    // Frees the demons of that name, as the demon editor does when it
+    // deletes one; chosen, a database index, follows its demon as the editor
+    // sets it (-1 when that demon is deleted).
+    void removeDemons(const std::function<bool(const TDemon &)> &which, int *chosen = nullptr)
     {
         auto &list = db.DemonList();
+        const int before = chosen ? *chosen : -1;
+        const TDemon *c = before >= 0 && before < int(list.size()) ? list[size_t(before)].get() : nullptr;
         list.erase(std::remove_if(list.begin(), list.end(), [&](const auto &d) { return d && which(*d); }),
                    list.end());
+        if (!chosen)
+            return;
+        *chosen = -1;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (c && list[i].get() == c)
+                *chosen = int(i);
     }
 
     testsupport::TempDir dir;
     platform::XmlDocument doc, userdoc;
     TDatafile &db;
+
+private:
+    void load(const QString &database)
+    {
+        db.setXmlFile(database);
+        db.setXmlUserFile(dir.write(QStringLiteral("data.xml"), "<?xml version=\"1.0\"?><root/>"));
+        db.Load();
+    }
 };
 
 // The tab, shown, on the fixture database. The fixture's unknown services

@@ -41,4 +41,46 @@ inline QString shows(const form::RowView &o)
     return o.computed ? o.result.first + u'|' + o.result.second : QStringLiteral("(not computed)");
 }
 
+// A state of each row other than its default, where its control has one:
+// the second button, a ticked box, one step up (or down at the maximum).
+// Combo boxes keep theirs: the tab holds what they choose.
+inline QList<int> statesOffDefault(const QList<form::RowDef> &rows)
+{
+    QList<int> states;
+    for (const form::RowDef &row : rows) {
+        int s = form::defaultState(row);
+        switch (row.control) {
+        case form::Control::Buttons:
+        case form::Control::BigButtons:
+            s = row.buttons.size() > 1 ? 1 : s;
+            break;
+        case form::Control::Check:
+            s = 1;
+            break;
+        case form::Control::Spin:
+        case form::Control::Track:
+            s = row.value < row.max ? row.value + 1 : row.value - 1;
+            break;
+        case form::Control::None:
+        case form::Control::Combo:
+            break;
+        }
+        states.append(s);
+    }
+    return states;
+}
+
+// Every row switched off (disabled or hidden) is left at its default and
+// adds nothing.
+inline void expectSwitchedOffRowsAtTheirDefault(const QList<form::RowDef> &rows, const QList<form::RowView> &views)
+{
+    ASSERT_EQ(views.size(), rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        if (views[i].enabled && views[i].visible)
+            continue;
+        EXPECT_EQ(views[i].state, form::defaultState(rows[i])) << "row " << i << " " << rows[i].title.toStdString();
+        EXPECT_FALSE(views[i].computed) << "row " << i;
+    }
+}
+
 } // namespace rulestest

@@ -140,7 +140,8 @@ TEST(WorkingCopies, ApplyAndSaveWriteWhatWasChanged)
         made->Dienste() << QStringLiteral("Kampf") << QStringLiteral("   ");
         TDemon *dropped = copies.addNew(QStringLiteral("Neuer Dämon (1)"));
         copies.remove(dropped);
-        copies.apply();
+        // Where each database demon went: Eigenbau is deleted, the two behind it move up.
+        EXPECT_EQ(copies.apply(), (std::vector<int>{0, -1, 1, 2}));
         EXPECT_TRUE(copies.list().empty());
     }
     EXPECT_EQ(db.names(), QStringList({"Braggu", "Rudelbiest", "Zant", "Neuer Dämon"}));
@@ -169,7 +170,7 @@ TEST(WorkingCopies, ApplyingWithoutChangesKeepsTheDemons)
 {
     Db db(Db::Local);
     const QStringList before = db.fileDemons();
-    DemonWorkingCopies(db.db).apply();
+    EXPECT_EQ(DemonWorkingCopies(db.db).apply(), (std::vector<int>{0, 1, 2, 3}));
     db.db.Save();
     EXPECT_EQ(db.names(), QStringList({"Braggu", "Eigenbau", "Rudelbiest", "zant"}));
     EXPECT_EQ(db.fileDemons(), before);

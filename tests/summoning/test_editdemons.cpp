@@ -9,6 +9,7 @@
 #include "platform/winefixes.h"
 #include "summoning/editdemons.h"
 #include "summoning/frameinvocatio.h"
+#include "summoningtestsupport.h"
 #include "widgettestsupport.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 using demoneditortest::Db;
 using platform::dialogs::ScopedDialogRecorder;
@@ -514,7 +516,9 @@ TEST(DemonEditorFromTheTab, TheTabOffersTheEditedDemons)
         ScopedDialogRecorder startup; // the unknown service "Traumdeutung" is reported
         tab = std::make_unique<TframeInvocatio>();
     }
-    tab->OnEditDemons = [](QWidget *parent, const QStringList &names) { editDemons(parent, names); };
+    tab->OnEditDemons = [](QWidget *parent, const QStringList &names, int &chosen) {
+        editDemons(parent, names, &chosen);
+    };
     tab->resize(900, 600);
     tab->show();
     auto *combo = tab->findChild<TComboBox *>(QStringLiteral("DemonsCombo"));
@@ -548,5 +552,222 @@ TEST(DemonEditorFromTheTab, TheTabOffersTheEditedDemons)
     EXPECT_NE(tab->demonChosen()->Name(), QStringLiteral("Eigenbau"));
     EXPECT_EQ(db.fileDemons(), QStringList({"zant", "Braggu der Große"}));
 }
+
+// ---------------------------------------------------------------------------
+// The editor over the invocation tab, through both windows
+
+// What the user does in the open editor, where the user sees it.
+struct InTheEditor {
+    TfrmEditDemons &ed;
+
+    template <class T = QWidget>
+    T *get(const char *name) const
+    {
+        T *w = ed.findChild<T *>(QString::fromLatin1(name));
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+    void pick(const char *demon) const
+    {
+        auto *lb = get<QListWidget>("ListBox1");
+        const QList<QListWidgetItem *> items = lb->findItems(QString::fromUtf8(demon), Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << demon;
+        testsupport::clickThroughWindow(lb->viewport(), lb->visualItemRect(items[0]).center());
+    }
+    void click(const char *name) const { testsupport::clickThroughWindow(get(name)); }
+    void baseCost(int asp) const { summoningtest::typeInto(get<TSpinEdit>("SpinEdit4"), asp); }
+    void rename(const char *name) const
+    {
+        auto *e = get<QLineEdit>("Edit1");
+        testsupport::clickThroughWindow(e);
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(e, QString::fromUtf8(name));
+    }
+};
+
+struct KeepCase {
+    const char *name;
+    int spell;         // chosen in the tab: 1 Invocatio Minor, 2 Maior
+    const char *demon; // ... with this demon, "Anzahl" 3 and the service "Kampf"
+    std::function<void(const InTheEditor &)> edit;
+    const char *kept;    // the demon chosen afterwards
+    const char *caption; // what the tab says of it
+    int anzahl;          // "Anzahl" afterwards
+    bool pack;           // the pack rule ticked afterwards
+    int basis;           // the base cost the result panel shows
+};
+std::ostream &operator<<(std::ostream &os, const KeepCase &c)
+{
+    return os << c.name;
+}
+
+// The invocation tab, shown, with the demon editor behind its button.
+class TabWithEditor : public ::testing::Test {
+protected:
+    TabWithEditor()
+    {
+        {
+            ScopedDialogRecorder startup; // the unknown service "Traumdeutung" is reported
+            tab = std::make_unique<TframeInvocatio>();
+        }
+        tab->OnEditDemons = [](QWidget *parent, const QStringList &names, int &chosen) {
+            ::editDemons(parent, names, &chosen);
+        };
+        tab->resize(900, 600);
+        tab->show();
+        QApplication::setActiveWindow(tab.get());
+    }
+
+    template <class T = QWidget>
+    T *get(const char *name) const
+    {
+        return tab->findChild<T *>(QString::fromLatin1(name));
+    }
+    TSectionObj *row(const char *section, const char *title) const
+    {
+        return summoningtest::findRow(tab->Container(), QString::fromUtf8(section), QString::fromUtf8(title));
+    }
+    // "Dämonen bearbeiten", clicked where the user sees it; the steps run in
+    // the open editor, which they close.
+    void openEditor(const std::function<void(const InTheEditor &)> &steps)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            auto *ed = qobject_cast<TfrmEditDemons *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(ed);
+            steps(InTheEditor{*ed});
+            ran = true;
+            if (ed->isVisible()) {
+                ADD_FAILURE() << "the steps left the editor open";
+                ed->reject();
+            }
+        });
+        testsupport::clickThroughWindow(get("Button2"));
+        EXPECT_TRUE(ran);
+    }
+
+    Db db;
+    std::unique_ptr<TframeInvocatio> tab;
+};
+
+// Above the tab, whose Up and Down move the focus, the editor's controls
+// take the arrow keys as such controls do.
+TEST_F(TabWithEditor, TheEditorsControlsTakeUpAndDown)
+{
+    openEditor([](const InTheEditor &e) {
+        auto *services = e.get<QListWidget>("ListBox2");
+        auto *name = e.get<QLineEdit>("Edit1");
+        e.pick("Braggu");
+        QTest::keyClick(e.ed.windowHandle(), Qt::Key_Down);
+        EXPECT_EQ(name->text(), QStringLiteral("Eigenbau"));
+        QTest::keyClick(e.ed.windowHandle(), Qt::Key_Up);
+        EXPECT_EQ(name->text(), QStringLiteral("Braggu"));
+        testsupport::clickThroughWindow(services->viewport(), services->visualItemRect(services->item(0)).center());
+        QTest::keyClick(e.ed.windowHandle(), Qt::Key_Down);
+        EXPECT_EQ(services->currentRow(), 1);
+        // A spin edit steps its value.
+        auto *cost = e.get<TSpinEdit>("SpinEdit4");
+        testsupport::clickThroughWindow(cost);
+        QTest::keyClick(e.ed.windowHandle(), Qt::Key_Up);
+        EXPECT_EQ(cost->value(), 11);
+        e.click("BitBtn2");
+    });
+}
+
+class EditorOverTheTab : public TabWithEditor, public ::testing::WithParamInterface<KeepCase> {};
+
+// After the editor closed, the tab keeps the chosen demon while it is still
+// there, with its new values and the other choices; a demon that is gone
+// leaves the first one chosen afresh.
+TEST_P(EditorOverTheTab, KeepsTheChosenDemonWhileItIsThere)
+{
+    const KeepCase &c = GetParam();
+    summoningtest::pickButton(get<TButtonLines>("zauberButtons"), c.spell - 1);
+    summoningtest::chooseItem(get<TComboBox>("DemonsCombo"), QString::fromUtf8(c.demon));
+    summoningtest::typeInto(row("Wesen", "Anzahl")->spin(), 3);
+    summoningtest::chooseItem(get<TComboBox>("diensteCombo"), QStringLiteral("Kampf"));
+
+    openEditor(c.edit);
+
+    ASSERT_TRUE(tab->demonChosen());
+    EXPECT_EQ(tab->demonChosen()->Name(), QString::fromUtf8(c.kept));
+    EXPECT_EQ(get<TComboBox>("DemonsCombo")->currentText(), QString::fromUtf8(c.kept));
+    EXPECT_EQ(get<QLabel>("DemonsCaption")->text(), QString::fromUtf8(c.caption));
+    EXPECT_EQ(tab->zauberChosen(), c.spell);
+    EXPECT_EQ(row("Wesen", "Anzahl")->spin()->value(), c.anzahl);
+    EXPECT_EQ(row("Wesen", "Rudel")->Checkbox()->isChecked(), c.pack);
+    ASSERT_TRUE(tab->dienstChosen());
+    EXPECT_EQ(tab->dienstChosen()->Name(), QStringLiteral("Kampf"));
+    EXPECT_EQ(get<THTMLabel>("HTMLabel7")->HTMLText(),
+              QStringLiteral("Basiskosten<IND x=\"90\"><B>%1 Asp</B>").arg(c.basis));
+
+    // The focus is back in the tab, whose keys still work.
+    QWidget *start = tab->focusWidget();
+    ASSERT_TRUE(start && tab->isAncestorOf(start));
+    tab->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), start);
+    QTest::keyClick(tab->windowHandle(), Qt::Key_Up);
+    EXPECT_NE(QApplication::focusWidget(), start);
+    EXPECT_TRUE(tab->isAncestorOf(QApplication::focusWidget()));
+}
+
+// The database: Braggu (shipped), Eigenbau (the user's own), Rudelbiest
+// (shipped, a pack), zant (edited from the shipped Zant, horned).
+INSTANTIATE_TEST_SUITE_P(
+    Edits, EditorOverTheTab,
+    ::testing::Values(KeepCase{"BaseCostChanged", 2, "Rudelbiest",
+                               [](const InTheEditor &e) {
+                                   e.pick("Rudelbiest");
+                                   e.baseCost(12);
+                                   e.click("BitBtn1");
+                               },
+                               "Rudelbiest", "Die Meute (Belkelel), Basiskosten: 12", 3, true, 12 + 2 * 3},
+                      KeepCase{"Renamed", 1, "Braggu",
+                               [](const InTheEditor &e) {
+                                   e.pick("Braggu");
+                                   e.rename("Braggu der Große");
+                                   e.click("BitBtn1");
+                               },
+                               "Braggu der Große", "Der Dieb (Blakharaz), Basiskosten: 10", 3, false, 3 * 10},
+                      KeepCase{"BecomesAPack", 1, "Braggu",
+                               [](const InTheEditor &e) {
+                                   e.pick("Braggu");
+                                   e.click("CheckBox2");
+                                   e.click("BitBtn1");
+                               },
+                               "Braggu", "Der Dieb (Blakharaz), Basiskosten: 10", 3, true, 10 + 2 * 3},
+                      KeepCase{"Restored", 2, "zant",
+                               [](const InTheEditor &e) {
+                                   e.pick("zant");
+                                   e.click("PngSpeedButton3");
+                                   e.click("BitBtn1");
+                               },
+                               "Zant", "Der Krieger (Lolgramoth), Basiskosten: 20", 3, false, 3 * 20},
+                      KeepCase{"Untouched", 1, "Braggu", [](const InTheEditor &e) { e.click("BitBtn1"); }, "Braggu",
+                               "Der Dieb (Blakharaz), Basiskosten: 10", 3, false, 3 * 10},
+                      KeepCase{"Cancelled", 1, "Rudelbiest",
+                               [](const InTheEditor &e) {
+                                   e.pick("Rudelbiest");
+                                   e.baseCost(12);
+                                   e.click("BitBtn2");
+                               },
+                               "Rudelbiest", "Die Meute (Belkelel), Basiskosten: 8", 3, true, 8 + 2 * 3},
+                      KeepCase{"AnotherOneDeleted", 1, "Rudelbiest",
+                               [](const InTheEditor &e) {
+                                   e.pick("Eigenbau");
+                                   e.click("PngSpeedButton2");
+                                   e.click("BitBtn1");
+                               },
+                               "Rudelbiest", "Die Meute (Belkelel), Basiskosten: 8", 3, true, 8 + 2 * 3},
+                      // Gone: the first demon, chosen afresh; the service it offers too stays.
+                      KeepCase{"Deleted", 1, "Eigenbau",
+                               [](const InTheEditor &e) {
+                                   e.pick("Eigenbau");
+                                   e.click("PngSpeedButton2");
+                                   e.click("BitBtn1");
+                               },
+                               "Braggu", "Der Dieb (Blakharaz), Basiskosten: 10", 1, false, 10}),
+    [](const ::testing::TestParamInfo<KeepCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -335,6 +335,25 @@ TEST_F(Geister, ACombinedServiceShowsTheRowsOfBothPartsNamed)
     EXPECT_FALSE(row("Dienst", "Dauer", 2)->Visible());
 }
 
+// A field that a tick switches off shows its default, and unticked again the
+// row counts from there.
+TEST_F(Geister, ASwitchedOffFieldIsBackAtItsDefault)
+{
+    tab.service("Wahnsinn");
+    TSectionObj *tage = row("Dienst", "", 1);
+    tab.type(tage, 5);
+    EXPECT_EQ(tab.summary(), summary(0, 1, 35, 30, 0));
+    tab.tick(row("Dienst", "Dauer", 2));
+    EXPECT_FALSE(tage->spin()->isEnabled());
+    EXPECT_EQ(tage->spin()->value(), 1);
+    EXPECT_EQ(tab.summary(), summary(0, 1, 69, 30, 0));
+    tab.tick(row("Dienst", "Dauer", 2));
+    EXPECT_TRUE(tage->spin()->isEnabled());
+    EXPECT_EQ(tage->spin()->value(), 1);
+    EXPECT_EQ(tab.summary(), summary(0, 1, 7, 30, 0));
+    EXPECT_TRUE(tab.label_("HTMLabel6")->Transparent());
+}
+
 // Another service starts the service rows afresh and sets its base time;
 // "Sonderdienst" and the other sections keep what the user set.
 TEST_F(Geister, AnotherServiceStartsItsRowsAfresh)

@@ -671,17 +671,154 @@ TEST_F(Invocatio, ResetShowsTheServiceItComputes)
     EXPECT_EQ(tab.frame->dienstChosen()->Name(), tab.combo("diensteCombo")->currentText());
 }
 
+// ---------------------------------------------------------------------------
+// Reset: the tab of a fresh start, whatever was chosen
+
+// Everything the tab shows and holds: its visible texts, what is chosen, and
+// every row's state, switches and results.
+QStringList tabState(TframeInvocatio *f)
+{
+    QStringList s = testsupport::visibleTexts(f);
+    s << QStringLiteral("spell %1").arg(f->zauberChosen());
+    s << QStringLiteral("demon ") + (f->demonChosen() ? f->demonChosen()->Name() : QStringLiteral("-"));
+    s << QStringLiteral("service ") + (f->dienstChosen() ? f->dienstChosen()->Name() : QStringLiteral("-"));
+    for (TSection *sec : f->Container()->SectionArray())
+        for (TSectionObj *o : sec->Objects())
+            s << QStringLiteral("%1: %2 %3 %4 %5 %6")
+                     .arg(o->Title() + o->TitleExt())
+                     .arg(o->state())
+                     .arg(o->Enabled() ? "enabled" : "disabled", o->Visible() ? "shown" : "hidden")
+                     .arg(o->channel2())
+                     .arg(o->Enabled() && o->Visible() ? summoningtest::results(o) : QString());
+    return s;
+}
+
+// The lines that differ, not the whole tab.
+void expectSameLines(const QStringList &got, const QStringList &expected)
+{
+    EXPECT_EQ(got.size(), expected.size());
+    int reported = 0;
+    for (qsizetype i = 0; i < std::min(got.size(), expected.size()) && reported < 5; ++i)
+        if (got[i] != expected[i]) {
+            ADD_FAILURE() << got[i].toStdString() << "\n    instead of " << expected[i].toStdString();
+            ++reported;
+        }
+}
+
+struct ResetDemon {
+    const char *name;
+    int horns;
+    bool rudel;
+    const char *dienst; // the one service it knows
+};
+struct ResetCase {
+    const char *name;
+    std::vector<ResetDemon> demons; // the database's, in its order (by name)
+};
+std::ostream &operator<<(std::ostream &os, const ResetCase &c)
+{
+    return os << c.name;
+}
+
+QByteArray databaseOf(const std::vector<ResetDemon> &demons)
+{
+    QByteArray xml = "<?xml version=\"1.0\"?><root><demons>";
+    for (const ResetDemon &d : demons)
+        xml +=
+            QStringLiteral("<demon name=\"%1\" horns=\"%2\" bs=\"%3\" hs=\"%4\" basiskosten=\"%5\" domain=\"Belkelel\" "
+                           "rudel=\"%6\"><dienst>%7</dienst></demon>")
+                .arg(QString::fromUtf8(d.name))
+                .arg(d.horns)
+                .arg(d.horns + 2)
+                .arg(d.horns + 3)
+                .arg(10 * d.horns + 8)
+                .arg(d.rudel ? 1 : 0)
+                .arg(QString::fromUtf8(d.dienst))
+                .toUtf8();
+    return xml + "</demons></root>";
+}
+
+class ResetToAFreshStart : public ::testing::TestWithParam<ResetCase> {};
+
+TEST_P(ResetToAFreshStart, WhateverWasChosenBefore)
+{
+    invocatiotest::FixtureDb db(invocatiotest::DatabaseXml{databaseOf(GetParam().demons)});
+    const QStringList fresh = tabState(Tab().frame.get());
+
+    // The last entry of a list, when it has one.
+    auto last = [](Tab &t, const char *combo) {
+        TComboBox *c = t.combo(combo);
+        if (c->count() > 0)
+            t.choose(c, c->itemText(c->count() - 1));
+    };
+    auto row = [](Tab &t, const char *section, const char *title) {
+        return t.row(QString::fromUtf8(section), QString::fromUtf8(title));
+    };
+    const std::function<void(Tab &)> before[] = {
+        [](Tab &) {},
+        [&](Tab &t) {
+            if (row(t, "Wesen", "Rudel")->Enabled())
+                t.tick(row(t, "Wesen", "Rudel"));
+            t.type(row(t, "Wesen", "Anzahl"), 4);
+        },
+        [&](Tab &t) {
+            last(t, "DemonsCombo");
+            t.slide(row(t, "Wesen", "Wahrer Name"), 3);
+            last(t, "diensteCombo");
+            t.tick(row(t, "Ausrüstung", "Bannschwert"));
+        },
+        [&](Tab &t) {
+            t.spell(2);
+            last(t, "DemonsCombo");
+            t.type(row(t, "Wesen", "Anzahl"), 3);
+            if (t.combo("diensteCombo")->count() > 12)
+                t.choose(t.combo("diensteCombo"), t.combo("diensteCombo")->itemText(12));
+        },
+        [&](Tab &t) {
+            t.spell(3);
+            last(t, "DemonsCombo");
+            t.type(t.frame->Container()->SectionArray().first()->Objects()[1], 4);
+            t.pickButton(row(t, "Ritual", "Blutopfer"), 2);
+        },
+    };
+    Tab tab;
+    auto *reset = tab.frame->findChild<QPushButton *>(QStringLiteral("Button1"));
+    for (size_t i = 0; i < std::size(before); ++i) {
+        SCOPED_TRACE(i);
+        before[i](tab);
+        testsupport::clickThroughWindow(reset);
+        expectSameLines(tabState(tab.frame.get()), fresh);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstDemons, ResetToAFreshStart,
+    ::testing::Values(
+        ResetCase{"Plain",
+                  {{"Braggu", 0, false, "Diebstahl"}, {"Rudelbiest", 0, true, "Kampf"}, {"Zant", 1, false, "Kampf"}}},
+        ResetCase{"Pack", {{"Brut", 0, true, "Kampf"}, {"Dieb", 0, false, "Diebstahl"}, {"Zant", 1, false, "Kampf"}}},
+        ResetCase{"HornedBeforeAPack",
+                  {{"Azur", 1, true, "Kampf"}, {"Brut", 0, true, "Kampf"}, {"Dieb", 0, false, "Diebstahl"}}},
+        ResetCase{"PackThatKnowsTheFirstService", {{"Brut", 0, true, "Alptraum"}, {"Zant", 1, false, "Wache"}}},
+        ResetCase{"OnlyHorned", {{"Amaz", 3, true, "Beratung"}, {"Zant", 1, false, "Kampf"}}},
+        ResetCase{"NoDemons", {}}),
+    [](const ::testing::TestParamInfo<ResetCase> &info) { return std::string(info.param.name); });
+
 TEST_F(Invocatio, TheEditorGetsTheServiceNamesAndTheDemonListIsBuiltAgain)
 {
     QStringList handed;
-    tab.frame->OnEditDemons = [&](QWidget *, const QStringList &names) {
+    int handedDemon = -2;
+    tab.frame->OnEditDemons = [&](QWidget *, const QStringList &names, int &chosen) {
         handed = names;
+        handedDemon = chosen;
         // The editor deletes the chosen demon.
-        db.removeDemons([](const TDemon &d) { return d.Name() == QLatin1String("Braggu"); });
+        db.removeDemons([](const TDemon &d) { return d.Name() == QLatin1String("Braggu"); }, &chosen);
+        EXPECT_EQ(chosen, -1);
     };
     tab.frame->findChild<QPushButton *>(QStringLiteral("Button2"))->click();
     EXPECT_EQ(handed.size(), 37);
     EXPECT_FALSE(handed.contains(QStringLiteral("Eigener...")));
+    EXPECT_EQ(handedDemon, 2); // Amaz, Asfal, Braggu, ...: the database sorts by name
     EXPECT_EQ(tab.combo("DemonsCombo")->count(), 1);
     EXPECT_EQ(tab.frame->demonChosen()->Name(), QStringLiteral("Rudelbiest"));
     EXPECT_EQ(tab.html("HTMLabel3"), line("Beschwörung", QStringLiteral("+8")));
@@ -693,8 +830,8 @@ TEST_F(Invocatio, WithoutADemonToChooseNothingIsComputed)
     tab.spell(2);
     tab.demon(QStringLiteral("Zant"));
     // The editor takes every hornless demon away.
-    tab.frame->OnEditDemons = [&](QWidget *, const QStringList &) {
-        db.removeDemons([](const TDemon &d) { return d.Horns() == 0; });
+    tab.frame->OnEditDemons = [&](QWidget *, const QStringList &, int &chosen) {
+        db.removeDemons([](const TDemon &d) { return d.Horns() == 0; }, &chosen);
     };
     tab.frame->findChild<QPushButton *>(QStringLiteral("Button2"))->click();
     EXPECT_EQ(tab.frame->demonChosen()->Name(), QStringLiteral("Zant"));

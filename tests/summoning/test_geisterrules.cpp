@@ -345,6 +345,51 @@ TEST(SpiritServiceRows, ShowTheRowsOfBothPartsWithTheirNames)
     EXPECT_EQ(r.rows[World::row("Dienst", "Suchbereich")].titleExt, QString());
 }
 
+// A row switched off goes back to its default: its greyed field shows that,
+// and switched on again the row starts from there.
+TEST(SpiritRowSwitches, ASwitchedOffRowIsBackAtItsDefault)
+{
+    struct Case {
+        const char *service;
+        int permanent, unticked; // the cost with "Permanente Wirkung", and unticked again
+    };
+    for (const Case &c : {Case{"Wahnsinn", 69, 7}, Case{"Verführung und Wahnsinn", 7 + 4 + 69, 7 + 4 + 7}}) {
+        SCOPED_TRACE(c.service);
+        World w;
+        w.service(c.service);
+        w.in[WahnsinnTage] = 5;
+        w.in[WahnsinnPermanent] = 1;
+        Result r = w.compute();
+        EXPECT_FALSE(r.rows[rowIndex(WahnsinnTage)].enabled);
+        EXPECT_EQ(r.rows[rowIndex(WahnsinnTage)].state, 1);
+        EXPECT_EQ(r.cost, c.permanent);
+
+        // The tab reads back the states the rows were left in.
+        for (int i = 0; i < r.rows.size(); ++i)
+            w.in.states[i] = r.rows[i].state;
+        w.in[WahnsinnPermanent] = 0;
+        r = w.compute();
+        EXPECT_TRUE(r.rows[rowIndex(WahnsinnTage)].enabled);
+        EXPECT_EQ(r.rows[rowIndex(WahnsinnTage)].state, 1);
+        EXPECT_EQ(r.cost, c.unticked);
+        EXPECT_EQ(r.available, 30);
+        EXPECT_FALSE(r.zuTeuer);
+    }
+}
+
+// Whatever the rows hold, under every service: each row switched off is at
+// its default.
+TEST(SpiritRowSwitches, EveryRowSwitchedOffIsAtItsDefault)
+{
+    World w;
+    for (const auto &d : w.dienste) {
+        SCOPED_TRACE(d->Name().toStdString());
+        w.in.dienst = d.get();
+        w.in.states = rulestest::statesOffDefault(rows());
+        rulestest::expectSwitchedOffRowsAtTheirDefault(rows(), w.compute().rows);
+    }
+}
+
 TEST(SpiritServiceChoice, StartsTheServiceRowsAfreshButKeepsTheSpecialService)
 {
     World w;

@@ -616,6 +616,24 @@ TEST(RowSwitches, ASwitchedOffRowIsLeftAtItsDefault)
     EXPECT_EQ(r.rows[rowIndex(Opfer)].state, 0);
 }
 
+// Whatever the rows hold, under every spell, for a demon with and without
+// the pack property and every service: each row switched off is at its
+// default.
+TEST(RowSwitches, EveryRowSwitchedOffIsAtItsDefault)
+{
+    World w;
+    for (int spell : {1, 2, 3})
+        for (const DemonStats &demon : {kBraggu, kRudelbiest})
+            for (const auto &d : w.dienste) {
+                SCOPED_TRACE(d->Name().toStdString() + " " + demon.domain.toStdString() + " " + std::to_string(spell));
+                w.in.states = rulestest::statesOffDefault(rows());
+                w.spell(spell);
+                w.in.demon = demon;
+                w.in.dienst = d.get();
+                rulestest::expectSwitchedOffRowsAtTheirDefault(rows(), w.compute().rows);
+            }
+}
+
 TEST(RowSwitches, ServiceRowsTheirChannelsAndNames)
 {
     World w;
