@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 #include <QThread>
 #include <QUrl>
 #include <QWaitCondition>
@@ -48,16 +49,12 @@ bool isPlainHex(const QString &s)
     return true;
 }
 
-// A name a file of an update may have in the update folder: a plain name
-// that is not one of the folder's own files.
+// A name a file of an update may have in the update folder: a name the
+// folder's INI files hold unchanged that is not one of the folder's own files.
 bool isFileName(const QString &name, const QString &configFile)
 {
-    if (!platform::paths::isPlainFileName(name))
-        return false;
-    for (const QChar c : name)
-        if (c.unicode() == 0x7F)
-            return false;
-    return name.compare(kTokensIni, Qt::CaseInsensitive) != 0 && name.compare(configFile, Qt::CaseInsensitive) != 0;
+    return updateconfig::isStorableFileName(name) && name.compare(kTokensIni, Qt::CaseInsensitive) != 0
+           && name.compare(configFile, Qt::CaseInsensitive) != 0;
 }
 
 QString withoutSlash(const QString &dir)
@@ -173,6 +170,10 @@ std::unique_ptr<TUpdate> TUpdate::fromDescription(const QByteArray &xml, const Q
     u->fVersion = StringToVersion(QString::fromUtf8(version.value()));
     u->fInfoText = QString::fromUtf8(root.child("message").text().get());
 
+    // The names the files take in the update folder, as its INI files
+    // compare them; two of them would share one token.
+    QSet<QString> names;
+    bool installs = false;
     for (const pugi::xml_node f : root.child("files").children()) {
         if (f.type() != pugi::node_element)
             continue;
@@ -189,8 +190,17 @@ std::unique_ptr<TUpdate> TUpdate::fromDescription(const QByteArray &xml, const Q
             file->setToken(token);
         }
         file->setIsUpdater(QString::fromUtf8(f.attribute("updater").value()).compare(u"true", Qt::CaseInsensitive) == 0);
+        const QString placed = file->isUpdater() ? kUpdaterExe : name;
+        if (names.contains(placed.toCaseFolded()))
+            invalid();
+        names.insert(placed.toCaseFolded());
+        installs = installs || !file->isUpdater();
         u->fFiles.push_back(std::move(file));
     }
+    // An update that installs nothing would only move the version the
+    // update program writes.
+    if (!installs)
+        invalid();
     return u;
 }
 
@@ -643,9 +653,10 @@ bool TUpdater::verifyTokens(const QString &dir)
         if (!check(kUpdaterExe))
             return false;
 
-    // Every file the update program is to install.
+    // Every file the update program is to install; an update of none would
+    // only move the version.
     TUpdateConfigFile cfg(dir + fConfigfile);
-    if (!cfg.load())
+    if (!cfg.load() || cfg.Files().isEmpty())
         return false;
     if (!cfg.Updater().isEmpty() && cfg.Updater() != program)
         return false;

@@ -78,7 +78,9 @@ public:
 
     // Reads an update description (XML). Raises platform::Exception when it
     // is not one: not XML, a missing or malformed "version", "size" or
-    // "order", or a file name or token that is not plain.
+    // "order", a file name or token that is not plain, two files that would
+    // take the same name in the update folder (letter case aside), or no
+    // file to install besides the update program.
     static std::unique_ptr<TUpdate> fromDescription(const QByteArray &xml, const QString &server, bool useTokens,
                                                     const QString &configFile = QStringLiteral("updateconfig.ini"));
 

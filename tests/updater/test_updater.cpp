@@ -209,6 +209,15 @@ QByteArray withFile(const QByteArray &fileElement)
 
 const QByteArray kGoodToken = QByteArray(16, '0') + QByteArray(256, 'A');
 
+// A description of 1.0.5.0 with one file of each name.
+QByteArray withNames(const QStringList &names)
+{
+    QList<ServedFile> files;
+    for (const QString &n : names)
+        files.append({n, "x"});
+    return description("1.0.5.0", files);
+}
+
 class UpdaterAnswerTest : public UpdaterTest, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(UpdaterAnswerTest, SearchReportsTheAnswer)
@@ -241,8 +250,12 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    false, false, QStringLiteral("HTTP/1.1 301 Moved Permanently")},
         AnswerCase{"Newer", [] { return body(description("1.0.5.0", threeFiles())); }, true, true, {}},
+        // nothing signed to install, which would only move the version
         AnswerCase{"NewerWithoutFiles", [] { return body("<?xml version=\"1.0\"?><u version=\"2.0.0.0\"/>"); },
-                   true, true, {}},
+                   false, false, kInvalid},
+        AnswerCase{"OnlyTheUpdateProgram",
+                   [] { return body(description("1.0.5.0", {{QStringLiteral("updater.exe"), "u", true}})); }, false,
+                   false, kInvalid},
         AnswerCase{"SameVersion", [] { return body(description("1.0.4.0", threeFiles())); }, true, false, {}},
         AnswerCase{"Older", [] { return body(description("1.0.3.99", threeFiles())); }, true, false, {}},
         AnswerCase{"NotWellFormed", [] { return body("<?xml version=\"1.0\"?><update version=\"1.0.5.0\">"); },
@@ -265,6 +278,23 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"FileNameWithControlCharacter",
                    [] { return body(withFile("<f name=\"a&#9;b\" size=\"1\" order=\"1\">a</f>")); }, false, false,
                    kInvalid},
+        // names that tokens.ini and updateconfig.ini would not give back as they are
+        AnswerCase{"FileNameWithBlank", [] { return body(withNames({"Liesmich neu.txt"})); }, false, false, kInvalid},
+        AnswerCase{"FileNameWithTrailingBlank", [] { return body(withNames({"a.dat "})); }, false, false, kInvalid},
+        AnswerCase{"FileNameWithEquals", [] { return body(withNames({"a=b.dat"})); }, false, false, kInvalid},
+        AnswerCase{"FileNameLikeAComment", [] { return body(withNames({";a.dat"})); }, false, false, kInvalid},
+        AnswerCase{"FileNameLikeAHashComment", [] { return body(withNames({"#a.dat"})); }, false, false, kInvalid},
+        AnswerCase{"FileNameLikeASection", [] { return body(withNames({"[a].dat"})); }, false, false, kInvalid},
+        AnswerCase{"FileNamesDifferingInCase", [] { return body(withNames({"a.dat", "A.DAT"})); }, false, false,
+                   kInvalid},
+        AnswerCase{"FileNameOfTheUpdateProgram",
+                   [] {
+                       return body(description("1.0.5.0", {{QStringLiteral("Updater.EXE"), "x"},
+                                                           {QStringLiteral("setup.bin"), "u", true}}));
+                   },
+                   false, false, kInvalid},
+        AnswerCase{"FileNamesThatAreAccepted", [] { return body(withNames({"a;b.dat", "x[1].dat", "für.txt", "a.dat"})); },
+                   true, true, {}},
         AnswerCase{"TokenNotHex",
                    [] { return body(withFile("<f name=\"a\" size=\"1\" order=\"1\" token=\"12G4\">a</f>")); },
                    false, false, kInvalid}),
@@ -272,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(UpdaterTest, ChannelSwitchAcceptsTheSameVersion)
 {
-    server.serve("/update/", description("1.0.4.0", {}));
+    server.serve("/update/", description("1.0.4.0", {{QStringLiteral("a.dat"), "a"}}));
     updater->setChannelSwitched(true);
     EXPECT_TRUE(updater->lookforUpdate());
     ASSERT_NE(updater->update(), nullptr);
@@ -306,7 +336,7 @@ TEST_F(UpdaterTest, ServersAreAskedInTurn)
     // a readable description that is not newer counts as success, even when
     // a later server fails
     events.clear();
-    server.serve("/update/", description("1.0.4.0", {}));
+    server.serve("/update/", description("1.0.4.0", {{QStringLiteral("a.dat"), "a"}}));
     updater->setUrls({live, dead});
     EXPECT_TRUE(updater->lookforUpdate());
     EXPECT_EQ(events.last(), QStringLiteral("found 1 0"));
@@ -505,16 +535,6 @@ INSTANTIATE_TEST_SUITE_P(
                                     {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(UpdaterTest, UpdateWithoutFilesIsDownloadedAtOnce)
-{
-    offer("1.0.5.0", {});
-    ASSERT_TRUE(updater->lookforUpdate());
-    events.clear();
-    EXPECT_TRUE(updater->download());
-    EXPECT_EQ(events, (QStringList{"start", "finish 1"}));
-    EXPECT_TRUE(updater->updatePrepared());
-}
-
 TEST_F(UpdaterTest, NoUpdateNoDownload)
 {
     EXPECT_TRUE(updater->download());
@@ -683,6 +703,9 @@ INSTANTIATE_TEST_SUITE_P(
                          corrupt(d + "taviron");
                      },
                      false, false},
+        HandOverCase{"ConfigurationWithoutFiles",
+                     [](UpdaterTest &, const QString &d) { platform::IniFile(d + "updateconfig.ini").eraseSection("FILES"); },
+                     false, false},
         HandOverCase{"ConfigurationNamesAFileElsewhere",
                      [](UpdaterTest &, const QString &d) {
                          platform::IniFile(d + "updateconfig.ini").writeString("FILES", "0", "/etc/passwd");
@@ -740,7 +763,7 @@ TEST_F(UpdaterTest, WithoutTokensNothingIsCheckedAndAMissingProgramFails)
 
 TEST_F(UpdaterTest, MalformedVersionStartsAndDeletesNothing)
 {
-    offer("1.0.5.0", {{QStringLiteral("updater.exe"), QByteArray(900, 'u'), true}});
+    offer("1.0.5.0", {{QStringLiteral("a.dat"), "a"}, {QStringLiteral("updater.exe"), QByteArray(900, 'u'), true}});
     ASSERT_TRUE(updater->lookforUpdate());
     ASSERT_TRUE(updater->download());
     program.write(QStringLiteral("cfg.ini"), "[VERSION]\r\nversion=1.0.x.0\r\n");
