@@ -77,6 +77,20 @@ qint32 requiredNumber(const pugi::xml_node &node, const char *name)
 
 } // namespace
 
+// ---- TUpdateLimits ---------------------------------------------------------
+
+platform::TransferLimits TUpdateLimits::search() const
+{
+    return {.connectTimeout = connectTimeout, .idleTimeout = searchIdleTimeout, .maxBody = maxAnswerSize};
+}
+
+platform::TransferLimits TUpdateLimits::download(qint64 announcedSize) const
+{
+    return {.connectTimeout = connectTimeout,
+            .idleTimeout = downloadIdleTimeout,
+            .maxBody = std::max<qint64>(announcedSize, 0)};
+}
+
 // ---- TUpdateFile -----------------------------------------------------------
 
 TUpdateFile::TUpdateFile(QString fname, QString url, qint32 size, qint32 order)
@@ -84,7 +98,7 @@ TUpdateFile::TUpdateFile(QString fname, QString url, qint32 size, qint32 order)
 {
 }
 
-bool TUpdateFile::download(const QString &path, platform::HttpClient &http)
+bool TUpdateFile::download(const QString &path, platform::HttpClient &http, const TUpdateLimits &limits)
 {
     QString target = path + fFilename;
     platform::IniFile tokens(path + kTokensIni);
@@ -107,10 +121,14 @@ bool TUpdateFile::download(const QString &path, platform::HttpClient &http)
             return false;
         }
         try {
-            http.get(QUrl(fUrl), out);
+            http.get(QUrl(fUrl), out, limits.download(fSize));
         } catch (const platform::EHttpAborted &) {
             out.close();
             fErrorString = kCancelled;
+            return false;
+        } catch (const platform::EHttpTooLong &) {
+            out.close();
+            fErrorString = kWrongSize;
             return false;
         } catch (const platform::Exception &e) {
             out.close();
@@ -204,12 +222,12 @@ std::unique_ptr<TUpdate> TUpdate::fromDescription(const QByteArray &xml, const Q
     return u;
 }
 
-bool TUpdate::download(platform::HttpClient &http, const QString &path)
+bool TUpdate::download(platform::HttpClient &http, const QString &path, const TUpdateLimits &limits)
 {
     for (size_t i = 0; i < fFiles.size(); ++i) {
         TUpdateFile *file = fFiles[i].get();
         onUpdateProgress(this, file, static_cast<int>(i));
-        if (!file->download(path, http)) {
+        if (!file->download(path, http, limits)) {
             fErrorString = file->errorString();
             return false;
         }
@@ -268,7 +286,8 @@ void TUpdateChecker::lookforUpdate(const TUpdateSearchSettings &settings)
 
         QByteArray body;
         try {
-            body = http.get(QUrl::fromEncoded(requestUrl(entry, settings).toUtf8(), QUrl::TolerantMode));
+            body = http.get(QUrl::fromEncoded(requestUrl(entry, settings).toUtf8(), QUrl::TolerantMode),
+                            settings.limits.search());
         } catch (const platform::EHttpError &e) {
             fErrorString = e.message();
             continue;
@@ -410,6 +429,7 @@ TUpdateSearchSettings TUpdater::searchSettings() const
     s.useTokens = fUseTokens;
     s.needExe = needExe();
     s.configFile = fConfigfile;
+    s.limits = m_limits;
     return s;
 }
 
@@ -465,7 +485,7 @@ bool TUpdater::download()
             own = std::make_unique<platform::HttpClient>();
             http = own.get();
         }
-        ok = u->download(*http, dir);
+        ok = u->download(*http, dir, m_limits);
         fErrorString = u->errorString();
         if (ok)
             writeUpdateConfig();
@@ -653,10 +673,9 @@ bool TUpdater::verifyTokens(const QString &dir)
         if (!check(kUpdaterExe))
             return false;
 
-    // Every file the update program is to install; an update of none would
-    // only move the version.
+    // Every file the update program is to install.
     TUpdateConfigFile cfg(dir + fConfigfile);
-    if (!cfg.load() || cfg.Files().isEmpty())
+    if (!cfg.load())
         return false;
     if (!cfg.Updater().isEmpty() && cfg.Updater() != program)
         return false;

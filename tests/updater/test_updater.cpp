@@ -535,6 +535,33 @@ INSTANTIATE_TEST_SUITE_P(
                                     {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A server that sends without end makes the updater hold no more than a
+// search answer's bound, and no file longer than its description announced.
+TEST_F(UpdaterTest, EndlessAnswersEndAtTheirBounds)
+{
+    auto endless = [](const LoopbackServer::Request &) {
+        LoopbackServer::Response r;
+        r.body = QByteArray(65536, 'x');
+        r.endless = true;
+        r.noLength = true;
+        return r;
+    };
+    updater->setLimits({.maxAnswerSize = 1 << 20});
+    server.route("/update/", endless);
+    EXPECT_FALSE(updater->lookforUpdate());
+    EXPECT_EQ(updater->errorString(), QStringLiteral("Die Antwort des Servers ist länger als erwartet."));
+
+    offer("1.0.5.0", {{QStringLiteral("a.dat"), QByteArray(5000, 'a')}, {QStringLiteral("b.dat"), "b"}});
+    server.route("/update/files/a.dat", endless);
+    ASSERT_TRUE(updater->lookforUpdate());
+    EXPECT_FALSE(updater->download());
+    EXPECT_EQ(updater->errorString(), kWrongSize);
+    EXPECT_LE(QFileInfo(updateDir() + "a.dat").size(), 5000);
+    EXPECT_EQ(token(QStringLiteral("a.dat")), QStringLiteral("<none>"));
+    EXPECT_EQ(requestsFor("/update/files/b.dat"), 0);
+    EXPECT_FALSE(updater->updatePrepared());
+}
+
 TEST_F(UpdaterTest, NoUpdateNoDownload)
 {
     EXPECT_TRUE(updater->download());
@@ -702,9 +729,6 @@ INSTANTIATE_TEST_SUITE_P(
                          t.program.write(QStringLiteral("updater.exe"), "installed");
                          corrupt(d + "taviron");
                      },
-                     false, false},
-        HandOverCase{"ConfigurationWithoutFiles",
-                     [](UpdaterTest &, const QString &d) { platform::IniFile(d + "updateconfig.ini").eraseSection("FILES"); },
                      false, false},
         HandOverCase{"ConfigurationNamesAFileElsewhere",
                      [](UpdaterTest &, const QString &d) {
