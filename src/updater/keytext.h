@@ -124,9 +124,10 @@ constexpr Fault check(std::string_view hex)
     for (const char c : hex)
         if (hexDigit(c) < 0)
             return Fault::NotHex;
-    return checkStream(hex.size() / 2, [hex](std::size_t i) {
-        return std::uint8_t(hexDigit(hex[2 * i]) << 4 | hexDigit(hex[2 * i + 1]));
-    }, Parts::PublicOnly);
+    return checkStream(
+        hex.size() / 2,
+        [hex](std::size_t i) { return std::uint8_t(hexDigit(hex[2 * i]) << 4 | hexDigit(hex[2 * i + 1])); },
+        Parts::PublicOnly);
 }
 
 } // namespace keytext

@@ -3,7 +3,11 @@
 #include "platform/httpclient.h"
 
 TUpdateDownloadThread::TUpdateDownloadThread(TUpdater *u)
-    : QThread(u), updater(u), update(u->update()), path(u->getCreateUpdateDir()), idHttp(u->idHttp()),
+    : QThread(u),
+      updater(u),
+      update(u->update()),
+      path(u->getCreateUpdateDir()),
+      idHttp(u->idHttp()),
       limits(u->limits())
 {
     if (!idHttp) {

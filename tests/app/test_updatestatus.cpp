@@ -418,23 +418,23 @@ INSTANTIATE_TEST_SUITE_P(
                           },
                           TUpdateLimits{.maxAnswerSize = 1 << 20},
                           QStringLiteral("Fehler beim Verbinden. Die Antwort des Servers ist länger als erwartet.")},
-        StalledServerCase{"DownloadStallsInAFile",
-                          [](UpdateStatusTest &t) {
-                              auto &s = static_cast<StalledServerTest &>(t);
-                              s.offerThree();
-                              s.holdFile("b.dat", QByteArray(200, 'b'), 100);
-                          },
-                          shortWait(false),
-                          QStringLiteral("Download fehlgeschlagen. Zeitüberschreitung: Der Server sendet keine Daten.")},
-        StalledServerCase{"FileWithoutEnd",
-                          [](UpdateStatusTest &t) {
-                              auto &s = static_cast<StalledServerTest &>(t);
-                              s.offerThree();
-                              s.server.route("/update/files/b.dat",
-                                             [](const LoopbackServer::Request &) { return endlessAnswer(); });
-                          },
-                          TUpdateLimits{},
-                          QStringLiteral("Download fehlgeschlagen. Downloaded file has a wrong size!")}),
+        StalledServerCase{
+            "DownloadStallsInAFile",
+            [](UpdateStatusTest &t) {
+                auto &s = static_cast<StalledServerTest &>(t);
+                s.offerThree();
+                s.holdFile("b.dat", QByteArray(200, 'b'), 100);
+            },
+            shortWait(false),
+            QStringLiteral("Download fehlgeschlagen. Zeitüberschreitung: Der Server sendet keine Daten.")},
+        StalledServerCase{
+            "FileWithoutEnd",
+            [](UpdateStatusTest &t) {
+                auto &s = static_cast<StalledServerTest &>(t);
+                s.offerThree();
+                s.server.route("/update/files/b.dat", [](const LoopbackServer::Request &) { return endlessAnswer(); });
+            },
+            TUpdateLimits{}, QStringLiteral("Download fehlgeschlagen. Downloaded file has a wrong size!")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---- offline ---------------------------------------------------------------------

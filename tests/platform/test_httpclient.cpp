@@ -185,8 +185,8 @@ struct LimitCase {
     platform::TransferLimits limits;
     QString error; // empty: the transfer succeeds
     int status;
-    bool begun;         // the body had begun: work events came
-    qint64 bodyAtMost;  // what the target holds afterwards
+    bool begun;        // the body had begun: work events came
+    qint64 bodyAtMost; // what the target holds afterwards
 };
 
 std::ostream &operator<<(std::ostream &os, const LimitCase &c)
@@ -298,8 +298,8 @@ TEST(HttpClient, ConnectTimeOut)
     ASSERT_TRUE(filler.waitForConnected(30000));
 
     HttpClient http;
-    const Outcome o = fetch(http, QStringLiteral("http://127.0.0.1:%1/").arg(port),
-                            {.connectTimeout = 200, .idleTimeout = 60000});
+    const Outcome o =
+        fetch(http, QStringLiteral("http://127.0.0.1:%1/").arg(port), {.connectTimeout = 200, .idleTimeout = 60000});
     ::close(listener);
     EXPECT_TRUE(o.failed);
     EXPECT_EQ(o.error, QStringLiteral("Zeitüberschreitung: Der Server nimmt keine Verbindung an."));

@@ -184,9 +184,9 @@ TEST(UpdateEndToEnd, InstalledVersionIsTheOneTheTokensCarry)
     LoopbackServer server;
     Installation installed(server);
     QList<ServedFile> described;
-    for (const ServedFile &f : {ServedFile{QStringLiteral("database.xml"), "<database version=\"1.0.5.0\"/>"},
-                                ServedFile{QStringLiteral("updater.exe"),
-                                           readFile(QStringLiteral(TAVIRON_UPDATER_PROGRAM)), true}}) {
+    for (const ServedFile &f :
+         {ServedFile{QStringLiteral("database.xml"), "<database version=\"1.0.5.0\"/>"},
+          ServedFile{QStringLiteral("updater.exe"), readFile(QStringLiteral(TAVIRON_UPDATER_PROGRAM)), true}}) {
         described.append({f.name, f.content, f.updater, signedFor(f.content, {1, 0, 5, 0})});
         server.serve("/update/files/" + f.name.toUtf8(), f.content);
     }
@@ -240,7 +240,8 @@ TEST_P(UpdateRefusedEndToEndTest, NothingIsDownloadedAndTheVersionStays)
 
     QString errors;
     EXPECT_EQ(installed.run(&errors), 1);
-    EXPECT_TRUE(errors.contains(QStringLiteral("no update found: Update invalid / not signed!"))) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("no update found: Update invalid / not signed!")))
+        << errors.toStdString();
     for (const auto &r : server.requests())
         EXPECT_FALSE(r.path.startsWith("/update/files/")) << r.path.toStdString();
     EXPECT_FALSE(restarted(server));
@@ -250,8 +251,7 @@ TEST_P(UpdateRefusedEndToEndTest, NothingIsDownloadedAndTheVersionStays)
 
 INSTANTIATE_TEST_SUITE_P(
     UpdateEndToEnd, UpdateRefusedEndToEndTest,
-    ::testing::Values(RefusedCase{"NoFiles", {}},
-                      RefusedCase{"NameWithBlank", {QStringLiteral("Liesmich neu.txt")}},
+    ::testing::Values(RefusedCase{"NoFiles", {}}, RefusedCase{"NameWithBlank", {QStringLiteral("Liesmich neu.txt")}},
                       RefusedCase{"NameWithEquals", {QStringLiteral("a=b.dat")}},
                       RefusedCase{"NameLikeAComment", {QStringLiteral(";a.dat")}},
                       RefusedCase{"NamesDifferingInCase", {QStringLiteral("daten.xml"), QStringLiteral("Daten.xml")}}),

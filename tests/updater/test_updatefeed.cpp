@@ -81,7 +81,8 @@ TEST(UpdateFeed, FolderThatCannotBeOfferedRaises)
     EXPECT_THROW(UpdateFeed{noKey}, platform::EInOutError);
 
     // names the updater would refuse, and a folder with nothing to install
-    for (const QStringList &names : {QStringList{"a b.dat"}, QStringList{"a.dat", "A.DAT"}, QStringList{"updater.exe"}}) {
+    for (const QStringList &names :
+         {QStringList{"a b.dat"}, QStringList{"a.dat", "A.DAT"}, QStringList{"updater.exe"}}) {
         TempDir other;
         for (const QString &n : names)
             other.write(n, "x");

@@ -90,8 +90,7 @@ UpdateFeed::UpdateFeed(const FeedOptions &options) : m_options(options)
                         .isUpdater = name.compare(QStringLiteral("updater.exe"), Qt::CaseInsensitive) == 0});
     }
     if (std::none_of(m_files.cbegin(), m_files.cend(), [](const DescribedFile &f) { return !f.isUpdater; }))
-        throw platform::EInOutError(
-            QStringLiteral("The folder \"%1\" holds no file to install.").arg(options.folder));
+        throw platform::EInOutError(QStringLiteral("The folder \"%1\" holds no file to install.").arg(options.folder));
 }
 
 QByteArray UpdateFeed::answer(const QUrlQuery &query) const
