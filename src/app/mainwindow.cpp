@@ -450,7 +450,7 @@ void TForm1::FormActivate()
                                                    "Versionen suchen!"),
                                     dialogs::MsgType::Information, dialogs::mbOK);
     }
-    if (options->updateMode < 2 && !TmUpdateInvoke->isActive())
+    if (options->updateMode < 2 && !fAutoSearchFailed && !TmUpdateInvoke->isActive())
         TmUpdateInvoke->start();
     TabControl1Change();
 }
@@ -523,6 +523,8 @@ void TForm1::PanelButton1Click()
 
 void TForm1::PngSpeedButton2Click()
 {
+    if (!Updater1->searchRunning() && !Updater1->downloadRunning())
+        fAutomaticSearch = false;
     startUpdateSearch(false);
 }
 
@@ -616,6 +618,12 @@ void TForm1::startUpdateSearch(bool autoDownload)
 void TForm1::updateInvoke()
 {
     TmUpdateInvoke->stop();
+    // After an automatic search has failed (no network, no server), only the
+    // update button searches in this run: the failure is shown once, not
+    // after every dialog that closes.
+    if (fAutoSearchFailed || Updater1->searchRunning() || Updater1->downloadRunning())
+        return;
+    fAutomaticSearch = true;
     startUpdateSearch(options->updateMode == 0);
 }
 
@@ -641,6 +649,7 @@ try {
 void TForm1::Updater1UpdateServerFound(TUpdater *updater, bool success, bool found)
 try {
     if (!success) {
+        fAutoSearchFailed = fAutoSearchFailed || fAutomaticSearch;
         ui->StatusBar1->setPanelText(2, QStringLiteral("Fehler beim Verbinden. ") + updater->errorString());
         enableHidebar();
         ui->PngSpeedButton2->setEnabled(true);

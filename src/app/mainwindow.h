@@ -139,6 +139,10 @@ private:
     bool newVersionFound = false;
     // The update dialog offers an update and has no answer yet.
     bool fOfferOpen = false;
+    // The running or last search was started by the timer, not the button;
+    // once such a search has failed, the timer starts none in this run.
+    bool fAutomaticSearch = false;
+    bool fAutoSearchFailed = false;
     // Byte counts are shown on the progress bar divided by 2^this, so that
     // large updates fit its range.
     int fProgressShift = 0;

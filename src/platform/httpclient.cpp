@@ -5,6 +5,7 @@
 #include <QIODevice>
 #include <QMutexLocker>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <optional>
 #include <vector>
@@ -16,6 +17,12 @@ namespace {
 constexpr int kMaxRedirects = 15;
 constexpr qint64 kChunk = 256 * 1024;
 constexpr qsizetype kMaxHead = 64 * 1024;
+
+// Why a transfer ended before its answer was complete; these reach the user
+// after the updater's German lead-in.
+const char *const kConnectTimedOut = "Zeitüberschreitung: Der Server nimmt keine Verbindung an.";
+const char *const kIdleTimedOut = "Zeitüberschreitung: Der Server sendet keine Daten.";
+const char *const kTooLong = "Die Antwort des Servers ist länger als erwartet.";
 
 QString targetName(QIODevice &d)
 {
@@ -172,20 +179,25 @@ EHttpAborted::EHttpAborted()
 {
 }
 
+EHttpTooLong::EHttpTooLong(int status)
+    : EHttpError(QString::fromUtf8(kTooLong), status)
+{
+}
+
 HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() = default;
 
-QByteArray HttpClient::get(const QUrl &url)
+QByteArray HttpClient::get(const QUrl &url, const TransferLimits &limits)
 {
     QByteArray body;
-    transfer(url, nullptr, &body);
+    transfer(url, nullptr, &body, limits);
     return body;
 }
 
-void HttpClient::get(const QUrl &url, QIODevice &target)
+void HttpClient::get(const QUrl &url, QIODevice &target, const TransferLimits &limits)
 {
-    transfer(url, &target, nullptr);
+    transfer(url, &target, nullptr, limits);
 }
 
 void HttpClient::abort()
@@ -196,11 +208,11 @@ void HttpClient::abort()
         QMetaObject::invokeMethod(m_running, m_stop, Qt::QueuedConnection);
 }
 
-void HttpClient::transfer(const QUrl &first, QIODevice *target, QByteArray *body)
+void HttpClient::transfer(const QUrl &first, QIODevice *target, QByteArray *body, const TransferLimits &limits)
 {
     QUrl url = first;
     for (int redirects = 0;; ++redirects) {
-        const std::optional<QUrl> next = transferOnce(url, target, body);
+        const std::optional<QUrl> next = transferOnce(url, target, body, limits);
         if (!next)
             return;
         if (redirects >= kMaxRedirects)
@@ -209,7 +221,8 @@ void HttpClient::transfer(const QUrl &first, QIODevice *target, QByteArray *body
     }
 }
 
-std::optional<QUrl> HttpClient::transferOnce(const QUrl &url, QIODevice *target, QByteArray *body)
+std::optional<QUrl> HttpClient::transferOnce(const QUrl &url, QIODevice *target, QByteArray *body,
+                                             const TransferLimits &limits)
 {
     if (m_aborted)
         throw EHttpAborted();
@@ -263,6 +276,7 @@ std::optional<QUrl> HttpClient::transferOnce(const QUrl &url, QIODevice *target,
     bool begun = false;
     bool refused = false; // the answer is no 2xx: its body is not taken
     bool writeFailed = false;
+    bool tooLong = false;
     bool closed = false;
     qint64 received = 0;
     std::optional<QUrl> redirectTo;
@@ -270,6 +284,8 @@ std::optional<QUrl> HttpClient::transferOnce(const QUrl &url, QIODevice *target,
     std::vector<char> buffer(static_cast<size_t>(kChunk));
 
     auto sink = [&](const char *data, qint64 n) {
+        if (limits.maxBody >= 0 && n > limits.maxBody - received)
+            throw EHttpTooLong(answer.status);
         if (target) {
             if (target->write(data, n) != n)
                 writeFailed = true;
@@ -296,6 +312,8 @@ std::optional<QUrl> HttpClient::transferOnce(const QUrl &url, QIODevice *target,
                 bodyDone = true;
                 return;
             }
+            if (limits.maxBody >= 0 && answer.framing == Answer::Framing::Length && answer.length > limits.maxBody)
+                throw EHttpTooLong(answer.status);
             begun = true;
             if (onWorkBegin)
                 onWorkBegin(answer.framing == Answer::Framing::Length ? answer.length : 0);
@@ -314,6 +332,9 @@ std::optional<QUrl> HttpClient::transferOnce(const QUrl &url, QIODevice *target,
                 if (begun && received != before && onWork)
                     onWork(received);
             }
+        } catch (const EHttpTooLong &e) {
+            tooLong = true;
+            failure = e.message();
         } catch (const EHttpError &e) {
             failure = e.message();
         } catch (const std::exception &e) {
@@ -327,8 +348,32 @@ std::optional<QUrl> HttpClient::transferOnce(const QUrl &url, QIODevice *target,
             loop.quit();
     };
 
-    QObject::connect(&socket, &QTcpSocket::connected, &loop, [&] { socket.write(request); });
-    QObject::connect(&socket, &QTcpSocket::readyRead, &loop, onReadyRead);
+    // The server has connectTimeout to take the connection, then idleTimeout
+    // for each next byte.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    const char *expiry = kConnectTimedOut;
+    auto watch = [&](int ms, const char *why) {
+        expiry = why;
+        if (ms > 0)
+            watchdog.start(ms);
+        else
+            watchdog.stop();
+    };
+    QObject::connect(&watchdog, &QTimer::timeout, &loop, [&] {
+        failure = QString::fromUtf8(expiry);
+        loop.quit();
+    });
+    watch(limits.connectTimeout, kConnectTimedOut);
+
+    QObject::connect(&socket, &QTcpSocket::connected, &loop, [&] {
+        watch(limits.idleTimeout, kIdleTimedOut);
+        socket.write(request);
+    });
+    QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&] {
+        watch(limits.idleTimeout, kIdleTimedOut);
+        onReadyRead();
+    });
     QObject::connect(&socket, &QTcpSocket::disconnected, &loop, [&] {
         closed = true;
         loop.quit();
@@ -356,6 +401,8 @@ std::optional<QUrl> HttpClient::transferOnce(const QUrl &url, QIODevice *target,
     if (writeFailed)
         throw EInOutError(
             QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(targetName(*target)));
+    if (tooLong)
+        throw EHttpTooLong(answer.status);
     if (headDone && refused) {
         if (redirectTo)
             return redirectTo;

@@ -38,6 +38,24 @@ public:
     EHttpAborted();
 };
 
+// The answer's body was longer than the transfer takes, or was announced so.
+class EHttpTooLong : public EHttpError {
+public:
+    explicit EHttpTooLong(int status);
+};
+
+// What one transfer may take: how long it waits for the server, and how
+// much of a body it takes. A transfer that waits longer or would take more
+// fails with an EHttpError.
+struct TransferLimits {
+    // Milliseconds until the server has taken the connection, and without a
+    // byte from it afterwards; 0 waits for ever.
+    int connectTimeout = 30000;
+    int idleTimeout = 60000;
+    // The most bytes of body taken (EHttpTooLong beyond); negative: no bound.
+    qint64 maxBody = -1;
+};
+
 // A plain HTTP/1.1 client for GET requests ("http" addresses only, as the
 // update server speaks). An object may be made on one thread
 // and used on another: each transfer runs on the thread that calls get() and
@@ -55,13 +73,14 @@ public:
     bool followRedirects() const { return m_followRedirects; }
     void setFollowRedirects(bool on) { m_followRedirects = on; }
 
-    // The answer's body as bytes. Raises EHttpError when the transfer fails
-    // or the answer is not 2xx, EHttpAborted after abort().
-    QByteArray get(const QUrl &url);
+    // The answer's body as bytes. Raises EHttpError when the transfer fails,
+    // waits longer or would take more than limits allow, or the answer is not
+    // 2xx, EHttpAborted after abort().
+    QByteArray get(const QUrl &url, const TransferLimits &limits = {});
     // Writes the body to target as it arrives; what arrived before a failure
     // stays written. Raises as above, and EInOutError when target refuses a
     // write.
-    void get(const QUrl &url, QIODevice &target);
+    void get(const QUrl &url, QIODevice &target, const TransferLimits &limits = {});
 
     // Ends the running transfer, which then raises EHttpAborted, and refuses
     // every later one on this client.
@@ -77,9 +96,10 @@ public:
     std::function<void()> onWorkEnd;
 
 private:
-    void transfer(const QUrl &url, QIODevice *target, QByteArray *body);
+    void transfer(const QUrl &url, QIODevice *target, QByteArray *body, const TransferLimits &limits);
     // One request; the address to go on to when the answer redirects there.
-    std::optional<QUrl> transferOnce(const QUrl &url, QIODevice *target, QByteArray *body);
+    std::optional<QUrl> transferOnce(const QUrl &url, QIODevice *target, QByteArray *body,
+                                     const TransferLimits &limits);
 
     bool m_followRedirects = false;
     std::atomic<bool> m_aborted{false};

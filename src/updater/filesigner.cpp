@@ -24,7 +24,8 @@
 // A build with a verification key the updater would refuse fails here.
 static_assert(keytext::check(TAVIRON_VERIFICATION_KEY) == keytext::Fault::None,
               "TAVIRON_VERIFICATION_KEY is no usable key text: two public key records in hex, each with a modulus "
-              "of at least 1024 bits and an odd exponent of at least 3, and nothing else");
+              "of at least 1024 bits and an odd exponent of at least 3, neither padded with zero bytes, and "
+              "nothing else");
 
 namespace {
 

@@ -35,8 +35,9 @@ public:
     // stream in hex) and drops any private parts held before. Raises
     // ESignerError ("Invalid or unrecognised format for RSA key") and keeps
     // the keys held before unless the text is all hex and decodes to exactly
-    // two records with nothing left over, each with the public parts, a
-    // modulus of at least 1024 bits and an odd exponent of at least 3.
+    // two records with nothing left over, each with the public parts and
+    // no private ones, a modulus of at least 1024 bits and an odd exponent
+    // of at least 3, both written without zero bytes above their highest.
     void setKey(const QString &k);
     // The key text of the public parts of both records; empty without keys.
     QString getKey() const;

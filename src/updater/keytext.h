@@ -2,10 +2,13 @@
 
 // The form a public key text must have before the updater verifies anything
 // with it: the key stream of exactly two key records in hex, nothing before,
-// between or after them. Checked at compile time for the built-in key and at
-// run time for every key text, because a key that decodes loosely (a stray
-// character ending the decoding early, the rest filled with zeros) can have
-// the exponent 1, under which every file "verifies".
+// between or after them, each with the public parts alone and its numbers
+// written in as many bytes as they need. Checked at compile time for the
+// built-in key and at run time for every key text, because a key that
+// decodes loosely (a stray character ending the decoding early, the rest
+// filled with zeros) can have the exponent 1, under which every file
+// "verifies"; and a key text has one spelling only, so that a text that
+// differs from the published one is never the same key.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +27,13 @@ enum class Fault {
     TrailingBytes,   // bytes after the second record
     ModulusTooShort, // a modulus of fewer than 1024 bits
     BadExponent,     // a public exponent that is even or below 3
+    ZeroPadded,      // a modulus or public exponent with zero bytes above its highest
+    PrivateParts,    // a record of a key text that carries a private exponent or CRT values
 };
+
+// Whether a key stream may carry private parts: a key file may, a key text
+// (the public key) may not.
+enum class Parts { PublicOnly, PrivateAllowed };
 
 constexpr int kMinModulusBits = 1024;
 
@@ -41,7 +50,7 @@ constexpr int hexDigit(char c)
 
 // Checks a key stream given as `size` bytes read through byteAt(i).
 template <typename ByteAt>
-constexpr Fault checkStream(std::size_t size, ByteAt byteAt)
+constexpr Fault checkStream(std::size_t size, ByteAt byteAt, Parts parts = Parts::PrivateAllowed)
 {
     constexpr std::string_view header = "N\nLockBox3";
     std::size_t pos = 0;
@@ -73,6 +82,8 @@ constexpr Fault checkStream(std::size_t size, ByteAt byteAt)
             return Fault::UnknownParts;
         if ((flags & 0x03) != 0x03)
             return Fault::NotPublic;
+        if (parts == Parts::PublicOnly && (flags & 0x0C))
+            return Fault::PrivateParts;
         // modulus, public exponent, then the private exponent and the five
         // CRT values where the flags name them
         const int numbers = 2 + ((flags & 0x04) ? 1 : 0) + ((flags & 0x08) ? 5 : 0);
@@ -84,6 +95,8 @@ constexpr Fault checkStream(std::size_t size, ByteAt byteAt)
             std::size_t top = len;
             while (top > 0 && byteAt(pos + top - 1) == 0)
                 --top;
+            if (i < 2 && top != 0 && top != len)
+                return Fault::ZeroPadded;
             if (i == 0) {
                 int bits = 0;
                 if (top > 0)
@@ -103,7 +116,7 @@ constexpr Fault checkStream(std::size_t size, ByteAt byteAt)
     return pos == size ? Fault::None : Fault::TrailingBytes;
 }
 
-// Checks a key text: hex digits in either case, two per byte.
+// Checks a key text: hex digits in either case, two per byte, public parts only.
 constexpr Fault check(std::string_view hex)
 {
     if (hex.size() % 2 != 0)
@@ -111,9 +124,10 @@ constexpr Fault check(std::string_view hex)
     for (const char c : hex)
         if (hexDigit(c) < 0)
             return Fault::NotHex;
-    return checkStream(hex.size() / 2, [hex](std::size_t i) {
-        return std::uint8_t(hexDigit(hex[2 * i]) << 4 | hexDigit(hex[2 * i + 1]));
-    });
+    return checkStream(
+        hex.size() / 2,
+        [hex](std::size_t i) { return std::uint8_t(hexDigit(hex[2 * i]) << 4 | hexDigit(hex[2 * i + 1])); },
+        Parts::PublicOnly);
 }
 
 } // namespace keytext

@@ -1,6 +1,7 @@
 #include "updateconfigfile.h"
 
 #include "platform/inifile.h"
+#include "platform/paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -96,4 +97,16 @@ void TUpdateConfigFile::save()
 void TUpdateConfigFile::Delete()
 {
     QFile::remove(fFilename);
+}
+
+bool updateconfig::isStorableFileName(const QString &name)
+{
+    if (!platform::paths::isPlainFileName(name))
+        return false;
+    if (name.startsWith(u';') || name.startsWith(u'#') || name.startsWith(u'['))
+        return false;
+    for (const QChar c : name)
+        if (c.isSpace() || c == u'=' || c.unicode() == 0x7F)
+            return false;
+    return true;
 }

@@ -61,3 +61,16 @@ private:
     QString fUpdater;
     QString fStyle;
 };
+
+namespace updateconfig {
+
+// Whether a file of an update may have this name in the update folder: a
+// plain name (no folder, no control character) that "tokens.ini" holds
+// unchanged as a key and "updateconfig.ini" at the end of a value. INI files
+// trim blanks, split a line at its first "=" and read a line that begins
+// with ";", "#" or "[" as something else than a key, so such names are not
+// plain. Names that differ only in letter case are one key to an INI file;
+// the caller sees to that.
+bool isStorableFileName(const QString &name);
+
+} // namespace updateconfig

@@ -3,7 +3,12 @@
 #include "platform/httpclient.h"
 
 TUpdateDownloadThread::TUpdateDownloadThread(TUpdater *u)
-    : QThread(u), updater(u), update(u->update()), path(u->getCreateUpdateDir()), idHttp(u->idHttp())
+    : QThread(u),
+      updater(u),
+      update(u->update()),
+      path(u->getCreateUpdateDir()),
+      idHttp(u->idHttp()),
+      limits(u->limits())
 {
     if (!idHttp) {
         ownHttp = std::make_unique<platform::HttpClient>();
@@ -23,6 +28,6 @@ void TUpdateDownloadThread::updateProgress(TUpdate *u, TUpdateFile *current, int
 
 void TUpdateDownloadThread::run()
 {
-    update->download(*idHttp, path);
+    update->download(*idHttp, path, limits);
     update->onUpdateProgress = nullptr;
 }

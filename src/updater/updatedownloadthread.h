@@ -11,7 +11,7 @@ class HttpClient;
 }
 
 // The thread of one background download. It takes the updater's update,
-// update folder and client as they are when it is made, reports each file's
+// update folder, client and limits as they are when it is made, reports each file's
 // progress on the main thread, and is freed when it has ended.
 class TUpdateDownloadThread : public QThread {
     Q_OBJECT
@@ -38,5 +38,6 @@ private:
     TUpdate *update;
     QString path;
     platform::HttpClient *idHttp;
+    TUpdateLimits limits;
     std::unique_ptr<platform::HttpClient> ownHttp;
 };

@@ -3,7 +3,6 @@
 #include "filesigner.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
-#include "platform/paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,18 +55,25 @@ bool TUpdateInstaller::checkAndInstall()
     }
     const TVersion oldVersion = StringToVersion(m_config.OldVersion());
     StringToVersion(m_config.NewVersion());
+    if (m_config.Files().isEmpty()) {
+        m_error = QStringLiteral("Update without files");
+        return false;
+    }
 
     TFileSigner signer;
     signer.setKey(m_key);
     const platform::IniFile tokens(m_updateDir + QStringLiteral("tokens.ini"));
 
-    // Which file goes where; every one signed, none older than what it replaces.
+    // Which file goes where; every one signed, none older than what it
+    // replaces. The version the program then has is the highest that a
+    // verified token carries: the configuration's own text is not signed.
     QStringList sources, targets;
+    TVersion signedVersion{};
     const QString appPath = QDir::fromNativeSeparators(m_config.AppPath());
     const QString programDir = appPath.endsWith(u'/') ? appPath : appPath + u'/';
     for (const QString &file : m_config.Files()) {
         const QString name = QFileInfo(file).fileName();
-        if (QDir::fromNativeSeparators(file) != m_updateDir + name || !platform::paths::isPlainFileName(name)) {
+        if (QDir::fromNativeSeparators(file) != m_updateDir + name || !updateconfig::isStorableFileName(name)) {
             m_error = QStringLiteral("Update file outside the update folder: ") + file;
             return false;
         }
@@ -79,6 +85,8 @@ bool TUpdateInstaller::checkAndInstall()
             m_error = QStringLiteral("Token verification failed: ") + name;
             return false;
         }
+        if (VersionGreater(tv, signedVersion))
+            signedVersion = tv;
         sources.append(m_updateDir + name);
         targets.append(programDir + name);
     }
@@ -116,7 +124,7 @@ bool TUpdateInstaller::checkAndInstall()
 
     if (m_config.versionCheck() == vsInifile && !m_config.versionCheckFile().isEmpty()) {
         platform::IniFile ini(m_config.versionCheckFile());
-        ini.writeString(QStringLiteral("VERSION"), QStringLiteral("version"), m_config.NewVersion());
+        ini.writeString(QStringLiteral("VERSION"), QStringLiteral("version"), VersionToString(signedVersion));
     }
     return true;
 }

@@ -7,11 +7,12 @@
 
 // The installing side of the update program: takes a downloaded update from
 // the update folder (the folder of its "updateconfig.ini") into the program
-// folder. Every file's token in the folder's "tokens.ini" is checked first,
-// all files are copied beside their targets before any target is replaced,
-// the new version is written where the configuration says, and the update
-// folder is emptied, also when the update is given up, so that the program
-// does not hand the same update over again at its next start.
+// folder. Every file's token in the folder's "tokens.ini" is checked first
+// (an update without files is given up), all files are copied beside their
+// targets before any target is replaced, the highest version that the
+// verified tokens carry is written where the configuration says, and the
+// update folder is emptied, also when the update is given up, so that the
+// program does not hand the same update over again at its next start.
 class TUpdateInstaller {
 public:
     TUpdateInstaller(QString configFile, QString verificationKey);

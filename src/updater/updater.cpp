@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 #include <QThread>
 #include <QUrl>
 #include <QWaitCondition>
@@ -48,16 +49,12 @@ bool isPlainHex(const QString &s)
     return true;
 }
 
-// A name a file of an update may have in the update folder: a plain name
-// that is not one of the folder's own files.
+// A name a file of an update may have in the update folder: a name the
+// folder's INI files hold unchanged that is not one of the folder's own files.
 bool isFileName(const QString &name, const QString &configFile)
 {
-    if (!platform::paths::isPlainFileName(name))
-        return false;
-    for (const QChar c : name)
-        if (c.unicode() == 0x7F)
-            return false;
-    return name.compare(kTokensIni, Qt::CaseInsensitive) != 0 && name.compare(configFile, Qt::CaseInsensitive) != 0;
+    return updateconfig::isStorableFileName(name) && name.compare(kTokensIni, Qt::CaseInsensitive) != 0
+           && name.compare(configFile, Qt::CaseInsensitive) != 0;
 }
 
 QString withoutSlash(const QString &dir)
@@ -80,6 +77,20 @@ qint32 requiredNumber(const pugi::xml_node &node, const char *name)
 
 } // namespace
 
+// ---- TUpdateLimits ---------------------------------------------------------
+
+platform::TransferLimits TUpdateLimits::search() const
+{
+    return {.connectTimeout = connectTimeout, .idleTimeout = searchIdleTimeout, .maxBody = maxAnswerSize};
+}
+
+platform::TransferLimits TUpdateLimits::download(qint64 announcedSize) const
+{
+    return {.connectTimeout = connectTimeout,
+            .idleTimeout = downloadIdleTimeout,
+            .maxBody = std::max<qint64>(announcedSize, 0)};
+}
+
 // ---- TUpdateFile -----------------------------------------------------------
 
 TUpdateFile::TUpdateFile(QString fname, QString url, qint32 size, qint32 order)
@@ -87,7 +98,7 @@ TUpdateFile::TUpdateFile(QString fname, QString url, qint32 size, qint32 order)
 {
 }
 
-bool TUpdateFile::download(const QString &path, platform::HttpClient &http)
+bool TUpdateFile::download(const QString &path, platform::HttpClient &http, const TUpdateLimits &limits)
 {
     QString target = path + fFilename;
     platform::IniFile tokens(path + kTokensIni);
@@ -110,10 +121,14 @@ bool TUpdateFile::download(const QString &path, platform::HttpClient &http)
             return false;
         }
         try {
-            http.get(QUrl(fUrl), out);
+            http.get(QUrl(fUrl), out, limits.download(fSize));
         } catch (const platform::EHttpAborted &) {
             out.close();
             fErrorString = kCancelled;
+            return false;
+        } catch (const platform::EHttpTooLong &) {
+            out.close();
+            fErrorString = kWrongSize;
             return false;
         } catch (const platform::Exception &e) {
             out.close();
@@ -173,6 +188,10 @@ std::unique_ptr<TUpdate> TUpdate::fromDescription(const QByteArray &xml, const Q
     u->fVersion = StringToVersion(QString::fromUtf8(version.value()));
     u->fInfoText = QString::fromUtf8(root.child("message").text().get());
 
+    // The names the files take in the update folder, as its INI files
+    // compare them; two of them would share one token.
+    QSet<QString> names;
+    bool installs = false;
     for (const pugi::xml_node f : root.child("files").children()) {
         if (f.type() != pugi::node_element)
             continue;
@@ -189,17 +208,26 @@ std::unique_ptr<TUpdate> TUpdate::fromDescription(const QByteArray &xml, const Q
             file->setToken(token);
         }
         file->setIsUpdater(QString::fromUtf8(f.attribute("updater").value()).compare(u"true", Qt::CaseInsensitive) == 0);
+        const QString placed = file->isUpdater() ? kUpdaterExe : name;
+        if (names.contains(placed.toCaseFolded()))
+            invalid();
+        names.insert(placed.toCaseFolded());
+        installs = installs || !file->isUpdater();
         u->fFiles.push_back(std::move(file));
     }
+    // An update that installs nothing would only move the version the
+    // update program writes.
+    if (!installs)
+        invalid();
     return u;
 }
 
-bool TUpdate::download(platform::HttpClient &http, const QString &path)
+bool TUpdate::download(platform::HttpClient &http, const QString &path, const TUpdateLimits &limits)
 {
     for (size_t i = 0; i < fFiles.size(); ++i) {
         TUpdateFile *file = fFiles[i].get();
         onUpdateProgress(this, file, static_cast<int>(i));
-        if (!file->download(path, http)) {
+        if (!file->download(path, http, limits)) {
             fErrorString = file->errorString();
             return false;
         }
@@ -258,7 +286,8 @@ void TUpdateChecker::lookforUpdate(const TUpdateSearchSettings &settings)
 
         QByteArray body;
         try {
-            body = http.get(QUrl::fromEncoded(requestUrl(entry, settings).toUtf8(), QUrl::TolerantMode));
+            body = http.get(QUrl::fromEncoded(requestUrl(entry, settings).toUtf8(), QUrl::TolerantMode),
+                            settings.limits.search());
         } catch (const platform::EHttpError &e) {
             fErrorString = e.message();
             continue;
@@ -400,6 +429,7 @@ TUpdateSearchSettings TUpdater::searchSettings() const
     s.useTokens = fUseTokens;
     s.needExe = needExe();
     s.configFile = fConfigfile;
+    s.limits = m_limits;
     return s;
 }
 
@@ -455,7 +485,7 @@ bool TUpdater::download()
             own = std::make_unique<platform::HttpClient>();
             http = own.get();
         }
-        ok = u->download(*http, dir);
+        ok = u->download(*http, dir, m_limits);
         fErrorString = u->errorString();
         if (ok)
             writeUpdateConfig();

@@ -13,6 +13,7 @@
 
 namespace platform {
 class HttpClient;
+struct TransferLimits;
 }
 
 class TUpdater;
@@ -33,6 +34,19 @@ using TUpdateEvent = platform::Callback<TUpdate *>;
 using TUpdateDownloadNotify = platform::Callback<TUpdate *, TUpdateFile *, int>;
 // At the end of each download.
 using TUpdateDownloadFinish = platform::Callback<TUpdate *, bool>;
+
+// How long the update's transfers wait for a server, and how long a search
+// answer may be; a transfer beyond them fails like a broken one.
+struct TUpdateLimits {
+    int connectTimeout = 30000;      // ms until a server takes the connection
+    int searchIdleTimeout = 30000;   // ms without a byte of a search answer
+    int downloadIdleTimeout = 60000; // ms without a byte of a file
+    qint64 maxAnswerSize = 4 << 20;  // bytes of a search answer
+
+    platform::TransferLimits search() const;
+    // A file is never taken longer than the update description announced.
+    platform::TransferLimits download(qint64 announcedSize) const;
+};
 
 // One file of an update: where it comes from, its name in the update folder,
 // its size and token, and how its download went.
@@ -55,8 +69,9 @@ public:
     // the client http. A copy of the right size that was completed before
     // (its token stands in "tokens.ini") is kept; the update program is
     // always fetched anew. Afterwards the file's token is entered in
-    // "tokens.ini". False with errorString set when anything failed.
-    bool download(const QString &path, platform::HttpClient &http);
+    // "tokens.ini". False with errorString set when anything failed; a
+    // server that sends more than size bytes gives the wrong size's text.
+    bool download(const QString &path, platform::HttpClient &http, const TUpdateLimits &limits = {});
 
 private:
     QString fFilename;
@@ -78,7 +93,9 @@ public:
 
     // Reads an update description (XML). Raises platform::Exception when it
     // is not one: not XML, a missing or malformed "version", "size" or
-    // "order", or a file name or token that is not plain.
+    // "order", a file name or token that is not plain, two files that would
+    // take the same name in the update folder (letter case aside), or no
+    // file to install besides the update program.
     static std::unique_ptr<TUpdate> fromDescription(const QByteArray &xml, const QString &server, bool useTokens,
                                                     const QString &configFile = QStringLiteral("updateconfig.ini"));
 
@@ -94,7 +111,7 @@ public:
 
     // Downloads every file in order into path; stops at the first that
     // fails, whose error text becomes the update's.
-    bool download(platform::HttpClient &http, const QString &path);
+    bool download(platform::HttpClient &http, const QString &path, const TUpdateLimits &limits = {});
 
 private:
     friend class TUpdater;
@@ -118,6 +135,7 @@ struct TUpdateSearchSettings {
     bool useTokens = true;
     bool needExe = false;
     QString configFile;
+    TUpdateLimits limits;
 };
 
 // One search: asks the servers in turn by the update protocol.
@@ -206,6 +224,9 @@ public:
     void setVerificationKey(const QString &k) { fVerificationKey = k; }
     const QStringList &urls() const { return fUrls; }
     void setUrls(const QStringList &u) { fUrls = u; }
+    // The time-outs and bounds of the searches and downloads started later.
+    const TUpdateLimits &limits() const { return m_limits; }
+    void setLimits(const TUpdateLimits &l) { m_limits = l; }
 
     TUpdateLookforServer onConnectToServer;
     TUpdateFound onUpdateServerFound;
@@ -293,6 +314,7 @@ private:
     bool fUseTokens = true;
     QString fVerificationKey;
     QStringList fUrls;
+    TUpdateLimits m_limits;
 
     // Shared with the worker threads: tells them the updater is going away.
     struct Link;

@@ -14,6 +14,7 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -333,6 +334,175 @@ TEST_F(UpdateStatusTest, FailedDownloadIsReported)
     EXPECT_TRUE(timer("TmHidebar")->isActive());
     EXPECT_FALSE(updater()->updatePrepared());
 }
+
+// ---- servers that never answer, stall or send without end ----------------------
+
+struct StalledServerCase {
+    const char *name;
+    std::function<void(UpdateStatusTest &)> arrange;
+    TUpdateLimits limits;
+    QString status;
+};
+
+std::ostream &operator<<(std::ostream &os, const StalledServerCase &c)
+{
+    return os << c.name;
+}
+
+class StalledServerTest : public UpdateStatusTest, public ::testing::WithParamInterface<StalledServerCase> {
+public:
+    using UpdateStatusTest::holdFile;
+    using UpdateStatusTest::offerThree;
+    using UpdateStatusTest::release;
+    using UpdateStatusTest::server;
+};
+
+// The automatic search and download end within their time-outs and bounds,
+// the status bar says why, the update button works again, and nothing is
+// left prepared.
+TEST_P(StalledServerTest, SearchOrDownloadEndsAndTheButtonIsEnabledAgain)
+{
+    const StalledServerCase &c = GetParam();
+    c.arrange(*this);
+    create(0);
+    updater()->setLimits(c.limits);
+    timerFires();
+    EXPECT_FALSE(updateButton()->isEnabled());
+    ASSERT_TRUE(runUntil([&] { return idle() && updateButton()->isEnabled(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status(), c.status);
+    EXPECT_TRUE(bar()->isVisible());
+    EXPECT_TRUE(timer("TmHidebar")->isActive());
+    EXPECT_FALSE(updater()->updatePrepared());
+    EXPECT_EQ(dialog(), nullptr);
+    // what the stalled file got stays, as after any failed download; a file
+    // is never longer than announced
+    if (requestsFor("/update/files/b.dat") > 0) {
+        EXPECT_LE(QFileInfo(updateDir() + QStringLiteral("b.dat")).size(), 200);
+    }
+}
+
+TUpdateLimits shortWait(bool search)
+{
+    TUpdateLimits l;
+    (search ? l.searchIdleTimeout : l.downloadIdleTimeout) = 300;
+    return l;
+}
+
+LoopbackServer::Response endlessAnswer()
+{
+    LoopbackServer::Response r;
+    r.body = QByteArray(65536, '<');
+    r.endless = true;
+    r.noLength = true;
+    return r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UpdateStatus, StalledServerTest,
+    ::testing::Values(
+        StalledServerCase{"SearchServerNeverAnswers",
+                          [](UpdateStatusTest &t) {
+                              auto &s = static_cast<StalledServerTest &>(t);
+                              s.server.route("/update/", [&s](const LoopbackServer::Request &) {
+                                  s.release.wait();
+                                  return LoopbackServer::status(200, "OK", "1");
+                              });
+                          },
+                          shortWait(true),
+                          QStringLiteral("Fehler beim Verbinden. Zeitüberschreitung: Der Server sendet keine Daten.")},
+        StalledServerCase{"SearchAnswerWithoutEnd",
+                          [](UpdateStatusTest &t) {
+                              static_cast<StalledServerTest &>(t).server.route(
+                                  "/update/", [](const LoopbackServer::Request &) { return endlessAnswer(); });
+                          },
+                          TUpdateLimits{.maxAnswerSize = 1 << 20},
+                          QStringLiteral("Fehler beim Verbinden. Die Antwort des Servers ist länger als erwartet.")},
+        StalledServerCase{
+            "DownloadStallsInAFile",
+            [](UpdateStatusTest &t) {
+                auto &s = static_cast<StalledServerTest &>(t);
+                s.offerThree();
+                s.holdFile("b.dat", QByteArray(200, 'b'), 100);
+            },
+            shortWait(false),
+            QStringLiteral("Download fehlgeschlagen. Zeitüberschreitung: Der Server sendet keine Daten.")},
+        StalledServerCase{
+            "FileWithoutEnd",
+            [](UpdateStatusTest &t) {
+                auto &s = static_cast<StalledServerTest &>(t);
+                s.offerThree();
+                s.server.route("/update/files/b.dat", [](const LoopbackServer::Request &) { return endlessAnswer(); });
+            },
+            TUpdateLimits{}, QStringLiteral("Download fehlgeschlagen. Downloaded file has a wrong size!")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---- offline ---------------------------------------------------------------------
+
+struct OfflineCase {
+    int mode;
+    QStringList params;
+    bool errorBox; // the update dialogs are connected and show the failure
+};
+
+std::ostream &operator<<(std::ostream &os, const OfflineCase &c)
+{
+    return os << "mode " << c.mode;
+}
+
+class OfflineTest : public UpdateStatusTest, public ::testing::WithParamInterface<OfflineCase> {};
+
+// Without a network the first automatic search fails and says so, once:
+// neither closing a dialog nor a channel switch starts another in this run.
+// The update button still searches and reports.
+TEST_P(OfflineTest, FailedAutomaticSearchIsShownOnce)
+{
+    const OfflineCase &c = GetParam();
+    quint16 deadPort = 0;
+    {
+        LoopbackServer gone;
+        deadPort = gone.port();
+    }
+    create(c.mode, c.params);
+    updater()->setUrls({QStringLiteral("http://127.0.0.1:%1/update/").arg(deadPort)});
+    expectDialogs();
+    ASSERT_TRUE(timer("TmUpdateInvoke")->isActive());
+    timerFires();
+    ASSERT_TRUE(runUntil([&] { return idle(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(status().startsWith(QStringLiteral("Fehler beim Verbinden. "))) << status().toStdString();
+    EXPECT_EQ(m_dialogs->requests.size(), c.errorBox ? 1 : 0);
+    EXPECT_TRUE(updateButton()->isEnabled());
+
+    // a dialog of the program closes over the window: it gets the focus
+    // back, and no search is armed
+    QDialog other(w.get());
+    WhenModal close([](QWidget *d) { static_cast<QDialog *>(d)->reject(); });
+    other.exec();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(timer("TmUpdateInvoke")->isActive());
+    EXPECT_TRUE(w->frames[0]->isAncestorOf(w->focusWidget())) << w->focusWidget();
+    // a channel switch arms the timer, whose search does not start
+    w->useUpdateChannel(QStringLiteral("gamma"));
+    timerFires();
+    EXPECT_FALSE(updater()->searchRunning());
+    EXPECT_EQ(m_dialogs->requests.size(), c.errorBox ? 1 : 0);
+
+    // the update button searches and reports all the same
+    clickThroughWindow(updateButton());
+    EXPECT_TRUE(updater()->searchRunning());
+    ASSERT_TRUE(runUntil([&] { return idle(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(status().startsWith(QStringLiteral("Fehler beim Verbinden. ")));
+    ASSERT_EQ(m_dialogs->requests.size(), c.errorBox ? 2 : 1);
+    EXPECT_TRUE(m_dialogs->requests.last().text.startsWith(QStringLiteral("Update fehlgeschlagen!\r\n")));
+    EXPECT_TRUE(updateButton()->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(UpdateStatus, OfflineTest,
+                         ::testing::Values(OfflineCase{0, {}, false}, OfflineCase{1, {}, true},
+                                           OfflineCase{2, {QStringLiteral("-channel=beta")}, true}),
+                         [](const auto &info) { return "Mode" + std::to_string(info.param.mode); });
 
 TEST_F(UpdateStatusTest, ChannelSwitchSearchesInModeTwoWithTheDialog)
 {

@@ -4,11 +4,19 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QTcpSocket>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <thread>
+
+#ifdef Q_OS_UNIX
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
 
 using platform::EHttpAborted;
 using platform::EHttpError;
@@ -36,7 +44,7 @@ struct Outcome {
     int status = 0;
 };
 
-Outcome fetch(HttpClient &http, const QString &url)
+Outcome fetch(HttpClient &http, const QString &url, const platform::TransferLimits &limits = {})
 {
     Outcome o;
     http.onWorkBegin = [&](qint64 max) { o.events.append("begin " + QByteArray::number(max)); };
@@ -45,7 +53,7 @@ Outcome fetch(HttpClient &http, const QString &url)
     QBuffer target(&o.body);
     target.open(QIODevice::WriteOnly);
     try {
-        http.get(QUrl(url), target);
+        http.get(QUrl(url), target, limits);
     } catch (const EHttpAborted &e) {
         o.failed = o.aborted = true;
         o.error = e.message();
@@ -165,6 +173,140 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     QString(), 200, true}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// ---- what a server can make a transfer wait for or hold ---------------------
+
+const QString kIdle = QStringLiteral("Zeitüberschreitung: Der Server sendet keine Daten.");
+const QString kTooLong = QStringLiteral("Die Antwort des Servers ist länger als erwartet.");
+
+struct LimitCase {
+    const char *name;
+    std::function<LoopbackServer::Response(loopback::Gate &)> answer;
+    platform::TransferLimits limits;
+    QString error; // empty: the transfer succeeds
+    int status;
+    bool begun;        // the body had begun: work events came
+    qint64 bodyAtMost; // what the target holds afterwards
+};
+
+std::ostream &operator<<(std::ostream &os, const LimitCase &c)
+{
+    return os << c.name;
+}
+
+class HttpLimitTest : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(HttpLimitTest, EndsTheTransferWithinItsLimits)
+{
+    const LimitCase &c = GetParam();
+    loopback::Gate release; // outlives the server's threads
+    LoopbackServer server;
+    server.route("/x", [&](const LoopbackServer::Request &) { return c.answer(release); });
+    HttpClient http;
+    const Outcome o = fetch(http, server.url("/x"), c.limits);
+    release.open();
+    EXPECT_EQ(o.error, c.error);
+    EXPECT_EQ(o.failed, !c.error.isEmpty());
+    EXPECT_FALSE(o.aborted);
+    EXPECT_EQ(o.status, c.error.isEmpty() ? 0 : c.status);
+    EXPECT_EQ(!o.events.isEmpty(), c.begun);
+    if (c.begun) {
+        EXPECT_EQ(o.events.last(), "end");
+    }
+    EXPECT_LE(o.body.size(), c.bodyAtMost);
+
+    // the plain text is bounded alike
+    if (c.limits.maxBody >= 0 && !c.error.isEmpty()) {
+        loopback::Gate again;
+        server.route("/x", [&](const LoopbackServer::Request &) { return c.answer(again); });
+        EXPECT_THROW(http.get(QUrl(server.url("/x")), c.limits), EHttpError);
+        again.open();
+    }
+}
+
+LoopbackServer::Response silent(loopback::Gate &release)
+{
+    release.wait();
+    return LoopbackServer::status(200, "OK", "late");
+}
+
+LoopbackServer::Response stalling(loopback::Gate &release)
+{
+    LoopbackServer::Response r;
+    r.body = sample(100000);
+    r.holdAt = 1000;
+    r.onHold = [&release] { release.wait(); };
+    return r;
+}
+
+LoopbackServer::Response endless(bool announced)
+{
+    LoopbackServer::Response r;
+    r.body = sample(65536);
+    r.endless = true;
+    r.noLength = !announced;
+    r.announced = qint64(1) << 40;
+    return r;
+}
+
+constexpr platform::TransferLimits kShortIdle{.connectTimeout = 30000, .idleTimeout = 200, .maxBody = -1};
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, HttpLimitTest,
+    ::testing::Values(
+        // a server that takes the connection and never answers
+        LimitCase{"SilentServer", silent, kShortIdle, kIdle, 0, false, 0},
+        // one that stops in the middle of the body: what came stays
+        LimitCase{"StallingBody", stalling, kShortIdle, kIdle, 200, true, 1000},
+        // one that sends without end, with no length or an enormous one
+        LimitCase{"EndlessBody", [](loopback::Gate &) { return endless(false); }, {.maxBody = 300000}, kTooLong,
+                  200, true, 300000},
+        LimitCase{"EndlessAnnouncedBody", [](loopback::Gate &) { return endless(true); }, {.maxBody = 300000},
+                  kTooLong, 200, false, 0},
+        LimitCase{"ChunkedTooLong",
+                  [](loopback::Gate &) {
+                      LoopbackServer::Response r;
+                      r.headers.append(qMakePair(QByteArray("Transfer-Encoding"), QByteArray("chunked")));
+                      r.body = "5\r\nHallo\r\n6\r\n, Welt\r\n0\r\n\r\n";
+                      r.noLength = true;
+                      return r;
+                  },
+                  {.maxBody = 10}, kTooLong, 200, true, 10},
+        // a body of exactly the bound is whole
+        LimitCase{"BodyOfTheBound", [](loopback::Gate &) { return LoopbackServer::status(200, "OK", sample(5000)); },
+                  {.maxBody = 5000}, QString(), 200, true, 5000}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+#ifdef Q_OS_UNIX
+// A server whose queue of connections is full takes no further one: the
+// transfer ends when the connect time-out expires.
+TEST(HttpClient, ConnectTimeOut)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&addr), len), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr *>(&addr), &len), 0);
+    const quint16 port = ntohs(addr.sin_port);
+    // the one connection the queue holds; it is never accepted
+    QTcpSocket filler;
+    filler.connectToHost(QStringLiteral("127.0.0.1"), port);
+    ASSERT_TRUE(filler.waitForConnected(30000));
+
+    HttpClient http;
+    const Outcome o =
+        fetch(http, QStringLiteral("http://127.0.0.1:%1/").arg(port), {.connectTimeout = 200, .idleTimeout = 60000});
+    ::close(listener);
+    EXPECT_TRUE(o.failed);
+    EXPECT_EQ(o.error, QStringLiteral("Zeitüberschreitung: Der Server nimmt keine Verbindung an."));
+    EXPECT_EQ(o.status, 0);
+    EXPECT_TRUE(o.events.isEmpty());
+}
+#endif
 
 TEST(HttpClient, FollowsRedirectsWhenAsked)
 {

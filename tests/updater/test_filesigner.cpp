@@ -258,6 +258,22 @@ QString patch(QString key, int byteOffset, const QString &hex)
     return key.replace(2 * byteOffset, hex.size(), hex);
 }
 
+// The record at a byte offset with one zero byte more above its modulus.
+QString padModulus(const QString &key, int record)
+{
+    const int modulusEnd = record + 19 + 128;
+    return patch(key, record + 15, "81000000").insert(2 * modulusEnd, QStringLiteral("00"));
+}
+
+// The record at a byte offset with the flags given and private numbers after
+// its exponent: the private exponent, or the five CRT values.
+QString withPrivatePart(const QString &key, int record, const QString &flags)
+{
+    const QString number = QStringLiteral("0200000003") + QStringLiteral("01");
+    const QString parts = flags == QStringLiteral("07") ? number : number.repeated(5);
+    return patch(key, record + 14, flags).insert(2 * (record + 154), parts);
+}
+
 class KeyRefusedTest : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyRefusedTest, SetKeyRaisesAndKeepsTheOldKey)
@@ -299,6 +315,14 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"ExponentOne", [](const QString &k) { return patch(k, 305, "010000"); }},
                       KeyCase{"ExponentEven", [](const QString &k) { return patch(k, 305, "020001"); }},
                       KeyCase{"FirstRecordExponentOne", [](const QString &k) { return patch(k, 151, "010000"); }},
+                      // a number with zero bytes above its highest: the same key in another spelling
+                      KeyCase{"ExponentZeroPadded", [](const QString &k) { return patch(k, 305, "030000"); }},
+                      KeyCase{"ModulusZeroPadded", [](const QString &k) { return padModulus(k, 154); }},
+                      KeyCase{"FirstRecordModulusZeroPadded", [](const QString &k) { return padModulus(k, 0); }},
+                      // a record that carries private parts is no public key
+                      KeyCase{"PrivateExponent", [](const QString &k) { return withPrivatePart(k, 154, "07"); }},
+                      KeyCase{"FirstRecordPrivateExponent", [](const QString &k) { return withPrivatePart(k, 0, "07"); }},
+                      KeyCase{"CrtValues", [](const QString &k) { return withPrivatePart(k, 154, "0B"); }},
                       KeyCase{"Truncated", [](const QString &k) { return k.left(614); }},
                       KeyCase{"Empty", [](const QString &) { return QString(); }}),
     [](const ::testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.name); });
@@ -306,8 +330,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FileSigner, KeyTextsThatAreAccepted)
 {
     const QString key = vectors()["key"];
-    // the exponent 65537 and the exponent 3 written with zero bytes above it
-    for (const QString &text : {key, key.toLower(), patch(key, 305, "030000")}) {
+    // the exponent 65537, and the exponent 3 in one byte
+    const QString exponentThree = patch(key, 154 + 147, "01000000").replace(2 * 305, 6, QStringLiteral("03"));
+    for (const QString &text : {key, key.toLower(), exponentThree}) {
         TFileSigner signer;
         EXPECT_NO_THROW(signer.setKey(text)) << text.toStdString();
     }

@@ -44,13 +44,91 @@ QString devToken(const QString &file, const QString &version, QString *keyText =
     return lines.value(1).trimmed();
 }
 
+// A program of version 1.0.0.0 in a folder of its own that asks the server
+// for updates, with its update folder in a temporary folder of its own.
+class Installation {
+public:
+    explicit Installation(const LoopbackServer &server)
+        : exe(program.file(QStringLiteral("e2eprogram")))
+    {
+        QFile::copy(QStringLiteral(TAVIRON_E2E_PROGRAM), exe);
+        program.write(QStringLiteral("cfg.ini"), "[VERSION]\r\nversion=1.0.0.0\r\n");
+        program.write(QStringLiteral("database.xml"), "<old/>");
+        program.write(QStringLiteral("e2e.ini"),
+                      "[TEST]\r\nurl=" + server.url(QStringLiteral("/update/")).toUtf8() + "\r\n");
+    }
+
+    // Starts the program, which searches, downloads and hands over; its
+    // exit code, with what it wrote to its error output.
+    int run(QString *errors = nullptr)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), tmp.path());
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(program.path());
+        p.start(exe, {});
+        if (!p.waitForFinished(60000))
+            return -1;
+        if (errors)
+            *errors = QString::fromLocal8Bit(p.readAllStandardError());
+        return p.exitCode();
+    }
+
+    QString version() const
+    {
+        return platform::IniFile(program.file(QStringLiteral("cfg.ini"))).readString("VERSION", "version", {});
+    }
+    QString updateDir() const { return tmp.path() + QStringLiteral("taviron-update/"); }
+
+    TempDir program, tmp;
+    const QString exe;
+};
+
+bool restarted(const LoopbackServer &server)
+{
+    for (const auto &r : server.requests())
+        if (r.path == "/update/restarted")
+            return true;
+    return false;
+}
+
+// What the program started again by the update program reported.
+QUrlQuery restartReport(const LoopbackServer &server)
+{
+    QUrlQuery report;
+    for (const auto &r : server.requests())
+        if (r.path == "/update/restarted")
+            report.setQuery(QString::fromLatin1(r.query));
+    return report;
+}
+
+// The development keys, which this build's updater and update program
+// trust; null when the build verifies with a key of its own.
+const TFileSigner *developmentSigner()
+{
+    static TFileSigner signer;
+    static const bool usable = [] {
+        signer.loadKeysFromPem(testsupport::fixture(QStringLiteral("keys/sign.pem")),
+                               testsupport::fixture(QStringLiteral("keys/enc.pem")));
+        return signer.getKey().compare(platform::versioninfo::verificationKey(), Qt::CaseInsensitive) == 0;
+    }();
+    return usable ? &signer : nullptr;
+}
+
+QString signedFor(const QByteArray &content, const TVersion &v)
+{
+    QByteArray c = content;
+    QBuffer b(&c);
+    b.open(QIODevice::ReadOnly);
+    return developmentSigner()->token(b, v);
+}
+
 TEST(UpdateEndToEnd, FindDownloadInstallRestart)
 {
-    TempDir program, tmp;
-    const QString exe = program.file(QStringLiteral("e2eprogram"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TAVIRON_E2E_PROGRAM), exe));
-    program.write(QStringLiteral("cfg.ini"), "[VERSION]\r\nversion=1.0.0.0\r\n");
-    program.write(QStringLiteral("database.xml"), "<old/>");
+    LoopbackServer server;
+    Installation installed(server);
+    const QString exe = installed.exe;
 
     // the update: the program anew, a database and the update program
     TempDir offered;
@@ -64,7 +142,6 @@ TEST(UpdateEndToEnd, FindDownloadInstallRestart)
                                   {QStringLiteral("database.xml"), newDatabase, false},
                                   {QStringLiteral("updater.exe"), readFile(QStringLiteral(TAVIRON_UPDATER_PROGRAM)), true}};
     QList<ServedFile> described;
-    LoopbackServer server;
     for (const Offered &f : files) {
         QString key;
         const QString token = devToken(offered.write(f.name, f.content), QStringLiteral("1.0.5.0"), &key);
@@ -77,40 +154,107 @@ TEST(UpdateEndToEnd, FindDownloadInstallRestart)
     }
     server.serve("/update/", description(QStringLiteral("1.0.5.0"), described));
     server.serve("/update/restarted", "ok");
-    program.write(QStringLiteral("e2e.ini"), "[TEST]\r\nurl=" + server.url(QStringLiteral("/update/")).toUtf8() + "\r\n");
 
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TMPDIR"), tmp.path());
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(program.path());
-    p.start(exe, {});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QString errors;
+    ASSERT_EQ(installed.run(&errors), 0) << errors.toStdString();
 
     // the program started again reports to the server
-    auto restarted = [&] {
-        for (const auto &r : server.requests())
-            if (r.path == "/update/restarted")
-                return true;
-        return false;
-    };
-    ASSERT_TRUE(runUntil(restarted));
+    ASSERT_TRUE(runUntil([&] { return restarted(server); }));
 
     const QList<LoopbackServer::Request> requests = server.requests();
     EXPECT_EQ(requests[0].requestLine, "GET /update/?appname=taviron&version=1.0.0.0&updater=true HTTP/1.1");
-    QUrlQuery report;
-    for (const auto &r : requests)
-        if (r.path == "/update/restarted")
-            report.setQuery(QString::fromLatin1(r.query));
+    const QUrlQuery report = restartReport(server);
     EXPECT_EQ(report.queryItemValue(QStringLiteral("from")), QStringLiteral("1.0.0.0"));
     EXPECT_EQ(report.queryItemValue(QStringLiteral("version")), QStringLiteral("1.0.5.0"));
-    EXPECT_EQ(readFile(program.file(QStringLiteral("database.xml"))), newDatabase);
-    EXPECT_FALSE(QFileInfo::exists(program.file(QStringLiteral("updater.exe"))));
+    EXPECT_EQ(readFile(installed.program.file(QStringLiteral("database.xml"))), newDatabase);
+    EXPECT_FALSE(QFileInfo::exists(installed.program.file(QStringLiteral("updater.exe"))));
     // the update folder is left empty
-    const QDir updateDir(tmp.path() + QStringLiteral("taviron-update"));
+    const QDir updateDir(installed.updateDir());
     EXPECT_TRUE(updateDir.exists());
     EXPECT_TRUE(updateDir.entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
+
+// The description is not signed; the tokens are. A description that names a
+// later version than its files were signed for installs them, and the
+// version the program then runs is the one the tokens carry.
+TEST(UpdateEndToEnd, InstalledVersionIsTheOneTheTokensCarry)
+{
+    if (!developmentSigner())
+        GTEST_SKIP() << "the build verifies with its own key, not the development key";
+    LoopbackServer server;
+    Installation installed(server);
+    QList<ServedFile> described;
+    for (const ServedFile &f :
+         {ServedFile{QStringLiteral("database.xml"), "<database version=\"1.0.5.0\"/>"},
+          ServedFile{QStringLiteral("updater.exe"), readFile(QStringLiteral(TAVIRON_UPDATER_PROGRAM)), true}}) {
+        described.append({f.name, f.content, f.updater, signedFor(f.content, {1, 0, 5, 0})});
+        server.serve("/update/files/" + f.name.toUtf8(), f.content);
+    }
+    server.serve("/update/", description(QStringLiteral("9.0.0.0"), described));
+    server.serve("/update/restarted", "ok");
+
+    QString errors;
+    ASSERT_EQ(installed.run(&errors), 0) << errors.toStdString();
+    ASSERT_TRUE(runUntil([&] { return restarted(server); }));
+    EXPECT_EQ(readFile(installed.program.file(QStringLiteral("database.xml"))), "<database version=\"1.0.5.0\"/>");
+    EXPECT_EQ(restartReport(server).queryItemValue(QStringLiteral("version")), QStringLiteral("1.0.5.0"));
+    EXPECT_EQ(installed.version(), QStringLiteral("1.0.5.0"));
+}
+
+struct RefusedCase {
+    const char *name;
+    QStringList files; // each signed for 9.0.0.0; besides them the update program
+};
+
+std::ostream &operator<<(std::ostream &os, const RefusedCase &c)
+{
+    return os << c.name;
+}
+
+class UpdateRefusedEndToEndTest : public ::testing::TestWithParam<RefusedCase> {};
+
+// Descriptions the program refuses before anything is downloaded: an update
+// without files (the installation's own update program would otherwise
+// install nothing and write the version), and signed files whose names
+// "tokens.ini" or "updateconfig.ini" cannot hold, whose tokens would then
+// not be found again.
+TEST_P(UpdateRefusedEndToEndTest, NothingIsDownloadedAndTheVersionStays)
+{
+    if (!developmentSigner())
+        GTEST_SKIP() << "the build verifies with its own key, not the development key";
+    LoopbackServer server;
+    Installation installed(server);
+    const QByteArray updateProgram = readFile(QStringLiteral(TAVIRON_UPDATER_PROGRAM));
+    installed.program.write(QStringLiteral("updater.exe"), updateProgram);
+    QFile::setPermissions(installed.program.file(QStringLiteral("updater.exe")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QList<ServedFile> described;
+    for (const QString &name : GetParam().files)
+        described.append({name, "data", false, signedFor("data", {9, 0, 0, 0})});
+    if (!described.isEmpty())
+        described.append({QStringLiteral("updater.exe"), updateProgram, true, signedFor(updateProgram, {9, 0, 0, 0})});
+    for (const ServedFile &f : described)
+        server.serve("/update/files/" + f.name.toUtf8(), f.content);
+    server.serve("/update/", description(QStringLiteral("9.0.0.0"), described));
+    server.serve("/update/restarted", "ok");
+
+    QString errors;
+    EXPECT_EQ(installed.run(&errors), 1);
+    EXPECT_TRUE(errors.contains(QStringLiteral("no update found: Update invalid / not signed!")))
+        << errors.toStdString();
+    for (const auto &r : server.requests())
+        EXPECT_FALSE(r.path.startsWith("/update/files/")) << r.path.toStdString();
+    EXPECT_FALSE(restarted(server));
+    EXPECT_EQ(installed.version(), QStringLiteral("1.0.0.0"));
+    EXPECT_FALSE(QFileInfo::exists(installed.updateDir() + QStringLiteral("updateconfig.ini")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UpdateEndToEnd, UpdateRefusedEndToEndTest,
+    ::testing::Values(RefusedCase{"NoFiles", {}}, RefusedCase{"NameWithBlank", {QStringLiteral("Liesmich neu.txt")}},
+                      RefusedCase{"NameWithEquals", {QStringLiteral("a=b.dat")}},
+                      RefusedCase{"NameLikeAComment", {QStringLiteral(";a.dat")}},
+                      RefusedCase{"NamesDifferingInCase", {QStringLiteral("daten.xml"), QStringLiteral("Daten.xml")}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -79,6 +79,15 @@ TEST(UpdateFeed, FolderThatCannotBeOfferedRaises)
     FeedOptions noKey = options(folder.path());
     noKey.signingPem = folder.file("sign.pem");
     EXPECT_THROW(UpdateFeed{noKey}, platform::EInOutError);
+
+    // names the updater would refuse, and a folder with nothing to install
+    for (const QStringList &names :
+         {QStringList{"a b.dat"}, QStringList{"a.dat", "A.DAT"}, QStringList{"updater.exe"}}) {
+        TempDir other;
+        for (const QString &n : names)
+            other.write(n, "x");
+        EXPECT_THROW(UpdateFeed{options(other.path())}, platform::EInOutError) << names.join(u',').toStdString();
+    }
 }
 
 // The program of version 1.0.4.0 finds the folder's files as 1.0.5.0, with
@@ -88,7 +97,7 @@ TEST(UpdateFeed, OfferedFolderIsFoundDownloadedAndAccepted)
 {
     TempDir folder, tmp, program;
     folder.write("database.xml", "<database version=\"1.0.5.0\"/>");
-    folder.write("Liesmich neu.txt", QByteArray(70000, 'l'));
+    folder.write("Liesmich-für-alle.txt", QByteArray(70000, 'l'));
     folder.write("updater.exe", QByteArray(3000, 'u'));
     const QString message = QStringLiteral("Neu in 1.0.5.0:\n- Kämpfe speichern & laden\n- <Dämonen> \"mehr\"");
     const UpdateFeed feed(options(folder.path(), message));
@@ -115,7 +124,7 @@ TEST(UpdateFeed, OfferedFolderIsFoundDownloadedAndAccepted)
         QStringList files;
         for (const auto &f : u->files())
             files << QStringLiteral("%1 %2 %3").arg(f->filename()).arg(f->size()).arg(f->isUpdater());
-        EXPECT_EQ(files, (QStringList{"Liesmich neu.txt 70000 0", "database.xml 29 0", "updater.exe 3000 1"}));
+        EXPECT_EQ(files, (QStringList{"Liesmich-für-alle.txt 70000 0", "database.xml 29 0", "updater.exe 3000 1"}));
 
         ASSERT_TRUE(updater.download()) << updater.errorString().toStdString();
         platform::ScopedRecordingShell shell;

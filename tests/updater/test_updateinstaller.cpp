@@ -82,6 +82,29 @@ TEST_F(UpdateInstallerTest, InstallsWritesTheVersionAndEmptiesTheUpdateFolder)
     EXPECT_EQ(installer.restartArguments(), QStringList{QStringLiteral("-updatefrom=1.0.4.0")});
 }
 
+// The version written is the one the verified tokens carry (the highest,
+// where files were signed for different versions), whatever the
+// configuration's unsigned text says.
+TEST_F(UpdateInstallerTest, WrittenVersionComesFromTheVerifiedTokens)
+{
+    struct Case {
+        const char *newVersion;
+        TVersion databaseSignedFor;
+        const char *written;
+    };
+    for (const Case &c : {Case{"1.0.5.0", {1, 0, 5, 0}, "1.0.5.0"}, Case{"9.0.0.0", {1, 0, 5, 0}, "1.0.5.0"},
+                          Case{"1.0.5.0", {1, 0, 4, 2}, "1.0.5.0"}, Case{"1.0.5.0", {1, 2, 0, 0}, "1.2.0.0"}}) {
+        SetUp();
+        add(QStringLiteral("database.xml"), "<new/>", c.databaseSignedFor);
+        platform::IniFile(config()).writeString("VERSION", "newVersion", QString::fromLatin1(c.newVersion));
+        TUpdateInstaller installer(config(), keys().getKey());
+        ASSERT_TRUE(installer.install()) << installer.errorString().toStdString();
+        EXPECT_EQ(platform::IniFile(program.file(QStringLiteral("cfg.ini"))).readString("VERSION", "version", {}),
+                  QString::fromLatin1(c.written))
+            << c.newVersion << " " << VersionToString(c.databaseSignedFor).toStdString();
+    }
+}
+
 // Started through pkexec the update program runs as root, outside the
 // user's session: no display, a bare environment. It installs all the same
 // and leaves the restart to Taviron, which waits for it; a restart tried
@@ -166,6 +189,15 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         RefusalCase{"ConfigurationIncomplete", [](UpdateInstallerTest &t) {
                         platform::IniFile(t.config()).deleteKey("UPDATER", "appfile");
+                    }},
+        // nothing signed to install: the version must not move
+        RefusalCase{"NoFiles", [](UpdateInstallerTest &t) {
+                        platform::IniFile(t.config()).eraseSection("FILES");
+                        platform::IniFile(t.config()).writeString("VERSION", "newVersion", "9.0.0.0");
+                    }},
+        RefusalCase{"NameAnIniFileCannotHold", [](UpdateInstallerTest &t) {
+                        t.add(QStringLiteral("read me.txt"), "new file");
+                        platform::IniFile(t.config()).writeString("FILES", "2", t.update.file(QStringLiteral("read me.txt")));
                     }}),
     [](const auto &info) { return std::string(info.param.name); });
 

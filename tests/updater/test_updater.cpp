@@ -209,6 +209,15 @@ QByteArray withFile(const QByteArray &fileElement)
 
 const QByteArray kGoodToken = QByteArray(16, '0') + QByteArray(256, 'A');
 
+// A description of 1.0.5.0 with one file of each name.
+QByteArray withNames(const QStringList &names)
+{
+    QList<ServedFile> files;
+    for (const QString &n : names)
+        files.append({n, "x"});
+    return description("1.0.5.0", files);
+}
+
 class UpdaterAnswerTest : public UpdaterTest, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(UpdaterAnswerTest, SearchReportsTheAnswer)
@@ -241,8 +250,12 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    false, false, QStringLiteral("HTTP/1.1 301 Moved Permanently")},
         AnswerCase{"Newer", [] { return body(description("1.0.5.0", threeFiles())); }, true, true, {}},
+        // nothing signed to install, which would only move the version
         AnswerCase{"NewerWithoutFiles", [] { return body("<?xml version=\"1.0\"?><u version=\"2.0.0.0\"/>"); },
-                   true, true, {}},
+                   false, false, kInvalid},
+        AnswerCase{"OnlyTheUpdateProgram",
+                   [] { return body(description("1.0.5.0", {{QStringLiteral("updater.exe"), "u", true}})); }, false,
+                   false, kInvalid},
         AnswerCase{"SameVersion", [] { return body(description("1.0.4.0", threeFiles())); }, true, false, {}},
         AnswerCase{"Older", [] { return body(description("1.0.3.99", threeFiles())); }, true, false, {}},
         AnswerCase{"NotWellFormed", [] { return body("<?xml version=\"1.0\"?><update version=\"1.0.5.0\">"); },
@@ -265,6 +278,23 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"FileNameWithControlCharacter",
                    [] { return body(withFile("<f name=\"a&#9;b\" size=\"1\" order=\"1\">a</f>")); }, false, false,
                    kInvalid},
+        // names that tokens.ini and updateconfig.ini would not give back as they are
+        AnswerCase{"FileNameWithBlank", [] { return body(withNames({"Liesmich neu.txt"})); }, false, false, kInvalid},
+        AnswerCase{"FileNameWithTrailingBlank", [] { return body(withNames({"a.dat "})); }, false, false, kInvalid},
+        AnswerCase{"FileNameWithEquals", [] { return body(withNames({"a=b.dat"})); }, false, false, kInvalid},
+        AnswerCase{"FileNameLikeAComment", [] { return body(withNames({";a.dat"})); }, false, false, kInvalid},
+        AnswerCase{"FileNameLikeAHashComment", [] { return body(withNames({"#a.dat"})); }, false, false, kInvalid},
+        AnswerCase{"FileNameLikeASection", [] { return body(withNames({"[a].dat"})); }, false, false, kInvalid},
+        AnswerCase{"FileNamesDifferingInCase", [] { return body(withNames({"a.dat", "A.DAT"})); }, false, false,
+                   kInvalid},
+        AnswerCase{"FileNameOfTheUpdateProgram",
+                   [] {
+                       return body(description("1.0.5.0", {{QStringLiteral("Updater.EXE"), "x"},
+                                                           {QStringLiteral("setup.bin"), "u", true}}));
+                   },
+                   false, false, kInvalid},
+        AnswerCase{"FileNamesThatAreAccepted", [] { return body(withNames({"a;b.dat", "x[1].dat", "für.txt", "a.dat"})); },
+                   true, true, {}},
         AnswerCase{"TokenNotHex",
                    [] { return body(withFile("<f name=\"a\" size=\"1\" order=\"1\" token=\"12G4\">a</f>")); },
                    false, false, kInvalid}),
@@ -272,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(UpdaterTest, ChannelSwitchAcceptsTheSameVersion)
 {
-    server.serve("/update/", description("1.0.4.0", {}));
+    server.serve("/update/", description("1.0.4.0", {{QStringLiteral("a.dat"), "a"}}));
     updater->setChannelSwitched(true);
     EXPECT_TRUE(updater->lookforUpdate());
     ASSERT_NE(updater->update(), nullptr);
@@ -306,7 +336,7 @@ TEST_F(UpdaterTest, ServersAreAskedInTurn)
     // a readable description that is not newer counts as success, even when
     // a later server fails
     events.clear();
-    server.serve("/update/", description("1.0.4.0", {}));
+    server.serve("/update/", description("1.0.4.0", {{QStringLiteral("a.dat"), "a"}}));
     updater->setUrls({live, dead});
     EXPECT_TRUE(updater->lookforUpdate());
     EXPECT_EQ(events.last(), QStringLiteral("found 1 0"));
@@ -505,14 +535,31 @@ INSTANTIATE_TEST_SUITE_P(
                                     {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(UpdaterTest, UpdateWithoutFilesIsDownloadedAtOnce)
+// A server that sends without end makes the updater hold no more than a
+// search answer's bound, and no file longer than its description announced.
+TEST_F(UpdaterTest, EndlessAnswersEndAtTheirBounds)
 {
-    offer("1.0.5.0", {});
+    auto endless = [](const LoopbackServer::Request &) {
+        LoopbackServer::Response r;
+        r.body = QByteArray(65536, 'x');
+        r.endless = true;
+        r.noLength = true;
+        return r;
+    };
+    updater->setLimits({.maxAnswerSize = 1 << 20});
+    server.route("/update/", endless);
+    EXPECT_FALSE(updater->lookforUpdate());
+    EXPECT_EQ(updater->errorString(), QStringLiteral("Die Antwort des Servers ist länger als erwartet."));
+
+    offer("1.0.5.0", {{QStringLiteral("a.dat"), QByteArray(5000, 'a')}, {QStringLiteral("b.dat"), "b"}});
+    server.route("/update/files/a.dat", endless);
     ASSERT_TRUE(updater->lookforUpdate());
-    events.clear();
-    EXPECT_TRUE(updater->download());
-    EXPECT_EQ(events, (QStringList{"start", "finish 1"}));
-    EXPECT_TRUE(updater->updatePrepared());
+    EXPECT_FALSE(updater->download());
+    EXPECT_EQ(updater->errorString(), kWrongSize);
+    EXPECT_LE(QFileInfo(updateDir() + "a.dat").size(), 5000);
+    EXPECT_EQ(token(QStringLiteral("a.dat")), QStringLiteral("<none>"));
+    EXPECT_EQ(requestsFor("/update/files/b.dat"), 0);
+    EXPECT_FALSE(updater->updatePrepared());
 }
 
 TEST_F(UpdaterTest, NoUpdateNoDownload)
@@ -740,7 +787,7 @@ TEST_F(UpdaterTest, WithoutTokensNothingIsCheckedAndAMissingProgramFails)
 
 TEST_F(UpdaterTest, MalformedVersionStartsAndDeletesNothing)
 {
-    offer("1.0.5.0", {{QStringLiteral("updater.exe"), QByteArray(900, 'u'), true}});
+    offer("1.0.5.0", {{QStringLiteral("a.dat"), "a"}, {QStringLiteral("updater.exe"), QByteArray(900, 'u'), true}});
     ASSERT_TRUE(updater->lookforUpdate());
     ASSERT_TRUE(updater->download());
     program.write(QStringLiteral("cfg.ini"), "[VERSION]\r\nversion=1.0.x.0\r\n");

@@ -153,6 +153,11 @@ bool LoopbackServer::Impl::answer(QTcpSocket &s, const Request &r)
     head += "\r\n";
     if (!send(s, head))
         return false;
+    if (a.endless && !a.body.isEmpty()) {
+        while (!stopping && send(s, a.body)) {
+        }
+        return false;
+    }
 
     qint64 limit = a.cutAt >= 0 ? std::min(a.cutAt, size) : size;
     if (r.method == "HEAD")

@@ -65,6 +65,9 @@ public:
         // When positive, the body goes out at about this many bytes per
         // second, so that a download can be watched.
         qint64 bytesPerSecond = 0;
+        // The body is sent again and again, without end, until the client
+        // goes away (whatever the head announced).
+        bool endless = false;
     };
     using Handler = std::function<Response(const Request &)>;
 

@@ -2,17 +2,19 @@
 
 #include "loopbackserver.h"
 #include "platform/errors.h"
-#include "platform/paths.h"
 #include "updater/filesigner.h"
+#include "updater/updateconfigfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <limits>
 #include <sstream>
 
@@ -69,10 +71,12 @@ UpdateFeed::UpdateFeed(const FeedOptions &options) : m_options(options)
     if (options.folder.isEmpty() || !dir.exists())
         throw platform::EInOutError(QStringLiteral("The folder \"%1\" does not exist.").arg(options.folder));
     int order = 0;
+    QSet<QString> names;
     for (const QFileInfo &info : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
         const QString name = info.fileName();
-        if (!platform::paths::isPlainFileName(name))
+        if (!updateconfig::isStorableFileName(name) || names.contains(name.toCaseFolded()))
             throw platform::EInOutError(QStringLiteral("\"%1\" is no name the updater takes.").arg(name));
+        names.insert(name.toCaseFolded());
         if (info.size() > std::numeric_limits<qint32>::max())
             throw platform::EInOutError(QStringLiteral("\"%1\" is larger than an update file may be.").arg(name));
         QFile file(info.absoluteFilePath());
@@ -85,6 +89,8 @@ UpdateFeed::UpdateFeed(const FeedOptions &options) : m_options(options)
                         .token = signing ? signer.token(file, m_version) : QString(),
                         .isUpdater = name.compare(QStringLiteral("updater.exe"), Qt::CaseInsensitive) == 0});
     }
+    if (std::none_of(m_files.cbegin(), m_files.cend(), [](const DescribedFile &f) { return !f.isUpdater; }))
+        throw platform::EInOutError(QStringLiteral("The folder \"%1\" holds no file to install.").arg(options.folder));
 }
 
 QByteArray UpdateFeed::answer(const QUrlQuery &query) const

@@ -44,7 +44,9 @@ struct FeedOptions {
 // A folder of update files offered as one version: each file's token is
 // signed for that version when the feed is made, "updater.exe" is marked as
 // the update program. Raises platform::Exception when the folder, the
-// version, a file or a key cannot be used.
+// version, a file or a key cannot be used: a file name the updater refuses
+// (or one that differs from another only in letter case), or a folder with
+// no file to install besides the update program.
 class UpdateFeed {
 public:
     explicit UpdateFeed(const FeedOptions &options);
