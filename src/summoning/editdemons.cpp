@@ -1,6 +1,5 @@
 #include "summoning/editdemons.h"
 
-#include "components/keycodes.h"
 #include "core/datafile.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
@@ -303,18 +302,8 @@ void TfrmEditDemons::listboxSelect()
 
 bool TfrmEditDemons::ListBox1KeyDown(int key)
 {
-    QListWidget *lb = ui->ListBox1;
     if (key == Qt::Key_Delete) {
         deleteDemon();
-        return true;
-    }
-    if (key == kKeyFocusNext || key == kKeyFocusPrev) {
-        const int to = lb->currentRow() + (key == kKeyFocusNext ? 1 : -1);
-        if (to >= 0 && to < lb->count()) {
-            const QSignalBlocker block(lb);
-            lb->setCurrentRow(to);
-        }
-        listboxSelect();
         return true;
     }
     return false;
@@ -322,15 +311,8 @@ bool TfrmEditDemons::ListBox1KeyDown(int key)
 
 bool TfrmEditDemons::ListBox2KeyDown(int key)
 {
-    QListWidget *lb = ui->ListBox2;
-    if (key == kKeyFocusNext || key == kKeyFocusPrev) {
-        const int to = lb->currentRow() + (key == kKeyFocusNext ? 1 : -1);
-        if (to >= 0 && to < lb->count())
-            lb->setCurrentRow(to);
-        return true;
-    }
     if (key == Qt::Key_Space) {
-        toggleService(lb->currentRow());
+        toggleService(ui->ListBox2->currentRow());
         // Space would also start the list's search by typed letters.
         return true;
     }

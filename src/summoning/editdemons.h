@@ -7,8 +7,8 @@
 // database as it was.
 //
 // The caller fills ListBox2 with the names of the services to offer before
-// it shows the dialog. In both lists the invocation tab's focus codes act as
-// Down and Up.
+// it shows the dialog. The dialog is a window of its own, so the invocation
+// tab's arrow-key hook leaves its keys alone: the arrows walk its lists.
 
 #include "summoning/demonedits.h"
 

@@ -1,7 +1,6 @@
 #include "demoneditortestsupport.h"
 
 #include "components/combobox.h"
-#include "components/keycodes.h"
 #include "components/pngspeedbutton.h"
 #include "components/spinedit.h"
 #include "platform/dialogs.h"
@@ -114,11 +113,6 @@ protected:
             else
                 QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
         }
-    }
-    void key(QWidget *w, int code) const
-    {
-        QKeyEvent e(QEvent::KeyPress, code, Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
     }
 
     Db db;
@@ -341,27 +335,27 @@ TEST_F(DemonEditor, ServicesToggleByPressOrSpace)
     testsupport::clickThroughWindow(lb->viewport(), QPoint(lb->viewport()->width() - 3, lb->viewport()->height() - 3));
     EXPECT_EQ(d->Dienste(), QStringList({"Wache"}));
 
-    // The tab's focus codes walk the list; Space ticks.
+    // The arrow keys walk the list; Space ticks.
     lb->setFocus();
     lb->setCurrentRow(0);
-    key(lb, kKeyFocusNext);
-    key(lb, kKeyFocusNext);
+    QTest::keyClick(lb, Qt::Key_Down);
+    QTest::keyClick(lb, Qt::Key_Down);
     EXPECT_EQ(lb->currentRow(), 2);
-    key(lb, kKeyFocusPrev);
+    QTest::keyClick(lb, Qt::Key_Up);
     EXPECT_EQ(lb->currentRow(), 1);
     QTest::keyClick(lb, Qt::Key_Space);
     EXPECT_EQ(d->Dienste(), QStringList({"Kampf", "Wache"}));
     lb->setCurrentRow(4);
-    key(lb, kKeyFocusNext);
+    QTest::keyClick(lb, Qt::Key_Down);
     EXPECT_EQ(lb->currentRow(), 4) << "no entry after the last";
 
     // And walk the demon list, showing each demon.
     demons()->setFocus();
-    key(demons(), kKeyFocusPrev);
+    QTest::keyClick(demons(), Qt::Key_Up);
     EXPECT_EQ(selected(), QStringLiteral("Rudelbiest"));
     EXPECT_EQ(edit("Edit1")->text(), QStringLiteral("Rudelbiest"));
-    key(demons(), kKeyFocusNext);
-    key(demons(), kKeyFocusNext);
+    QTest::keyClick(demons(), Qt::Key_Down);
+    QTest::keyClick(demons(), Qt::Key_Down);
     EXPECT_EQ(selected(), QStringLiteral("zant"));
 }
 
