@@ -148,6 +148,31 @@ TEST(FightFiles, SavedFightLoadsBackInOrderWithItsRoundAndActions)
         EXPECT_EQ(*back.fighters[i], fight[i]) << i;
 }
 
+// Names are kept as written, also when they are only blanks or begin and end
+// with blanks, in attributes and in element texts alike.
+TEST(FightFiles, NamesOfBlanksLoadBackAsWritten)
+{
+    for (const QString &name : {QStringLiteral(" "), QStringLiteral("   "), QStringLiteral("  Alrik  "),
+                                QStringLiteral("\t")}) {
+        TFighterInternalData d = combatant(name, 10, {{0, true}});
+        d.weapon.name = name;
+        d.weapon.tp = name;
+        d.StatusArray.append(TStatus{.name = name, .aktionen = 2, .inimod = 0, .atmod = 0, .pamod = 0,
+                                     .canfight = true, .endmsg = name, .zfw = 0, .zfp = 0});
+        testsupport::TempDir dir;
+        const QString file = dir.file(QStringLiteral("kampf.xml"));
+        fightfiles::writeFight(file, 1, {&d});
+        const fightfiles::Fight back = fightfiles::readFight(file);
+        ASSERT_EQ(back.fighters.size(), 1u);
+        EXPECT_EQ(back.fighters[0]->kname, name);
+        EXPECT_EQ(back.fighters[0]->weapon.name, name);
+        EXPECT_EQ(back.fighters[0]->weapon.tp, name);
+        ASSERT_EQ(back.fighters[0]->StatusArray.size(), 1);
+        EXPECT_EQ(back.fighters[0]->StatusArray[0].name, name);
+        EXPECT_EQ(back.fighters[0]->StatusArray[0].endmsg, name);
+    }
+}
+
 TEST(FightFiles, AnEmptyFightIsSavedAndLoaded)
 {
     testsupport::TempDir dir;
