@@ -8,6 +8,7 @@
 #include "components/shape.h"
 #include "components/w7progressbar.h"
 #include "core/numbers.h"
+#include "core/ownfiles.h"
 #include "fight/fightercolors.h"
 #include "fight/fighterdialogs.h"
 #include "fight/fighterlabels.h"
@@ -17,7 +18,6 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/hints.h"
-#include "platform/xmldoc.h"
 
 #include <QActionGroup>
 #include <QCursor>
@@ -464,15 +464,15 @@ void TFighter::Exportieren1Click()
         return;
     fileName = fight::exportFileName(fileName, filter);
     const QString shortName = QFileInfo(fileName).fileName();
+    // A file of the program's own is refused before any question about it.
+    core::refuseOwnFile(fileName);
     if (QFileInfo::exists(fileName)
         && platform::dialogs::messageDlg(
                QStringLiteral("Die Datei \"%1\" existiert bereits. Überschreiben?").arg(shortName),
                platform::dialogs::MsgType::Confirmation, platform::dialogs::mbYesNo, this)
                != platform::dialogs::mrYes)
         return;
-    platform::XmlDocument doc;
-    fight::writeExportDocument(doc.doc(), CreateInternalData());
-    doc.saveToFile(fileName);
+    fight::writeExportFile(fileName, CreateInternalData());
     ShowBalloon(QStringLiteral("Exportieren"), QStringLiteral("Die Datei %1 wurde gespeichert. ").arg(shortName),
                 kLePBarPos);
 }

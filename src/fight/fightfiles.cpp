@@ -1,6 +1,7 @@
 #include "fight/fightfiles.h"
 
 #include "core/datafileio.h"
+#include "core/ownfiles.h"
 #include "platform/fileio.h"
 #include "platform/xmldoc.h"
 
@@ -160,6 +161,7 @@ QByteArray fightBytes(int kr, const std::vector<const TFighterInternalData *> &f
 
 void writeFight(const QString &path, int kr, const std::vector<const TFighterInternalData *> &fighters)
 {
+    core::refuseOwnFile(path);
     platform::fileio::writeAtomic(path, fightBytes(kr, fighters));
 }
 

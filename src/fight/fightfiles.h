@@ -93,7 +93,9 @@ TemplateImport readTemplates(const QString &path);
 // Writes a fight file: the declaration with encoding "utf-8", the element
 // "fight" with "kr", one "fighterdata" per combatant in the given order,
 // indented with tabs. The file is replaced whole: a failed write raises
-// EInOutError and leaves the old file as it was.
+// EInOutError and leaves the old file as it was. One of the program's own
+// files (core::refuseOwnFile) is refused the same way, before anything is
+// written.
 void writeFight(const QString &path, int kr, const std::vector<const TFighterInternalData *> &fighters);
 // The same document as bytes.
 QByteArray fightBytes(int kr, const std::vector<const TFighterInternalData *> &fighters);
