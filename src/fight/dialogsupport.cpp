@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QStyle>
 
@@ -33,6 +34,20 @@ void focusField(QWidget *field)
     field->setFocus(Qt::OtherFocusReason);
     if (auto *edit = qobject_cast<QLineEdit *>(field))
         edit->selectAll();
+}
+
+bool guardedEntry(QLineEdit *entry, const std::function<void()> &command)
+{
+    const QPointer<QLineEdit> alive(entry);
+    const bool done = platform::guarded(
+        [&] {
+            command();
+            return true;
+        },
+        false);
+    if (!done && alive && alive->isVisible())
+        focusField(alive);
+    return done;
 }
 
 QIcon okGlyph()

@@ -9,6 +9,7 @@
 #include "components/w7progressbar.h"
 #include "core/numbers.h"
 #include "core/ownfiles.h"
+#include "fight/dialogsupport.h"
 #include "fight/fightercolors.h"
 #include "fight/fighterdialogs.h"
 #include "fight/fighterlabels.h"
@@ -1151,19 +1152,23 @@ bool TFighter::editorEvent(QLineEdit *editor, QEvent *event)
     }
     case QEvent::KeyRelease: {
         auto *ke = static_cast<QKeyEvent *>(event);
-        platform::guarded([&] {
-            if (ke->key() == Qt::Key_Escape) {
+        if (ke->key() == Qt::Key_Escape) {
+            platform::guarded([&] {
                 if (isEntry)
                     removeEntry();
                 else
                     removeEditor();
-            } else if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            });
+        } else if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            // A number refused with a message leaves the entry open, and
+            // the keyboard in it.
+            fight::dialogs::guardedEntry(editor, [&] {
                 if (isEntry)
                     applyEntry();
                 else
                     ApplyLabelEdit();
-            }
-        });
+            });
+        }
         // No key release of an editor reaches the panel's own keys.
         return true;
     }
@@ -1172,12 +1177,10 @@ bool TFighter::editorEvent(QLineEdit *editor, QEvent *event)
         // A menu or another application taking the focus is no leaving.
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             return false;
-        platform::guarded([&] {
-            if (isEntry)
-                removeEntry();
-            else
-                ApplyLabelEdit();
-        });
+        if (isEntry)
+            platform::guarded([&] { removeEntry(); });
+        else
+            fight::dialogs::guardedEntry(editor, [&] { ApplyLabelEdit(); });
         return false;
     }
     default:

@@ -4,6 +4,7 @@
 #include "components/categorypanelgroup.h"
 #include "components/flowscrollbox.h"
 #include "components/pngspeedbutton.h"
+#include "fight/dialogsupport.h"
 #include "fight/fighter.h"
 #include "fight/fightercolors.h"
 #include "fight/fightglyphs.h"
@@ -593,8 +594,9 @@ bool TframeKampf::eventFilter(QObject *watched, QEvent *e)
         platform::guarded([this] { KREditStart(); });
         return true;
     } else if (watched == Edit4 && e->type() == QEvent::KeyRelease) {
+        // A number refused with a message leaves the keyboard in the editor.
         const int key = static_cast<QKeyEvent *>(e)->key();
-        platform::guarded([&] { KREditKeyUp(key); });
+        fight::dialogs::guardedEntry(Edit4, [&] { KREditKeyUp(key); });
     } else if (watched == Edit4 && e->type() == QEvent::FocusOut) {
         // A message box over the editor is no leaving of it.
         const Qt::FocusReason why = static_cast<QFocusEvent *>(e)->reason();
