@@ -990,6 +990,7 @@ void TFighter::openLabelEditor(THTMLabel *label, int x)
 
     m_editor = editor;
     m_editorTag = tag;
+    m_editorKeys = {};
     m_editorGroups = fixed.groups;
     editor->installEventFilter(this);
     editor->show();
@@ -1090,6 +1091,7 @@ void TFighter::openDamageEntry(int which)
         platform::setHint(entry, QStringLiteral("a: Ausdauerschaden \r\ns: Schadenspunkte \r\nsa: Ausdauerschadenspunkte "));
     m_entry = entry;
     m_entryTag = which;
+    m_editorKeys = {};
     entry->installEventFilter(this);
     entry->show();
     entry->raise();
@@ -1142,8 +1144,10 @@ bool TFighter::editorEvent(QLineEdit *editor, QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto *ke = static_cast<QKeyEvent *>(event);
-        if (ke->key() == Qt::Key_Escape || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
+        if (ke->key() == Qt::Key_Escape || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            m_editorKeys.pressed(ke);
             return true; // they act on release
+        }
         if (isEntry)
             return !acceptsChar(m_entryTag == enTP ? kDigits + QStringLiteral("as") : kDigits, ke);
         if (m_editorTag == edNumber || m_editorTag == edRS || m_editorTag == edWS)
@@ -1152,14 +1156,17 @@ bool TFighter::editorEvent(QLineEdit *editor, QEvent *event)
     }
     case QEvent::KeyRelease: {
         auto *ke = static_cast<QKeyEvent *>(event);
-        if (ke->key() == Qt::Key_Escape) {
+        // Only a key that went down here acts: the release of the Enter
+        // that closed a message over the editor is not meant for it.
+        const bool ours = m_editorKeys.released(ke);
+        if (ours && ke->key() == Qt::Key_Escape) {
             platform::guarded([&] {
                 if (isEntry)
                     removeEntry();
                 else
                     removeEditor();
             });
-        } else if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+        } else if (ours) {
             // A number refused with a message leaves the entry open, and
             // the keyboard in it.
             fight::dialogs::guardedEntry(editor, [&] {

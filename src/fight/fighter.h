@@ -25,6 +25,7 @@
 // and onExternalKeyUp.
 
 #include "fight/combatant.h"
+#include "fight/dialogsupport.h"
 #include "fight/fighterinternaldata.h"
 #include "fight/fighterlabels.h"
 
@@ -337,4 +338,7 @@ private:
     QList<fight::FixedEditor::Group> m_editorGroups; // where the masked editor's numbers stand
     QPointer<QLineEdit> m_entry;  // the damage and loss entry
     int m_entryTag = 0;
+    // Enter and Escape act on their release in the editor or entry where
+    // they went down.
+    fight::dialogs::ReleasedKeys m_editorKeys;
 };

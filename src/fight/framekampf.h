@@ -13,6 +13,7 @@
 // Ctrl+N, Ctrl+O, Ctrl+S, Ctrl+Z, Ctrl+W and Ctrl+M.
 
 #include "components/tavironframe.h"
+#include "fight/dialogsupport.h"
 #include "fight/fightundostack.h"
 
 #include <QList>
@@ -307,6 +308,9 @@ private:
     bool ApplicationEvents1ShortCut(int key, Qt::KeyboardModifiers shift);
     void KREditKeyUp(int key);
     void KREditExit();
+    // Enter and Escape act on their release in the round counter's editor
+    // when they went down there.
+    fight::dialogs::ReleasedKeys m_krEditKeys;
     // Opens the multi edit (framekampfmulti.cpp).
     void SpeedButton1Click();
 

@@ -219,7 +219,8 @@ TEST_F(FightTabInWindow, TheFightsKeysWorkAtOnceAfterEveryDialog)
 
 // A number too large for the program: the message says so, and afterwards
 // the entry has the keyboard with its text selected, so that what the user
-// types next replaces it and Enter applies it.
+// types next replaces it and Enter applies it; then the keyboard is back
+// with the combatants.
 TEST_F(FightTabInWindow, AnEntryKeepsTheKeyboardAfterARefusedNumber)
 {
     struct Case {
@@ -259,10 +260,13 @@ TEST_F(FightTabInWindow, AnEntryKeepsTheKeyboardAfterARefusedNumber)
         answers.expect({[&message](QDialog *d) {
             if (auto *box = qobject_cast<QMessageBox *>(d))
                 message = box->text();
-            dialogKey(d, Qt::Key_Return);
+            // The message closes as Enter goes down...
+            QTest::keyPress(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Return);
         }});
         key(Qt::Key_Return);
         settle();
+        // ...and the entry gets its release, which is not meant for it.
+        QTest::keyRelease(w->windowHandle(), Qt::Key_Return);
         EXPECT_EQ(message, QStringLiteral("'99999999999' ist kein gültiger Integerwert."));
         settle();
         EXPECT_EQ(focusName(), QLatin1String(c.entry));
@@ -270,7 +274,9 @@ TEST_F(FightTabInWindow, AnEntryKeepsTheKeyboardAfterARefusedNumber)
         type(QStringLiteral("5"));
         key(Qt::Key_Return);
         EXPECT_EQ(c.result(), QLatin1String(c.expected));
+        // The entry is gone, and the keyboard is with the combatants.
         settle();
+        EXPECT_EQ(focusName(), QStringLiteral("FlowScrollBox1"));
     }
 }
 
