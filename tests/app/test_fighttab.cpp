@@ -1,7 +1,8 @@
 // The fight tab inside the main window, as the user meets it: the program's
 // own dialogs and messages closing over the window (which activates it
 // again) hand the keyboard back to where the user was, so that the fight's
-// keys and an open entry go on working at once.
+// keys and an open entry go on working at once; a fight is never saved over
+// the program's own files.
 
 #include "apptest.h"
 
@@ -9,14 +10,20 @@
 #include "components/flowscrollbox.h"
 #include "components/htmlabel.h"
 #include "core/fighterdata.h"
+#include "core/ownfiles.h"
 #include "fight/fighter.h"
 #include "fight/framekampf.h"
+#include "platform/filedialogs.h"
+#include "updater/updater.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -215,6 +222,69 @@ TEST_F(FightTabInWindow, TheFightsKeysWorkAtOnceAfterEveryDialog)
     key(Qt::Key_W);
     settle();
     EXPECT_EQ(answers.titles, QStringList{QStringLiteral("Zone wählen (1 Wunde)")});
+}
+
+// Ctrl+S opens the save dialog in the documents folder. A fight saved as
+// "database" in the program folder would replace the shipped database: the
+// program says so and writes nothing, and the fight's keys work on. The next
+// dialog opens where the user was.
+TEST_F(FightTabInWindow, AFightIsNotSavedOverTheShippedDatabase)
+{
+    testsupport::TempDir home;
+    QDir(home.path()).mkdir(QStringLiteral("Documents"));
+    const testsupport::ScopedHome scopedHome(home.path());
+    platform::dialogs::forgetLastFolder();
+    const auto previousFiles = platform::dialogs::setFileInterceptor({}); // the program's own dialog
+    const QString database = m_prog.file(QStringLiteral("database.xml"));
+    const QByteArray shipped = testsupport::readFile(database);
+
+    QString startedIn, message;
+    answers.expect({[&](QDialog *d) {
+                        auto *dlg = qobject_cast<QFileDialog *>(d);
+                        ASSERT_NE(dlg, nullptr);
+                        startedIn = dlg->directory().absolutePath();
+                        auto *name = dlg->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                        ASSERT_NE(name, nullptr);
+                        name->setText(m_prog.file(QStringLiteral("database")));
+                        QPushButton *save = dlg->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save);
+                        QTest::mouseClick(dlg->windowHandle(), Qt::LeftButton, {},
+                                          save->mapTo(dlg, save->rect().center()));
+                    },
+                    [&](QDialog *d) {
+                        if (auto *box = qobject_cast<QMessageBox *>(d))
+                            message = box->text();
+                        dialogKey(d, Qt::Key_Return);
+                    }});
+    key(Qt::Key_S, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(startedIn, QDir(home.file(QStringLiteral("Documents"))).absolutePath());
+    EXPECT_EQ(message, QStringLiteral("\"%1\" ist eine Datei des Programms und kann nicht überschrieben werden. "
+                                      "Bitte einen anderen Namen oder Ordner wählen.")
+                           .arg(QDir::toNativeSeparators(database)));
+    EXPECT_EQ(testsupport::readFile(database), shipped);
+
+    EXPECT_EQ(focusName(), QStringLiteral("FlowScrollBox1"));
+    key(Qt::Key_Down);
+    EXPECT_EQ(tab->selectedIndex(), 1);
+
+    // Loading starts where the user was; cancelled, it changes nothing.
+    answers.expect({[&](QDialog *d) {
+        startedIn = static_cast<QFileDialog *>(d)->directory().absolutePath();
+        d->reject();
+    }});
+    key(Qt::Key_O, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(startedIn, QDir(m_prog.path()).absolutePath());
+    EXPECT_EQ(tab->fighterCount(), 3);
+    platform::dialogs::setFileInterceptor(previousFiles);
+
+    // The update folder of the window's updater, wherever it is set up to
+    // lie, is the program's as well.
+    for (const bool inTemp : {true, false}) {
+        w->updater()->setUACcompatible(inTemp);
+        for (const char *name : {"updateconfig.ini", "tokens.ini", "taviron.exe"})
+            EXPECT_TRUE(core::isOwnFile(w->updater()->getUpdateDir() + QLatin1String(name))) << name << inTemp;
+    }
 }
 
 // A number too large for the program: the message says so, and afterwards

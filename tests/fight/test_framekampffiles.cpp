@@ -186,34 +186,6 @@ TEST_F(FightFilesTab, ASavedFightLoadsBackEqual)
     EXPECT_FALSE(tab->PngSpeedButton2->isEnabled());
 }
 
-// A home folder of the test's own while the object lives: where the desktop
-// keeps the documents folder.
-class ScopedHome {
-public:
-    explicit ScopedHome(const QString &home)
-        : m_home(qgetenv("HOME"))
-        , m_config(qgetenv("XDG_CONFIG_HOME"))
-    {
-        qputenv("HOME", QFile::encodeName(home));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral(".config")));
-    }
-    ~ScopedHome()
-    {
-        restore("HOME", m_home);
-        restore("XDG_CONFIG_HOME", m_config);
-    }
-
-private:
-    static void restore(const char *name, const QByteArray &value)
-    {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    QByteArray m_home, m_config;
-};
-
 // Every file dialog of the tab (save, load, "Datei laden...", import, a
 // combatant's export) opens in the documents folder, never where the
 // program's own files lie, and after a file was chosen where that one was.
@@ -221,7 +193,7 @@ TEST_F(FightFilesTab, EveryFileDialogStartsInTheDocumentsFolderThenWhereTheLastF
 {
     testsupport::TempDir home;
     QDir(home.path()).mkdir(QStringLiteral("Documents"));
-    const ScopedHome scopedHome(home.path());
+    const testsupport::ScopedHome scopedHome(home.path());
     platform::dialogs::forgetLastFolder();
     add(QStringLiteral("Alrik"), 10);
     const QString docs = home.file(QStringLiteral("Documents/"));
