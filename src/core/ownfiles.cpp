@@ -63,8 +63,8 @@ bool sameFolder(const fs::path &a, const fs::path &b)
     if (present(a) && present(b))
         return fs::equivalent(a, b, ec) && !ec;
 #ifdef Q_OS_WIN
-    return QString::fromStdU16String(a.u16string()).compare(QString::fromStdU16String(b.u16string()),
-                                                            Qt::CaseInsensitive)
+    return QString::fromStdU16String(a.u16string())
+               .compare(QString::fromStdU16String(b.u16string()), Qt::CaseInsensitive)
            == 0;
 #else
     return a == b;

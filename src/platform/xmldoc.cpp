@@ -568,8 +568,8 @@ void XmlDocument::loadFromFile(const QString &fileName, BlankText blanks)
     // Parsing in place changes the text: keep a copy for the error position
     // and a second reading.
     const QByteArray original(buffer, qsizetype(length));
-    pugi::xml_parse_result r = m_doc.load_buffer_inplace_own(buffer, length, flags,
-                                                             wide ? pugi::encoding_auto : pugi::encoding_utf8);
+    pugi::xml_parse_result r =
+        m_doc.load_buffer_inplace_own(buffer, length, flags, wide ? pugi::encoding_auto : pugi::encoding_utf8);
     if (!r) {
         m_doc.reset();
         const Charset guess = charsetFor(declaredEncoding(original.constData(), size_t(original.size())));

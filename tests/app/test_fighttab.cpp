@@ -143,10 +143,7 @@ protected:
     // A key pressed in a dialog: its control with the focus takes it. As
     // with a window manager, the main window is activated again only once
     // the dialog has returned.
-    static void dialogKey(QDialog *d, Qt::Key k)
-    {
-        QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, k);
-    }
+    static void dialogKey(QDialog *d, Qt::Key k) { QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, k); }
     static DialogAnswers::Step press(Qt::Key k)
     {
         return [k](QDialog *d) { dialogKey(d, k); };
@@ -181,11 +178,9 @@ TEST_F(FightTabInWindow, TheFightsKeysWorkAtOnceAfterEveryDialog)
              dialogKey(d, Qt::Key_Return);
          }}},
         {"wound zone by W", [this] { key(Qt::Key_W); }, {press(Qt::Key_Escape)}},
-        {"wound counts by Shift+W", [this] { key(Qt::Key_W, Qt::ShiftModifier); },
-         {press(Qt::Key_Escape)}},
+        {"wound counts by Shift+W", [this] { key(Qt::Key_W, Qt::ShiftModifier); }, {press(Qt::Key_Escape)}},
         {"status by S", [this] { key(Qt::Key_S); }, {press(Qt::Key_Escape)}},
-        {"extra action", [this] { tab->selected()->addExtraActionCommand(QPoint(300, 300)); },
-         {press(Qt::Key_Escape)}},
+        {"extra action", [this] { tab->selected()->addExtraActionCommand(QPoint(300, 300)); }, {press(Qt::Key_Escape)}},
         {"message after a refused number",
          [this] {
              key(Qt::Key_U);

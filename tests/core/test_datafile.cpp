@@ -489,8 +489,9 @@ TEST(DatafileMissing, AShippedFileWithoutDemonsAndWeaponsIsReportedAsMissing)
              Case{"<fight kr=\"1\"><fighterdata name=\"Alrik\"/></fight>", true},
              Case{"<root><internal><weapons/></internal><demons><note/></demons></root>", true},
              Case{"<root><internal><weapons><w tp=\"1W6\">Dolch</w></weapons></internal></root>", false},
-             Case{"<root><demons><Demon name=\"Zant\" horns=\"1\" bs=\"2\" hs=\"3\" basiskosten=\"4\"/></demons></root>",
-                  false},
+             Case{
+                 "<root><demons><Demon name=\"Zant\" horns=\"1\" bs=\"2\" hs=\"3\" basiskosten=\"4\"/></demons></root>",
+                 false},
          }) {
         Db db;
         Db::write(db.user, Db::fixture(QStringLiteral("datafile_user.xml")));

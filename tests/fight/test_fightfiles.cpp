@@ -159,13 +159,20 @@ TEST(FightFiles, SavedFightLoadsBackInOrderWithItsRoundAndActions)
 // with blanks, in attributes and in element texts alike.
 TEST(FightFiles, NamesOfBlanksLoadBackAsWritten)
 {
-    for (const QString &name : {QStringLiteral(" "), QStringLiteral("   "), QStringLiteral("  Alrik  "),
-                                QStringLiteral("\t")}) {
+    for (const QString &name :
+         {QStringLiteral(" "), QStringLiteral("   "), QStringLiteral("  Alrik  "), QStringLiteral("\t")}) {
         TFighterInternalData d = combatant(name, 10, {{0, true}});
         d.weapon.name = name;
         d.weapon.tp = name;
-        d.StatusArray.append(TStatus{.name = name, .aktionen = 2, .inimod = 0, .atmod = 0, .pamod = 0,
-                                     .canfight = true, .endmsg = name, .zfw = 0, .zfp = 0});
+        d.StatusArray.append(TStatus{.name = name,
+                                     .aktionen = 2,
+                                     .inimod = 0,
+                                     .atmod = 0,
+                                     .pamod = 0,
+                                     .canfight = true,
+                                     .endmsg = name,
+                                     .zfw = 0,
+                                     .zfp = 0});
         testsupport::TempDir dir;
         const QString file = dir.file(QStringLiteral("kampf.xml"));
         fightfiles::writeFight(file, 1, {&d});
@@ -279,16 +286,16 @@ TEST_F(OwnFiles, NoFightOrExportIsWrittenOverThem)
              prog.file(QStringLiteral("database.xml")),
              prog.path() + QStringLiteral("./daten/../database.xml"),
              prog.file(QStringLiteral("DATABASE.XML")),
-             docs.file(QStringLiteral("verweis.xml")),          // a link to the database
-             docs.file(QStringLiteral("programm/cfg.ini")),     // through a link to the program folder
+             docs.file(QStringLiteral("verweis.xml")),      // a link to the database
+             docs.file(QStringLiteral("programm/cfg.ini")), // through a link to the program folder
              prog.file(QStringLiteral("default.xml")),
              prog.file(QStringLiteral("cfg.ini")),
-             prog.file(QStringLiteral("daten/kampfdb.xml")),   // the names "cfg.ini" gave
+             prog.file(QStringLiteral("daten/kampfdb.xml")), // the names "cfg.ini" gave
              prog.file(QStringLiteral("vorlage.xml")),
              prog.file(QStringLiteral("updater.exe")),
-             prog.file(QStringLiteral("Calculator.exe")),      // also where it is missing
-             prog.file(QStringLiteral("helfer")),              // a program
-             prog.file(QStringLiteral("libhilfe.so")),         // a library
+             prog.file(QStringLiteral("Calculator.exe")), // also where it is missing
+             prog.file(QStringLiteral("helfer")),         // a program
+             prog.file(QStringLiteral("libhilfe.so")),    // a library
              prog.file(QStringLiteral("update/neu.exe")),
              user.file(QStringLiteral("config.ini")),
              user.file(QStringLiteral("data.xml")),

@@ -152,7 +152,10 @@ TEST(FightTabBuild, EveryMemberIsSetBeforeAnEventCanReachTheTab)
 
     class Watch : public QObject {
     public:
-        explicit Watch(const QObject *tab) : m_tab(tab) {}
+        explicit Watch(const QObject *tab)
+            : m_tab(tab)
+        {
+        }
         QStringList unsetAt; // "receiver event: offset" of the words still unset
     protected:
         bool eventFilter(QObject *receiver, QEvent *e) override

@@ -54,8 +54,8 @@ AsOrdinaryUser::~AsOrdinaryUser()
 }
 
 ScopedHome::ScopedHome(const QString &home)
-    : m_home(qgetenv("HOME"))
-    , m_config(qgetenv("XDG_CONFIG_HOME"))
+    : m_home(qgetenv("HOME")),
+      m_config(qgetenv("XDG_CONFIG_HOME"))
 {
     qputenv("HOME", QFile::encodeName(home));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(QDir(home).filePath(QStringLiteral(".config"))));
