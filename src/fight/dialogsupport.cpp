@@ -36,7 +36,7 @@ void focusField(QWidget *field)
         edit->selectAll();
 }
 
-bool guardedEntry(QLineEdit *entry, const std::function<void()> &command)
+bool guardedEntry(QLineEdit *entry, const std::function<void()> &command, GiveBack when)
 {
     const QPointer<QLineEdit> alive(entry);
     const bool done = platform::guarded(
@@ -45,8 +45,16 @@ bool guardedEntry(QLineEdit *entry, const std::function<void()> &command)
             return true;
         },
         false);
-    if (!done && alive && alive->isVisible())
-        focusField(alive);
+    if (done || !alive)
+        return done;
+    const auto giveBack = [alive] {
+        if (alive && alive->isVisible())
+            focusField(alive);
+    };
+    if (when == GiveBack::AtOnce)
+        giveBack();
+    else
+        QMetaObject::invokeMethod(alive, giveBack, Qt::QueuedConnection);
     return done;
 }
 

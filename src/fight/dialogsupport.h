@@ -31,9 +31,11 @@ void focusField(QWidget *field);
 // Runs the command of an entry (Enter in it, leaving it) and reports what it
 // raises, as an event handler does. After such a message the entry, when it
 // is still there, has the focus again with its text selected (focusField),
-// so that the user types the value anew or leaves it with Escape. True when
-// the command ran through.
-bool guardedEntry(QLineEdit *entry, const std::function<void()> &command);
+// so that the user types the value anew or leaves it with Escape: at once,
+// or, for a command run while the focus moves away from the entry, once
+// that move is done. True when the command ran through.
+enum class GiveBack { AtOnce, AfterFocusMove };
+bool guardedEntry(QLineEdit *entry, const std::function<void()> &command, GiveBack when = GiveBack::AtOnce);
 
 // The glyphs of the OK and cancel buttons.
 QIcon okGlyph();

@@ -1187,7 +1187,7 @@ bool TFighter::editorEvent(QLineEdit *editor, QEvent *event)
         if (isEntry)
             platform::guarded([&] { removeEntry(); });
         else
-            fight::dialogs::guardedEntry(editor, [&] { ApplyLabelEdit(); });
+            fight::dialogs::guardedEntry(editor, [&] { ApplyLabelEdit(); }, fight::dialogs::GiveBack::AfterFocusMove);
         return false;
     }
     default:

@@ -7,6 +7,7 @@
 #include "apptest.h"
 
 #include "app/mainwindow.h"
+#include "components/advedit.h"
 #include "components/flowscrollbox.h"
 #include "components/htmlabel.h"
 #include "core/fighterdata.h"
@@ -293,7 +294,8 @@ TEST_F(FightTabInWindow, AnEntryKeepsTheKeyboardAfterARefusedNumber)
         std::function<void()> open; // through the window
         const char *entry;          // the entry's name
         std::function<QString()> result;
-        const char *expected; // after typing 5 and Enter
+        const char *expected;               // after typing 5 and Enter
+        std::function<void()> leave = nullptr; // how the number is given: Enter unless said
     };
     auto doubleClick = [this](QWidget *label) {
         QTest::mouseDClick(w->windowHandle(), Qt::LeftButton, {}, testsupport::windowPoint(label, QPoint(30, 8)));
@@ -311,6 +313,9 @@ TEST_F(FightTabInWindow, AnEntryKeepsTheKeyboardAfterARefusedNumber)
              key(Qt::Key_T);
          },
          "Edit3", [this] { return QString::number(fighter(1)->LeP()); }, "25"},
+        {"RS editor left by a click on the search box", [&] { doubleClick(fighter(0)->HTMLabel8); }, "LabelEditor",
+         [this] { return QString::number(fighter(0)->RS()); }, "5",
+         [this] { testsupport::clickThroughWindow(tab->AdvEdit2); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -328,7 +333,10 @@ TEST_F(FightTabInWindow, AnEntryKeepsTheKeyboardAfterARefusedNumber)
             // The message closes as Enter goes down...
             QTest::keyPress(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Return);
         }});
-        key(Qt::Key_Return);
+        if (c.leave)
+            c.leave();
+        else
+            key(Qt::Key_Return);
         settle();
         // ...and the entry gets its release, which is not meant for it.
         QTest::keyRelease(w->windowHandle(), Qt::Key_Return);
