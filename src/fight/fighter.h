@@ -201,7 +201,8 @@ public:
     // given screen point, adds the action it returns.
     void addExtraActionCommand(QPoint topLeft);
     // "E&xportieren...": writes the combatant to a file of its own. Raises
-    // EInOutError when the file cannot be written (the old file stays).
+    // EInOutError when the file cannot be written (the old file stays) or is
+    // one of the program's own, which is refused before anything is asked.
     void Exportieren1Click();
 
     // The change events' triggers.
