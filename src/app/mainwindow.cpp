@@ -462,7 +462,12 @@ void TForm1::TabControl1Change()
         frames[i]->setVisible(i == current);
     if (current < 0 || current >= frames.size())
         return;
-    frames[current]->setFocus();
+    // A control of the frame that holds the focus, or gets it back when the
+    // window is active again (after one of the program's dialogs), keeps it:
+    // the keys go on where the user was.
+    const QWidget *f = focusWidget();
+    if (!f || !f->isVisible() || (f != frames[current] && !frames[current]->isAncestorOf(f)))
+        frames[current]->setFocus();
     frames[current]->switchedTo();
 }
 

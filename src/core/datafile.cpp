@@ -229,6 +229,18 @@ bool isDemonNode(pugi::xml_node n)
     return n.type() == pugi::node_element && localNameIs(n.name(), "demon", true);
 }
 
+// Whether a shipped database holds a demon or a weapon, where the loader
+// looks for them.
+bool holdsDemonsOrWeapons(const pugi::xml_node root)
+{
+    if (root.child("internal").child("weapons").first_child())
+        return true;
+    for (pugi::xml_node n : root.child("demons").children())
+        if (isDemonNode(n))
+            return true;
+    return false;
+}
+
 // Raises the error again, of the same kind, with its message changed.
 [[noreturn]] void rethrowAs(const platform::Exception &e, const QString &message)
 {
@@ -281,6 +293,14 @@ void TDatafile::Load()
 
     if (QFileInfo::exists(fxmlfile)) {
         xml->loadFromFile(fxmlfile);
+        // Something else in the database's place (a fight saved over it) is
+        // no database: reported as a missing one, and the lists stay empty.
+        if (!holdsDemonsOrWeapons(xml->documentElement()))
+            fWarnings.append(TDatafileWarning{
+                QStringLiteral("Datenbank"),
+                QStringLiteral("Datenbank wurde nicht gefunden (%1). \r\nDie Datei \"%2\" enthält weder Dämonen noch "
+                               "Waffen.")
+                    .arg(QFileInfo(fxmlfile).fileName(), shown(fxmlfile))});
     } else {
         fWarnings.append(TDatafileWarning{
             QStringLiteral("Datenbank"),

@@ -166,10 +166,10 @@ public:
     const TDemonArray &DemonList() const { return fdemonlist; }
 
     // Reads both files and fills the lists. Shows no message: a missing
-    // shipped database is noted in loadWarnings() and loading goes on
-    // without it; every error is raised to the caller (EInOutError,
-    // EXmlError, EConvertError), its message naming the full path of the
-    // file at fault.
+    // shipped database, or one that holds neither demons nor weapons, is
+    // noted in loadWarnings() and loading goes on without it; every error is
+    // raised to the caller (EInOutError, EXmlError, EConvertError), its
+    // message naming the full path of the file at fault.
     // - The shipped database not well-formed or unreadable: nothing is
     //   loaded. A shipped demon with a value that cannot be read: the shipped
     //   weapons stay, no demon.

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QStyle>
 
@@ -33,6 +34,28 @@ void focusField(QWidget *field)
     field->setFocus(Qt::OtherFocusReason);
     if (auto *edit = qobject_cast<QLineEdit *>(field))
         edit->selectAll();
+}
+
+bool guardedEntry(QLineEdit *entry, const std::function<void()> &command, GiveBack when)
+{
+    const QPointer<QLineEdit> alive(entry);
+    const bool done = platform::guarded(
+        [&] {
+            command();
+            return true;
+        },
+        false);
+    if (done || !alive)
+        return done;
+    const auto giveBack = [alive] {
+        if (alive && alive->isVisible())
+            focusField(alive);
+    };
+    if (when == GiveBack::AtOnce)
+        giveBack();
+    else
+        QMetaObject::invokeMethod(alive, giveBack, Qt::QueuedConnection);
+    return done;
 }
 
 QIcon okGlyph()

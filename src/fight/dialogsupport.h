@@ -1,11 +1,13 @@
 #pragma once
 
-// What the fight tracker's small dialogs share: number fields that take
-// digits only, reading such a field as a whole before anything changes, the
-// glyphs of their OK and cancel buttons, and keys that act when released.
+// What the fight tracker's small dialogs and entries share: number fields
+// that take digits only, reading such a field as a whole before anything
+// changes, an entry's command whose failure hands the entry back, the glyphs
+// of the OK and cancel buttons, and keys that act when released.
 
 #include <QIcon>
 #include <QSet>
+#include <functional>
 
 class QEvent;
 class QKeyEvent;
@@ -25,6 +27,15 @@ bool readNumber(QLineEdit *edit, int &value);
 
 // Gives the field the focus with its text selected.
 void focusField(QWidget *field);
+
+// Runs the command of an entry (Enter in it, leaving it) and reports what it
+// raises, as an event handler does. After such a message the entry, when it
+// is still there, has the focus again with its text selected (focusField),
+// so that the user types the value anew or leaves it with Escape: at once,
+// or, for a command run while the focus moves away from the entry, once
+// that move is done. True when the command ran through.
+enum class GiveBack { AtOnce, AfterFocusMove };
+bool guardedEntry(QLineEdit *entry, const std::function<void()> &command, GiveBack when = GiveBack::AtOnce);
 
 // The glyphs of the OK and cancel buttons.
 QIcon okGlyph();

@@ -8,6 +8,8 @@
 #include "components/shape.h"
 #include "components/w7progressbar.h"
 #include "core/numbers.h"
+#include "core/ownfiles.h"
+#include "fight/dialogsupport.h"
 #include "fight/fightercolors.h"
 #include "fight/fighterdialogs.h"
 #include "fight/fighterlabels.h"
@@ -17,7 +19,6 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/hints.h"
-#include "platform/xmldoc.h"
 
 #include <QActionGroup>
 #include <QCursor>
@@ -464,15 +465,15 @@ void TFighter::Exportieren1Click()
         return;
     fileName = fight::exportFileName(fileName, filter);
     const QString shortName = QFileInfo(fileName).fileName();
+    // A file of the program's own is refused before any question about it.
+    core::refuseOwnFile(fileName);
     if (QFileInfo::exists(fileName)
         && platform::dialogs::messageDlg(
                QStringLiteral("Die Datei \"%1\" existiert bereits. Überschreiben?").arg(shortName),
                platform::dialogs::MsgType::Confirmation, platform::dialogs::mbYesNo, this)
                != platform::dialogs::mrYes)
         return;
-    platform::XmlDocument doc;
-    fight::writeExportDocument(doc.doc(), CreateInternalData());
-    doc.saveToFile(fileName);
+    fight::writeExportFile(fileName, CreateInternalData());
     ShowBalloon(QStringLiteral("Exportieren"), QStringLiteral("Die Datei %1 wurde gespeichert. ").arg(shortName),
                 kLePBarPos);
 }
@@ -989,6 +990,7 @@ void TFighter::openLabelEditor(THTMLabel *label, int x)
 
     m_editor = editor;
     m_editorTag = tag;
+    m_editorKeys = {};
     m_editorGroups = fixed.groups;
     editor->installEventFilter(this);
     editor->show();
@@ -1089,6 +1091,7 @@ void TFighter::openDamageEntry(int which)
         platform::setHint(entry, QStringLiteral("a: Ausdauerschaden \r\ns: Schadenspunkte \r\nsa: Ausdauerschadenspunkte "));
     m_entry = entry;
     m_entryTag = which;
+    m_editorKeys = {};
     entry->installEventFilter(this);
     entry->show();
     entry->raise();
@@ -1141,8 +1144,10 @@ bool TFighter::editorEvent(QLineEdit *editor, QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto *ke = static_cast<QKeyEvent *>(event);
-        if (ke->key() == Qt::Key_Escape || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
+        if (ke->key() == Qt::Key_Escape || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            m_editorKeys.pressed(ke);
             return true; // they act on release
+        }
         if (isEntry)
             return !acceptsChar(m_entryTag == enTP ? kDigits + QStringLiteral("as") : kDigits, ke);
         if (m_editorTag == edNumber || m_editorTag == edRS || m_editorTag == edWS)
@@ -1151,19 +1156,26 @@ bool TFighter::editorEvent(QLineEdit *editor, QEvent *event)
     }
     case QEvent::KeyRelease: {
         auto *ke = static_cast<QKeyEvent *>(event);
-        platform::guarded([&] {
-            if (ke->key() == Qt::Key_Escape) {
+        // Only a key that went down here acts: the release of the Enter
+        // that closed a message over the editor is not meant for it.
+        const bool ours = m_editorKeys.released(ke);
+        if (ours && ke->key() == Qt::Key_Escape) {
+            platform::guarded([&] {
                 if (isEntry)
                     removeEntry();
                 else
                     removeEditor();
-            } else if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            });
+        } else if (ours) {
+            // A number refused with a message leaves the entry open, and
+            // the keyboard in it.
+            fight::dialogs::guardedEntry(editor, [&] {
                 if (isEntry)
                     applyEntry();
                 else
                     ApplyLabelEdit();
-            }
-        });
+            });
+        }
         // No key release of an editor reaches the panel's own keys.
         return true;
     }
@@ -1172,12 +1184,10 @@ bool TFighter::editorEvent(QLineEdit *editor, QEvent *event)
         // A menu or another application taking the focus is no leaving.
         if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
             return false;
-        platform::guarded([&] {
-            if (isEntry)
-                removeEntry();
-            else
-                ApplyLabelEdit();
-        });
+        if (isEntry)
+            platform::guarded([&] { removeEntry(); });
+        else
+            fight::dialogs::guardedEntry(editor, [&] { ApplyLabelEdit(); }, fight::dialogs::GiveBack::AfterFocusMove);
         return false;
     }
     default:

@@ -25,6 +25,7 @@
 // and onExternalKeyUp.
 
 #include "fight/combatant.h"
+#include "fight/dialogsupport.h"
 #include "fight/fighterinternaldata.h"
 #include "fight/fighterlabels.h"
 
@@ -200,7 +201,8 @@ public:
     // given screen point, adds the action it returns.
     void addExtraActionCommand(QPoint topLeft);
     // "E&xportieren...": writes the combatant to a file of its own. Raises
-    // EInOutError when the file cannot be written (the old file stays).
+    // EInOutError when the file cannot be written (the old file stays) or is
+    // one of the program's own, which is refused before anything is asked.
     void Exportieren1Click();
 
     // The change events' triggers.
@@ -337,4 +339,7 @@ private:
     QList<fight::FixedEditor::Group> m_editorGroups; // where the masked editor's numbers stand
     QPointer<QLineEdit> m_entry;  // the damage and loss entry
     int m_entryTag = 0;
+    // Enter and Escape act on their release in the editor or entry where
+    // they went down.
+    fight::dialogs::ReleasedKeys m_editorKeys;
 };

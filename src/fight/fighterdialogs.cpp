@@ -6,9 +6,9 @@
 #include "fight/fighteraddaction.h"
 #include "fight/wunden.h"
 #include "platform/dialogs.h"
+#include "platform/filedialogs.h"
 
 #include <QApplication>
-#include <QFileDialog>
 
 namespace fight {
 
@@ -53,28 +53,17 @@ public:
 
     QString exportFileName(QWidget *parent, const QString &suggested, int &filterIndex) override
     {
-        const QStringList filters = {QStringLiteral("XML-Dateien (*.xml)"), QStringLiteral("Alle Dateien (*)")};
-        // Qt's own dialog follows the program's visual style; it does not
-        // change the working folder, on which the program's relative file
-        // names rest. Overwriting is asked by the caller, in its own words.
-        QFileDialog dlg(parent, QStringLiteral("Speichern unter"));
-        dlg.setObjectName(QStringLiteral("SaveDialog1"));
-        dlg.setAcceptMode(QFileDialog::AcceptSave);
-        dlg.setFileMode(QFileDialog::AnyFile);
-        dlg.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
-        // The program loads no translation of Qt's own texts.
-        dlg.setLabelText(QFileDialog::LookIn, QStringLiteral("Speichern in:"));
-        dlg.setLabelText(QFileDialog::FileName, QStringLiteral("Datei&name:"));
-        dlg.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
-        dlg.setLabelText(QFileDialog::Accept, QStringLiteral("&Speichern"));
-        dlg.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
-        dlg.setNameFilters(filters);
-        dlg.selectNameFilter(filters.first());
-        dlg.selectFile(suggested);
-        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-            return QString();
-        filterIndex = int(filters.indexOf(dlg.selectedNameFilter()));
-        return dlg.selectedFiles().first();
+        // The platform's save dialog: it starts where the user last chose a
+        // file, at first in the documents folder, and leaves the working
+        // folder alone. Overwriting is asked by the caller, in its own words.
+        platform::dialogs::FileRequest request;
+        request.mode = platform::dialogs::FileRequest::Save;
+        request.title = QStringLiteral("Speichern unter");
+        request.filters = {QStringLiteral("XML-Dateien (*.xml)"), QStringLiteral("Alle Dateien (*)")};
+        request.fileName = suggested;
+        const platform::dialogs::FileAnswer answer = platform::dialogs::chooseFile(request, parent);
+        filterIndex = answer.filterIndex;
+        return answer.fileName;
     }
 };
 

@@ -2,9 +2,11 @@
 
 #include "core/datafile.h"
 #include "core/datafileio.h"
+#include "core/ownfiles.h"
 #include "fight/combatant.h"
 #include "fight/fightfiles.h"
 #include "platform/errors.h"
+#include "platform/xmldoc.h"
 
 #include <algorithm>
 #include <charconv>
@@ -261,6 +263,14 @@ void writeExportDocument(pugi::xml_document &doc, const TFighterInternalData &da
     decl.append_attribute("version") = "1.0";
     decl.append_attribute("encoding") = "utf-8";
     data.WriteToXML(doc.append_child("fight").append_child("fighterdata"));
+}
+
+void writeExportFile(const QString &path, const TFighterInternalData &data)
+{
+    core::refuseOwnFile(path);
+    platform::XmlDocument doc;
+    writeExportDocument(doc.doc(), data);
+    doc.saveToFile(path);
 }
 
 } // namespace fight

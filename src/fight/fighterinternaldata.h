@@ -62,4 +62,9 @@ QString exportFileName(const QString &chosen, int filterIndex);
 // round counter) holding one "fighterdata" element.
 void writeExportDocument(pugi::xml_document &doc, const TFighterInternalData &data);
 
+// Writes that document to the file, which is replaced whole. Raises
+// EInOutError, writing nothing, when the file is one of the program's own
+// (core::refuseOwnFile) or cannot be written; the old file then stays.
+void writeExportFile(const QString &path, const TFighterInternalData &data);
+
 } // namespace fight

@@ -1,6 +1,7 @@
 #include "fight/fightfiles.h"
 
 #include "core/datafileio.h"
+#include "core/ownfiles.h"
 #include "platform/fileio.h"
 #include "platform/xmldoc.h"
 
@@ -29,13 +30,14 @@ bool hasNoElement(const QString &path)
 
 // Loads a file that is to hold a fight or templates, with the messages the
 // user gets for a missing file and for a file without an element.
-void open(platform::XmlDocument &doc, const QString &path)
+void open(platform::XmlDocument &doc, const QString &path,
+          platform::XmlDocument::BlankText blanks = platform::XmlDocument::BlankText::Drop)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists() || info.isDir())
         throw FileContentError(Problem::FileMissing);
     try {
-        doc.loadFromFile(path);
+        doc.loadFromFile(path, blanks);
     } catch (const platform::EXmlError &) {
         if (hasNoElement(path))
             throw FileContentError(Problem::NoDocument);
@@ -90,16 +92,18 @@ pugi::xml_node fightersElement(const pugi::xml_document &doc)
     return rootOrChild(doc, "fighters");
 }
 
-Fight readFight(const QString &path)
+Fight readFight(const QString &path, RoundCounter round)
 {
     platform::XmlDocument doc;
-    open(doc, path);
+    // A name may be made of blanks alone: the element that holds it keeps them.
+    open(doc, path, platform::XmlDocument::BlankText::KeepAlone);
     const pugi::xml_node fight = fightElement(doc.doc());
     if (!fight)
         throw FileContentError(Problem::NoFight);
 
     Fight result;
-    if (const pugi::xml_attribute kr = fight.attribute("kr")) {
+    const pugi::xml_attribute kr = fight.attribute("kr");
+    if (kr && round == RoundCounter::Read) {
         try {
             result.kr = platform::strToInt(QString::fromUtf8(kr.value()));
         } catch (const platform::EConvertError &e) {
@@ -157,6 +161,7 @@ QByteArray fightBytes(int kr, const std::vector<const TFighterInternalData *> &f
 
 void writeFight(const QString &path, int kr, const std::vector<const TFighterInternalData *> &fighters)
 {
+    core::refuseOwnFile(path);
     platform::fileio::writeAtomic(path, fightBytes(kr, fighters));
 }
 

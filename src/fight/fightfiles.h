@@ -59,16 +59,21 @@ pugi::xml_node fightersElement(const pugi::xml_document &doc);
 
 // A fight as a file holds it.
 struct Fight {
-    std::optional<int> kr; // the round counter; none when the file has no "kr"
+    std::optional<int> kr; // the round counter; none when the file has no "kr" or it was ignored
     std::vector<std::unique_ptr<TFighterInternalData>> fighters; // in file order, Number 0, 1, 2, ...
 };
 
+// Whether a reader takes the fight's round counter, or leaves it unread
+// (adding the combatants of a file to another fight needs none of it).
+enum class RoundCounter { Read, Ignore };
+
 // Reads the fight of a file: every "fighterdata" child of the fight element
 // (local name in any case), in document order; other children are skipped.
-// Raises FileContentError (FileMissing, NoDocument, NoFight), EXmlError for
-// a document that is not well-formed, EConvertError for a "kr" or a
-// combatant that does not read.
-Fight readFight(const QString &path);
+// Texts are kept as written, also when they are only blanks. Raises
+// FileContentError (FileMissing, NoDocument, NoFight), EXmlError for a
+// document that is not well-formed, EConvertError for a combatant that does
+// not read and, unless it is ignored, for a "kr" that does not read.
+Fight readFight(const QString &path, RoundCounter round = RoundCounter::Read);
 
 // Templates as an import file holds them.
 struct TemplateImport {
@@ -88,7 +93,9 @@ TemplateImport readTemplates(const QString &path);
 // Writes a fight file: the declaration with encoding "utf-8", the element
 // "fight" with "kr", one "fighterdata" per combatant in the given order,
 // indented with tabs. The file is replaced whole: a failed write raises
-// EInOutError and leaves the old file as it was.
+// EInOutError and leaves the old file as it was. One of the program's own
+// files (core::refuseOwnFile) is refused the same way, before anything is
+// written.
 void writeFight(const QString &path, int kr, const std::vector<const TFighterInternalData *> &fighters);
 // The same document as bytes.
 QByteArray fightBytes(int kr, const std::vector<const TFighterInternalData *> &fighters);

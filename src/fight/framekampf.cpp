@@ -4,11 +4,12 @@
 #include "components/categorypanelgroup.h"
 #include "components/flowscrollbox.h"
 #include "components/pngspeedbutton.h"
+#include "fight/dialogsupport.h"
 #include "fight/fighter.h"
 #include "fight/fightercolors.h"
 #include "fight/fightglyphs.h"
-#include "fight/initiative.h"
 #include "fight/inilistbox.h"
+#include "fight/initiative.h"
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/styles.h"
@@ -592,9 +593,15 @@ bool TframeKampf::eventFilter(QObject *watched, QEvent *e)
     } else if (watched == Label10 && e->type() == QEvent::MouseButtonDblClick) {
         platform::guarded([this] { KREditStart(); });
         return true;
+    } else if (watched == Edit4 && e->type() == QEvent::KeyPress) {
+        m_krEditKeys.pressed(static_cast<QKeyEvent *>(e));
     } else if (watched == Edit4 && e->type() == QEvent::KeyRelease) {
-        const int key = static_cast<QKeyEvent *>(e)->key();
-        platform::guarded([&] { KREditKeyUp(key); });
+        // Only Enter and Escape that went down in the editor act (not the
+        // release of the Enter that closed a message over it); a number
+        // refused with a message leaves the keyboard in the editor.
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (m_krEditKeys.released(k))
+            fight::dialogs::guardedEntry(Edit4, [&] { KREditKeyUp(k->key()); });
     } else if (watched == Edit4 && e->type() == QEvent::FocusOut) {
         // A message box over the editor is no leaving of it.
         const Qt::FocusReason why = static_cast<QFocusEvent *>(e)->reason();
@@ -782,6 +789,7 @@ void TframeKampf::ListBox2DblClick(QObject *)
 
 void TframeKampf::KREditStart()
 {
+    m_krEditKeys = {};
     Edit4->setText(QString::number(krCounter));
     Edit4->show();
     Edit4->setFocus();
@@ -790,15 +798,18 @@ void TframeKampf::KREditStart()
 void TframeKampf::KREditKeyUp(int key)
 {
     if (key == Qt::Key_Escape) {
-        Edit4->hide();
+        KREditExit();
     } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !Edit4->text().isEmpty()) {
         krCounter = platform::strToInt(Edit4->text());
         IniListRefresh(this);
-        Edit4->hide();
+        KREditExit();
     }
 }
 
 void TframeKampf::KREditExit()
 {
+    // The keyboard goes back to the combatants, not on to the next button.
+    if (Edit4->hasFocus())
+        FlowScrollBox1->setFocus();
     Edit4->hide();
 }

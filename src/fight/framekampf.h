@@ -13,6 +13,7 @@
 // Ctrl+N, Ctrl+O, Ctrl+S, Ctrl+Z, Ctrl+W and Ctrl+M.
 
 #include "components/tavironframe.h"
+#include "fight/dialogsupport.h"
 #include "fight/fightundostack.h"
 
 #include <QList>
@@ -109,27 +110,27 @@ public:
     std::function<quint32()> tickCount;
 
     // The form's parts, by the names the tests and tools look for.
-    QWidget *Panel1;
-    TVertSpeedButton *VertSpeedButton1;
-    TVertSpeedButton *VertSpeedButton2;
-    TPngSpeedButton *PngSpeedButton1;
-    TPngSpeedButton *PngSpeedButton2;
-    TPngSpeedButton *PngSpeedButton3;
-    TPngSpeedButton *PngSpeedButton4;
-    TPngSpeedButton *PngSpeedButton5;
-    TPngSpeedButton *PngSpeedButton6;
-    QLabel *Label11;
-    QLineEdit *FocusHelper1;
-    TMyCategoryPanelGroup *CategoryPanelGroup1;
-    TFlowScrollBox *FlowScrollBox1;
-    QWidget *Panel2;
-    QWidget *Bevel1;
-    QLabel *Label10;
-    QLineEdit *Edit4;
-    QPushButton *Button2;
-    QPushButton *Button3;
-    TIniListBox *ListBox2;
-    QMenu *PopupMenu3;
+    QWidget *Panel1 = nullptr;
+    TVertSpeedButton *VertSpeedButton1 = nullptr;
+    TVertSpeedButton *VertSpeedButton2 = nullptr;
+    TPngSpeedButton *PngSpeedButton1 = nullptr;
+    TPngSpeedButton *PngSpeedButton2 = nullptr;
+    TPngSpeedButton *PngSpeedButton3 = nullptr;
+    TPngSpeedButton *PngSpeedButton4 = nullptr;
+    TPngSpeedButton *PngSpeedButton5 = nullptr;
+    TPngSpeedButton *PngSpeedButton6 = nullptr;
+    QLabel *Label11 = nullptr;
+    QLineEdit *FocusHelper1 = nullptr;
+    TMyCategoryPanelGroup *CategoryPanelGroup1 = nullptr;
+    TFlowScrollBox *FlowScrollBox1 = nullptr;
+    QWidget *Panel2 = nullptr;
+    QWidget *Bevel1 = nullptr;
+    QLabel *Label10 = nullptr;
+    QLineEdit *Edit4 = nullptr;
+    QPushButton *Button2 = nullptr;
+    QPushButton *Button3 = nullptr;
+    TIniListBox *ListBox2 = nullptr;
+    QMenu *PopupMenu3 = nullptr;
 
     // --- The multi edit: one change for several combatants at once
     // (framekampfmulti.cpp). The panel AdvPanel1 opens above the combatant
@@ -138,20 +139,20 @@ public:
     // panels' selection frame, and each tool of ToolBar1 changes every
     // marked combatant with an undo entry of its own. Edit3 takes the amount
     // of the "&TP", "A&U" and "A&E" tools.
-    QFrame *AdvPanel1;
-    QLabel *AdvPanel1Caption; // the caption bar
-    QLabel *Label12;
-    QLineEdit *Edit2;
-    QWidget *ToolBar1;
-    QToolButton *ToolButton2;
-    QToolButton *ToolButton3;
-    QToolButton *ToolButton4;
-    QToolButton *ToolButton5;
-    QFrame *ToolButtonSep1;
-    QToolButton *ToolButton6;
-    QToolButton *ToolButton7;
-    QLineEdit *Edit3;
-    QFrame *Bevel3;
+    QFrame *AdvPanel1 = nullptr;
+    QLabel *AdvPanel1Caption = nullptr; // the caption bar
+    QLabel *Label12 = nullptr;
+    QLineEdit *Edit2 = nullptr;
+    QWidget *ToolBar1 = nullptr;
+    QToolButton *ToolButton2 = nullptr;
+    QToolButton *ToolButton3 = nullptr;
+    QToolButton *ToolButton4 = nullptr;
+    QToolButton *ToolButton5 = nullptr;
+    QFrame *ToolButtonSep1 = nullptr;
+    QToolButton *ToolButton6 = nullptr;
+    QToolButton *ToolButton7 = nullptr;
+    QLineEdit *Edit3 = nullptr;
+    QFrame *Bevel3 = nullptr;
 
     // The panel lost the focus as a whole: it is hidden, the marks stay.
     void AdvPanel1Exit();
@@ -307,6 +308,9 @@ private:
     bool ApplicationEvents1ShortCut(int key, Qt::KeyboardModifiers shift);
     void KREditKeyUp(int key);
     void KREditExit();
+    // Enter and Escape act on their release in the round counter's editor
+    // when they went down there.
+    fight::dialogs::ReleasedKeys m_krEditKeys;
     // Opens the multi edit (framekampfmulti.cpp).
     void SpeedButton1Click();
 

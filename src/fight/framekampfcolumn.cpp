@@ -565,13 +565,13 @@ void TframeKampf::Button7Click()
         return;
     fightfiles::Fight fight;
     try {
-        fight = fightfiles::readFight(path);
+        fight = fightfiles::readFight(path, fightfiles::RoundCounter::Ignore);
     } catch (const fightfiles::FileContentError &e) {
         platform::dialogs::showMessage(e.message(), this);
         return;
     }
     // The file is read whole first, so a bad combatant adds none; the round
-    // counter of the file is not taken.
+    // counter of the file is neither taken nor read.
     for (const auto &f : fight.fighters)
         AddFighterSnapshot(f.get());
 }

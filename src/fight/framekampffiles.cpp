@@ -2,6 +2,7 @@
 // saving the fight to one.
 
 #include "components/flowscrollbox.h"
+#include "core/ownfiles.h"
 #include "fight/fighter.h"
 #include "fight/fightfiles.h"
 #include "fight/framekampf.h"
@@ -125,6 +126,8 @@ void TframeKampf::BtnKampfSpeichernClick()
     if (chosen.fileName.isEmpty())
         return;
     const QString fileName = fightfiles::withXmlExtension(chosen.fileName, chosen.filterIndex == 0);
+    // A file of the program's own is refused before any question about it.
+    core::refuseOwnFile(fileName);
     if (QFileInfo::exists(fileName) &&
         dlg::messageDlg(
             QStringLiteral("Die Datei \"%1\" existiert bereits. Überschreiben?").arg(QFileInfo(fileName).fileName()),

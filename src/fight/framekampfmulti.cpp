@@ -16,6 +16,7 @@
 #include "components/flowscrollbox.h"
 #include "components/pngspeedbutton.h"
 #include "core/numbers.h"
+#include "fight/dialogsupport.h"
 #include "fight/fighter.h"
 #include "fight/fighterdialogs.h"
 #include "fight/multiselect.h"
@@ -323,7 +324,8 @@ bool TframeKampf::multiEditEvent(QObject *watched, QEvent *e)
             platform::guarded([&] { KaempferMultiSelectKeyUp(k->key(), k->modifiers()); });
     } else if (e->type() == QEvent::KeyPress) {
         if (k->key() == Qt::Key_Escape || isEnter(k->key())) {
-            platform::guarded([&] { KaempferMultiSelectTPKeyDown(k->key()); });
+            // A number refused with a message leaves the keyboard in the field.
+            fight::dialogs::guardedEntry(Edit3, [&] { KaempferMultiSelectTPKeyDown(k->key()); });
             eaten = true;
         } else {
             eaten = !keyTextAllowed(k, [this](QChar c) { return KaempferMultiSelectTPKeyPress(c); });

@@ -26,6 +26,8 @@ FileAnswer showFileDialog(const FileRequest &request, QWidget *parent)
         dlg.setNameFilters(request.filters);
         dlg.selectNameFilter(request.filters.first());
     }
+    if (!request.directory.isEmpty())
+        dlg.setDirectory(request.directory);
     if (!request.fileName.isEmpty())
         dlg.selectFile(request.fileName);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())

@@ -1,5 +1,9 @@
 #include "filedialogs.h"
 
+#include "paths.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QtGlobal>
 
 namespace platform::dialogs {
@@ -18,9 +22,14 @@ FilePresenter &filePresenter()
     return p;
 }
 
-} // namespace
+// The folder of the file last chosen in this run.
+QString &lastFolder()
+{
+    static QString folder;
+    return folder;
+}
 
-FileAnswer chooseFile(const FileRequest &request, QWidget *parent)
+FileAnswer ask(const FileRequest &request, QWidget *parent)
 {
     if (fileInterceptor())
         return fileInterceptor()(request);
@@ -29,6 +38,24 @@ FileAnswer chooseFile(const FileRequest &request, QWidget *parent)
     // A program without windows has nobody to choose a file.
     qWarning("%s: no file dialog without windows", qUtf8Printable(request.title));
     return {};
+}
+
+} // namespace
+
+FileAnswer chooseFile(const FileRequest &request, QWidget *parent)
+{
+    FileRequest r = request;
+    if (r.directory.isEmpty())
+        r.directory = !lastFolder().isEmpty() && QDir(lastFolder()).exists() ? lastFolder() : paths::documentsDir();
+    const FileAnswer answer = ask(r, parent);
+    if (!answer.fileName.isEmpty())
+        lastFolder() = paths::join(QFileInfo(answer.fileName).absolutePath(), QString());
+    return answer;
+}
+
+void forgetLastFolder()
+{
+    lastFolder().clear();
 }
 
 void setFilePresenter(FilePresenter presenter)

@@ -24,6 +24,10 @@ struct FileRequest {
     QStringList filters;
     // The file name (or path) the dialog starts with; may be empty.
     QString fileName;
+    // The folder the dialog opens in. chooseFile fills it when it is empty:
+    // the folder of the file last chosen in this run, else the user's
+    // documents folder (paths::documentsDir).
+    QString directory;
 };
 
 // What the user chose: the file's full name ("" when cancelled) and the
@@ -33,10 +37,15 @@ struct FileAnswer {
     int filterIndex = 0;
 };
 
-// Shows an open or save dialog. The open dialog accepts only an existing
-// file; neither changes the working folder, and the save dialog asks
-// nothing about overwriting (its caller asks in its own words).
+// Shows an open or save dialog, in the folder the request names or else
+// where the user last chose a file in this run, at first in the documents
+// folder; never in the program folder, whose files the user must not
+// replace by accident. The open dialog accepts only an existing file;
+// neither changes the working folder, and the save dialog asks nothing
+// about overwriting (its caller asks in its own words).
 FileAnswer chooseFile(const FileRequest &request, QWidget *parent = nullptr);
+// Forgets the folder of the file last chosen, as at the start of a run.
+void forgetLastFolder();
 
 // How a file dialog reaches the user (the application object sets Qt's).
 using FilePresenter = std::function<FileAnswer(const FileRequest &, QWidget *parent)>;

@@ -56,6 +56,12 @@ QString tempDir()
     return withSlash(QDir::tempPath());
 }
 
+QString documentsDir()
+{
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return withSlash(!docs.isEmpty() && QDir(docs).exists() ? docs : QDir::homePath());
+}
+
 QString join(const QString &dir, const QString &name)
 {
     if (QDir::isAbsolutePath(name))

@@ -24,6 +24,10 @@ void setUserDataDir(const QString &dir);
 // The temporary folder.
 QString tempDir();
 
+// The user's documents folder as the desktop names it, or the home folder
+// when there is none; where the file dialogs first open.
+QString documentsDir();
+
 // Joins a folder and a name; an absolute name stays as it is.
 QString join(const QString &dir, const QString &name);
 

@@ -523,8 +523,9 @@ struct ByteWriter : pugi::xml_writer {
 
 } // namespace
 
-void XmlDocument::loadFromFile(const QString &fileName)
+void XmlDocument::loadFromFile(const QString &fileName, BlankText blanks)
 {
+    const unsigned flags = blanks == BlankText::KeepAlone ? kParseFlags | pugi::parse_ws_pcdata_single : kParseFlags;
     m_fileName = fileName;
     m_doc.reset();
     m_bom = false;
@@ -567,8 +568,8 @@ void XmlDocument::loadFromFile(const QString &fileName)
     // Parsing in place changes the text: keep a copy for the error position
     // and a second reading.
     const QByteArray original(buffer, qsizetype(length));
-    pugi::xml_parse_result r = m_doc.load_buffer_inplace_own(buffer, length, kParseFlags,
-                                                             wide ? pugi::encoding_auto : pugi::encoding_utf8);
+    pugi::xml_parse_result r =
+        m_doc.load_buffer_inplace_own(buffer, length, flags, wide ? pugi::encoding_auto : pugi::encoding_utf8);
     if (!r) {
         m_doc.reset();
         const Charset guess = charsetFor(declaredEncoding(original.constData(), size_t(original.size())));
@@ -578,7 +579,7 @@ void XmlDocument::loadFromFile(const QString &fileName)
         // Placed in the text as the charset the declaration names gives it.
         const QByteArray utf8 = decode8Bit(original.constData(), size_t(original.size()), guess).toUtf8();
         const pugi::xml_parse_result again =
-            m_doc.load_buffer(utf8.constData(), size_t(utf8.size()), kParseFlags, pugi::encoding_utf8);
+            m_doc.load_buffer(utf8.constData(), size_t(utf8.size()), flags, pugi::encoding_utf8);
         m_doc.reset();
         if (!again)
             throwParseError(utf8.constData(), size_t(utf8.size()), again.offset, describe(again, utf8.size()), source);
@@ -590,7 +591,7 @@ void XmlDocument::loadFromFile(const QString &fileName)
     if (!wide && !utf8Bom && is8Bit(declared)) {
         m_charset = declared;
         text = decode8Bit(original.constData(), size_t(original.size()), declared).toUtf8();
-        r = m_doc.load_buffer(text.constData(), size_t(text.size()), kParseFlags, pugi::encoding_utf8);
+        r = m_doc.load_buffer(text.constData(), size_t(text.size()), flags, pugi::encoding_utf8);
         if (!r) {
             m_doc.reset();
             throwParseError(text.constData(), size_t(text.size()), r.offset, describe(r, text.size()), source);

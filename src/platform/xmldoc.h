@@ -27,7 +27,11 @@ public:
     // or 32 bits as the mark or its first bytes say; any other as UTF-8. A
     // comment holding "--" or ending in "-" counts as not well-formed, since
     // it could not be written back as it stands.
-    void loadFromFile(const QString &fileName);
+    // Texts made only of white space are dropped, as between the elements of
+    // an indented file; KeepAlone keeps such a text where it is all that an
+    // element holds (a name made of blanks).
+    enum class BlankText { Drop, KeepAlone };
+    void loadFromFile(const QString &fileName, BlankText blanks = BlankText::Drop);
     void loadFromString(const QString &xml);
 
     // Replaces the file whole (see fileio::writeAtomic): a failed or

@@ -477,6 +477,39 @@ TEST(DatafileMissing, ShippedDatabaseMissingIsReportedAndLoadingGoesOn)
     EXPECT_TRUE(db.df->loadWarnings().isEmpty());
 }
 
+// Something else in the database's place, say a fight saved over it, is
+// reported as a missing database; one demon or one weapon makes a database.
+TEST(DatafileMissing, AShippedFileWithoutDemonsAndWeaponsIsReportedAsMissing)
+{
+    struct Case {
+        const char *shipped;
+        bool reported;
+    };
+    for (const Case &c : {
+             Case{"<fight kr=\"1\"><fighterdata name=\"Alrik\"/></fight>", true},
+             Case{"<root><internal><weapons/></internal><demons><note/></demons></root>", true},
+             Case{"<root><internal><weapons><w tp=\"1W6\">Dolch</w></weapons></internal></root>", false},
+             Case{
+                 "<root><demons><Demon name=\"Zant\" horns=\"1\" bs=\"2\" hs=\"3\" basiskosten=\"4\"/></demons></root>",
+                 false},
+         }) {
+        Db db;
+        Db::write(db.user, Db::fixture(QStringLiteral("datafile_user.xml")));
+        Db::write(db.shipped, c.shipped);
+        db.df->Load();
+        const QStringList expected =
+            c.reported ? QStringList{QStringLiteral("Datenbank | Datenbank wurde nicht gefunden (database.xml). \r\n"
+                                                    "Die Datei \"%1\" enthält weder Dämonen noch Waffen.")
+                                         .arg(QDir::toNativeSeparators(db.shipped))}
+                       : QStringList();
+        QStringList warnings;
+        for (const TDatafileWarning &w : db.df->loadWarnings())
+            warnings << w.title + QStringLiteral(" | ") + w.text;
+        EXPECT_EQ(warnings, expected) << c.shipped;
+        EXPECT_FALSE(db.df->fighterlist().empty()); // the user's part is there all the same
+    }
+}
+
 // A fresh account may lack every folder above the per-user one.
 TEST(DatafileMissing, TemplateIsCopiedIntoANewUserFolder)
 {

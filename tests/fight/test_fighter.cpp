@@ -6,6 +6,7 @@
 #include "platform/balloonhint.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "platform/filedialogs.h"
 #include "platform/xmldoc.h"
 #include "scripteddialogs.h"
 #include "testsupport.h"
@@ -397,7 +398,9 @@ TEST_F(Export, CancelWritesNothingAFailedWriteRaisesAndKeepsTheOldFile)
 
 TEST_F(Export, TheProgramsSaveDialogIsDrivenThroughItsWindow)
 {
-    fight::setFighterDialogs(nullptr); // the program's own dialog, this once
+    // The program's own dialog, this once.
+    fight::setFighterDialogs(nullptr);
+    const auto previous = platform::dialogs::setFileInterceptor({});
     QString seen;
     QStringList filters;
     QTimer timer;
@@ -419,6 +422,7 @@ TEST_F(Export, TheProgramsSaveDialogIsDrivenThroughItsWindow)
     timer.start();
     f.Exportieren1Click();
     fight::setFighterDialogs(&dialogs);
+    platform::dialogs::setFileInterceptor(previous);
     EXPECT_EQ(seen, QStringLiteral("Alrik.xml"));
     EXPECT_EQ(filters, (QStringList{"XML-Dateien (*.xml)", "Alle Dateien (*)"}));
     EXPECT_TRUE(QFileInfo::exists(target("export.xml")));

@@ -1,14 +1,21 @@
 // Fight files and template import files: golden files of the fight format,
 // save and load giving the same fight, the readers' errors, a failing write,
-// and the file-name rules of saving and exporting.
+// the program's own files that no save replaces, and the file-name rules of
+// saving and exporting.
 
+#include "core/datafile.h"
+#include "core/globals.h"
+#include "core/ownfiles.h"
 #include "fight/fightfiles.h"
 #include "platform/errors.h"
 #include "platform/fileio.h"
+#include "platform/paths.h"
 #include "platform/xmldoc.h"
 #include "testsupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -148,6 +155,38 @@ TEST(FightFiles, SavedFightLoadsBackInOrderWithItsRoundAndActions)
         EXPECT_EQ(*back.fighters[i], fight[i]) << i;
 }
 
+// Names are kept as written, also when they are only blanks or begin and end
+// with blanks, in attributes and in element texts alike.
+TEST(FightFiles, NamesOfBlanksLoadBackAsWritten)
+{
+    for (const QString &name :
+         {QStringLiteral(" "), QStringLiteral("   "), QStringLiteral("  Alrik  "), QStringLiteral("\t")}) {
+        TFighterInternalData d = combatant(name, 10, {{0, true}});
+        d.weapon.name = name;
+        d.weapon.tp = name;
+        d.StatusArray.append(TStatus{.name = name,
+                                     .aktionen = 2,
+                                     .inimod = 0,
+                                     .atmod = 0,
+                                     .pamod = 0,
+                                     .canfight = true,
+                                     .endmsg = name,
+                                     .zfw = 0,
+                                     .zfp = 0});
+        testsupport::TempDir dir;
+        const QString file = dir.file(QStringLiteral("kampf.xml"));
+        fightfiles::writeFight(file, 1, {&d});
+        const fightfiles::Fight back = fightfiles::readFight(file);
+        ASSERT_EQ(back.fighters.size(), 1u);
+        EXPECT_EQ(back.fighters[0]->kname, name);
+        EXPECT_EQ(back.fighters[0]->weapon.name, name);
+        EXPECT_EQ(back.fighters[0]->weapon.tp, name);
+        ASSERT_EQ(back.fighters[0]->StatusArray.size(), 1);
+        EXPECT_EQ(back.fighters[0]->StatusArray[0].name, name);
+        EXPECT_EQ(back.fighters[0]->StatusArray[0].endmsg, name);
+    }
+}
+
 TEST(FightFiles, AnEmptyFightIsSavedAndLoaded)
 {
     testsupport::TempDir dir;
@@ -181,6 +220,111 @@ INSTANTIATE_TEST_SUITE_P(Steps, FailedFightSave,
                                            platform::fileio::ScopedWriteFault::Write,
                                            platform::fileio::ScopedWriteFault::Flush,
                                            platform::fileio::ScopedWriteFault::Rename));
+
+// ---------------------------------------------------------------------------
+// The program's own files
+
+// A program folder, a per-user folder, a temporary folder and a documents
+// folder of their own, with the database names that "cfg.ini" gave.
+class OwnFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_savedDir = QDir::currentPath();
+        m_savedUserDir = platform::paths::userDataDir();
+        m_savedTmp = qgetenv("TMPDIR");
+        platform::paths::setProgramDir(prog.path());
+        platform::paths::setUserDataDir(user.path());
+        qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+        TDatafile *db = globals.setDatafile(std::make_unique<TDatafile>(&doc, &userdoc));
+        db->setXmlFile(QStringLiteral("daten/kampfdb.xml"));
+        db->setDefaultUserfile(QStringLiteral("vorlage.xml"));
+        db->setXmlUserFile(user.file(QStringLiteral("eigen.xml")));
+    }
+    void TearDown() override
+    {
+        platform::paths::setProgramDir(m_savedDir);
+        platform::paths::setUserDataDir(m_savedUserDir);
+        if (m_savedTmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_savedTmp);
+    }
+
+    testsupport::TempDir prog, user, tmp, docs;
+    core::Globals globals;
+    platform::XmlDocument doc, userdoc;
+
+private:
+    QString m_savedDir, m_savedUserDir;
+    QByteArray m_savedTmp;
+};
+
+// No fight, no export and no other file of the user's replaces a file the
+// program ships or keeps for itself, whatever way its name is written; the
+// file stays as it was. Other files, also of the same names elsewhere, are
+// written.
+TEST_F(OwnFiles, NoFightOrExportIsWrittenOverThem)
+{
+    const QByteArray own("eigen");
+    for (const char *name : {"database.xml", "default.xml", "cfg.ini", "daten/kampfdb.xml", "vorlage.xml",
+                             "updater.exe", "libhilfe.so", "update/neu.exe"}) {
+        QDir(prog.path()).mkpath(QFileInfo(prog.file(QLatin1String(name))).path());
+        prog.write(QLatin1String(name), own);
+    }
+    const QString helper = prog.write(QStringLiteral("helfer"), own);
+    QFile::setPermissions(helper, QFile::permissions(helper) | QFile::ExeOwner);
+    for (const char *name : {"config.ini", "data.xml", "eigen.xml"})
+        user.write(QLatin1String(name), own);
+    QDir(tmp.path()).mkdir(QStringLiteral("taviron-update"));
+    tmp.write(QStringLiteral("taviron-update/tokens.ini"), own);
+    QFile::link(prog.file(QStringLiteral("database.xml")), docs.file(QStringLiteral("verweis.xml")));
+    QFile::link(QDir::cleanPath(prog.path()), docs.file(QStringLiteral("programm")));
+
+    const TFighterInternalData d = combatant(QStringLiteral("Alrik"), 10, {{0, true}});
+    for (const QString &path : {
+             prog.file(QStringLiteral("database.xml")),
+             prog.path() + QStringLiteral("./daten/../database.xml"),
+             prog.file(QStringLiteral("DATABASE.XML")),
+             docs.file(QStringLiteral("verweis.xml")),      // a link to the database
+             docs.file(QStringLiteral("programm/cfg.ini")), // through a link to the program folder
+             prog.file(QStringLiteral("default.xml")),
+             prog.file(QStringLiteral("cfg.ini")),
+             prog.file(QStringLiteral("daten/kampfdb.xml")), // the names "cfg.ini" gave
+             prog.file(QStringLiteral("vorlage.xml")),
+             prog.file(QStringLiteral("updater.exe")),
+             prog.file(QStringLiteral("Calculator.exe")), // also where it is missing
+             prog.file(QStringLiteral("helfer")),         // a program
+             prog.file(QStringLiteral("libhilfe.so")),    // a library
+             prog.file(QStringLiteral("update/neu.exe")),
+             user.file(QStringLiteral("config.ini")),
+             user.file(QStringLiteral("data.xml")),
+             user.file(QStringLiteral("eigen.xml")),
+             tmp.file(QStringLiteral("taviron-update/updateconfig.ini")),
+             tmp.file(QStringLiteral("taviron-update/tokens.ini")),
+         }) {
+        const QByteArray before = testsupport::readFile(path);
+        try {
+            core::refuseOwnFile(path);
+            ADD_FAILURE() << path.toStdString() << ": not refused";
+        } catch (const platform::EInOutError &e) {
+            EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())))
+                << e.message().toStdString();
+        }
+        EXPECT_THROW(fightfiles::writeFight(path, 1, {&d}), platform::EInOutError) << path.toStdString();
+        EXPECT_THROW(fight::writeExportFile(path, d), platform::EInOutError) << path.toStdString();
+        EXPECT_EQ(testsupport::readFile(path), before) << path.toStdString();
+    }
+    // The program itself is refused too (not written at, in case).
+    EXPECT_THROW(core::refuseOwnFile(QCoreApplication::applicationFilePath()), platform::EInOutError);
+
+    for (const QString &path : {docs.file(QStringLiteral("database.xml")), docs.file(QStringLiteral("kampf.xml")),
+                                prog.file(QStringLiteral("kampf.xml")), user.file(QStringLiteral("kampf.xml"))}) {
+        EXPECT_NO_THROW(fightfiles::writeFight(path, 1, {&d})) << path.toStdString();
+        EXPECT_EQ(fightfiles::readFight(path).fighters.size(), 1u) << path.toStdString();
+        EXPECT_NO_THROW(fight::writeExportFile(path, d)) << path.toStdString();
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Where the fight and the templates are found

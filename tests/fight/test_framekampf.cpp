@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QtTest/QTest>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -135,6 +136,58 @@ TEST_F(FightTab, StartsEmptyInRoundOneAndTheFirstPanelIsSelectedAndListed)
     EXPECT_EQ(tab->ListBox2->Items(), (QStringList{"0: Alrik", "0: Alrik (2)"}));
     EXPECT_EQ(tab->ListBox2->actualRow(), 0);
     EXPECT_TRUE(tab->PngSpeedButton1->isEnabled());
+}
+
+// The tab watches its controls with its event filter from the moment it
+// makes them: every member it reads there must hold its value before the
+// first event can arrive. The tab is built over memory filled with a
+// pattern, and each event to one of its controls while it is being built
+// must find no word of that pattern left in it.
+TEST(FightTabBuild, EveryMemberIsSetBeforeAnEventCanReachTheTab)
+{
+    constexpr unsigned char kUnset = 0xA5;
+    alignas(TframeKampf) static unsigned char storage[sizeof(TframeKampf)];
+    std::memset(storage, kUnset, sizeof storage);
+    const auto *tabObject = reinterpret_cast<const QObject *>(storage);
+
+    class Watch : public QObject {
+    public:
+        explicit Watch(const QObject *tab)
+            : m_tab(tab)
+        {
+        }
+        QStringList unsetAt; // "receiver event: offset" of the words still unset
+    protected:
+        bool eventFilter(QObject *receiver, QEvent *e) override
+        {
+            bool inTab = false;
+            for (const QObject *p = receiver->parent(); p && !inTab; p = p->parent())
+                inTab = p == m_tab;
+            if (!inTab || !unsetAt.isEmpty())
+                return false;
+            quint64 pattern;
+            std::memset(&pattern, kUnset, sizeof pattern);
+            for (size_t at = 0; at + sizeof pattern <= sizeof storage; at += alignof(void *)) {
+                quint64 word;
+                std::memcpy(&word, storage + at, sizeof word);
+                if (word == pattern) {
+                    unsetAt.append(QStringLiteral("%1 %2: %3").arg(receiver->objectName()).arg(int(e->type())).arg(at));
+                    break;
+                }
+            }
+            return false;
+        }
+
+    private:
+        const QObject *m_tab;
+    } watch(tabObject);
+
+    qApp->installEventFilter(&watch);
+    auto *tab = new (storage) TframeKampf();
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(watch.unsetAt, QStringList());
+    tab->~TframeKampf();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 struct DeleteCase {

@@ -607,6 +607,27 @@ TEST_F(Column, DateiLadenAppendsTheFightsCombatantsWithOneUndoEntryEach)
     EXPECT_EQ(tab->fighterCount(), 2);
 }
 
+// The round counter is no business of "Datei laden...": one that does not
+// read keeps no combatant out, whatever else the file holds.
+TEST_F(Column, DateiLadenTakesTheCombatantsWhateverTheRoundCounterHolds)
+{
+    tab->AddFighter(datafile->fighterlist()[2].get());
+    const TFighterInternalData wolf = tab->fighterAt(0)->CreateInternalData();
+    const QString good = dir.file(QStringLiteral("gut.xml"));
+    fightfiles::writeFight(good, 5, {&wolf});
+    QByteArray bytes = testsupport::readFile(good);
+    for (const char *kr : {"fünf", "", "99999999999"}) {
+        const QString path = dir.write(QStringLiteral("kampf.xml"),
+                                       QByteArray(bytes).replace("kr=\"5\"", QByteArray("kr=\"") + kr + '"'));
+        platform::dialogs::ScopedFileDialogRecorder files;
+        files.answers = {{.fileName = path, .filterIndex = 0}};
+        const int before = tab->fighterCount();
+        testsupport::clickThroughWindow(tab->Button7);
+        EXPECT_EQ(tab->fighterCount(), before + 1) << kr;
+        EXPECT_EQ(tab->krCounterValue(), 1);
+    }
+}
+
 TEST_F(Column, FilesThatHoldNoFightOrNoTemplatesSaySoAndChangeNothing)
 {
     struct Case {

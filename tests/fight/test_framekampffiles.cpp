@@ -19,12 +19,14 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -182,6 +184,52 @@ TEST_F(FightFilesTab, ASavedFightLoadsBackEqual)
     // A load records nothing to take back.
     EXPECT_FALSE(tab->PngSpeedButton1->isEnabled());
     EXPECT_FALSE(tab->PngSpeedButton2->isEnabled());
+}
+
+// Every file dialog of the tab (save, load, "Datei laden...", import, a
+// combatant's export) opens in the documents folder, never where the
+// program's own files lie, and after a file was chosen where that one was.
+TEST_F(FightFilesTab, EveryFileDialogStartsInTheDocumentsFolderThenWhereTheLastFileWas)
+{
+    testsupport::TempDir home;
+    QDir(home.path()).mkdir(QStringLiteral("Documents"));
+    const testsupport::ScopedHome scopedHome(home.path());
+    platform::dialogs::forgetLastFolder();
+    add(QStringLiteral("Alrik"), 10);
+    const QString docs = home.file(QStringLiteral("Documents/"));
+
+    // Each dialog, cancelled unless a file is chosen for it.
+    const std::vector<std::pair<const char *, std::function<void()>>> dialogs = {
+        {"save", [&] { ctrl(Qt::Key_S); }},
+        {"load", [&] { ctrl(Qt::Key_O); }},
+        {"Datei laden...", [&] { testsupport::clickThroughWindow(tab->Button7); }},
+        {"import", [&] { testsupport::clickThroughWindow(tab->Button8); }},
+        {"export", [&] { tab->fighterAt(0)->Exportieren1Click(); }},
+    };
+    for (const auto &[what, open] : dialogs) {
+        open();
+        ASSERT_FALSE(files.requests.isEmpty()) << what;
+        EXPECT_EQ(files.requests.takeLast().directory, docs) << what;
+    }
+
+    // A fight saved elsewhere: from then on every dialog opens there.
+    choose(dir.file(QStringLiteral("kampf.xml")));
+    ctrl(Qt::Key_S);
+    ASSERT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("kampf.xml"))));
+    files.requests.clear();
+    for (const auto &[what, open] : dialogs) {
+        open();
+        ASSERT_FALSE(files.requests.isEmpty()) << what;
+        EXPECT_EQ(files.requests.takeLast().directory, dir.path()) << what;
+    }
+
+    // Without a documents folder, a new run starts in the home folder.
+    QDir(docs).removeRecursively();
+    platform::dialogs::forgetLastFolder();
+    ctrl(Qt::Key_O);
+    ASSERT_EQ(files.requests.size(), 1);
+    EXPECT_EQ(files.requests[0].directory, home.path());
+    EXPECT_TRUE(msgs.requests.isEmpty());
 }
 
 TEST_F(FightFilesTab, AFileWithoutRoundCounterLoadsIntoRoundOne)

@@ -4,6 +4,7 @@
 #include "platform/filedialogs.h"
 #include "platform/paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <gmock/gmock.h>
 
@@ -50,6 +51,24 @@ AsOrdinaryUser::~AsOrdinaryUser()
         ::setfsgid(0);
     }
 #endif
+}
+
+ScopedHome::ScopedHome(const QString &home)
+    : m_home(qgetenv("HOME")),
+      m_config(qgetenv("XDG_CONFIG_HOME"))
+{
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(QDir(home).filePath(QStringLiteral(".config"))));
+}
+
+ScopedHome::~ScopedHome()
+{
+    for (const auto &[name, value] : {std::pair{"HOME", m_home}, std::pair{"XDG_CONFIG_HOME", m_config}}) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
 }
 
 QByteArray readFile(const QString &fileName)

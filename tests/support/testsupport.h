@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -41,6 +42,19 @@ public:
 
 private:
     bool m_switched = false;
+};
+
+// A home folder of the test's own while the object lives (HOME, and the
+// desktop's settings below it): where the documents folder is looked for.
+class ScopedHome {
+public:
+    explicit ScopedHome(const QString &home);
+    ~ScopedHome();
+    ScopedHome(const ScopedHome &) = delete;
+    ScopedHome &operator=(const ScopedHome &) = delete;
+
+private:
+    QByteArray m_home, m_config;
 };
 
 // What every test program does once its application object exists: a
