@@ -306,6 +306,11 @@ void TframeKampf::switchedTo()
 {
     layoutSidePanels();
     CategoryPanel1Collapse(this);
+    // The main window gives the tab itself the focus when it is shown; the
+    // keys of the fight are the combatants' box's, so it takes them on at
+    // once instead of waiting for a click on a combatant.
+    if (window()->focusWidget() == this)
+        FlowScrollBox1->setFocus(Qt::OtherFocusReason);
 }
 
 void TframeKampf::showEvent(QShowEvent *e)

@@ -7,6 +7,7 @@
 #include "apptest.h"
 
 #include "app/mainwindow.h"
+#include "app/tabcontrol.h"
 #include "components/advedit.h"
 #include "components/flowscrollbox.h"
 #include "components/htmlabel.h"
@@ -218,6 +219,25 @@ TEST_F(FightTabInWindow, TheFightsKeysWorkAtOnceAfterEveryDialog)
     key(Qt::Key_W);
     settle();
     EXPECT_EQ(answers.titles, QStringList{QStringLiteral("Zone wählen (1 Wunde)")});
+}
+
+// Back on the fight tab from another tab, the keys are the fight's at once:
+// Down selects the next combatant without a click on one.
+TEST_F(FightTabInWindow, TheFightsKeysWorkAtOnceAfterATabSwitch)
+{
+    QTabBar *bar = w->findChild<TTabControl *>(QStringLiteral("TabControl1"))->tabBar();
+    for (int other = 1; other < bar->count(); ++other) {
+        SCOPED_TRACE(bar->tabText(other).toStdString());
+        testsupport::clickThroughWindow(bar, bar->tabRect(other).center());
+        ASSERT_FALSE(tab->isVisible());
+        testsupport::clickThroughWindow(bar, bar->tabRect(0).center());
+        ASSERT_TRUE(tab->isVisible());
+        EXPECT_EQ(focusName(), QStringLiteral("FlowScrollBox1"));
+        key(Qt::Key_Down);
+        EXPECT_EQ(tab->selectedIndex(), 1);
+        key(Qt::Key_Home);
+        EXPECT_EQ(tab->selectedIndex(), 0);
+    }
 }
 
 // Ctrl+S opens the save dialog in the documents folder. A fight saved as
