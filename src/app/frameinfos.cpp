@@ -125,8 +125,8 @@ void TframeInfos::Button3Click()
 {
     const QString file = userFolder() + QStringLiteral("unknown.txt");
     if (!QFileInfo::exists(file)) {
-        dialogs::taskMessageDlg(QStringLiteral("Fehler"),
-                                QStringLiteral("Es gibt keine unbekannten Einträge. Starten sie den Vorgang. "),
+        dialogs::taskMessageDlg(QStringLiteral("Information"),
+                                QStringLiteral("Es gibt keine unbekannten Einträge. Starten Sie den Vorgang. "),
                                 dialogs::MsgType::Information, dialogs::mbOK);
         return;
     }
@@ -284,10 +284,10 @@ QString startErrorText(int answer, bool wine)
     QString text;
     if (answer == shellanswer::FileNotFound || answer == shellanswer::PathNotFound)
         text = QStringLiteral("Die Datei \"%1\" wurde nicht gefunden. \r\nDiese Funktion benötigt Java. Bitte "
-                              "installieren sie eine aktuelle Java-Version.")
+                              "installieren Sie eine aktuelle Java-Version.")
                    .arg(javaRuntime());
     else if (answer == shellanswer::NoAssociation && wine)
-        text = QStringLiteral("Java konnte nicht gestartet werden. \r\nDa sie Wine verwenden, prüfen sie bitte, ob "
+        text = QStringLiteral("Java konnte nicht gestartet werden. \r\nDa Sie Wine verwenden, prüfen Sie bitte, ob "
                               "die Datei \"merithkaden.sh\" im Programmordner ausführbar ist.");
     else
         text = QStringLiteral("Unbekannter Fehler.");

@@ -116,9 +116,9 @@ TEST(CompanionStartError, TextChosenByTheAnswer)
 {
     const QString noJava = QStringLiteral("Die Datei \"") + infos::javaRuntime()
                            + QStringLiteral("\" wurde nicht gefunden. \r\nDiese Funktion benötigt Java. Bitte "
-                                            "installieren sie eine aktuelle Java-Version.\r\nCode: ");
+                                            "installieren Sie eine aktuelle Java-Version.\r\nCode: ");
     const QString wineScript = QStringLiteral(
-        "Java konnte nicht gestartet werden. \r\nDa sie Wine verwenden, prüfen sie bitte, ob die Datei "
+        "Java konnte nicht gestartet werden. \r\nDa Sie Wine verwenden, prüfen Sie bitte, ob die Datei "
         "\"merithkaden.sh\" im Programmordner ausführbar ist.\r\nCode: 31");
     EXPECT_EQ(infos::startErrorText(2, false), noJava + u'2');
     EXPECT_EQ(infos::startErrorText(3, true), noJava + u'3');
@@ -564,7 +564,7 @@ TEST_F(InfoTabTest, UnknownEntries)
     // No file yet: a note, nothing opened.
     clickThroughWindow(button);
     EXPECT_EQ(dialogTexts(),
-              QStringList{"Fehler | Es gibt keine unbekannten Einträge. Starten sie den Vorgang. "});
+              QStringList{"Information | Es gibt keine unbekannten Einträge. Starten Sie den Vorgang. "});
     EXPECT_EQ(m_dialogs->requests.first().type, dialogs::MsgType::Information);
     EXPECT_TRUE(m_shell.calls.isEmpty());
 
