@@ -10,6 +10,7 @@
 #include "platform/winefixes.h"
 #include "ui_frameinfos.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -60,6 +61,10 @@ TframeInfos::TframeInfos(QWidget *owner)
     connect(ui->Button3, &QPushButton::clicked, this, guardedSlot(&TframeInfos::Button3Click));
     RadioButtonChange();
     ui->CheckBox2->setVisible(hasModule(128));
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && now != this && isAncestorOf(now))
+            m_lastFocus = now;
+    });
 }
 
 TframeInfos::~TframeInfos() = default;
@@ -75,6 +80,16 @@ void TframeInfos::externalKeydown(QObject *, int &, Qt::KeyboardModifiers)
 
 void TframeInfos::RefreshStyle()
 {
+}
+
+void TframeInfos::switchedTo()
+{
+    if (window()->focusWidget() != this)
+        return;
+    QWidget *target = m_lastFocus;
+    if (!target || !target->isEnabled() || !target->isVisibleTo(this))
+        target = ui->RadioButton2->isChecked() ? ui->RadioButton2 : ui->RadioButton1;
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 void TframeInfos::RadioButtonChange()

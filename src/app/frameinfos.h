@@ -3,6 +3,7 @@
 #include "components/tavironframe.h"
 #include "platform/shell.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <chrono>
 #include <functional>
@@ -28,6 +29,10 @@ public:
 
     void externalKeydown(QObject *sender, int &key, Qt::KeyboardModifiers shift) override;
     void RefreshStyle() override;
+    // The main window gives the tab itself the focus whenever it shows it,
+    // also after every dialog: the keys go back to the control the user was
+    // at, or to the chosen radio button.
+    void switchedTo() override;
 
     // How long a started tool has to fail for the tab to say so (tests
     // shorten or lengthen it).
@@ -41,6 +46,7 @@ private:
 
     std::unique_ptr<Ui::TframeInfos> ui;
     std::chrono::milliseconds m_startWatchTime;
+    QPointer<QWidget> m_lastFocus;
 };
 
 // The registered open command of a file extension (without its dot) in the

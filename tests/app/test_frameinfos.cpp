@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -581,8 +582,9 @@ TEST_F(InfoTabTest, TheStartedToolIsWatchedForAFailureAtOnce)
 #ifndef Q_OS_WIN
 
 // With a Java that fails at once, "Start!" brings the message with the first
-// lines of its error output. The focus stays on the button, whose key starts
-// the tool once more.
+// lines of its error output, in a message box over the window. When it has
+// closed, the focus is back on the button, whose key starts the tool once
+// more.
 TEST_F(InfoTabTest, AJavaThatFailsAtOnceIsReportedWithItsFirstErrorLines)
 {
     JavaStandIn java(
@@ -590,20 +592,37 @@ TEST_F(InfoTabTest, AJavaThatFailsAtOnceIsReportedWithItsFirstErrorLines)
     setShell(nullptr);
     open();
     frame->setStartWatchTime(std::chrono::hours(1));
-    expectDialogs();
+    auto previous = dialogs::setInterceptor({});
+    QStringList shown;
+    const auto answer = [&](QWidget *d) {
+        auto *box = qobject_cast<QMessageBox *>(d);
+        ASSERT_NE(box, nullptr);
+        shown << box->windowTitle() + QStringLiteral(" | ") + box->text();
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        QTest::keyClick(box, Qt::Key_Return);
+    };
     auto *start = child<QPushButton>("Button2");
-    clickThroughWindow(start);
-    ASSERT_TRUE(runUntil([&] { return !m_dialogs->requests.isEmpty(); }));
+    {
+        WhenModal box(answer);
+        clickThroughWindow(start);
+        EXPECT_TRUE(runUntil([&] { return shown.size() == 1; }));
+    }
     const QString expected = QStringLiteral(
         "Fehler | Das Hilfsprogramm \"merithkaden.jar\" wurde gleich nach dem Start mit dem Code 1 beendet.\r\n"
         "Seine Fehlerausgabe beginnt mit:\r\nError: Invalid or corrupt jarfile\r\n<b>kaputt</b>");
-    EXPECT_EQ(dialogTexts(), QStringList{expected});
-    EXPECT_EQ(m_dialogs->requests.first().type, dialogs::MsgType::Error);
+    EXPECT_EQ(shown, QStringList{expected});
 
+    QCoreApplication::processEvents(); // the window takes note that the box has closed
     EXPECT_EQ(w->focusWidget(), start);
-    QTest::keyClick(w->windowHandle(), Qt::Key_Space);
-    ASSERT_TRUE(runUntil([&] { return m_dialogs->requests.size() == 2; }));
-    EXPECT_EQ(dialogTexts().last(), expected);
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    {
+        WhenModal box(answer);
+        QTest::keyClick(w->windowHandle(), Qt::Key_Space);
+        EXPECT_TRUE(runUntil([&] { return shown.size() == 2; }));
+    }
+    EXPECT_EQ(shown.last(), expected);
+    dialogs::setInterceptor(std::move(previous));
     setShell(&m_shell);
 }
 
