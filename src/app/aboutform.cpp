@@ -123,7 +123,7 @@ void TfrmAbout::Button3Click()
         IniFile(cfgFile()).writeInteger(QStringLiteral("CONFIG"), QStringLiteral("modules"), value);
     }
     dialogs::taskMessageDlg(QStringLiteral("Fertig"),
-                            QStringLiteral("Um die Änderungen zu übernehmen, müssen sie das Programm neu starten"),
+                            QStringLiteral("Um die Änderungen zu übernehmen, müssen Sie das Programm neu starten."),
                             dialogs::MsgType::Information, dialogs::mbOK);
     accept();
 }

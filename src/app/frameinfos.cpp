@@ -10,9 +10,11 @@
 #include "platform/winefixes.h"
 #include "ui_frameinfos.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -43,7 +45,8 @@ QString userFolder()
 
 TframeInfos::TframeInfos(QWidget *owner)
     : TTavironFrame(owner),
-      ui(std::make_unique<Ui::TframeInfos>())
+      ui(std::make_unique<Ui::TframeInfos>()),
+      m_startWatchTime(infos::kStartWatchTime)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("TframeInfos"));
@@ -58,6 +61,10 @@ TframeInfos::TframeInfos(QWidget *owner)
     connect(ui->Button3, &QPushButton::clicked, this, guardedSlot(&TframeInfos::Button3Click));
     RadioButtonChange();
     ui->CheckBox2->setVisible(hasModule(128));
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && now != this && isAncestorOf(now))
+            m_lastFocus = now;
+    });
 }
 
 TframeInfos::~TframeInfos() = default;
@@ -73,6 +80,16 @@ void TframeInfos::externalKeydown(QObject *, int &, Qt::KeyboardModifiers)
 
 void TframeInfos::RefreshStyle()
 {
+}
+
+void TframeInfos::switchedTo()
+{
+    if (window()->focusWidget() != this)
+        return;
+    QWidget *target = m_lastFocus;
+    if (!target || !target->isEnabled() || !target->isVisibleTo(this))
+        target = ui->RadioButton2->isChecked() ? ui->RadioButton2 : ui->RadioButton1;
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 void TframeInfos::RadioButtonChange()
@@ -116,7 +133,15 @@ void TframeInfos::Button2Click()
     choice.userFolder = userFolder();
     choice.databaseFile = datafile ? datafile->XmlFile() : QStringLiteral("database.xml");
     choice.programFolder = paths::programDir();
-    const int answer = infos::startCompanion(infos::companionParams(choice));
+    // A tool that ends at once with an error (a broken archive, an
+    // unsuitable Java) would otherwise end without a word.
+    StartWatch watch;
+    watch.within = m_startWatchTime;
+    watch.done = [tab = QPointer<TframeInfos>(this)](const StartOutcome &o) {
+        if (tab && o.failed())
+            guarded([&] { errorDlg(infos::earlyEndText(o)); });
+    };
+    const int answer = infos::startCompanion(infos::companionParams(choice), getFileTypeOpenCommand, watch);
     if (answer <= 32)
         errorDlg(infos::startErrorText(answer, isWine()));
 }
@@ -125,8 +150,8 @@ void TframeInfos::Button3Click()
 {
     const QString file = userFolder() + QStringLiteral("unknown.txt");
     if (!QFileInfo::exists(file)) {
-        dialogs::taskMessageDlg(QStringLiteral("Fehler"),
-                                QStringLiteral("Es gibt keine unbekannten Einträge. Starten sie den Vorgang. "),
+        dialogs::taskMessageDlg(QStringLiteral("Information"),
+                                QStringLiteral("Es gibt keine unbekannten Einträge. Starten Sie den Vorgang. "),
                                 dialogs::MsgType::Information, dialogs::mbOK);
         return;
     }
@@ -245,13 +270,17 @@ QString javaRuntime()
 #endif
 }
 
-int startCompanion(const QStringList &params, const std::function<QString(const QString &)> &openCommandOf)
+int startCompanion(const QStringList &params, const std::function<QString(const QString &)> &openCommandOf,
+                   const StartWatch &watch)
 {
+    const auto execute = [&watch](const QString &file, const QStringList &args, const QString &dir) {
+        return shell().executeWatched(file, args, dir, watch);
+    };
     const QString folder = paths::programDir();
     if (!isWine()) {
         const QStringList args = QStringList{QStringLiteral("-jar"), QDir::toNativeSeparators(TframeInfos::getJarFile())}
                                  + params;
-        int answer = shell().execute(javaRuntime(), args, folder);
+        int answer = execute(javaRuntime(), args, folder);
         if (answer == shellanswer::FileNotFound && openCommandOf) {
             // A Java runtime that is not on the search path may still be
             // registered for Java archives. The program is one argument, so
@@ -260,23 +289,23 @@ int startCompanion(const QStringList &params, const std::function<QString(const 
             program.remove(u'"');
             const QString lower = program.toLower();
             if (lower.contains(QStringLiteral("javaw.exe")) || lower.contains(QStringLiteral("java.exe")))
-                answer = shell().execute(program, args, folder);
+                answer = execute(program, args, folder);
         }
         return answer;
     }
 
     paths::setProgramDir(folder);
-    const int answer = shell().execute(TframeInfos::getJarFile(), params, folder);
+    const int answer = execute(TframeInfos::getJarFile(), params, folder);
     if (answer > 32)
         return answer;
     const QString script = folder + kScript;
     if (!QFileInfo::exists(script))
         writeCompanionScript();
-    const int scriptAnswer = shell().execute(script, params, QString());
+    const int scriptAnswer = execute(script, params, QString());
     if (scriptAnswer != shellanswer::NoAssociation)
         return scriptAnswer;
     wineChmod(kScript);
-    return shell().execute(script, params, QString());
+    return execute(script, params, QString());
 }
 
 QString startErrorText(int answer, bool wine)
@@ -284,14 +313,47 @@ QString startErrorText(int answer, bool wine)
     QString text;
     if (answer == shellanswer::FileNotFound || answer == shellanswer::PathNotFound)
         text = QStringLiteral("Die Datei \"%1\" wurde nicht gefunden. \r\nDiese Funktion benötigt Java. Bitte "
-                              "installieren sie eine aktuelle Java-Version.")
+                              "installieren Sie eine aktuelle Java-Version.")
                    .arg(javaRuntime());
     else if (answer == shellanswer::NoAssociation && wine)
-        text = QStringLiteral("Java konnte nicht gestartet werden. \r\nDa sie Wine verwenden, prüfen sie bitte, ob "
+        text = QStringLiteral("Java konnte nicht gestartet werden. \r\nDa Sie Wine verwenden, prüfen Sie bitte, ob "
                               "die Datei \"merithkaden.sh\" im Programmordner ausführbar ist.");
     else
         text = QStringLiteral("Unbekannter Fehler.");
     return text + QStringLiteral("\r\nCode: %1").arg(answer);
+}
+
+QString earlyEndText(const StartOutcome &outcome)
+{
+    constexpr int kLines = 6;
+    constexpr int kLineLength = 200;
+    QString text = outcome.crashed
+                       ? QStringLiteral("Das Hilfsprogramm \"merithkaden.jar\" ist gleich nach dem Start abgestürzt.")
+                       : QStringLiteral("Das Hilfsprogramm \"merithkaden.jar\" wurde gleich nach dem Start mit dem "
+                                        "Code %1 beendet.")
+                             .arg(outcome.exitCode);
+    QStringList lines;
+    bool more = false;
+    for (const QString &raw : outcome.errorOutput.split(u'\n')) {
+        QString line;
+        for (const QChar c : raw)
+            line += c.category() == QChar::Other_Control ? QChar(u' ') : c;
+        line = line.trimmed();
+        if (line.isEmpty())
+            continue;
+        if (lines.size() == kLines) {
+            more = true;
+            break;
+        }
+        if (line.size() > kLineLength)
+            line = line.left(kLineLength) + u'…';
+        lines.append(line);
+    }
+    if (lines.isEmpty())
+        return text + QStringLiteral("\r\nEs hat keine Fehlermeldung ausgegeben.");
+    if (more)
+        lines.append(QStringLiteral("…"));
+    return text + QStringLiteral("\r\nSeine Fehlerausgabe beginnt mit:\r\n") + lines.join(QStringLiteral("\r\n"));
 }
 
 } // namespace infos

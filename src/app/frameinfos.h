@@ -1,8 +1,11 @@
 #pragma once
 
 #include "components/tavironframe.h"
+#include "platform/shell.h"
 
+#include <QPointer>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -26,6 +29,14 @@ public:
 
     void externalKeydown(QObject *sender, int &key, Qt::KeyboardModifiers shift) override;
     void RefreshStyle() override;
+    // The main window gives the tab itself the focus whenever it shows it,
+    // also after every dialog: the keys go back to the control the user was
+    // at, or to the chosen radio button.
+    void switchedTo() override;
+
+    // How long a started tool has to fail for the tab to say so (tests
+    // shorten or lengthen it).
+    void setStartWatchTime(std::chrono::milliseconds time) { m_startWatchTime = time; }
 
 private:
     void RadioButtonChange();
@@ -34,6 +45,8 @@ private:
     void Button3Click();
 
     std::unique_ptr<Ui::TframeInfos> ui;
+    std::chrono::milliseconds m_startWatchTime;
+    QPointer<QWidget> m_lastFocus;
 };
 
 // The registered open command of a file extension (without its dot) in the
@@ -68,18 +81,28 @@ QStringList companionParams(const CompanionChoice &c);
 // The Java runtime the tool is started with, looked up on the search path.
 QString javaRuntime();
 
+// How long the tool has to fail right after its start for the tab to report
+// it; a tool that runs longer is left alone.
+constexpr std::chrono::milliseconds kStartWatchTime = std::chrono::seconds(5);
+
 // Starts the companion tool with its arguments and gives the shell's answer
 // (above 32: started). Natively through the Java runtime, with the program
 // folder to work in; when that is missing, through the program registered
 // for Java archives if that is a Java runtime (openCommandOf reads the
 // registration). Under Wine the archive is opened directly and else through
 // the start script, which is written when missing and made executable when
-// the shell cannot run it.
+// the shell cannot run it. The program that starts is watched as `watch`
+// says.
 int startCompanion(const QStringList &params,
-                   const std::function<QString(const QString &)> &openCommandOf = getFileTypeOpenCommand);
+                   const std::function<QString(const QString &)> &openCommandOf = getFileTypeOpenCommand,
+                   const platform::StartWatch &watch = {});
 
 // The error text for a failed start: chosen by the shell's answer, followed
 // by a line with the answer's code.
 QString startErrorText(int answer, bool wine);
+
+// The error text for a tool that failed right after its start: how it ended,
+// then the first lines of its error output, as plain text.
+QString earlyEndText(const platform::StartOutcome &outcome);
 
 } // namespace infos

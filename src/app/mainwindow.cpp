@@ -795,9 +795,9 @@ void TForm1::askToInstall()
     }
     TUpdaterMessageScope own;
     const QString text = version.isEmpty()
-                             ? QStringLiteral("Möchten sie die Anwendung jetzt beenden, um die neue Version jetzt zu "
+                             ? QStringLiteral("Möchten Sie die Anwendung beenden, um die neue Version jetzt zu "
                                               "installieren?")
-                             : QStringLiteral("Möchten sie die Anwendung jetzt beenden, um Version ") + version
+                             : QStringLiteral("Möchten Sie die Anwendung beenden, um Version ") + version
                                    + QStringLiteral(" jetzt zu installieren?");
     if (dialogs::taskMessageDlg(QStringLiteral("Update"), text, dialogs::MsgType::Confirmation, dialogs::mbYesNo, this)
         != dialogs::mrYes)

@@ -34,12 +34,12 @@ void TForm2::FormCreate()
     updateButtons = {ui->RadioButton1, ui->RadioButton2, ui->RadioButton3};
     updateButtons[0]->setToolTip(
         QStringLiteral("Sobald neue Programmversionen verfügbar sind, werden sie automatisch heruntergeladen und "
-                       "installiert. \r\nDadurch nutzen sie immer die aktuellste Programmversion. "));
+                       "installiert. \r\nDadurch nutzen Sie immer die aktuellste Programmversion. "));
     updateButtons[1]->setToolTip(
         QStringLiteral("Sie werden benachrichtigt, sobald neue Programmversionen verfügbar sind. "));
     updateButtons[2]->setToolTip(
         QStringLiteral("Sie erhalten keine Meldung, wenn neue Programmversionen verfügbar sind. \r\nDadurch nutzen "
-                       "sie möglicherweise veraltete und fehlerhafte Versionen. "));
+                       "Sie möglicherweise veraltete und fehlerhafte Versionen. "));
 }
 
 void TForm2::showEvent(QShowEvent *event)

@@ -4,6 +4,7 @@
 #include "fight/fighter.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "platform/titlewidth.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -58,6 +59,7 @@ void TfrmEditWunden::init(TFighter *f, QPoint p)
     btn->installEventFilter(this);
     connect(btn, &QPushButton::clicked, this, platform::guardedSlot([this] { done(mrYes); }));
     setFixedSize(85, btn->y() + btn->height() + 2);
+    platform::fitToTitle(this);
     edits[1]->setFocus(Qt::OtherFocusReason);
 }
 

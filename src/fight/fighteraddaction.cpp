@@ -3,6 +3,7 @@
 #include "core/numbers.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "platform/titlewidth.h"
 #include "ui_fighteraddaction.h"
 
 #include <QKeyEvent>
@@ -18,6 +19,7 @@ TfrmFighterAddAction::TfrmFighterAddAction(QWidget *owner)
     ui->setupUi(this);
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setFixedSize(190, 42);
+    platform::fitToTitle(this);
     QFont font13 = font();
     font13.setPixelSize(13);
     ui->Label1->setFont(font13);

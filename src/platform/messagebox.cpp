@@ -1,8 +1,12 @@
 #include "messagebox.h"
 
+#include "titlewidth.h"
+
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace platform::dialogs {
 
@@ -31,6 +35,15 @@ int showMessageBox(const Request &r, QWidget *parent)
     if (map.isEmpty())
         map.append({box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole), mrOk});
     box.setDefaultButton(map.first().first);
+    // The box sizes itself to its text when it is shown, leaving it too
+    // narrow for its title with a short text; a row of that width below its
+    // contents widens it.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        const QMargins m = grid->contentsMargins();
+        const int width = titleFitWidth(box.windowTitle()) - m.left() - m.right();
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     box.exec();
     for (const auto &[button, result] : map)
         if (box.clickedButton() == button)

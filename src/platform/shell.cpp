@@ -3,14 +3,19 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #include <shellapi.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace platform {
@@ -35,6 +40,112 @@ bool openWithDesktop(const QString &target)
     return !opener.isEmpty() && QProcess::startDetached(opener, {target});
 #endif
 }
+
+// Where a file to execute lies: a bare name is a program on the search path
+// (the current folder is not searched). Gives 0 with the file found, else the
+// shell's answer for a file that is not there.
+int locate(const QString &file, QFileInfo &found)
+{
+    found.setFile(file);
+    if (!file.contains(u'/') && !QDir::isAbsolutePath(file)) {
+        const QString onPath = QStandardPaths::findExecutable(file);
+        if (onPath.isEmpty())
+            return shellanswer::FileNotFound;
+        found.setFile(onPath);
+    } else if (!found.exists()) {
+        return QFileInfo(found.absolutePath()).isDir() ? shellanswer::FileNotFound : shellanswer::PathNotFound;
+    }
+    return 0;
+}
+
+// The most of a program's error output that a watch reads.
+constexpr qint64 kErrorOutputRead = 16 * 1024;
+
+// A program started under a StartWatch. Its error output goes to a
+// temporary file rather than a pipe, so that nothing of it depends on this
+// program once the watch is over. The object belongs to the application
+// object and frees itself when the program has ended; one whose program
+// still runs when this program ends lets it run on (QProcess would end it).
+class WatchedProcess : public QProcess {
+public:
+    WatchedProcess(const StartWatch &watch, QObject *parent)
+        : QProcess(parent),
+          m_done(watch.done)
+    {
+        m_errors.setFileTemplate(QDir::tempPath() + QStringLiteral("/taviron-errors-XXXXXX"));
+        // Input and output are the program's own, as for any started
+        // program; only the error output is kept.
+        setInputChannelMode(QProcess::ForwardedInputChannel);
+        if (m_errors.open()) {
+            setProcessChannelMode(QProcess::ForwardedOutputChannel);
+            setStandardErrorFile(m_errors.fileName());
+        } else {
+            setProcessChannelMode(QProcess::ForwardedChannels);
+        }
+#ifndef Q_OS_WIN
+        // A session of its own, as a program started on its own has: the
+        // terminal's Ctrl+C or hang-up for this program does not reach it.
+        setChildProcessModifier([] { ::setsid(); });
+#endif
+        connect(this, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+            if (m_watching)
+                report({.running = false,
+                        .exitCode = code,
+                        .crashed = status == QProcess::CrashExit,
+                        .errorOutput = errorOutput()});
+            deleteLater();
+        });
+        m_time.setSingleShot(true);
+        m_time.setInterval(watch.within);
+        connect(&m_time, &QTimer::timeout, this, [this] {
+            if (!m_watching)
+                return;
+            report({.running = true});
+            // The program may write on; the file's space is freed when it ends
+            // (on Windows the file stays until then).
+            m_errors.close();
+            m_errors.remove();
+        });
+    }
+
+    ~WatchedProcess() override
+    {
+        if (state() != QProcess::NotRunning)
+            setProcessState(QProcess::NotRunning);
+    }
+
+    bool startWatched()
+    {
+        start();
+        if (!waitForStarted())
+            return false;
+        m_time.start();
+        return true;
+    }
+
+private:
+    QString errorOutput()
+    {
+        if (!m_errors.isOpen() || !m_errors.seek(0))
+            return {};
+        return QString::fromLocal8Bit(m_errors.read(kErrorOutputRead));
+    }
+
+    // Tells the watcher once, after the signal that brought the news.
+    void report(const StartOutcome &outcome)
+    {
+        m_watching = false;
+        m_time.stop();
+        if (m_done)
+            QTimer::singleShot(0, QCoreApplication::instance(), [done = m_done, outcome] { done(outcome); });
+    }
+
+    std::function<void(const StartOutcome &)> m_done;
+    QTemporaryFile m_errors;
+    QTimer m_time;
+    bool m_watching = true;
+};
+
 } // namespace
 
 Shell &shell()
@@ -85,17 +196,9 @@ int SystemShell::execute(const QString &file, const QStringList &args, const QSt
 
 int SystemShell::execute(const QString &file, const QStringList &args, const QString &workingDir, ShowMode)
 {
-    QFileInfo fi(file);
-    if (!file.contains(u'/')) {
-        // A bare name is a program on the search path; the current folder
-        // is not searched.
-        const QString found = QStandardPaths::findExecutable(file);
-        if (found.isEmpty())
-            return shellanswer::FileNotFound;
-        fi.setFile(found);
-    } else if (!fi.exists()) {
-        return QFileInfo(fi.absolutePath()).isDir() ? shellanswer::FileNotFound : shellanswer::PathNotFound;
-    }
+    QFileInfo fi;
+    if (const int missing = locate(file, fi))
+        return missing;
     if (fi.isFile() && fi.isExecutable()) {
         const QString dir = workingDir.isEmpty() ? QDir::currentPath() : workingDir;
         return QProcess::startDetached(fi.absoluteFilePath(), args, dir) ? shellanswer::Started
@@ -107,6 +210,22 @@ int SystemShell::execute(const QString &file, const QStringList &args, const QSt
 }
 
 #endif
+
+int SystemShell::executeWatched(const QString &file, const QStringList &args, const QString &workingDir,
+                                const StartWatch &watch)
+{
+    QFileInfo fi;
+    if (locate(file, fi) != 0 || !fi.isFile() || !fi.isExecutable() || !watch.done)
+        return execute(file, args, workingDir, ShowMode::Normal);
+    auto *p = new WatchedProcess(watch, QCoreApplication::instance());
+    p->setProgram(fi.absoluteFilePath());
+    p->setArguments(args);
+    p->setWorkingDirectory(workingDir.isEmpty() ? QDir::currentPath() : workingDir);
+    if (p->startWatched())
+        return shellanswer::Started;
+    delete p;
+    return shellanswer::BadFormat;
+}
 
 QString windowsCommandLine(const QStringList &args)
 {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 
 namespace platform {
@@ -33,6 +34,26 @@ enum class Elevation {
     Done,
 };
 
+// How a watched start went (Shell::executeWatched).
+struct StartOutcome {
+    bool running = false;     // still running when its time was up; left alone
+    int exitCode = 0;         // when it has ended by itself
+    bool crashed = false;     // ended by a signal or a crash
+    QString errorOutput = {}; // the start of what it wrote to its error output
+    // It has ended within its time, and not well.
+    bool failed() const { return !running && (crashed || exitCode != 0); }
+};
+
+// A watch over a started program for the first moments after its start.
+// `done` is called once, later, on the main thread: when the program ends
+// within `within`, or with `running` when the time is up. A program still
+// running then is left alone: it runs on, also after this program has
+// ended, and nothing more is said about it.
+struct StartWatch {
+    std::chrono::milliseconds within{std::chrono::seconds(5)};
+    std::function<void(const StartOutcome &)> done;
+};
+
 // Starting programs and opening documents. Programs always get their
 // arguments as a list; nothing is ever handed to a command interpreter as
 // one string. The program uses the object that shell() returns, which tests
@@ -55,6 +76,16 @@ public:
     // since that handler cannot pass them on (NoAssociation).
     virtual int execute(const QString &file, const QStringList &args, const QString &workingDir,
                         ShowMode mode = ShowMode::Normal) = 0;
+    // execute, and the started program is watched (StartWatch). A file that
+    // is no program of its own (a document, a script the desktop opens) is
+    // opened as by execute and not watched; neither is anything on a shell
+    // that cannot watch.
+    virtual int executeWatched(const QString &file, const QStringList &args, const QString &workingDir,
+                               const StartWatch &watch)
+    {
+        (void)watch;
+        return execute(file, args, workingDir);
+    }
     // Starts the program when the file exists and waits for it to end while
     // the interface keeps working; returns whether it was started.
     virtual bool runAndWait(const QString &program, const QStringList &args) = 0;
@@ -77,6 +108,8 @@ public:
     bool start(const QString &program, const QStringList &args, ShowMode mode) override;
     bool open(const QString &fileOrUrl, ShowMode mode) override;
     int execute(const QString &file, const QStringList &args, const QString &workingDir, ShowMode mode) override;
+    int executeWatched(const QString &file, const QStringList &args, const QString &workingDir,
+                       const StartWatch &watch) override;
     bool runAndWait(const QString &program, const QStringList &args) override;
     Elevation runElevated(const QString &program, const QStringList &args) override;
 };
@@ -89,7 +122,8 @@ QString windowsCommandLine(const QStringList &args);
 // answers with `result`, or with what `handler` returns when one is set; a
 // start with raised rights that succeeds ends as `elevation` says; execute
 // answers with what `answer` returns, else Started or FileNotFound by
-// `result`.
+// `result`. A watched execute is recorded as an execute with its watch,
+// which the test ends by calling its `done`.
 class RecordingShell : public Shell {
 public:
     enum class Verb { Start, Open, Execute, RunAndWait, RunElevated };
@@ -99,6 +133,7 @@ public:
         QStringList args;
         ShowMode mode;
         QString workingDir = {};
+        StartWatch watch = {};
     };
 
     bool start(const QString &program, const QStringList &args, ShowMode mode) override
@@ -111,11 +146,12 @@ public:
     }
     int execute(const QString &file, const QStringList &args, const QString &workingDir, ShowMode mode) override
     {
-        const Call c{Verb::Execute, file, args, mode, workingDir};
-        calls.append(c);
-        if (answer)
-            return answer(c);
-        return result ? shellanswer::Started : shellanswer::FileNotFound;
+        return recordExecute({Verb::Execute, file, args, mode, workingDir});
+    }
+    int executeWatched(const QString &file, const QStringList &args, const QString &workingDir,
+                       const StartWatch &watch) override
+    {
+        return recordExecute({Verb::Execute, file, args, ShowMode::Normal, workingDir, watch});
     }
     bool runAndWait(const QString &program, const QStringList &args) override
     {
@@ -137,6 +173,13 @@ private:
     {
         calls.append(c);
         return handler ? handler(c) : result;
+    }
+    int recordExecute(const Call &c)
+    {
+        calls.append(c);
+        if (answer)
+            return answer(c);
+        return result ? shellanswer::Started : shellanswer::FileNotFound;
     }
 };
 

@@ -444,7 +444,8 @@ void TfrmEditDemons::deleteDemon()
     if (list->remove(copy) == summoning::Deletion::NotDeletable) {
         platform::dialogs::taskMessageDlg(
             QStringLiteral("Fehler"),
-            QStringLiteral("Der Dämon kann nicht gelöscht werden. Nur selbst erstellte Dämonen können gelöscht werden"),
+            QStringLiteral(
+                "Der Dämon kann nicht gelöscht werden. Nur selbst erstellte Dämonen können gelöscht werden."),
             platform::dialogs::MsgType::Information, platform::dialogs::mbOK, this);
         return;
     }

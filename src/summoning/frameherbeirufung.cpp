@@ -312,7 +312,7 @@ void TframeHerbeirufung::InitHints()
         QList<QWidget *> widgets;
         QString hint;
     };
-    const QString kleidung = QStringLiteral("Passende Gewandung (bei Gildenmagiern: weißes Gewandt, keine Schuhe) \r\n"
+    const QString kleidung = QStringLiteral("Passende Gewandung (bei Gildenmagiern: weißes Gewand, keine Schuhe) \r\n"
                                             "Herbeirufung -1/-2, Kontrolle -1/-2");
     const QString geschenk =
         QStringLiteral("Ein genehmes Geschenk erleichtert die Probe um höchstens 2, unwillkommene Geschenke "
@@ -352,19 +352,19 @@ void TframeHerbeirufung::InitHints()
         {{ui->CheckBox5}, QStringLiteral("Begabung im gerufenen Element \r\nHerbeirufung -2, Kontrolle -2")},
         {{ui->CheckBox6}, QStringLiteral("Merkmalskenntnis im gerufenen Element \r\nHerbeirufung -2, Kontrolle -2")},
         {{ui->Label6},
-         QStringLiteral("Begabung oder Merkmalskenntnis im entegegengesetzten Element \r\n"
+         QStringLiteral("Begabung oder Merkmalskenntnis im entgegengesetzten Element \r\n"
                         "jeweils Herbeirufung +4, Kontrolle +2")},
         {{ui->CheckBox7},
-         QStringLiteral("Begabung im entegegengesetzten Element \r\nHerbeirufung +4, Kontrolle +2")},
+         QStringLiteral("Begabung im entgegengesetzten Element \r\nHerbeirufung +4, Kontrolle +2")},
         {{ui->CheckBox8},
-         QStringLiteral("Merkmalskenntnis im entegegengesetzten Element \r\nHerbeirufung +4, Kontrolle +2")},
+         QStringLiteral("Merkmalskenntnis im entgegengesetzten Element \r\nHerbeirufung +4, Kontrolle +2")},
         {{ui->Label7},
-         QStringLiteral("Begabung oder Merkmalskenntnis Dämonisch (einzel oder gesamt) \r\n"
+         QStringLiteral("Begabung oder Merkmalskenntnis Dämonisch (einzeln oder gesamt) \r\n"
                         "jeweils Herbeirufung +2, Kontrolle +4")},
         {{ui->CheckBox9},
-         QStringLiteral("Begabung Dämonisch (einzel oder gesamt) \r\nHerbeirufung +2, Kontrolle +4")},
+         QStringLiteral("Begabung Dämonisch (einzeln oder gesamt) \r\nHerbeirufung +2, Kontrolle +4")},
         {{ui->CheckBox10},
-         QStringLiteral("Merkmalskenntnis Dämonisch (einzel oder gesamt) \r\nHerbeirufung +2, Kontrolle +4")},
+         QStringLiteral("Merkmalskenntnis Dämonisch (einzeln oder gesamt) \r\nHerbeirufung +2, Kontrolle +4")},
         {{ui->Label8}, QStringLiteral("Der Rufer ist Paktierer oder hat den Nachteil Verhüllte Aura ")},
         {{ui->CheckBox11}, QStringLiteral("Der Rufer ist Paktierer \r\nHerbeirufung +6, Kontrolle +9")},
         {{ui->CheckBox12}, QStringLiteral("Der Rufer hat den Nachteil Verhüllte Aura \r\nKontrolle +1")},
@@ -661,7 +661,7 @@ void TframeHerbeirufung::updateData(QObject *)
     QString kontrolleHint =
         QStringLiteral("Die Kontrollprobe (Probe mit W20 auf Kontrollwert) ist um ") + number(std::llabs(sk)) + u' ' +
         difficultyWord(sk) +
-        QStringLiteral(" \r\nBei einem Misslingen kann der Rufer nach Meisterscheid versuchen, den Elementar noch "
+        QStringLiteral(" \r\nBei einem Misslingen kann der Rufer nach Meisterentscheid versuchen, den Elementar noch "
                        "umzustimmen \r\nSollte dies nicht funktionieren werden die AsP vom Wunschvolumen abgezogen, "
                        "sind noch AsP übrig, so kann ein neuer Befehl gegeben werden ");
     if (anzahl > 1) {

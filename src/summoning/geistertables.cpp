@@ -134,7 +134,6 @@ QList<RowDef> generalServiceRows()
          .id = Dienst,
          .tag = -3},
         {.title = u"Sonderdienst"_s,
-         .hint = u"HINT"_s,
          .control = Control::Check,
          .caption = u"Sonderdienst"_s,
          .checked = 2,
@@ -195,7 +194,7 @@ QList<RowDef> modificationRows()
                        {u"+0%"_s, u"+20%"_s, u"+40%"_s, u"+60%"_s}, HoehereKosten),
         captionedTrack(u"ZfP* => Kontrolle"_s, u"Je 3 ZfP* erleichtert die Kontrolle für alle Dienste um 1, max. 7. "_s,
                        {u"0"_s, u"3"_s, u"6"_s, u"9"_s, u"12"_s, u"15"_s, u"18"_s, u"21"_s}, ZfpKontrolle),
-        captionedTrack(u"ZfP* => Asp"_s, u"Je 1 Zfp* erhöht den Asp-Vorrat des Geistes um 1 "_s, asp, ZfpAsp),
+        captionedTrack(u"ZfP* => Asp"_s, u"Je 1 ZfP* erhöht den Asp-Vorrat des Geistes um 1 "_s, asp, ZfpAsp),
         captionedTrack(u"ZfP* => Kosten"_s, u"3 ZfP* senken die Kosten eines Dienstes um 10%. "_s,
                        {u"0"_s, u"3"_s, u"6"_s, u"9"_s, u"12"_s, u"15"_s}, ZfpKosten),
     };

@@ -472,7 +472,7 @@ QList<Service> makeServices()
          .special = true,
          .rows = {serviceButtons(
              u"Art"_s, u"Alpdruck: 7 Asp\r\nAlptraumwelt: 13 Asp"_s,
-             {{u"Alpdruck"_s, 7, u"MR-Probe, sonst Regerneration -1, Talente/Zauber +3 am nächsten Morgen \r\n7 Asp"_s},
+             {{u"Alpdruck"_s, 7, u"MR-Probe, sonst Regeneration -1, Talente/Zauber +3 am nächsten Morgen \r\n7 Asp"_s},
               {u"Alptraumwelt"_s, 13,
                u"Alptraumwelt nach Wunsch des Beschwörers, das Opfer muss bereits schlafen \r\n13 Asp"_s}},
              constant(1))}},
@@ -525,7 +525,7 @@ QList<Service> makeServices()
                    .output = Output::BK,
                    .linear = {.kf = 1}}}},
         {.name = u"Diebstahl"_s,
-         .hint = u"Wesen stielt ein Objekt. Muss das Objekt noch gesucht werden, siehe Suchen und Stehlen. \r\n"
+         .hint = u"Wesen stiehlt ein Objekt. Muss das Objekt noch gesucht werden, siehe Suchen und Stehlen. \r\n"
                  "7 Asp "_s,
          .basis = 2,
          .basiskosten = 7},

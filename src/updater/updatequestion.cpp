@@ -23,12 +23,12 @@ void TfrmUpdateQuestion::FormCreate()
 {
     ui->RadioButton1->setToolTip(
         QStringLiteral("Sobald neue Programmversionen verfügbar sind, werden sie automatisch heruntergeladen und "
-                       "installiert. \r\nDadurch nutzen sie immer die aktuellste Programmversion. "));
+                       "installiert. \r\nDadurch nutzen Sie immer die aktuellste Programmversion. "));
     ui->RadioButton2->setToolTip(
         QStringLiteral("Sie werden benachrichtigt, sobald neue Programmversionen verfügbar sind. "));
     ui->RadioButton3->setToolTip(
         QStringLiteral("Sie erhalten keine Meldung, wenn neue Programmversionen verfügbar sind. \r\nDadurch nutzen "
-                       "sie möglicherweise veraltete und fehlerhafte Versionen. "));
+                       "Sie möglicherweise veraltete und fehlerhafte Versionen. "));
 }
 
 void TfrmUpdateQuestion::init(TOptions *o)

@@ -219,7 +219,8 @@ TEST_F(AboutTest, SaveStoresTheModulesForTheNextStart)
     setEdit("Edit2", QStringLiteral("24"));
     expectDialogs();
     clickThroughWindow(child<QPushButton>("Button3"));
-    EXPECT_EQ(dialogTexts(), QStringList{"Fertig | Um die Änderungen zu übernehmen, müssen sie das Programm neu starten"});
+    EXPECT_EQ(dialogTexts(),
+              QStringList{"Fertig | Um die Änderungen zu übernehmen, müssen Sie das Programm neu starten."});
     EXPECT_EQ(m_dialogs->requests.first().type, dialogs::MsgType::Information);
     EXPECT_EQ(cfgValue("CONFIG", "modules"), QStringLiteral("24"));
     EXPECT_EQ(modules, 24);
@@ -358,7 +359,7 @@ TEST_P(AboutElevationTest, RestartsElevatedOnlyWhenConfirmed)
 const QString kQuestion = QStringLiteral(" | Programm neustarten?");
 const QString kFailed = QStringLiteral("Fehler | Taviron konnte nicht mit Administratorrechten neu gestartet werden. "
                                        "Die Änderung wurde nicht gespeichert.");
-const QString kDone = QStringLiteral("Fertig | Um die Änderungen zu übernehmen, müssen sie das Programm neu starten");
+const QString kDone = QStringLiteral("Fertig | Um die Änderungen zu übernehmen, müssen Sie das Programm neu starten.");
 const QStringList kChannelArgs{"-channel=beta test", "-channelforce"};
 const QStringList kModulesArgs{"-modules=31"};
 

@@ -10,11 +10,13 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <chrono>
 
 using namespace platform;
 using namespace apptest;
@@ -24,6 +26,18 @@ using Call = RecordingShell::Call;
 using Verb = RecordingShell::Verb;
 
 namespace {
+
+// Runs the events until the condition holds or a minute has passed, waiting
+// for events in between.
+bool runUntil(const std::function<bool()> &condition)
+{
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.start(std::chrono::minutes(1));
+    while (!condition() && deadline.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return condition();
+}
 
 // A check box or radio button takes a click only on its indicator and text;
 // the rest of its row is empty.
@@ -116,15 +130,52 @@ TEST(CompanionStartError, TextChosenByTheAnswer)
 {
     const QString noJava = QStringLiteral("Die Datei \"") + infos::javaRuntime()
                            + QStringLiteral("\" wurde nicht gefunden. \r\nDiese Funktion benötigt Java. Bitte "
-                                            "installieren sie eine aktuelle Java-Version.\r\nCode: ");
+                                            "installieren Sie eine aktuelle Java-Version.\r\nCode: ");
     const QString wineScript = QStringLiteral(
-        "Java konnte nicht gestartet werden. \r\nDa sie Wine verwenden, prüfen sie bitte, ob die Datei "
+        "Java konnte nicht gestartet werden. \r\nDa Sie Wine verwenden, prüfen Sie bitte, ob die Datei "
         "\"merithkaden.sh\" im Programmordner ausführbar ist.\r\nCode: 31");
     EXPECT_EQ(infos::startErrorText(2, false), noJava + u'2');
     EXPECT_EQ(infos::startErrorText(3, true), noJava + u'3');
     EXPECT_EQ(infos::startErrorText(31, true), wineScript);
     EXPECT_EQ(infos::startErrorText(31, false), QStringLiteral("Unbekannter Fehler.\r\nCode: 31"));
     EXPECT_EQ(infos::startErrorText(11, true), QStringLiteral("Unbekannter Fehler.\r\nCode: 11"));
+}
+
+// A tool that ends right after its start is reported with how it ended and
+// the first lines of its error output, as they are (plain text), without
+// blank lines or control characters, each line and their number bounded.
+TEST(CompanionEarlyEnd, TextNamesHowItEndedAndTheFirstErrorLines)
+{
+    const QString longLine = QString(250, u'x');
+    struct Case {
+        const char *name;
+        StartOutcome outcome;
+        QString text;
+    };
+    const Case cases[] = {
+        {"exit code and output",
+         {.exitCode = 1,
+          .errorOutput = "Error: Invalid or corrupt jarfile /opt/taviron/merithkaden.jar\r\n\r\n<b>Keule</b> & Co\n"},
+         "Das Hilfsprogramm \"merithkaden.jar\" wurde gleich nach dem Start mit dem Code 1 beendet.\r\n"
+         "Seine Fehlerausgabe beginnt mit:\r\n"
+         "Error: Invalid or corrupt jarfile /opt/taviron/merithkaden.jar\r\n<b>Keule</b> & Co"},
+        {"crash without output",
+         {.crashed = true, .errorOutput = " \n\t\n"},
+         "Das Hilfsprogramm \"merithkaden.jar\" ist gleich nach dem Start abgestürzt.\r\n"
+         "Es hat keine Fehlermeldung ausgegeben."},
+        {"many and long lines",
+         {.exitCode = 255,
+          .errorOutput = "Exception in thread \"main\" java.lang.NoClassDefFoundError\n\tat a.b(C.java:1)\n"
+                         "\x1b[31mred\x1b[0m\n4\n5\n"
+                         + longLine + "\n7\n8\n"},
+         "Das Hilfsprogramm \"merithkaden.jar\" wurde gleich nach dem Start mit dem Code 255 beendet.\r\n"
+         "Seine Fehlerausgabe beginnt mit:\r\n"
+         "Exception in thread \"main\" java.lang.NoClassDefFoundError\r\nat a.b(C.java:1)\r\n"
+         "[31mred [0m\r\n4\r\n5\r\n"
+             + QString(200, u'x') + "…\r\n…"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(infos::earlyEndText(c.outcome), c.text) << c.name;
 }
 
 // ---- starting the tool -------------------------------------------------------
@@ -275,16 +326,19 @@ TEST_F(CompanionStartTest, UnderWineAScriptTheShellCannotRunIsMadeExecutableAndS
 // ---- through the system's shell, with a stand-in for the Java runtime --------
 
 // A folder first on the search path, with a "java" that writes down where it
-// was started and each argument it got, one a line, then "end".
+// was started and each argument it got, one a line, then "end"; or one that
+// does what `body` says.
 class JavaStandIn {
 public:
-    JavaStandIn()
+    explicit JavaStandIn(const QString &body = {})
         : m_savedPath(qgetenv("PATH"))
     {
-        const QString script = QStringLiteral("#!/bin/sh\n"
-                                              "{ pwd -P; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; "
-                                              "echo end; } > '%1'\n")
-                                   .arg(record());
+        const QString script = body.isEmpty()
+                                   ? QStringLiteral("#!/bin/sh\n"
+                                                    "{ pwd -P; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; "
+                                                    "echo end; } > '%1'\n")
+                                         .arg(record())
+                                   : QStringLiteral("#!/bin/sh\n") + body;
         QFile::setPermissions(m_bin.write(QStringLiteral("java"), script.toUtf8()),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("PATH", QFile::encodeName(m_bin.path() + QStringLiteral(":/usr/bin:/bin")));
@@ -501,6 +555,79 @@ TEST_F(InfoTabTest, MissingJavaIsReported)
     EXPECT_TRUE(m_dialogs->requests.first().text.endsWith(QStringLiteral("\r\nCode: 2")));
 }
 
+// Only a tool that fails within its time brings a message: one that runs on
+// or ends well brings none, nor one whose tab has gone meanwhile.
+TEST_F(InfoTabTest, TheStartedToolIsWatchedForAFailureAtOnce)
+{
+    open();
+    expectDialogs();
+    clickThroughWindow(child<QPushButton>("Button2"));
+    ASSERT_EQ(m_shell.calls.size(), 1);
+    const StartWatch watch = m_shell.calls.first().watch;
+    EXPECT_EQ(watch.within, infos::kStartWatchTime);
+    ASSERT_TRUE(watch.done);
+    watch.done({.running = true});
+    watch.done({.exitCode = 0, .errorOutput = "Note: nothing to do"});
+    EXPECT_TRUE(m_dialogs->requests.isEmpty());
+
+    const StartOutcome failure{.exitCode = 1, .errorOutput = "Error: Invalid or corrupt jarfile"};
+    watch.done(failure);
+    EXPECT_EQ(dialogTexts(), QStringList{QStringLiteral("Fehler | ") + infos::earlyEndText(failure)});
+    EXPECT_EQ(m_dialogs->requests.first().type, dialogs::MsgType::Error);
+    w.reset();
+    watch.done(failure);
+    EXPECT_EQ(m_dialogs->requests.size(), 1);
+}
+
+#ifndef Q_OS_WIN
+
+// With a Java that fails at once, "Start!" brings the message with the first
+// lines of its error output, in a message box over the window. When it has
+// closed, the focus is back on the button, whose key starts the tool once
+// more.
+TEST_F(InfoTabTest, AJavaThatFailsAtOnceIsReportedWithItsFirstErrorLines)
+{
+    JavaStandIn java(
+        QStringLiteral("echo 'Error: Invalid or corrupt jarfile' >&2\necho '<b>kaputt</b>' >&2\nexit 1\n"));
+    setShell(nullptr);
+    open();
+    frame->setStartWatchTime(std::chrono::hours(1));
+    auto previous = dialogs::setInterceptor({});
+    QStringList shown;
+    const auto answer = [&](QWidget *d) {
+        auto *box = qobject_cast<QMessageBox *>(d);
+        ASSERT_NE(box, nullptr);
+        shown << box->windowTitle() + QStringLiteral(" | ") + box->text();
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    auto *start = child<QPushButton>("Button2");
+    {
+        WhenModal box(answer);
+        clickThroughWindow(start);
+        EXPECT_TRUE(runUntil([&] { return shown.size() == 1; }));
+    }
+    const QString expected = QStringLiteral(
+        "Fehler | Das Hilfsprogramm \"merithkaden.jar\" wurde gleich nach dem Start mit dem Code 1 beendet.\r\n"
+        "Seine Fehlerausgabe beginnt mit:\r\nError: Invalid or corrupt jarfile\r\n<b>kaputt</b>");
+    EXPECT_EQ(shown, QStringList{expected});
+
+    QCoreApplication::processEvents(); // the window takes note that the box has closed
+    EXPECT_EQ(w->focusWidget(), start);
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    {
+        WhenModal box(answer);
+        QTest::keyClick(w->windowHandle(), Qt::Key_Space);
+        EXPECT_TRUE(runUntil([&] { return shown.size() == 2; }));
+    }
+    EXPECT_EQ(shown.last(), expected);
+    dialogs::setInterceptor(std::move(previous));
+    setShell(&m_shell);
+}
+
+#endif
+
 TEST_F(InfoTabTest, SignaturesOnlyWithModuleFlag128)
 {
     open(16 | 128);
@@ -564,7 +691,7 @@ TEST_F(InfoTabTest, UnknownEntries)
     // No file yet: a note, nothing opened.
     clickThroughWindow(button);
     EXPECT_EQ(dialogTexts(),
-              QStringList{"Fehler | Es gibt keine unbekannten Einträge. Starten sie den Vorgang. "});
+              QStringList{"Information | Es gibt keine unbekannten Einträge. Starten Sie den Vorgang. "});
     EXPECT_EQ(m_dialogs->requests.first().type, dialogs::MsgType::Information);
     EXPECT_TRUE(m_shell.calls.isEmpty());
 

@@ -57,10 +57,10 @@ TEST_F(UpdateQuestionTest, TextsAndHints)
     EXPECT_EQ(radio(3)->text(), QStringLiteral("Manuell suchen"));
     EXPECT_EQ(radio(1)->toolTip(),
               QStringLiteral("Sobald neue Programmversionen verfügbar sind, werden sie automatisch heruntergeladen und "
-                             "installiert. \r\nDadurch nutzen sie immer die aktuellste Programmversion. "));
+                             "installiert. \r\nDadurch nutzen Sie immer die aktuellste Programmversion. "));
     EXPECT_EQ(radio(3)->toolTip(),
               QStringLiteral("Sie erhalten keine Meldung, wenn neue Programmversionen verfügbar sind. \r\nDadurch "
-                             "nutzen sie möglicherweise veraltete und fehlerhafte Versionen. "));
+                             "nutzen Sie möglicherweise veraltete und fehlerhafte Versionen. "));
     dialog->close();
 }
 

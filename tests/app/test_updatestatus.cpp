@@ -221,8 +221,8 @@ TEST_F(UpdateStatusTest, AutomaticDownloadShowsEachFileAndTheProgress)
                                   "Lade Datei 4 von 4: updater.exe"}));
     EXPECT_EQ(progress()->value(), 600);
     EXPECT_EQ(status(), QStringLiteral("Version 1.0.5.0 steht zur Installation bereit!"));
-    EXPECT_EQ(dialogTexts(), QStringList{"Update | Möchten sie die Anwendung jetzt beenden, um Version 1.0.5.0 jetzt "
-                                         "zu installieren?"});
+    EXPECT_EQ(dialogTexts(), QStringList{"Update | Möchten Sie die Anwendung beenden, um Version 1.0.5.0 jetzt zu "
+                                         "installieren?"});
     EXPECT_EQ(m_dialogs->requests[0].type, dialogs::MsgType::Confirmation);
     EXPECT_EQ(m_dialogs->requests[0].buttons, dialogs::mbYesNo);
     // No: the update stays prepared, and the bar with it

@@ -12,10 +12,12 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "testsupport.h"
+#include "widgettestsupport.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -408,7 +410,10 @@ TEST_F(CountDialog, ShowsTheCountsAtTheCallersPoint)
     open(wounds({1, 0, 2, 0, 3, 0, 4}));
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Wunden"));
     EXPECT_EQ(dlg->pos(), QPoint(140, 90));
-    EXPECT_EQ(dlg->width(), 85);
+    // Wider than its 85-pixel column, which would leave no room for the
+    // title; the column keeps its place.
+    EXPECT_GE(dlg->width(), testsupport::titleWidthNeeded(dlg->windowTitle()));
+    EXPECT_EQ(edit(1)->geometry(), QRect(4, 1, 30, 20));
     auto *plus = dlg->findChild<QPushButton *>(QStringLiteral("btn"));
     EXPECT_EQ(plus->text(), QStringLiteral("+"));
     EXPECT_EQ(dlg->height(), plus->geometry().bottom() + 1 + 2);
@@ -555,7 +560,9 @@ TEST_F(ActionDialog, ShowsItsFieldAndTwoGlyphButtons)
 {
     open();
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Aktion hinzufügen"));
-    EXPECT_EQ(dlg->size(), QSize(190, 42));
+    EXPECT_EQ(dlg->height(), 42);
+    EXPECT_GE(dlg->width(), std::max(190, testsupport::titleWidthNeeded(dlg->windowTitle())));
+    EXPECT_EQ(button(2)->geometry(), QRect(150, 8, 34, 26));
     EXPECT_EQ(dlg->findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("INI - "));
     EXPECT_EQ(dlg->focusWidget(), edit());
     for (int n : {1, 2}) {

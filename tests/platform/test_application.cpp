@@ -1,10 +1,13 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "widgettestsupport.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -100,6 +103,54 @@ TEST(Dialogs, RealDialogHasGermanButtonsAndPlainText)
     EXPECT_EQ(title, QStringLiteral("Update"));
     captions.sort();
     EXPECT_EQ(captions, (QStringList{"&Ja", "&Nein"}));
+}
+
+// A message box is wide enough for a window manager to show its whole title,
+// also with a short text; Enter still answers it, and the window below keeps
+// its focus where the user was.
+TEST(Dialogs, MessageBoxesAreWideEnoughForTheirTitle)
+{
+    struct Case {
+        const char *title; // empty: the application's title
+        const char *text;
+        dialogs::MsgType type;
+    };
+    QWidget window;
+    auto *edit = new QLineEdit(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+    auto previous = dialogs::setInterceptor({});
+    for (const Case c :
+         {Case{"", "Name ist leer!", dialogs::MsgType::Custom}, Case{"Fehler", "x", dialogs::MsgType::Error},
+          Case{"Information", "Es gibt keine unbekannten Einträge. Starten Sie den Vorgang. ",
+               dialogs::MsgType::Information}}) {
+        QString title;
+        int width = 0;
+        QTimer::singleShot(0, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            width = box->width();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        const QString text = QString::fromUtf8(c.text);
+        const int r = *c.title
+                          ? dialogs::taskMessageDlg(QString::fromUtf8(c.title), text, c.type, dialogs::mbOK, &window)
+                          : dialogs::messageDlg(text, c.type, dialogs::mbOK, &window);
+        EXPECT_EQ(r, dialogs::mrOk) << c.text;
+        EXPECT_EQ(title, *c.title ? QString::fromUtf8(c.title) : QStringLiteral("Taviron"));
+        EXPECT_GE(width, testsupport::titleWidthNeeded(title)) << c.text;
+        EXPECT_EQ(window.focusWidget(), edit) << c.text;
+    }
+    dialogs::setInterceptor(std::move(previous));
+    // The window manager activates the window again: its keys reach the edit.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(window.windowHandle(), Qt::Key_O);
+    QTest::keyClick(window.windowHandle(), Qt::Key_K);
+    EXPECT_EQ(edit->text(), QStringLiteral("ok"));
 }
 
 // Captions are exactly the program's texts: a message without a title of its

@@ -3,10 +3,23 @@
 #include "platform/shell.h"
 #include "testsupport.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+
+#ifndef Q_OS_WIN
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace platform;
 
@@ -97,6 +110,135 @@ TEST(SystemShell, ExecuteAnswersLikeTheWindowsShell)
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("true")).isEmpty());
     EXPECT_GT(sh.execute(QStringLiteral("true"), {QStringLiteral("-x y")}, folder), 32);
 }
+
+#ifndef Q_OS_WIN
+
+// A stand-in for the Java runtime: a script "java" in a folder first on the
+// search path while the object lives.
+class JavaOnPath {
+public:
+    explicit JavaOnPath(const QString &body)
+        : m_savedPath(qgetenv("PATH"))
+    {
+        const QString script = m_bin.write(QStringLiteral("java"), (QStringLiteral("#!/bin/sh\n") + body).toUtf8());
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", QFile::encodeName(m_bin.path() + QStringLiteral(":/usr/bin:/bin")));
+    }
+    ~JavaOnPath() { qputenv("PATH", m_savedPath); }
+    QString file(const QString &name) const { return m_bin.file(name); }
+
+private:
+    testsupport::TempDir m_bin;
+    QByteArray m_savedPath;
+};
+
+// Runs the events until the condition holds or a minute has passed, waiting
+// for events in between.
+bool runUntil(const std::function<bool()> &condition)
+{
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.start(std::chrono::minutes(1));
+    while (!condition() && deadline.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return condition();
+}
+
+struct WatchCase {
+    const char *name;
+    const char *script; // what the stand-in does; %1 is its folder
+    bool failed;
+    int exitCode;
+    bool crashed;
+    const char *errorOutput;
+};
+
+// A watched program that ends within its time tells how: its exit code, a
+// crash, and what it wrote to its error output, from the folder it was
+// started in with each argument whole.
+TEST(SystemShell, AWatchedStartTellsHowTheProgramEndedWithinItsTime)
+{
+    const WatchCase cases[] = {
+        {"fails at once",
+         "echo 'Error: Invalid or corrupt jarfile' >&2\npwd -P >&2\nprintf '[%s]\\n' \"$@\" >&2\necho out\nexit 1\n",
+         true, 1, false, "Error: Invalid or corrupt jarfile\n%1\n[-jar]\n[a b; $(touch x)]\n"},
+        {"ends well", "echo note >&2\n", false, 0, false, "note\n"},
+        {"crashes", "kill -KILL $$\n", true, 0, true, ""},
+    };
+    for (const WatchCase &c : cases) {
+        JavaOnPath java(QString::fromUtf8(c.script));
+        testsupport::TempDir folder;
+        const QString canonical = QDir(folder.path()).canonicalPath();
+        std::optional<StartOutcome> outcome;
+        int reports = 0;
+        const StartWatch watch{.within = std::chrono::hours(1), .done = [&](const StartOutcome &o) {
+                                   outcome = o;
+                                   ++reports;
+                               }};
+        SystemShell system;
+        Shell &sh = system;
+        EXPECT_GT(sh.executeWatched(QStringLiteral("java"), {QStringLiteral("-jar"), QStringLiteral("a b; $(touch x)")},
+                                    folder.path(), watch),
+                  32)
+            << c.name;
+        ASSERT_TRUE(runUntil([&] { return outcome.has_value(); })) << c.name;
+        EXPECT_FALSE(outcome->running) << c.name;
+        EXPECT_EQ(outcome->failed(), c.failed) << c.name;
+        EXPECT_EQ(outcome->crashed, c.crashed) << c.name;
+        if (!c.crashed) {
+            EXPECT_EQ(outcome->exitCode, c.exitCode) << c.name;
+        }
+        EXPECT_EQ(outcome->errorOutput, QString::fromUtf8(c.errorOutput).replace(QStringLiteral("%1"), canonical))
+            << c.name;
+        EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("x"))));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(reports, 1) << c.name;
+    }
+
+    // What cannot be started, or is no program, answers as execute does and
+    // is not watched.
+    testsupport::TempDir dir;
+    const QString document = dir.write(QStringLiteral("merithkaden.sh"), "#!/bin/sh\n");
+    bool reported = false;
+    const StartWatch watch{.within = std::chrono::hours(1), .done = [&](const StartOutcome &) { reported = true; }};
+    SystemShell sh;
+    EXPECT_EQ(sh.executeWatched(QStringLiteral("taviron-no-such-program"), {}, dir.path(), watch),
+              shellanswer::FileNotFound);
+    EXPECT_EQ(sh.executeWatched(document, {QStringLiteral("-x")}, dir.path(), watch), shellanswer::NoAssociation);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(reported);
+}
+
+// A program still running when its time is up is reported as running and
+// left alone: it runs on, and how it ends later is not reported.
+TEST(SystemShell, AWatchedProgramStillRunningWhenTheTimeIsUpIsLeftAlone)
+{
+    testsupport::TempDir fifoDir;
+    const QString fifo = fifoDir.file(QStringLiteral("pid"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    JavaOnPath java(QStringLiteral("echo $$ > '%1'\nexec sleep 600\n").arg(fifo));
+    QList<StartOutcome> outcomes;
+    const StartWatch watch{.within = std::chrono::milliseconds(0),
+                           .done = [&](const StartOutcome &o) { outcomes.append(o); }};
+    ASSERT_GT(SystemShell().executeWatched(QStringLiteral("java"), {}, fifoDir.path(), watch), 32);
+    // The stand-in says who it is; reading waits for it.
+    QFile pidFile(fifo);
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+    const pid_t pid = pid_t(pidFile.readLine().trimmed().toLong());
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(runUntil([&] { return !outcomes.isEmpty(); }));
+    EXPECT_TRUE(outcomes[0].running);
+    EXPECT_FALSE(outcomes[0].failed());
+    EXPECT_EQ(kill(pid, 0), 0); // still there
+
+    // Killed now, it is a crash that nobody is told of.
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    ASSERT_TRUE(runUntil([&] { return kill(pid, 0) != 0; })); // ended and collected
+    QCoreApplication::processEvents();
+    EXPECT_EQ(outcomes.size(), 1);
+}
+
+#endif
 
 TEST(SystemShell, WindowsCommandLineKeepsEachArgumentWhole)
 {

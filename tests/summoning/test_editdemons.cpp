@@ -193,8 +193,9 @@ TEST_F(DemonEditor, OnlyTheUsersOwnDemonsCanBeDeleted)
     QTest::keyClick(demons(), Qt::Key_Delete); // the disabled button aside, the key still asks
     ASSERT_EQ(dialogs.requests.size(), 1);
     EXPECT_EQ(dialogs.requests[0].title, QStringLiteral("Fehler"));
-    EXPECT_EQ(dialogs.requests[0].text,
-              QStringLiteral("Der Dämon kann nicht gelöscht werden. Nur selbst erstellte Dämonen können gelöscht werden"));
+    EXPECT_EQ(
+        dialogs.requests[0].text,
+        QStringLiteral("Der Dämon kann nicht gelöscht werden. Nur selbst erstellte Dämonen können gelöscht werden."));
     EXPECT_EQ(dialogs.requests[0].type, platform::dialogs::MsgType::Information);
     EXPECT_EQ(dialogs.requests[0].buttons, platform::dialogs::mbOK);
     EXPECT_EQ(shown().size(), 4);

@@ -232,7 +232,7 @@ TEST_F(Herbeirufung, TheRollHintsSayHowMuchHarderOrEasier)
     tab.slide("TrackBar17", 5);
     EXPECT_EQ(platform::hint(tab.w("Htmlabel21")),
               QStringLiteral("Die Kontrollprobe (Probe mit W20 auf Kontrollwert) ist um 3 erleichtert \r\n"
-                             "Bei einem Misslingen kann der Rufer nach Meisterscheid versuchen, den Elementar noch "
+                             "Bei einem Misslingen kann der Rufer nach Meisterentscheid versuchen, den Elementar noch "
                              "umzustimmen \r\nSollte dies nicht funktionieren werden die AsP vom Wunschvolumen "
                              "abgezogen, sind noch AsP übrig, so kann ein neuer Befehl gegeben werden "));
     EXPECT_EQ(tab.html("HTMLabel23"), line("Benötigt", QStringLiteral("15 ZfP*")));

@@ -594,7 +594,7 @@ TEST_F(Invocatio, SpecialServiceCostsDoubleAndSaysSo)
     }
     tab.service(QStringLiteral("Diebstahl"));
     EXPECT_EQ(platform::hint(dienst->combo()),
-              QStringLiteral("Wesen stielt ein Objekt. Muss das Objekt noch gesucht werden, siehe Suchen und Stehlen. "
+              QStringLiteral("Wesen stiehlt ein Objekt. Muss das Objekt noch gesucht werden, siehe Suchen und Stehlen. "
                              "\r\n7 Asp \r\nBasisdauer: 1 Stunde"));
 }
 

@@ -40,6 +40,12 @@ void clickThroughWindow(QWidget *w, QPoint local = QPoint(-1, -1));
 // timer does; returns the text shown, empty when none.
 QString hintThroughWindow(QWidget *w, QPoint local = QPoint(-1, -1));
 
+// The narrowest width at which a window manager shows the whole title: the
+// title in the title-bar font, bold, plus 128 pixels for the window icon, the
+// minimise, maximise and close buttons and the margins (openbox draws all four
+// even on a message box).
+int titleWidthNeeded(const QString &title);
+
 // What a user can read on a form, one line per text, in the order the
 // widgets were made: window title, group titles, labels, check boxes and
 // radio buttons with their marks, buttons, tab captions, the current text and
