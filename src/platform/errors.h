@@ -90,13 +90,13 @@ R guarded(F &&f, R onError)
 template <class F>
 auto guardedSlot(F f)
 {
+    // The choice is made outside the guarded body: a lambda inside the
+    // branch not taken is then never instantiated (clang checks it otherwise).
     return [f = std::move(f)](auto &&...args) {
-        guarded([&] {
-            if constexpr (std::is_invocable_v<const F &, decltype(args)...>)
-                f(std::forward<decltype(args)>(args)...);
-            else
-                f();
-        });
+        if constexpr (std::is_invocable_v<const F &, decltype(args)...>)
+            guarded([&] { f(std::forward<decltype(args)>(args)...); });
+        else
+            guarded([&] { f(); });
     };
 }
 
