@@ -437,6 +437,63 @@ TEST_F(Herbeirufung, CounselByASpiritRaisesTheBalloonAtTheServiceList)
     EXPECT_FALSE(b->Showing());
 }
 
+// The balloon points at the service list and must not stay behind over other
+// rows: it goes when the page scrolls, the window is resized or the window
+// loses the focus.
+struct BalloonCase {
+    const char *name;
+    std::function<void(Tab &)> act;
+};
+std::ostream &operator<<(std::ostream &os, const BalloonCase &c)
+{
+    return os << c.name;
+}
+
+class HerbeirufungBalloon : public Herbeirufung, public ::testing::WithParamInterface<BalloonCase> {};
+
+TEST_P(HerbeirufungBalloon, GoesWhenItNoLongerPointsAtTheList)
+{
+    tab.service(QStringLiteral("Beratung"));
+    ASSERT_TRUE(tab.balloon()->Showing());
+    GetParam().act(tab);
+    EXPECT_FALSE(tab.balloon()->Showing());
+    // Chosen again, the counsel raises it again, at the list where it stands now.
+    tab.service(QStringLiteral("Warte"));
+    tab.service(QStringLiteral("Beratung"));
+    EXPECT_TRUE(tab.balloon()->Showing());
+    auto *combo = tab.w<TComboBox>("ComboBox1");
+    EXPECT_EQ(tab.balloon()->Anchor(), combo->mapToGlobal(QPoint(combo->width(), combo->height())));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, HerbeirufungBalloon,
+    ::testing::Values(
+        BalloonCase{"WheelOverThePage",
+                    [](Tab &t) { summoningtest::turnWheel(t.w<QScrollArea>("ScrollBox1")->viewport(), -120); }},
+        BalloonCase{"ClickOnTheScrollBar",
+                    [](Tab &t) {
+                        QScrollBar *bar = t.w<QScrollArea>("ScrollBox1")->verticalScrollBar();
+                        // The scroll bar shows once the window has laid itself out.
+                        QApplication::processEvents();
+                        testsupport::clickThroughWindow(bar, QPoint(bar->width() / 2, bar->height() - 30));
+                        ASSERT_GT(bar->value(), 0);
+                    }},
+        BalloonCase{"WindowResized", [](Tab &t) { t.frame->window()->resize(800, 560); }},
+        BalloonCase{"WindowMoved", [](Tab &t) { t.frame->window()->move(t.frame->window()->pos() + QPoint(40, 30)); }},
+        BalloonCase{"AnotherWindowActive",
+                    [](Tab &t) {
+                        QWidget other;
+                        other.show();
+                        QApplication::setActiveWindow(&other);
+                        ASSERT_FALSE(t.frame->isActiveWindow());
+                        // Back in the window, the keys work as before.
+                        QApplication::setActiveWindow(t.frame.get());
+                        t.w("ComboBox1")->setFocus();
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+                        EXPECT_NE(QApplication::focusWidget(), t.w("ComboBox1"));
+                    }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(Herbeirufung, ChoosingTheChosenServiceAgainKeepsItsRowsButChecksTheBalloon)
 {
     tab.service(QStringLiteral("Beratung"));
