@@ -203,7 +203,7 @@ bool THTMLabel::elided() const
 void THTMLabel::updateHint()
 {
     m_settingHint = true;
-    setToolTip(platform::hintToolTip(elided() ? components::wholeTextHint(plainText(), m_ownHint) : m_ownHint));
+    setToolTip(platform::hintToolTip(elided() ? components::wholeTextHint(spacedText(), m_ownHint) : m_ownHint));
     m_settingHint = false;
 }
 
@@ -438,6 +438,24 @@ QString THTMLabel::plainText() const
         QString s;
         for (const Run &r : l.runs)
             s += r.text;
+        lines.append(s);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString THTMLabel::spacedText() const
+{
+    layout();
+    QStringList lines;
+    for (const Line &l : m_lines) {
+        QString s;
+        int end = 0;
+        for (const Run &r : l.runs) {
+            if (!s.isEmpty() && r.x > end && !s.endsWith(u' ') && !r.text.startsWith(u' '))
+                s += u' ';
+            s += r.text;
+            end = r.x + r.width;
+        }
         lines.append(s);
     }
     return lines.join(QLatin1Char('\n'));

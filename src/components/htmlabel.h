@@ -56,6 +56,9 @@ public:
 
     // The text a reader sees: the runs of each line in order, lines joined by "\n".
     QString plainText() const;
+    // The same with a blank where a position mark moves the text on, as the
+    // hint of a cut-off label gives it.
+    QString spacedText() const;
 
     // Transparent (the default) draws no background; otherwise Color fills it.
     bool Transparent() const { return m_transparent; }

@@ -31,7 +31,7 @@ constexpr int kFontSize = 10;
 // the group's right edge.
 constexpr int kFirstResultLeft = 550;
 constexpr int kSecondResultLeft = 605;
-constexpr int kResultGap = 4;
+constexpr int kResultGap = 8;
 constexpr int kResultMargin = 6;
 int g_nextSectionNumber = 0;
 

@@ -107,7 +107,7 @@ void expectReadable(QWidget *label, bool besideOthers)
     int needed = 0;
     bool elided = false;
     if (auto *h = qobject_cast<THTMLabel *>(label)) {
-        whole = h->plainText();
+        whole = h->spacedText();
         needed = h->contentSize().width();
         elided = h->elided();
     } else if (auto *l = qobject_cast<QLabel *>(label)) {
