@@ -1,6 +1,8 @@
 #include "components/htmlabel.h"
 
+#include "components/elidinglabel.h"
 #include "platform/application.h"
+#include "platform/hints.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -182,6 +184,27 @@ void THTMLabel::setAutoSizing(AutoSizeType a)
 {
     m_autoSize = a;
     applyAutoSize();
+}
+
+void THTMLabel::setElide(bool on)
+{
+    if (on == m_elide)
+        return;
+    m_elide = on;
+    updateHint();
+    update();
+}
+
+bool THTMLabel::elided() const
+{
+    return m_elide && contentSize().width() > width();
+}
+
+void THTMLabel::updateHint()
+{
+    m_settingHint = true;
+    setToolTip(platform::hintToolTip(elided() ? components::wholeTextHint(spacedText(), m_ownHint) : m_ownHint));
+    m_settingHint = false;
 }
 
 void THTMLabel::parse()
@@ -367,6 +390,8 @@ void THTMLabel::invalidate()
     m_laidOut = false;
     updateGeometry();
     applyAutoSize();
+    if (m_elide)
+        updateHint();
     update();
 }
 
@@ -418,6 +443,24 @@ QString THTMLabel::plainText() const
     return lines.join(QLatin1Char('\n'));
 }
 
+QString THTMLabel::spacedText() const
+{
+    layout();
+    QStringList lines;
+    for (const Line &l : m_lines) {
+        QString s;
+        int end = 0;
+        for (const Run &r : l.runs) {
+            if (!s.isEmpty() && r.x > end && !s.endsWith(u' ') && !r.text.startsWith(u' '))
+                s += u' ';
+            s += r.text;
+            end = r.x + r.width;
+        }
+        lines.append(s);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 QSize THTMLabel::contentSize() const
 {
     layout();
@@ -439,13 +482,51 @@ try {
     QPainter p(this);
     if (!m_transparent)
         p.fillRect(rect(), m_color.isValid() ? m_color : palette().color(QPalette::Window));
+    int cutLine = -1; // the line cut off at the right edge: nothing more of it is drawn
     for (const Run &r : runs()) {
+        if (r.line == cutLine)
+            continue;
         p.setFont(r.font);
         p.setPen(r.color);
+        if (m_elide && r.x + r.width > width()) {
+            cutLine = r.line;
+            const QFontMetrics fm(r.font);
+            const QString cut = fm.elidedText(r.text, Qt::ElideRight, std::max(0, width() - r.x));
+            if (!cut.isEmpty()) {
+                p.drawText(QPoint(r.x, r.baseline), cut);
+            } else {
+                // No room for any of it: the mark alone, at the edge.
+                const QString mark = QStringLiteral("…");
+                p.drawText(QPoint(std::max(0, width() - fm.horizontalAdvance(mark)), r.baseline), mark);
+            }
+            continue;
+        }
         p.drawText(QPoint(r.x, r.baseline), r.text);
     }
 } catch (...) {
     platform::showCurrentException();
+}
+
+void THTMLabel::resizeEvent(QResizeEvent *e)
+try {
+    QWidget::resizeEvent(e);
+    if (m_elide)
+        updateHint();
+} catch (...) {
+    platform::showCurrentException();
+}
+
+bool THTMLabel::event(QEvent *e)
+{
+    if (e->type() == QEvent::ToolTipChange && !m_settingHint) {
+        // A hint from outside: the label's own, which follows the whole text.
+        m_ownHint = platform::hint(this);
+        if (m_ownHint.isEmpty())
+            m_ownHint = toolTip();
+        if (elided())
+            platform::guarded([this] { updateHint(); });
+    }
+    return QWidget::event(e);
 }
 
 void THTMLabel::changeEvent(QEvent *e)

@@ -16,6 +16,11 @@
 // blanks are kept as written. The label shows the markup exactly as it was
 // given (property HTMLText) and escapes nothing itself: whoever puts text from
 // outside into the markup escapes it first.
+//
+// With elide set, a line wider than the label is drawn cut off with "…" at
+// the label's right edge, and the label's hint then starts with the whole
+// text (plainText); a hint given with platform::setHint stays the label's own
+// and follows it.
 class THTMLabel : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString HTMLText READ HTMLText WRITE setHTMLText)
@@ -24,6 +29,8 @@ class THTMLabel : public QWidget {
     Q_PROPERTY(QColor Color READ Color WRITE setColor)
     Q_PROPERTY(QColor FontColor READ FontColor WRITE setFontColor)
     Q_PROPERTY(AutoSizeType AutoSizing READ AutoSizing WRITE setAutoSizing)
+    Q_PROPERTY(bool elide READ elide WRITE setElide)
+    Q_PROPERTY(bool elided READ elided)
 
 public:
     // Which sides follow the text: the width, the height, or both.
@@ -49,6 +56,9 @@ public:
 
     // The text a reader sees: the runs of each line in order, lines joined by "\n".
     QString plainText() const;
+    // The same with a blank where a position mark moves the text on, as the
+    // hint of a cut-off label gives it.
+    QString spacedText() const;
 
     // Transparent (the default) draws no background; otherwise Color fills it.
     bool Transparent() const { return m_transparent; }
@@ -63,6 +73,11 @@ public:
     AutoSizeType AutoSizing() const { return m_autoSize; }
     void setAutoSizing(AutoSizeType a);
 
+    bool elide() const { return m_elide; }
+    void setElide(bool on);
+    // The text is wider than the label and drawn cut off.
+    bool elided() const;
+
     // The laid-out text, for whoever needs to know where a piece stands.
     QList<Run> runs() const;
     // Width and height the text needs.
@@ -74,6 +89,8 @@ public:
 protected:
     void paintEvent(QPaintEvent *e) override;
     void changeEvent(QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    bool event(QEvent *e) override;
 
 private:
     // A piece of the parsed markup: text with its format, a position mark or a line break.
@@ -96,12 +113,16 @@ private:
     void invalidate();
     void applyAutoSize();
     QColor textColor(const QColor &own) const;
+    void updateHint();
 
     QString m_html;
     bool m_transparent = true;
     QColor m_color;
     QColor m_fontColor;
     AutoSizeType m_autoSize = AutoSizeType::None;
+    bool m_elide = false;
+    QString m_ownHint;
+    bool m_settingHint = false;
 
     QList<Piece> m_pieces;
     mutable QList<Line> m_lines;

@@ -59,6 +59,7 @@ void TBalloonHint::setDescription(const QString &description)
 
 void TBalloonHint::ShowHint(QPoint screenPoint)
 {
+    unwatch();
     m_anchor = screenPoint;
     m_hideTimer.stop();
     if (m_delay > 0) {
@@ -70,11 +71,49 @@ void TBalloonHint::ShowHint(QPoint screenPoint)
     }
 }
 
+void TBalloonHint::ShowHint(QWidget *at, QPoint local)
+{
+    ShowHint(at->mapToGlobal(local));
+    watch(at);
+}
+
 void TBalloonHint::HideHint()
 {
+    unwatch();
     m_showTimer.stop();
     m_hideTimer.stop();
     hide();
+}
+
+void TBalloonHint::watch(QWidget *at)
+{
+    for (QWidget *w = at; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        w->installEventFilter(this);
+        m_watched.append(w);
+    }
+}
+
+void TBalloonHint::unwatch()
+{
+    for (const QPointer<QWidget> &w : std::as_const(m_watched))
+        if (w)
+            w->removeEventFilter(this);
+    m_watched.clear();
+}
+
+bool TBalloonHint::eventFilter(QObject *watched, QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Hide:
+    case QEvent::WindowDeactivate:
+        platform::guarded([this] { HideHint(); });
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 void TBalloonHint::appear()

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QPainterPath>
 #include <QPoint>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -36,6 +38,12 @@ public:
 
     // Shows the balloon with its stem at the screen point, after the delay.
     void ShowHint(QPoint screenPoint);
+    // Shows the balloon with its stem at a point of the widget, after the
+    // delay. It hides again as soon as the widget no longer stands where the
+    // stem points or cannot be seen: when the widget or one of its parents
+    // moves (the page it lies on scrolls), is resized or hidden, and when its
+    // window loses the focus.
+    void ShowHint(QWidget *at, QPoint local);
     void HideHint();
 
     // Shown, or waiting for its delay to pass.
@@ -48,6 +56,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     void appear();
@@ -56,6 +65,9 @@ private:
     QPainterPath outline(qreal inset) const;
     QFont titleFont() const;
     QRect textRect(const QFont &f, const QString &text) const;
+    // The widget the stem points at and its parents, up to its window.
+    void watch(QWidget *at);
+    void unwatch();
 
     QString m_title;
     QString m_description;
@@ -65,6 +77,7 @@ private:
     bool m_stemUp = true;
     QTimer m_showTimer;
     QTimer m_hideTimer;
+    QList<QPointer<QWidget>> m_watched;
 };
 
 } // namespace platform

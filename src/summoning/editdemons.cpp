@@ -189,14 +189,17 @@ void TfrmEditDemons::FormCreate()
         ui->ListBox2,
         [this](const QModelIndex &i) { return i.row() < int(diensteSelected.size()) && diensteSelected[size_t(i.row())]; },
         [this](const QModelIndex &i) { return ui->ListBox2->currentRow() == i.row(); }, true));
-    // Two columns of entries, filled from the top.
+    // Columns of entries, filled from the top; as many columns as the
+    // entries need, so that every service is in sight and no scroll bar is.
     ui->ListBox2->setFlow(QListView::TopToBottom);
     ui->ListBox2->setWrapping(true);
     ui->ListBox2->setResizeMode(QListView::Adjust);
     ui->ListBox2->setUniformItemSizes(true);
-    ui->ListBox2->setGridSize(QSize((ui->ListBox2->width() - 2 * ui->ListBox2->frameWidth()) / 2, kServiceItemHeight));
-    ui->ListBox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ui->ListBox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui->ListBox2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fitServiceColumns();
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(ui->ListBox2->model(), signal, this, platform::guardedSlot([this] { fitServiceColumns(); }));
 
     using platform::guardedSlot;
     connect(ui->ListBox1, &QListWidget::currentRowChanged, this, guardedSlot([this] { listboxSelect(); }));
@@ -219,6 +222,15 @@ void TfrmEditDemons::FormCreate()
                        static_cast<QObject *>(ui->SpinEdit1), static_cast<QObject *>(ui->ListBox1),
                        static_cast<QObject *>(ui->ListBox2), static_cast<QObject *>(ui->ListBox2->viewport())})
         o->installEventFilter(this);
+}
+
+void TfrmEditDemons::fitServiceColumns()
+{
+    QListWidget *lb = ui->ListBox2;
+    const QSize area = lb->maximumViewportSize();
+    const int rows = std::max(1, area.height() / kServiceItemHeight);
+    const int columns = std::max(2, (lb->count() + rows - 1) / rows);
+    lb->setGridSize(QSize(area.width() / columns, kServiceItemHeight));
 }
 
 void TfrmEditDemons::showEvent(QShowEvent *e)

@@ -50,6 +50,9 @@ protected:
 
 private:
     void FormCreate();
+    // Spreads the services over as many columns (two at least) as they need
+    // to stand in the list's height.
+    void fitServiceColumns();
     // Makes the working copies of the database's demons.
     void FormShow();
     void refreshDemonList();

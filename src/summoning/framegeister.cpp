@@ -46,9 +46,11 @@ TframeGeister::TframeGeister(QWidget *owner)
     resultFont.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
                             resultFont.family()});
     resultFont.setPixelSize(13);
+    // A result too large for its line is cut off and stands whole in its hint.
     for (THTMLabel *l : ui->Panel1->findChildren<THTMLabel *>()) {
         l->setFont(resultFont);
         l->setTransparent(true);
+        l->setElide(true);
     }
     QFont bold = resultFont;
     bold.setBold(true);

@@ -13,6 +13,7 @@
 #include "platform/balloonhint.h"
 #include "platform/hints.h"
 #include "platform/styles.h"
+#include "summoning/inputlimits.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -175,8 +176,11 @@ TframeHerbeirufung::TframeHerbeirufung(QWidget *owner)
     QFont bold = resultFont;
     bold.setBold(true);
     ui->Label51->setFont(bold);
-    for (THTMLabel *l : ui->Panel1->findChildren<THTMLabel *>())
+    // A result too large for its line is cut off and stands whole in its hint.
+    for (THTMLabel *l : ui->Panel1->findChildren<THTMLabel *>()) {
         l->setTransparent(true);
+        l->setElide(true);
+    }
     // The captions under the track bars name their ticks in a small font, so
     // that neighbours keep apart.
     for (THTMLabel *l : ui->ScrollBox1Contents->findChildren<THTMLabel *>()) {
@@ -191,8 +195,9 @@ TframeHerbeirufung::TframeHerbeirufung(QWidget *owner)
     ui->ScrollBox1->viewport()->installEventFilter(this);
     ui->ScrollBox1->verticalScrollBar()->installEventFilter(this);
 
-    for (TSpinEdit *s : {ui->SpinEdit1, ui->SpinEdit2})
-        s->setLimits(0, 0);
+    // A count of beings and an amount of a service, each at least 1.
+    ui->SpinEdit1->setLimits(1, summoning::limits::kBeings);
+    ui->SpinEdit2->setLimits(1, summoning::limits::kAsp);
     ui->SpinEdit1->setValue(1);
     ui->SpinEdit2->setValue(1);
     ui->TrackBar4->setTickMarks(TTrackBar::TickMarks::Both);

@@ -68,9 +68,11 @@ TframeInvocatio::TframeInvocatio(QWidget *owner)
     resultFont.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
                             resultFont.family()});
     resultFont.setPixelSize(13);
+    // A result too large for its line is cut off and stands whole in its hint.
     for (THTMLabel *l : ui->Panel1->findChildren<THTMLabel *>()) {
         l->setFont(resultFont);
         l->setTransparent(true);
+        l->setElide(true);
     }
     QFont bold = resultFont;
     bold.setBold(true);
@@ -457,16 +459,14 @@ void TframeInvocatio::clearResults()
     ui->HTMLabel6->setHTMLText(QStringLiteral("Zauberkosten"));
     ui->HTMLabel7->setHTMLText(QStringLiteral("Basiskosten"));
     ui->HTMLabel8->setHTMLText(QStringLiteral("Dienstkosten"));
-    ui->Label1->clear();
+    ui->Label1->showText(QString());
     // The preparation captions name a number of the demon: back to their words.
     const QList<form::RowDef> &rows = invocation::rows();
     setText(lblMalen, rows[invocation::rowIndex(invocation::Malen)].sideCaption);
     setText(lblMagie, rows[invocation::rowIndex(invocation::Magie)].sideCaption);
     for (TSection *s : container->SectionArray())
         for (TSectionObj *o : s->Objects())
-            for (QLabel *l : {o->chLabel(), o->kLabel()})
-                if (l)
-                    l->clear();
+            o->showResult({});
 }
 
 invocation::Input TframeInvocatio::input() const
@@ -522,5 +522,5 @@ void TframeInvocatio::showResults(const invocation::Result &r)
         resultLine(QStringLiteral("Basiskosten"), QString::number(v.AsPDBasis) + QStringLiteral(" Asp")));
     ui->HTMLabel8->setHTMLText(
         resultLine(QStringLiteral("Dienstkosten"), QString::number(r.cost) + QStringLiteral(" Asp")));
-    setText(ui->Label1, QString::number(r.total) + QStringLiteral(" Asp"));
+    ui->Label1->showText(QString::number(r.total) + QStringLiteral(" Asp"));
 }

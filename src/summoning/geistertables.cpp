@@ -2,6 +2,7 @@
 // can render with their rows.
 
 #include "summoning/geisterrules.h"
+#include "summoning/inputlimits.h"
 
 #include <QStringList>
 
@@ -13,6 +14,7 @@ using form::Control;
 using form::Output;
 using form::RowDef;
 using form::TrackCaptions;
+namespace limits = summoning::limits;
 
 const QString kOwnService = u"Eigener..."_s;
 
@@ -95,16 +97,16 @@ QList<RowDef> geistRows()
         {.title = u"Beschwörung"_s,
          .hint = u"Die Beschwörungsschwierigkeit des gewünschten Geistes "_s,
          .control = Control::Spin,
-         .min = -10000,
-         .max = 10000,
+         .min = -limits::kDifficulty,
+         .max = limits::kDifficulty,
          .output = Output::BK,
          .linear = {.bf = 1},
          .id = Beschwoerung},
         {.title = u"Beherrschung"_s,
          .hint = u"Die Kontrollschwierigkeit des gewünschten Geistes "_s,
          .control = Control::Spin,
-         .min = -10000,
-         .max = 10000,
+         .min = -limits::kDifficulty,
+         .max = limits::kDifficulty,
          .output = Output::BK,
          .linear = {.kf = 1}},
         {.title = u"Wahrer Name"_s,
@@ -269,7 +271,7 @@ QList<RowDef> outsideRows()
         {.title = u"Kraftlinien"_s,
          .hint = u"Beschwörung - halbe Knotenstärke \r\northosphärischen Linien zählen doppelt "_s,
          .control = Control::Spin,
-         .max = 100000,
+         .max = limits::kNodeStrength,
          .sideCaption = u"Knotenstärke (nur mit Kraftlinienmagie I)"_s,
          .output = Output::BK,
          .linear = {.bf = -0.5f}},
@@ -358,7 +360,7 @@ QList<Service> makeServices()
          .basiskosten = 5},
         {.name = u"Bewegung"_s,
          .hint = bewegung,
-         .rows = {serviceSpin(u"Entfernung"_s, bewegung, 100000, u"x GS Meilen"_s, constant(1))}},
+         .rows = {serviceSpin(u"Entfernung"_s, bewegung, limits::kAsp, u"x GS Meilen"_s, constant(1))}},
         {.name = u"Diebstahl"_s,
          .hint = u"Wesen stiehlt ein Objekt. Muss das Objekt noch gesucht werden, siehe Suchen und Stehlen. \r\n"
                  "7 Asp "_s,
@@ -366,7 +368,7 @@ QList<Service> makeServices()
          .basiskosten = 7},
         {.name = u"Infektion"_s,
          .hint = infektion,
-         .rows = {serviceSpin(u"Stufe"_s, infektion, 10000, u"Stufe der Krankheit"_s, constant(1))}},
+         .rows = {serviceSpin(u"Stufe"_s, infektion, limits::kLevel, u"Stufe der Krankheit"_s, constant(1))}},
         {.name = u"Kampf"_s,
          .hint = kampf,
          .basis = 0,
@@ -374,7 +376,7 @@ QList<Service> makeServices()
                    .hint = kampf,
                    .control = Control::Spin,
                    .min = 1,
-                   .max = 10000,
+                   .max = limits::kCount,
                    .value = 1,
                    .output = Output::Asp,
                    .func = KampfAsp,
@@ -404,7 +406,7 @@ QList<Service> makeServices()
          .basis = 1,
          .fixkosten = 7,
          .basiskosten = 7,
-         .rows = {serviceSpin(u"Anzahl"_s, wesen, 10000, u"x TaW Wesen"_s, base(7))}},
+         .rows = {serviceSpin(u"Anzahl"_s, wesen, limits::kCount, u"x TaW Wesen"_s, base(7))}},
         {.name = u"Kopfschmerzen"_s, .hint = summoning::commonHint(u"Kopfschmerzen"), .basis = 4, .basiskosten = 4},
         {.name = u"Körperliche Hilfe"_s,
          .hint = summoning::commonHint(u"Körperliche Hilfe"),
@@ -414,12 +416,12 @@ QList<Service> makeServices()
         {.name = u"Lastentransport"_s,
          .hint = lasten,
          .fixkosten = 7,
-         .rows = {serviceSpin(u"Strecke"_s, lasten, 10000, u"x GS Meilen"_s, constant(2))}},
+         .rows = {serviceSpin(u"Strecke"_s, lasten, limits::kAsp, u"x GS Meilen"_s, constant(2))}},
         {.name = u"Schutz"_s,
          .hint = schutz,
          .basis = 0,
          .basiskosten = 2,
-         .rows = {serviceSpin(u"Angreifer"_s, schutz, 100000, u"Angreifer"_s, constant(6))}},
+         .rows = {serviceSpin(u"Angreifer"_s, schutz, limits::kCount, u"Angreifer"_s, constant(6))}},
         {.name = u"Spionage"_s, .hint = summoning::commonHint(u"Spionage"), .basis = 1, .basiskosten = 7},
         {.name = u"Suche"_s,
          .hint = suche,
@@ -435,11 +437,11 @@ QList<Service> makeServices()
          .hint = transport,
          .rows = {serviceButtons(u"Beschwörer"_s, transport, {{u"mit Beschwörer"_s, 11}, {u"ohne Beschwörer"_s, 19}},
                                  constant(1)),
-                  serviceSpin(u"Anzahl"_s, transport, 10000, u"GS Meilen * Personen"_s, constant(4))}},
+                  serviceSpin(u"Anzahl"_s, transport, limits::kAsp, u"GS Meilen * Personen"_s, constant(4))}},
         {.name = u"Verführung"_s,
          .hint = verfuehrung,
          .fixkosten = 7,
-         .rows = {serviceSpin(u"Dauer"_s, verfuehrung, 10000, u"W6 Tage"_s, constant(4))}},
+         .rows = {serviceSpin(u"Dauer"_s, verfuehrung, limits::kCount, u"W6 Tage"_s, constant(4))}},
         {.name = u"Vernichtung"_s, .hint = summoning::commonHint(u"Vernichtung"), .fixkosten = 27},
         {.name = u"Wache"_s, .hint = summoning::commonHint(u"Wache"), .basis = 4, .basiskosten = 15},
         {.name = u"Wahnsinn"_s,
@@ -455,7 +457,7 @@ QList<Service> makeServices()
                   {.hint = wahnsinn,
                    .control = Control::Spin,
                    .min = 1,
-                   .max = 100000,
+                   .max = limits::kCount,
                    .value = 1,
                    .sideCaption = u"Tage"_s,
                    .output = Output::Asp,
@@ -464,11 +466,11 @@ QList<Service> makeServices()
         {.name = u"Warte"_s, .hint = summoning::commonHint(u"Warte"), .basis = 2, .basiskosten = 1},
         {.name = u"Zauber"_s,
          .hint = zauber,
-         .rows = {serviceSpin(u"Zauberkosten"_s, zauber, 10000, u"Asp"_s, constant(1))}},
+         .rows = {serviceSpin(u"Zauberkosten"_s, zauber, limits::kAsp, u"Asp"_s, constant(1))}},
         {.name = u"Zurückschicken"_s, .hint = summoning::commonHint(u"Zurückschicken")},
         {.name = kOwnService,
          .hint = summoning::commonHint(kOwnService),
-         .rows = {serviceSpin(u"Kosten"_s, summoning::commonHint(kOwnService), 100000, u"Asp"_s, constant(1))}},
+         .rows = {serviceSpin(u"Kosten"_s, summoning::commonHint(kOwnService), limits::kAsp, u"Asp"_s, constant(1))}},
     };
 }
 

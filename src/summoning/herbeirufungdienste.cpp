@@ -37,8 +37,9 @@ void TframeHerbeirufung::selectDienst(QObject *sender)
         BalloonHint1->setTitle(QStringLiteral("Fehler"));
         BalloonHint1->setDescription(
             QStringLiteral("Der Dienst Beratung ist nur Dschinnen und elementaren Meistern möglich!"));
-        const QRect combo = ui->ComboBox1->geometry();
-        BalloonHint1->ShowHint(ui->GroupBox1->mapToGlobal(QPoint(combo.x() + combo.width(), combo.y() + combo.height())));
+        // At the list's lower right corner; it hides when the page scrolls or
+        // the window changes, so that it never covers other rows.
+        BalloonHint1->ShowHint(ui->ComboBox1, QPoint(ui->ComboBox1->width(), ui->ComboBox1->height()));
     } else {
         BalloonHint1->HideHint();
     }

@@ -2,6 +2,7 @@
 // render with their rows, and the archdemons' domains.
 
 #include "summoning/dienste.h"
+#include "summoning/inputlimits.h"
 #include "summoning/invocatiorules.h"
 
 #include <QStringList>
@@ -14,6 +15,7 @@ using form::Control;
 using form::Output;
 using form::RowDef;
 using form::TrackCaptions;
+namespace limits = summoning::limits;
 
 const QString kOwnService = u"Eigener..."_s;
 
@@ -85,7 +87,7 @@ QList<RowDef> ritualRows()
          .hint = kHintPreparation,
          .control = Control::Spin,
          .min = -1,
-         .max = 10000,
+         .max = limits::kTapStar,
          .sideCaption = u"TaP* Malen/Zeichnen +"_s,
          .output = Output::BK,
          .func = Vorbereitung,
@@ -93,7 +95,7 @@ QList<RowDef> ritualRows()
         {.hint = kHintPreparation,
          .control = Control::Spin,
          .min = -1,
-         .max = 10000,
+         .max = limits::kTapStar,
          .sideCaption = u"TaP* Magiekunde +"_s,
          .output = Output::BK,
          .func = Vorbereitung,
@@ -122,7 +124,7 @@ QList<RowDef> wesenRows()
                  "um die Anzahl erschwert, jedes Wesen muss einzeln kontrolliert und bezahlt werden. "_s,
          .control = Control::Spin,
          .min = 1,
-         .max = 100000,
+         .max = limits::kBeings,
          .value = 1,
          .output = Output::BK,
          .func = AnzahlRow,
@@ -397,7 +399,7 @@ QList<RowDef> outsideRows()
         {.title = u"Kraftlinien"_s,
          .hint = u"Beschwörung - halbe Knotenstärke \r\northosphärischen Linien zählen doppelt "_s,
          .control = Control::Spin,
-         .max = 100000,
+         .max = limits::kNodeStrength,
          .sideCaption = u"Knotenstärke (nur mit Kraftlinienmagie I)"_s,
          .output = Output::BK,
          .linear = {.bf = -0.5f}},
@@ -510,7 +512,7 @@ QList<Service> makeServices()
         {.name = u"Bewegung"_s,
          .hint = bewegung,
          .special = true,
-         .rows = {serviceSpin(u"Entfernung"_s, bewegung, 1, 100000, u"x GS Meilen"_s, constant(1))}},
+         .rows = {serviceSpin(u"Entfernung"_s, bewegung, 1, limits::kAsp, u"x GS Meilen"_s, constant(1))}},
         {.name = u"Bindung"_s,
          .hint = kHintBindung,
          .basis = 5,
@@ -535,13 +537,13 @@ QList<Service> makeServices()
                    .hint = gefolgschaft,
                    .control = Control::Spin,
                    .min = 1,
-                   .max = 1000000,
+                   .max = limits::kLevel,
                    .value = 2,
                    .output = Output::BK,
                    .linear = {.kf = 5}}}},
         {.name = u"Infektion"_s,
          .hint = infektion,
-         .rows = {serviceSpin(u"Stufe"_s, infektion, 1, 10000, u"Stufe der Krankheit"_s, constant(1))}},
+         .rows = {serviceSpin(u"Stufe"_s, infektion, 1, limits::kLevel, u"Stufe der Krankheit"_s, constant(1))}},
         {.name = u"Kampf"_s,
          .hint = kampf,
          .basis = 0,
@@ -550,7 +552,7 @@ QList<Service> makeServices()
                    .hint = kampf,
                    .control = Control::Spin,
                    .min = 1,
-                   .max = 10000,
+                   .max = limits::kCount,
                    .value = 1,
                    .output = Output::Asp,
                    .func = KampfAsp,
@@ -580,7 +582,7 @@ QList<Service> makeServices()
          .basis = 1,
          .fixkosten = 7,
          .basiskosten = 7,
-         .rows = {serviceSpin(u"Anzahl"_s, wesen, 1, 10000, u"x TaW Wesen"_s, base(7))}},
+         .rows = {serviceSpin(u"Anzahl"_s, wesen, 1, limits::kCount, u"x TaW Wesen"_s, base(7))}},
         {.name = u"Kopfschmerzen"_s, .hint = summoning::commonHint(u"Kopfschmerzen"), .basis = 4, .basiskosten = 4},
         {.name = u"Körperliche Hilfe"_s,
          .hint = summoning::commonHint(u"Körperliche Hilfe"),
@@ -591,7 +593,7 @@ QList<Service> makeServices()
         {.name = u"Lastentransport"_s,
          .hint = lasten,
          .fixkosten = 7,
-         .rows = {serviceSpin(u"Strecke"_s, lasten, 1, 10000, u"x GS Meilen"_s, constant(2))}},
+         .rows = {serviceSpin(u"Strecke"_s, lasten, 1, limits::kAsp, u"x GS Meilen"_s, constant(2))}},
         {.name = u"Manifestation"_s,
          .hint = u"Dämon wird manifestiert und verschwindet nicht nach Erfüllung der Dienste. \r\n"
                  "Benötigt SF Dämonenbindung I/II \r\n10 Asp"_s,
@@ -606,7 +608,7 @@ QList<Service> makeServices()
          .hint = schutz,
          .basis = 0,
          .basiskosten = 2,
-         .rows = {serviceSpin(u"Angreifer"_s, schutz, 1, 100000, u"Angreifer"_s, constant(6))}},
+         .rows = {serviceSpin(u"Angreifer"_s, schutz, 1, limits::kCount, u"Angreifer"_s, constant(6))}},
         {.name = u"Spionage"_s, .hint = summoning::commonHint(u"Spionage"), .basis = 1, .basiskosten = 7},
         {.name = u"Suche"_s,
          .hint = u"Suche nach einer bekannten Person oder Gegenstand \r\n4/15/62 AsP (klein/mittel/kethmorweit) \r\n"
@@ -619,11 +621,11 @@ QList<Service> makeServices()
          .hint = transport,
          .rows = {serviceButtons(u"Beschwörer"_s, transport, {{u"mit Beschwörer"_s, 11}, {u"ohne Beschwörer"_s, 19}},
                                  constant(1)),
-                  serviceSpin(u"Anzahl"_s, transport, 1, 10000, u"GS Meilen * Personen"_s, constant(4))}},
+                  serviceSpin(u"Anzahl"_s, transport, 1, limits::kAsp, u"GS Meilen * Personen"_s, constant(4))}},
         {.name = u"Verführung"_s,
          .hint = verfuehrung,
          .fixkosten = 7,
-         .rows = {serviceSpin(u"Dauer"_s, verfuehrung, 1, 10000, u"W6 Tage"_s, constant(4))}},
+         .rows = {serviceSpin(u"Dauer"_s, verfuehrung, 1, limits::kCount, u"W6 Tage"_s, constant(4))}},
         {.name = u"Vernichtung"_s, .hint = summoning::commonHint(u"Vernichtung"), .fixkosten = 27},
         {.name = u"Wache"_s, .hint = summoning::commonHint(u"Wache"), .basis = 4, .special = true, .basiskosten = 15},
         {.name = u"Wahnsinn"_s,
@@ -639,7 +641,7 @@ QList<Service> makeServices()
                   {.hint = wahnsinn,
                    .control = Control::Spin,
                    .min = 1,
-                   .max = 100000,
+                   .max = limits::kCount,
                    .value = 1,
                    .sideCaption = u"Tage"_s,
                    .output = Output::Asp,
@@ -648,12 +650,13 @@ QList<Service> makeServices()
         {.name = u"Warte"_s, .hint = summoning::commonHint(u"Warte"), .basis = 2, .special = true, .basiskosten = 1},
         {.name = u"Zauber"_s,
          .hint = zauber,
-         .rows = {serviceSpin(u"Zauberkosten"_s, zauber, 1, 10000, u"Asp"_s, constant(1))}},
+         .rows = {serviceSpin(u"Zauberkosten"_s, zauber, 1, limits::kAsp, u"Asp"_s, constant(1))}},
         {.name = u"Zurückschicken"_s, .hint = summoning::commonHint(u"Zurückschicken"), .special = true},
         {.name = kOwnService,
          .hint = summoning::commonHint(kOwnService),
          .alwaysAvailable = true,
-         .rows = {serviceSpin(u"Kosten"_s, summoning::commonHint(kOwnService), 1, 100000, u"Asp"_s, constant(1))}},
+         .rows = {serviceSpin(u"Kosten"_s, summoning::commonHint(kOwnService), 1, limits::kAsp, u"Asp"_s,
+                              constant(1))}},
     };
 }
 

@@ -27,6 +27,12 @@ namespace {
 
 
 constexpr int kFontSize = 10;
+// The columns of the two result labels, the room kept between them and to
+// the group's right edge.
+constexpr int kFirstResultLeft = 550;
+constexpr int kSecondResultLeft = 605;
+constexpr int kResultGap = 8;
+constexpr int kResultMargin = 6;
 int g_nextSectionNumber = 0;
 
 // Hands a control's key presses to the row's key handler before the control
@@ -428,16 +434,41 @@ QLabel *TSectionObj::makeCaption(const QString &text, bool horz)
 void TSectionObj::makeResultLabels(bool both)
 {
     m_rule.labels = std::max(m_rule.labels, both ? 2 : 1);
-    if (!m_chLabel) {
-        m_chLabel = newLabel(QString());
-        m_chLabel->move(550, 0);
-        m_chLabel->setVisible(m_enabled && m_visible);
+    auto make = [this](int left) {
+        auto *l = new components::ElidingLabel(m_parent);
+        setFontSize(l);
+        platform::setHint(l, m_hint);
+        l->setGeometry(left, 0, 0, QFontMetrics(l->font()).height());
+        l->setVisible(m_enabled && m_visible);
+        return l;
+    };
+    if (!m_chLabel)
+        m_chLabel = make(kFirstResultLeft);
+    if (both && !m_kLabel)
+        m_kLabel = make(kSecondResultLeft);
+}
+
+void TSectionObj::placeResults()
+{
+    const int edge = m_parent->width() - kResultMargin;
+    if (m_kLabel) {
+        const int w = std::min(m_kLabel->textWidth(), std::max(0, edge - kSecondResultLeft));
+        m_kLabel->setGeometry(kSecondResultLeft, m_kLabel->y(), w, m_kLabel->height());
     }
-    if (both && !m_kLabel) {
-        m_kLabel = newLabel(QString());
-        m_kLabel->move(605, 0);
-        m_kLabel->setVisible(m_enabled && m_visible);
+    if (!m_chLabel)
+        return;
+    const int right = m_kLabel && !m_kLabel->text().isEmpty() ? kSecondResultLeft - kResultGap : edge;
+    const int w = m_chLabel->textWidth();
+    int left = kFirstResultLeft;
+    if (left + w > right) {
+        // Further left, but not over the control or the caption beside it.
+        int limit = 0;
+        for (QWidget *beside : {control(), static_cast<QWidget *>(m_horzCaption.data())})
+            if (beside)
+                limit = std::max(limit, beside->x() + beside->width() + kResultGap);
+        left = std::clamp(right - w, std::min(limit, kFirstResultLeft), kFirstResultLeft);
     }
+    m_chLabel->setGeometry(left, m_chLabel->y(), std::max(0, std::min(w, right - left)), m_chLabel->height());
 }
 
 void TSectionObj::setBK(float bf, float bs, float kf, float ks)
@@ -537,15 +568,18 @@ void TSectionObj::addValues(PValues v)
 
 void TSectionObj::showResult(const form::RowResult &r)
 {
+    bool changed = false;
     for (const auto &[label, text] : {std::pair{m_chLabel.data(), &r.first}, std::pair{m_kLabel.data(), &r.second}}) {
         if (!label)
             continue;
         const QString shown = displayText(*text);
         if (label->text() != shown) {
-            label->setText(shown);
-            autoSize(label);
+            label->showText(shown);
+            changed = true;
         }
     }
+    if (changed)
+        placeResults();
 }
 
 int TSectionObj::state() const
@@ -665,7 +699,8 @@ int TSectionObj::layout(int y)
     }
     const int titleTop = y + (h - m_lblTitle->height()) / 2;
     m_lblTitle->move(m_lblTitle->x(), titleTop);
-    for (QLabel *l : {m_chLabel.data(), m_kLabel.data(), m_horzCaption.data()})
+    for (QLabel *l :
+         {static_cast<QLabel *>(m_chLabel.data()), static_cast<QLabel *>(m_kLabel.data()), m_horzCaption.data()})
         if (l)
             l->move(l->x(), titleTop);
     return h;
@@ -690,7 +725,7 @@ void TSectionObj::setEnabled(bool e)
     m_enabled = e;
     for (QWidget *w : switchedWidgets())
         w->setEnabled(e);
-    for (QLabel *l : {m_chLabel.data(), m_kLabel.data()})
+    for (QLabel *l : {static_cast<QLabel *>(m_chLabel.data()), static_cast<QLabel *>(m_kLabel.data())})
         if (l)
             l->setVisible(m_enabled && m_visible);
     if (!e)
@@ -704,7 +739,7 @@ void TSectionObj::setVisible(bool v)
     m_visible = v;
     for (QWidget *w : switchedWidgets())
         w->setVisible(v);
-    for (QLabel *l : {m_chLabel.data(), m_kLabel.data()})
+    for (QLabel *l : {static_cast<QLabel *>(m_chLabel.data()), static_cast<QLabel *>(m_kLabel.data())})
         if (l)
             l->setVisible(m_visible && m_enabled);
     if (!v)

@@ -24,6 +24,7 @@
 
 #include "components/buttonlines.h"
 #include "components/combobox.h"
+#include "components/elidinglabel.h"
 #include "components/htmlabel.h"
 #include "components/spinedit.h"
 #include "components/trackbar.h"
@@ -101,6 +102,12 @@ public:
     void apply(const form::RowView &view);
     // Shows results beside the control.
     void showResult(const form::RowResult &r);
+    // Places the result labels: the second at its column up to the group's
+    // edge, the first at its column up to the second (or the edge when the
+    // second is empty). A first result wider than its column reaches further
+    // left, as far as the control leaves room; a result wider still is cut
+    // off and stands whole in its hint.
+    void placeResults();
     // Back to the default value.
     void reset();
     // The same without firing the control's change event.
@@ -163,7 +170,8 @@ private:
     int m_valTBfirst = 0;
     Intarray m_valTBB, m_valTBk;
     int m_valCheckT = 0, m_valCheckF = 0;
-    QPointer<QLabel> m_caption, m_chLabel, m_kLabel, m_horzCaption;
+    QPointer<QLabel> m_caption, m_horzCaption;
+    QPointer<components::ElidingLabel> m_chLabel, m_kLabel;
     QList<QPointer<QLabel>> m_mixedcaption;
     form::RowRule m_rule;
     platform::TNotifyEvent m_onChange;

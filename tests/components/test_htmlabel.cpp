@@ -1,4 +1,6 @@
+#include "components/elidinglabel.h"
 #include "components/htmlabel.h"
+#include "platform/hints.h"
 #include "testsupport.h"
 #include "widgettestsupport.h"
 
@@ -177,6 +179,45 @@ TEST(HtmlLabel, AutoSizingFollowsTheText)
     l.setHTMLText(QStringLiteral("a<BR>b"));
     EXPECT_EQ(l.height(), l.contentSize().height());
     EXPECT_EQ(l.height(), 2 * QFontMetrics(l.font()).height());
+}
+
+// A cut-off label tells its whole text in its hint, before its own hint;
+// once the text fits again, only its own hint is left.
+TEST(HtmlLabel, ACutOffLineStandsWholeInTheHint)
+{
+    THTMLabel l;
+    l.resize(120, 20);
+    l.show();
+    l.setElide(true);
+    platform::setHint(&l, QStringLiteral("Eigen"));
+    l.setHTMLText(QStringLiteral("Dienst<IND x=\"90\"><B>66553344 / 15 AsP</B>"));
+    EXPECT_TRUE(l.elided());
+    EXPECT_EQ(l.toolTip(), QStringLiteral("Dienst 66553344 / 15 AsP\nEigen"));
+    platform::setHint(&l, QStringLiteral("Neu"));
+    EXPECT_EQ(l.toolTip(), QStringLiteral("Dienst 66553344 / 15 AsP\nNeu"));
+    EXPECT_EQ(platform::hint(&l), QStringLiteral("Neu"));
+
+    l.resize(400, 20);
+    EXPECT_FALSE(l.elided());
+    EXPECT_EQ(l.toolTip(), QStringLiteral("Neu"));
+    l.resize(120, 20);
+    l.setElide(false); // drawn past the edge as before, the hint its own
+    EXPECT_FALSE(l.elided());
+    EXPECT_EQ(l.toolTip(), QStringLiteral("Neu"));
+
+    // The same for a plain label, whose text stays whole.
+    components::ElidingLabel p;
+    p.resize(40, 20);
+    p.show();
+    p.showText(QStringLiteral("2147483647 Asp"));
+    EXPECT_TRUE(p.elided());
+    EXPECT_EQ(p.text(), QStringLiteral("2147483647 Asp"));
+    EXPECT_EQ(p.toolTip(), QStringLiteral("2147483647 Asp"));
+    platform::setHint(&p, QStringLiteral("Eigen"));
+    EXPECT_EQ(p.toolTip(), QStringLiteral("2147483647 Asp\nEigen"));
+    p.showText(QStringLiteral("12"));
+    EXPECT_FALSE(p.elided());
+    EXPECT_EQ(p.toolTip(), QStringLiteral("Eigen"));
 }
 
 TEST(HtmlLabel, MarkupIsAQtProperty)

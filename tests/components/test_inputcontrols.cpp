@@ -3,6 +3,8 @@
 #include "components/trackbar.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QLocale>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -136,6 +138,48 @@ TEST(SpinEdit, EqualLimitsMeanTheWholeIntRange)
     EXPECT_EQ(s.value(), 10000);
     s.setValue(-5);
     EXPECT_EQ(s.value(), -1);
+}
+
+// Whatever the number, the German format's point never stands in it; a number
+// typed beyond a limit is held at that limit when the edit is left.
+TEST(SpinEdit, ShowsPlainNumbersAndHoldsTypedOnesAtTheLimits)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    struct Case {
+        int lo, hi;
+        const char *typed;
+        int value;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {0, 0, "-2147483648", std::numeric_limits<int>::min(), "-2147483648"},
+        {0, 0, "2147483647", std::numeric_limits<int>::max(), "2147483647"},
+        {0, 0, "-1000", -1000, "-1000"},
+        {1, 9999, "9999", 9999, "9999"},
+        {1, 9999, "123456", 9999, "9999"},
+        {1, 9999, "-2147483648", 1, "1"},
+        {1, 9999, "0", 1, "1"},
+        {-99, 99, "-5000", -99, "-99"},
+    };
+    QWidget window;
+    auto *next = new QLineEdit(&window);
+    for (const Case &c : cases) {
+        auto *s = new TSpinEdit(&window);
+        s->setLimits(c.lo, c.hi);
+        window.show();
+        s->show();
+        QApplication::setActiveWindow(&window);
+        s->setFocus();
+        ASSERT_TRUE(s->hasFocus());
+        QTest::keyClick(s, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(s, QString::fromLatin1(c.typed));
+        next->setFocus(); // leaves the edit
+        EXPECT_EQ(s->value(), c.value) << c.typed;
+        EXPECT_EQ(s->text(), QString::fromLatin1(c.shown)) << c.typed;
+        delete s;
+    }
+    QLocale::setDefault(before);
 }
 
 TEST(SpinEdit, ReportsChangesAndIgnoresTheWheel)

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -667,6 +668,42 @@ TEST_F(TabWithEditor, TheEditorsControlsTakeUpAndDown)
         EXPECT_EQ(cost->value(), 11);
         e.click("BitBtn2");
     });
+}
+
+// At its designed size the editor shows every service the tab offers: no
+// entry lies outside the list or is cut, and a click on the last ticks it.
+TEST_F(TabWithEditor, TheEditorShowsEveryServiceAtOnce)
+{
+    openEditor([](const InTheEditor &e) {
+        EXPECT_EQ(e.ed.size(), QSize(620, 717));
+        auto *services = e.get<QListWidget>("ListBox2");
+        ASSERT_EQ(services->count(), 37);
+        EXPECT_FALSE(services->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(services->verticalScrollBar()->isVisible());
+        const QRect viewport = services->viewport()->rect();
+        for (int i = 0; i < services->count(); ++i) {
+            const QString name = services->item(i)->text();
+            const QRect r = services->visualItemRect(services->item(i));
+            EXPECT_TRUE(viewport.contains(r)) << name.toStdString();
+            // Drawn 2 pixels from the left in a rectangle 2 pixels narrower.
+            EXPECT_LE(services->fontMetrics().horizontalAdvance(name) + 4, r.width()) << name.toStdString();
+        }
+        auto *last = services->findItems(QStringLiteral("Zurückschicken"), Qt::MatchExactly).value(0);
+        ASSERT_TRUE(last);
+        testsupport::clickThroughWindow(services->viewport(), services->visualItemRect(last).center());
+        EXPECT_TRUE(e.ed.serviceTicked(services->row(last)));
+        EXPECT_TRUE(e.ed.currentDemon()->Dienste().contains(QStringLiteral("Zurückschicken")));
+        e.click("BitBtn2");
+    });
+    // The window back, the focus is where it was in the tab, whose keys move it on.
+    QWidget *start = tab->focusWidget();
+    ASSERT_TRUE(start && tab->isAncestorOf(start));
+    tab->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), start);
+    QTest::keyClick(tab->windowHandle(), Qt::Key_Up);
+    EXPECT_NE(QApplication::focusWidget(), start);
+    EXPECT_TRUE(tab->isAncestorOf(QApplication::focusWidget()));
 }
 
 class EditorOverTheTab : public TabWithEditor, public ::testing::WithParamInterface<KeepCase> {};

@@ -83,6 +83,15 @@ public:
     void slide(const char *name, int position) const { summoningtest::slideTo(w<TTrackBar>(name), position); }
     void tick(const char *name) const { summoningtest::tick(w<QCheckBox>(name)); }
     void type(const char *name, int value) const { summoningtest::typeInto(w<TSpinEdit>(name), value); }
+    // Types the text over the spin edit's contents and leaves it with Tab.
+    void typeAndLeave(const char *name, const char *text) const
+    {
+        auto *s = w<TSpinEdit>(name);
+        s->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(s, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(s, QString::fromLatin1(text));
+        QTest::keyClick(s, Qt::Key_Tab);
+    }
     // Opens the service list and clicks the service.
     void service(const QString &name) const { summoningtest::chooseItem(w<TComboBox>("ComboBox1"), name); }
 
@@ -161,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"Dschinn", [](Tab &t) { t.pick("ButtonLines1", 1); }, 0, "+8|+4", 8, 5},
         RowCase{"ElementarerMeister", [](Tab &t) { t.pick("ButtonLines1", 2); }, 0, "+12|+8", 12, 9},
         RowCase{"TwoSpirits", [](Tab &t) { t.type("SpinEdit1", 2); }, 1, "+2|+0", 6, 3},
-        RowCase{"NoSpirit", [](Tab &t) { t.type("SpinEdit1", 0); }, 1, "+0|+0", 4, 3},
+        RowCase{"NoSpiritIsHeldAtOne", [](Tab &t) { t.typeAndLeave("SpinEdit1", "0"); }, 1, "+0|+0", 4, 3},
         RowCase{"TrueName5", [](Tab &t) { t.slide("TrackBar1", 5); }, 2, "-5|-2", -1, 1},
         RowCase{"Alignment", [](Tab &t) { t.slide("TrackBar11", -3); }, 3, "+0|-3", 4, 0},
         RowCase{"ADay", [](Tab &t) { t.slide("TrackBar9", 4); }, 4, "+0|+4", 4, 6},
@@ -218,7 +227,7 @@ TEST_F(Herbeirufung, SeveralSpiritsCostMoreAndEachNeedsItsOwnControl)
     EXPECT_EQ(platform::hint(tab.w("Htmlabel21")),
               single + QStringLiteral("\r\nFür jeden Elementar muss eine eigene, unabhängige Kontrollprobe "
                                       "gewürfelt werden "));
-    tab.type("SpinEdit1", -2);
+    tab.type("SpinEdit1", 1);
     EXPECT_EQ(tab.html("HTMLabel19"), QStringLiteral("(MU/KL/CH)<IND x=\"80\">12 AsP"));
     EXPECT_EQ(tab.html("Htmlabel21"), line("Kontrolle", QStringLiteral("+3")));
 }
@@ -382,13 +391,13 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "4 / 30 AsP", false,
                  "Das Wesen stellt aktuell 30 AsP zur Verfügung \r\nDer gewählte Wunsch kostet 4 AsP"},
-        MarkCase{"ACostBeyondTheIntRange",
+        MarkCase{"TheLargestCost",
                  [](Tab &t) {
                      t.service(QStringLiteral("Kampf"));
                      t.slide("TrackBar10", 8);
-                     t.type("SpinEdit2", std::numeric_limits<int>::max());
+                     t.type("SpinEdit2", 9999);
                  },
-                 "2147483647 / 15 AsP", true, "Der gewählte Wunsch kostet 2147483632 Asp zu viel! "}));
+                 "66553344 / 15 AsP", true, "Der gewählte Wunsch kostet 66553329 Asp zu viel! "}));
 
 TEST_F(Herbeirufung, TheRedLabelStaysRedWhenTheStyleChanges)
 {
@@ -427,6 +436,63 @@ TEST_F(Herbeirufung, CounselByASpiritRaisesTheBalloonAtTheServiceList)
     tab.frame->hide();
     EXPECT_FALSE(b->Showing());
 }
+
+// The balloon points at the service list and must not stay behind over other
+// rows: it goes when the page scrolls, the window is resized or the window
+// loses the focus.
+struct BalloonCase {
+    const char *name;
+    std::function<void(Tab &)> act;
+};
+std::ostream &operator<<(std::ostream &os, const BalloonCase &c)
+{
+    return os << c.name;
+}
+
+class HerbeirufungBalloon : public Herbeirufung, public ::testing::WithParamInterface<BalloonCase> {};
+
+TEST_P(HerbeirufungBalloon, GoesWhenItNoLongerPointsAtTheList)
+{
+    tab.service(QStringLiteral("Beratung"));
+    ASSERT_TRUE(tab.balloon()->Showing());
+    GetParam().act(tab);
+    EXPECT_FALSE(tab.balloon()->Showing());
+    // Chosen again, the counsel raises it again, at the list where it stands now.
+    tab.service(QStringLiteral("Warte"));
+    tab.service(QStringLiteral("Beratung"));
+    EXPECT_TRUE(tab.balloon()->Showing());
+    auto *combo = tab.w<TComboBox>("ComboBox1");
+    EXPECT_EQ(tab.balloon()->Anchor(), combo->mapToGlobal(QPoint(combo->width(), combo->height())));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, HerbeirufungBalloon,
+    ::testing::Values(
+        BalloonCase{"WheelOverThePage",
+                    [](Tab &t) { summoningtest::turnWheel(t.w<QScrollArea>("ScrollBox1")->viewport(), -120); }},
+        BalloonCase{"ClickOnTheScrollBar",
+                    [](Tab &t) {
+                        QScrollBar *bar = t.w<QScrollArea>("ScrollBox1")->verticalScrollBar();
+                        // The scroll bar shows once the window has laid itself out.
+                        QApplication::processEvents();
+                        testsupport::clickThroughWindow(bar, QPoint(bar->width() / 2, bar->height() - 30));
+                        ASSERT_GT(bar->value(), 0);
+                    }},
+        BalloonCase{"WindowResized", [](Tab &t) { t.frame->window()->resize(800, 560); }},
+        BalloonCase{"WindowMoved", [](Tab &t) { t.frame->window()->move(t.frame->window()->pos() + QPoint(40, 30)); }},
+        BalloonCase{"AnotherWindowActive",
+                    [](Tab &t) {
+                        QWidget other;
+                        other.show();
+                        QApplication::setActiveWindow(&other);
+                        ASSERT_FALSE(t.frame->isActiveWindow());
+                        // Back in the window, the keys work as before.
+                        QApplication::setActiveWindow(t.frame.get());
+                        t.w("ComboBox1")->setFocus();
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+                        EXPECT_NE(QApplication::focusWidget(), t.w("ComboBox1"));
+                    }}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Herbeirufung, ChoosingTheChosenServiceAgainKeepsItsRowsButChecksTheBalloon)
 {

@@ -209,9 +209,9 @@ INSTANTIATE_TEST_SUITE_P(
                       t.spell(2);
                       t.demon(QStringLiteral("Gigant"));
                       t.service(QStringLiteral("Kampf"));
-                      count(t, 100000);
+                      count(t, 999);
                   },
-                  0, 0, 1 + 7 + 100000 * 5, 1, 100000, 1100000, std::numeric_limits<int>::max(), 1300000}),
+                  0, 0, 1 + 7 + 999 * 5, 1, 999, 10989, std::numeric_limits<int>::max(), 12987}),
     [](const ::testing::TestParamInfo<PanelCase> &info) { return std::string(info.param.name); });
 
 TEST_F(Invocatio, ShowsWhatTheRulesComputeFromTheRowsItReports)
