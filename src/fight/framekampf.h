@@ -42,7 +42,7 @@ class TMyCategoryPanelGroup;
 class TPngSpeedButton;
 class TSpinEdit;
 class TVertSpeedButton;
-struct TFighterData;
+class TFighterData;
 
 class TframeKampf : public TTavironFrame {
     Q_OBJECT

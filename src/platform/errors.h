@@ -82,6 +82,21 @@ R guarded(F &&f, R onError)
     return onError;
 }
 
+namespace detail {
+// Calls the slot with the signal's arguments, or without when it takes none.
+// A template of its own: a call with no arguments written inside the slot's
+// lambda would not depend on its arguments, and clang would check it even
+// where it is not taken.
+template <class F, class... A>
+void callSlot(const F &f, A &&...args)
+{
+    if constexpr (std::is_invocable_v<const F &, A...>)
+        f(std::forward<A>(args)...);
+    else
+        f();
+}
+} // namespace detail
+
 // A slot or event callback whose body runs through guarded():
 //     connect(button, &QPushButton::clicked, this, platform::guardedSlot([this] { OkClick(); }));
 //     list->OnKeyDown = platform::guardedSlot([this](QObject *, int &key, Qt::KeyboardModifiers) { ... });
@@ -90,13 +105,8 @@ R guarded(F &&f, R onError)
 template <class F>
 auto guardedSlot(F f)
 {
-    // The choice is made outside the guarded body: a lambda inside the
-    // branch not taken is then never instantiated (clang checks it otherwise).
     return [f = std::move(f)](auto &&...args) {
-        if constexpr (std::is_invocable_v<const F &, decltype(args)...>)
-            guarded([&] { f(std::forward<decltype(args)>(args)...); });
-        else
-            guarded([&] { f(); });
+        guarded([&] { detail::callSlot(f, std::forward<decltype(args)>(args)...); });
     };
 }
 

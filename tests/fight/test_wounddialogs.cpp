@@ -355,7 +355,7 @@ TEST_F(ZoneDialog, RollsTakeDigitsOnlyAndAreReadBeforeAnythingChanges)
 // Damage through the panel opens the program's own dialog.
 TEST_F(ZoneDialog, DamageOpensTheDialogForItsWounds)
 {
-    ModalSteps steps({[this](QDialog *d) {
+    ModalSteps steps({[](QDialog *d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Zone wählen (2 Wunden)"));
         auto *zones = d->findChild<TButtonLines *>(QStringLiteral("ButtonLines1"));
         clickAt(zones, zones->GetButtonRect(zones->Categories()[0]->Items()[2]).center() + zones->ClientOrigin());
