@@ -301,6 +301,11 @@ private:
     void createForm();
     void bindEvents(TFighter *panel);
     void renumber();
+    // Scrolls the panels' box so that the selected panel is in view.
+    void showSelectedPanel();
+    // Scrolls the initiative list to a row of the panel unless one is in
+    // view already.
+    void showListRowOf(TFighter *panel);
     void FlowScrollBox1MouseWheel(QObject *sender, Qt::KeyboardModifiers shift, int wheelDelta, QPoint mousePos,
                                   bool &handled);
     void FocusHelper1Enter();

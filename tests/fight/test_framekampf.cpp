@@ -6,6 +6,7 @@
 
 #include "components/categorypanelgroup.h"
 #include "components/flowscrollbox.h"
+#include "components/htmlabel.h"
 #include "components/pngspeedbutton.h"
 #include "core/fighterdata.h"
 #include "dialogtestsupport.h"
@@ -29,6 +30,7 @@
 #include <QWheelEvent>
 #include <QtTest/QTest>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -88,6 +90,27 @@ protected:
     }
 
     QString selectedName() const { return tab->selected() ? tab->selected()->kname() : QStringLiteral("-"); }
+
+    // Whether the whole panel lies in the visible part of the panels' box.
+    bool panelInView(TFighter *panel) const
+    {
+        QWidget *view = tab->FlowScrollBox1->viewport();
+        return view->rect().contains(QRect(panel->mapTo(view, QPoint(0, 0)), panel->size()));
+    }
+    // The initiative list's rows of a panel that the user sees whole.
+    int listRowsInView(TFighter *panel) const
+    {
+        int n = 0;
+        for (int row = 0; row < tab->ListBox2->count(); ++row)
+            if (TFighter::of(tab->ListBox2->action(row)) == panel && tab->ListBox2->rowInView(row))
+                ++n;
+        return n;
+    }
+    // A key as the window system delivers it: to the widget with the focus.
+    void windowKey(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::keyClick(tab->windowHandle(), Qt::Key(k), m);
+    }
 
     // How many panels are drawn as selected.
     int selectedMarks() const
@@ -377,6 +400,43 @@ TEST_F(FightTab, UndoAndRedoOfAddingDeletingAndEditing)
     EXPECT_EQ(tab->fighterAt(2)->LeP(), 30);
 }
 
+// With more panels than the box shows, the box turns to the panel the user
+// gets: the one put back by undo, the one added, the one chosen by keys.
+TEST_F(FightTab, TheBoxShowsTheRestoredTheAddedAndTheChosenPanel)
+{
+    add(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcd"));
+    ASSERT_GT(tab->FlowScrollBox1->verticalScrollBar()->maximum(), 0);
+    windowKey(Qt::Key_Home);
+    // The user deletes number 3 with a click on its name and Del, and takes
+    // it back with Ctrl+Z.
+    testsupport::clickThroughWindow(tab->fighterAt(3)->HTMLabel1, QPoint(40, 8));
+    ASSERT_EQ(selectedName(), QStringLiteral("D"));
+    windowKey(Qt::Key_Delete);
+    ASSERT_EQ(tab->fighterAt(3)->kname(), QStringLiteral("E"));
+
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        const char *selected;
+    };
+    const TFighterData extra = tmpl(QStringLiteral("Neu"), 10);
+    for (const Step &s : {
+             Step{"undo of the deletion", [&] { windowKey(Qt::Key_Z, Qt::ControlModifier); }, "D"},
+             Step{"the end", [&] { windowKey(Qt::Key_End); }, "d"},
+             Step{"redo of the deletion", [&] { windowKey(Qt::Key_W, Qt::ControlModifier); }, "d"},
+             Step{"undo again, from the end", [&] { windowKey(Qt::Key_Z, Qt::ControlModifier); }, "D"},
+             Step{"an added panel", [&] { tab->AddFighter(&extra); }, "Neu"},
+             Step{"the start", [&] { windowKey(Qt::Key_Home); }, "A"},
+             Step{"typed 2 and 5", [&] { windowKey(Qt::Key_2), windowKey(Qt::Key_5); }, "Z"},
+         }) {
+        s.act();
+        EXPECT_EQ(selectedName(), QString::fromUtf8(s.selected)) << s.what;
+        ASSERT_NE(tab->selected(), nullptr) << s.what;
+        EXPECT_TRUE(tab->selected()->Selected()) << s.what;
+        EXPECT_TRUE(panelInView(tab->selected())) << s.what;
+    }
+}
+
 TEST_F(FightTab, AChangeThatLeftThePanelAsItWasTakesItsEntryBack)
 {
     const TFighterData d = tmpl(QStringLiteral("A"), 10);
@@ -487,6 +547,39 @@ TEST_F(FightTab, TheNextStepTakesTheDueActionAndTheLastOneStartsARound)
     EXPECT_EQ(tab->Label10->text(), QStringLiteral("Kampfrunde: 2"));
     EXPECT_FALSE(tab->ListBox2->action(0)->available);
     EXPECT_TRUE(tab->ListBox2->action(2)->available);
+}
+
+// Thirty combatants in an INI order unlike their numbers: the list is
+// longer than it shows. It keeps the due row in view through the round, and
+// a row of a combatant chosen among the panels.
+TEST_F(FightTab, TheListFollowsTheDueActionAndTheChosenCombatant)
+{
+    for (int i = 0; i < 30; ++i) {
+        const TFighterData d = tmpl(QStringLiteral("K%1").arg(i), 5 + (i * 7) % 23);
+        tab->AddFighter(&d);
+    }
+    ASSERT_LT(tab->ListBox2->viewport()->height(), 30 * TIniListBox::kItemHeight);
+    windowKey(Qt::Key_Home);
+    for (int step = 1; step <= 24; ++step) {
+        testsupport::clickThroughWindow(tab->Button3);
+        ASSERT_EQ(tab->ListBox2->actualRow(), step);
+        EXPECT_TRUE(tab->ListBox2->rowInView(step)) << "step " << step;
+        EXPECT_EQ(listRowsInView(tab->selected()), 1) << "step " << step;
+    }
+    // Combatants chosen by keys and by a click on a panel: the list turns to
+    // one of their rows.
+    for (const int k : {Qt::Key_Home, Qt::Key_End, Qt::Key_Up}) {
+        windowKey(k);
+        EXPECT_EQ(listRowsInView(tab->selected()), 1) << QTest::toString(QKeySequence(k));
+    }
+    windowKey(Qt::Key_Home);
+    TFighter *second = tab->fighterAt(1);
+    testsupport::clickThroughWindow(second->HTMLabel1, QPoint(40, 8));
+    ASSERT_EQ(tab->selected(), second);
+    EXPECT_EQ(listRowsInView(second), 1);
+    // The next step brings the due row back.
+    windowKey(Qt::Key_N);
+    EXPECT_TRUE(tab->ListBox2->rowInView(tab->ListBox2->actualRow()));
 }
 
 TEST_F(FightTab, WithNothingDueTheNextStepStartsARoundAndAnEmptyListStaysAsItIs)
