@@ -8,6 +8,7 @@
 #include "components/flowscrollbox.h"
 #include "components/htmlabel.h"
 #include "components/pngspeedbutton.h"
+#include "components/w7progressbar.h"
 #include "core/fighterdata.h"
 #include "dialogtestsupport.h"
 #include "fight/fighter.h"
@@ -761,6 +762,59 @@ TEST_F(FightTab, TheListDrawsTheDueRowHotAndTheOthersOnTheListColour)
     EXPECT_EQ(QColor(img.pixel(img.width() - 4, img.height() - 4)), list);
     platform::TStyleManager::setStyle(QStringLiteral("Windows"));
 }
+
+// ---------------------------------------------------------------------------
+// The panels under every style, as the tab recolours them after a change
+
+class PanelLook : public FightTab, public ::testing::WithParamInterface<const char *> {
+protected:
+    void TearDown() override
+    {
+        platform::TStyleManager::setStyle(QStringLiteral("Windows"));
+        FightTab::TearDown();
+    }
+};
+
+// The selection frame stands out from the panel (3 : 1 at least), the other
+// panel has none; the empty part of a bar shows the panel's colour, and the
+// filled part is lighter or darker than it.
+TEST_P(PanelLook, TheSelectionShowsAndAnEmptyBarIsThePanel)
+{
+    platform::TStyleManager::setStyle(QString::fromLatin1(GetParam()));
+    tab->RefreshStyle();
+    add(QStringLiteral("AB")); // no AsP: 0/0
+    TFighter *a = tab->fighterAt(0);
+    a->setLeP(15);
+    tab->FighterSelect(a);
+
+    const QImage selected = testsupport::grab(a);
+    const QImage other = testsupport::grab(tab->fighterAt(1));
+    const int mid = selected.height() / 2;
+    // Left of the labels: the frame's middle, then the panel inside it.
+    const QColor panel = selected.pixelColor(6, mid);
+    EXPECT_GE(testsupport::contrastRatio(selected.pixelColor(1, mid), panel), 3.0);
+    EXPECT_EQ(other.pixelColor(6, mid), panel);
+    EXPECT_EQ(other.pixelColor(1, mid), panel);
+
+    const QImage asp = testsupport::grab(a->W7ProgressBar3);
+    ASSERT_EQ(a->W7ProgressBar3->filledWidth(), 0);
+    EXPECT_EQ(asp.pixelColor(asp.width() / 2, asp.height() / 2), panel);
+    const QImage lep = testsupport::grab(a->W7ProgressBar1);
+    const int filled = a->W7ProgressBar1->filledWidth();
+    ASSERT_GT(filled, 10);
+    ASSERT_LT(filled, lep.width() - 10);
+    EXPECT_EQ(lep.pixelColor((filled + lep.width()) / 2, lep.height() / 2), panel);
+    EXPECT_GE(testsupport::contrastRatio(lep.pixelColor(filled / 2, lep.height() / 2), panel), 1.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, PanelLook,
+                         ::testing::Values("Windows", "Cobalt XEMedia", "Cyan Dusk", "Emerald Light Slate",
+                                           "Golden Graphite 2", "Iceberg Classico"),
+                         [](const auto &info) {
+                             std::string n = info.param;
+                             std::erase(n, ' ');
+                             return n;
+                         });
 
 // ---------------------------------------------------------------------------
 // The selected panel's own commands, by keys pressed on the tab
