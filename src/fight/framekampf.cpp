@@ -34,6 +34,8 @@ constexpr int kGap = 8;
 constexpr int kStripWidth = 27;
 constexpr int kColumnWidth = 221;
 constexpr int kIniPanelWidth = 230;
+// A combatant panel is as wide as its form makes it.
+constexpr int kPanelWidth = 247;
 // How long a typed digit waits for the next one of the same number.
 constexpr quint32 kDigitPause = 800;
 // A typed number stops growing here: no fight has this many panels.
@@ -300,6 +302,16 @@ void TframeKampf::resizeEvent(QResizeEvent *e)
         ShowHideElement(nullptr);
         CategoryPanel1Collapse(this);
     });
+}
+
+QSize TframeKampf::minimumSizeHint() const
+{
+    const int panels = std::max(kPanelWidth + 2 * FlowScrollBox1->spacing() + 2 * FlowScrollBox1->frameWidth()
+                                    + FlowScrollBox1->verticalScrollBar()->sizeHint().width(),
+                                multiEditMinimumWidth());
+    const int strip = PngSpeedButton3->geometry().bottom() + 1 + kGap;
+    return QSize(kStripWidth + kColumnWidth + kGap + panels + kGap + kIniPanelWidth,
+                 std::max(strip, kGap + columnMinimumHeight() + kGap));
 }
 
 void TframeKampf::switchedTo()
