@@ -767,7 +767,10 @@ void TframeKampf::IniListRefresh(QObject *)
         texts.append(fight::iniEntryText(*a));
     ListBox2->setEntries(sorted, texts, actualAction);
     ListBox2->setItemIndex(fight::rowAfterRebuild(old, ListBox2->count()));
-    // The list follows the fight: the due action stays in view.
+    // The list follows the fight: the due action stays in view, and a row
+    // of the selected panel (one just added, say) as far as both fit.
+    if (selectedFighter)
+        showListRowOf(selectedFighter);
     ListBox2->showRow(ListBox2->actualRow());
     Label10->setText(QStringLiteral("Kampfrunde: ") + QString::number(krCounter));
 }

@@ -14,6 +14,7 @@
 #include "fight/fighter.h"
 #include "fight/framekampf.h"
 #include "fight/inilistbox.h"
+#include "fight/initiative.h"
 #include "platform/dialogs.h"
 #include "platform/styles.h"
 #include "scripteddialogs.h"
@@ -567,6 +568,13 @@ TEST_F(FightTab, TheListFollowsTheDueActionAndTheChosenCombatant)
         EXPECT_TRUE(tab->ListBox2->rowInView(step)) << "step " << step;
         EXPECT_EQ(listRowsInView(tab->selected()), 1) << "step " << step;
     }
+    // A combatant joining late in the round: its row at the end comes into
+    // view beside the due one.
+    const TFighterData late = tmpl(QStringLiteral("Neu"), 1);
+    tab->AddFighter(&late);
+    ASSERT_EQ(fight::iniEntryText(*tab->ListBox2->action(30)), QStringLiteral("30: Neu"));
+    EXPECT_TRUE(tab->ListBox2->rowInView(30));
+    EXPECT_TRUE(tab->ListBox2->rowInView(tab->ListBox2->actualRow()));
     // Combatants chosen by keys and by a click on a panel: the list turns to
     // one of their rows.
     for (const int k : {Qt::Key_Home, Qt::Key_End, Qt::Key_Up}) {
