@@ -5,10 +5,13 @@
 #include <QPainter>
 #include <QStyleOptionTab>
 #include <QStyleOptionTabWidgetFrame>
+#include <climits>
 
 namespace {
 
 constexpr int kFrame = 2;
+// Between the last tab and what the owner placed on the strip.
+constexpr int kStripGap = 8;
 
 class FixedTabBar : public QTabBar {
 public:
@@ -99,10 +102,35 @@ void TTabControl::alignClient(QWidget *w)
     m_clients.append(w);
     connect(w, &QObject::destroyed, this, [this, w] { m_clients.removeAll(w); });
     w->setGeometry(DisplayRect());
+    updateGeometry();
     // The page lies under the tab strip, and the strip stays under whatever
     // the owner placed on it (the main window's tool buttons): raising the
     // strip would take their clicks and hover across its whole width.
     w->stackUnder(m_bar);
+}
+
+QSize TTabControl::minimumSizeHint() const
+{
+    // Every page, shown or not: the window must not shrink below what the
+    // user finds on any tab.
+    QSize page(0, 0);
+    for (const QWidget *w : m_clients)
+        page = page.expandedTo(w->minimumSize()).expandedTo(w->minimumSizeHint());
+    const int chromeWidth = 2 * kFrame;
+    const int chromeHeight = paneRect().top() + 2 * kFrame;
+    // What the owner placed on the strip (the main window's tool buttons)
+    // stands at its right end; the tabs end left of it, a small gap apart.
+    int left = INT_MAX, right = INT_MIN;
+    for (const QObject *o : children()) {
+        const auto *w = qobject_cast<const QWidget *>(o);
+        if (w && w != m_bar && !m_clients.contains(w) && !w->isHidden() && w->y() < m_bar->geometry().bottom()) {
+            left = qMin(left, w->x());
+            right = qMax(right, w->x() + w->width());
+        }
+    }
+    const int onStrip = left < right ? kStripGap + right - left + kFrame : 0;
+    return QSize(qMax(page.width() + chromeWidth, m_bar->x() + m_bar->sizeHint().width() + onStrip),
+                 page.height() + chromeHeight);
 }
 
 void TTabControl::layoutChildren()

@@ -7,7 +7,9 @@
 // A tab strip above one page area that the caller fills: the tabs only
 // report which one is current, the caller shows what belongs to it. Tabs
 // have a fixed size. Changing the current tab in code reports nothing; a
-// change by the user calls OnChange.
+// change by the user calls OnChange. The control is never smaller than its
+// largest page wants to be, nor narrower than its tabs and what the owner
+// placed on the strip right of them.
 class TTabControl : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int TabIndex READ TabIndex WRITE SetTabIndex)
@@ -32,6 +34,8 @@ public:
     void alignClient(QWidget *w);
 
     std::function<void()> OnChange;
+
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

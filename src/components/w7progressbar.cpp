@@ -57,12 +57,11 @@ void TW7ProgressBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const QRect r = rect();
-    if (m_back.isValid())
-        p.fillRect(r, m_back);
-
-    // The trough: a light well that reads on dark and light panels alike.
+    // The empty part is the colour behind the bar, so that an empty bar (AsP
+    // 0/0) is no bright stripe on a dark panel; without one, a light well.
+    const QColor trough = m_back.isValid() ? m_back : QColor(235, 235, 235);
+    p.fillRect(r, trough);
     const QRect inner = r.adjusted(kFrame, kFrame, -kFrame, -kFrame);
-    p.fillRect(inner, QColor(235, 235, 235));
 
     const int filled = filledWidth();
     if (filled > 0) {

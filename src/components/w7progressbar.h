@@ -4,10 +4,10 @@
 #include <QWidget>
 
 // A painted progress bar for a value such as a combatant's life points: the
-// filled part is Position / Max of the width in the bar colour, over the
-// background colour. Unlike QProgressBar it takes any numbers: a position
-// below 0 shows an empty bar, one above Max a full one, and a Max of 0 or
-// less an empty, still bar (never the busy animation).
+// filled part is Position / Max of the width in the bar colour, the rest
+// shows the background colour. Unlike QProgressBar it takes any numbers: a
+// position below 0 shows an empty bar, one above Max a full one, and a Max of
+// 0 or less an empty, still bar (never the busy animation).
 class TW7ProgressBar : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int Max READ Max WRITE setMax)
@@ -26,7 +26,8 @@ public:
     // The colour of the filled part.
     QColor Color() const { return m_color; }
     void setColor(const QColor &c);
-    // The colour behind the bar; invalid: nothing is drawn there.
+    // The colour behind the bar, which its empty part shows too; invalid: a
+    // light grey.
     QColor BackColor() const { return m_back; }
     void setBackColor(const QColor &c);
 

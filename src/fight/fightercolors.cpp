@@ -2,6 +2,8 @@
 
 #include "platform/styles.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace fight {
@@ -32,7 +34,34 @@ QString colorToHtml(const QColor &c)
         .toUpper();
 }
 
-PanelColors panelColors(const QString &styleName)
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    auto channel = [](int v) {
+        const double c = v / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    auto luminance = [&](const QColor &c) {
+        return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor standOut(const QColor &c, const QColor &background, double ratio)
+{
+    const int direction = contrastRatio(Qt::white, background) >= contrastRatio(Qt::black, background) ? 1 : -1;
+    // At the end of the scale the colour is white or black, whichever
+    // stands out more: by more than 4.5 from any background.
+    constexpr int kLumaSteps = 240;
+    QColor result = c.toRgb();
+    for (int n = 1; n <= kLumaSteps && contrastRatio(result, background) < ratio; ++n)
+        result = platform::colorAdjustLuma(c, direction * n);
+    return result;
+}
+
+namespace {
+
+PanelColors styleColors(const QString &styleName)
 {
     using namespace platform;
     const TCustomStyle *style = TStyleManager::find(styleName);
@@ -78,6 +107,15 @@ PanelColors panelColors(const QString &styleName)
         c.fore = style->GetStyleFontColor(sfCatgeoryButtonsNormal);
     else
         c.fore = contrastColor(c.back);
+    return c;
+}
+
+} // namespace
+
+PanelColors panelColors(const QString &styleName)
+{
+    PanelColors c = styleColors(styleName);
+    c.sel = standOut(c.sel, c.back, kSelectionContrast);
     return c;
 }
 

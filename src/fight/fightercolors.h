@@ -20,8 +20,22 @@ QColor highlightColor(const QColor &c);
 // "RRGGBB" in upper-case hex.
 QString colorToHtml(const QColor &c);
 
+// The contrast ratio of two colours, 1 to 21, from their relative luminance
+// (sRGB, as the accessibility guidelines define it).
+double contrastRatio(const QColor &a, const QColor &b);
+// The colour, its luminance moved in the hue-luminance-saturation model just
+// far enough to stand out from the background by the ratio: lighter on a
+// background that white stands out from better, else darker. A colour that
+// stands out enough already comes back unchanged.
+QColor standOut(const QColor &c, const QColor &background, double ratio);
+// The contrast the selection frame keeps to the panel: what the parts of a
+// control need to be told apart.
+constexpr double kSelectionContrast = 3.0;
+
 // The panels' colours under the active visual style: label text (fore),
-// panel background (back) and selection frame (sel).
+// panel background (back) and selection frame (sel). The frame is the
+// style's colour for it, made to stand out from the panel (a dark frame on a
+// dark panel would hardly show which panel is selected).
 struct PanelColors {
     QColor fore;
     QColor back;

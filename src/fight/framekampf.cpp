@@ -34,6 +34,8 @@ constexpr int kGap = 8;
 constexpr int kStripWidth = 27;
 constexpr int kColumnWidth = 221;
 constexpr int kIniPanelWidth = 230;
+// A combatant panel is as wide as its form makes it.
+constexpr int kPanelWidth = 247;
 // How long a typed digit waits for the next one of the same number.
 constexpr quint32 kDigitPause = 800;
 // A typed number stops growing here: no fight has this many panels.
@@ -302,6 +304,16 @@ void TframeKampf::resizeEvent(QResizeEvent *e)
     });
 }
 
+QSize TframeKampf::minimumSizeHint() const
+{
+    const int panels = std::max(kPanelWidth + 2 * FlowScrollBox1->spacing() + 2 * FlowScrollBox1->frameWidth()
+                                    + FlowScrollBox1->verticalScrollBar()->sizeHint().width(),
+                                multiEditMinimumWidth());
+    const int strip = PngSpeedButton3->geometry().bottom() + 1 + kGap;
+    return QSize(kStripWidth + kColumnWidth + kGap + panels + kGap + kIniPanelWidth,
+                 std::max(strip, kGap + columnMinimumHeight() + kGap));
+}
+
 void TframeKampf::switchedTo()
 {
     layoutSidePanels();
@@ -393,6 +405,7 @@ void TframeKampf::AddFighter(const TFighterData *data)
     FlowScrollBox1->AddChild(panel);
     FighterSelect(panel);
     FlowScrollBox1->ReAlign();
+    showSelectedPanel();
     IniListRefresh(this);
     PushUndo(panel, umNew, true);
 }
@@ -417,6 +430,8 @@ TFighter *TframeKampf::InsertFighter(int index, const TFighterInternalData *data
     renumber();
     FighterSelect(panel);
     FlowScrollBox1->ReAlign();
+    // Selected before the layout put it in its place: shown where it is now.
+    showSelectedPanel();
     IniListRefresh(this);
     return panel;
 }
@@ -443,7 +458,25 @@ void TframeKampf::FighterSelect(TFighter *sender)
     if (!changed)
         return;
     selectedFighter = sender;
-    FlowScrollBox1->ensureWidgetVisible(sender, 0, 0);
+    showSelectedPanel();
+    showListRowOf(sender);
+}
+
+void TframeKampf::showSelectedPanel()
+{
+    if (selectedFighter)
+        FlowScrollBox1->ensureWidgetVisible(selectedFighter, FlowScrollBox1->spacing(), FlowScrollBox1->spacing());
+}
+
+void TframeKampf::showListRowOf(TFighter *panel)
+{
+    // A row of the panel that the user sees already will do (the row just
+    // clicked, say); else the list turns to the row that stands for it.
+    const QList<TAktion *> &rows = ListBox2->actions();
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (rows[i]->fighter == &panel->model() && ListBox2->rowInView(int(i)))
+            return;
+    ListBox2->showRow(fight::rowOfCombatant(rows, actualAction, &panel->model()));
 }
 
 void TframeKampf::FighterDelete(TFighter *sender)
@@ -477,6 +510,7 @@ void TframeKampf::FighterDeleteNoUndo(TFighter *sender)
     sender->deleteLater();
     renumber();
     FlowScrollBox1->ReAlign();
+    showSelectedPanel();
     IniListRefresh(this);
 }
 
@@ -733,6 +767,11 @@ void TframeKampf::IniListRefresh(QObject *)
         texts.append(fight::iniEntryText(*a));
     ListBox2->setEntries(sorted, texts, actualAction);
     ListBox2->setItemIndex(fight::rowAfterRebuild(old, ListBox2->count()));
+    // The list follows the fight: the due action stays in view, and a row
+    // of the selected panel (one just added, say) as far as both fit.
+    if (selectedFighter)
+        showListRowOf(selectedFighter);
+    ListBox2->showRow(ListBox2->actualRow());
     Label10->setText(QStringLiteral("Kampfrunde: ") + QString::number(krCounter));
 }
 

@@ -59,6 +59,10 @@ public:
     // Recolours the panels and the initiative list after a style change.
     void RefreshStyle() override;
     void switchedTo() override;
+    // The smallest size at which every part of the tab stays whole: the left
+    // strip, the column with a few rows of templates, one column of
+    // combatant panels and the initiative panel.
+    QSize minimumSizeHint() const override;
 
     // The panels in display order; a panel's number is its index.
     const QList<QWidget *> &fighters() const;
@@ -175,6 +179,9 @@ private:
     // Places the open panel above the combatant panels' box (left, width);
     // returns the box's top.
     int placeMultiEdit(int left, int width);
+    // The width of the combatants' box below which the open panel would cut
+    // off its controls.
+    int multiEditMinimumWidth() const;
     void refreshMultiEditStyle();
     void ParseSelectionItem(const QString &item);
     void EndMultiSelect();
@@ -270,6 +277,9 @@ public:
 
 private:
     void createColumn();
+    // The height the column needs to show both panels open, with a few rows
+    // of templates.
+    int columnMinimumHeight() const;
     // The fighter of the "Neuer Kämpfer" panel, or null after its message.
     std::unique_ptr<TFighterData> BuildFighterData();
     // The database takes the template; the lists show its name.
@@ -301,6 +311,11 @@ private:
     void createForm();
     void bindEvents(TFighter *panel);
     void renumber();
+    // Scrolls the panels' box so that the selected panel is in view.
+    void showSelectedPanel();
+    // Scrolls the initiative list to a row of the panel unless one is in
+    // view already.
+    void showListRowOf(TFighter *panel);
     void FlowScrollBox1MouseWheel(QObject *sender, Qt::KeyboardModifiers shift, int wheelDelta, QPoint mousePos,
                                   bool &handled);
     void FocusHelper1Enter();

@@ -35,6 +35,12 @@ namespace {
 // "Abbrechen" while a template is edited.
 constexpr int kNewFighterHeight = 278;
 constexpr int kEditRowHeight = 30;
+// Of the panel "Kämpfer hinzufügen" all but the template list: its header,
+// the search row and the file buttons.
+constexpr int kTemplatePanelChrome = 94;
+// The template list shows at least this many rows when the window is at its
+// smallest (a row fewer or two while a template is edited).
+constexpr int kTemplateRows = 5;
 constexpr int kMargin = 6;
 constexpr int kFieldHeight = 24;
 // The search box shows this many suggestions at a time.
@@ -251,10 +257,16 @@ void TframeKampf::CategoryPanel1Collapse(QObject *)
     CategoryPanel2->setExpandedHeight(h);
     CategoryPanelGroup1->setAutoScroll(false);
     // The list fills the panel; the two file buttons share the row below it.
-    ListBox1->resize(ListBox1->width(), h - 94);
+    ListBox1->resize(ListBox1->width(), h - kTemplatePanelChrome);
     const int w = (ListBox1->width() - 2) / 2;
     Button7->setGeometry(ListBox1->x(), h - 53, w, 25);
     Button8->setGeometry(ListBox1->x() + ListBox1->width() - w, h - 53, w, 25);
+}
+
+int TframeKampf::columnMinimumHeight() const
+{
+    const int rows = kTemplateRows * (ListBox1->fontMetrics().height() + 2) + 2 * ListBox1->frameWidth();
+    return kNewFighterHeight + 3 + kTemplatePanelChrome + rows;
 }
 
 QStringList TframeKampf::templateNames() const

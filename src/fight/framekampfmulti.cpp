@@ -230,6 +230,13 @@ int TframeKampf::placeMultiEdit(int left, int width)
     return AdvPanel1->height() + kGap;
 }
 
+int TframeKampf::multiEditMinimumWidth() const
+{
+    // The tools below the selection text: the row of label and text decides,
+    // and the panel stands one pixel inside the box on either side.
+    return Edit2->geometry().right() + 1 + kInset + 2;
+}
+
 void TframeKampf::refreshMultiEditStyle()
 {
     const platform::TCustomStyle &style = platform::StyleServices();

@@ -227,6 +227,19 @@ QStringList TIniListBox::Items() const
     return m_model->texts();
 }
 
+bool TIniListBox::rowInView(int row) const
+{
+    if (row < 0 || row >= count())
+        return false;
+    return viewport()->rect().contains(visualRect(m_model->index(row)));
+}
+
+void TIniListBox::showRow(int row)
+{
+    if (row >= 0 && row < count())
+        scrollTo(m_model->index(row), QAbstractItemView::EnsureVisible);
+}
+
 int TIniListBox::ItemIndex() const
 {
     const QModelIndexList sel = selectionModel()->selectedIndexes();

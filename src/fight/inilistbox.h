@@ -73,6 +73,11 @@ public:
     int actualRow() const;
     QStringList Items() const;
 
+    // Whether the whole row is in the visible part of the list; scrolls the
+    // list as little as needed to bring the row into view (-1: nothing).
+    bool rowInView(int row) const;
+    void showRow(int row);
+
     // The selected row, -1 for none. Setting it fires nothing.
     int ItemIndex() const;
     void setItemIndex(int row);

@@ -76,6 +76,24 @@ int rowAfterRebuild(int oldRow, int count)
     return count > oldRow ? oldRow : count - 1;
 }
 
+int rowOfCombatant(const QList<TAktion *> &sorted, const TAktion *current, const Combatant *combatant)
+{
+    int first = -1;
+    int firstAvailable = -1;
+    for (qsizetype i = 0; i < sorted.size(); ++i) {
+        const TAktion *a = sorted[i];
+        if (a->fighter != combatant)
+            continue;
+        if (a == current)
+            return int(i);
+        if (first < 0)
+            first = int(i);
+        if (firstAvailable < 0 && a->available)
+            firstAvailable = int(i);
+    }
+    return firstAvailable >= 0 ? firstAvailable : first;
+}
+
 NextStep nextStep(const QList<TAktion *> &sorted, const TAktion *current)
 {
     if (sorted.isEmpty())

@@ -35,6 +35,11 @@ QString iniEntryText(const TAktion &action);
 // it, else the last row (-1 for an empty list or when none was selected).
 int rowAfterRebuild(int oldRow, int count);
 
+// The row that stands for a combatant when it is chosen: its due action
+// when the due action is its own, else its first action still available in
+// this round, else its first row; -1 when it has none.
+int rowOfCombatant(const QList<TAktion *> &sorted, const TAktion *current, const Combatant *combatant);
+
 // What the next-action step does.
 enum class NextStep {
     Nothing,     // the list is empty

@@ -9,6 +9,7 @@
 #include "components/buttonlines.h"
 #include "components/pngspeedbutton.h"
 #include "core/datafile.h"
+#include "fight/framekampf.h"
 #include "loopbackserver.h"
 #include "platform/inifile.h"
 #include "platform/stylehooks.h"
@@ -24,7 +25,9 @@
 #include <QSignalSpy>
 #include <QPushButton>
 #include <QFile>
+#include <QListWidget>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace platform;
@@ -687,6 +690,141 @@ TEST_F(MainWindowTest, ControlsOfATabReactThroughTheWindow)
     EXPECT_TRUE(combo->view()->isVisible());
     combo->hidePopup();
 }
+
+// ---------------------------------------------------------------------------
+// The window at its smallest
+
+struct SmallestCase {
+    const char *what;
+    int modules;
+    bool jar;
+    int tabs;
+};
+
+std::ostream &operator<<(std::ostream &os, const SmallestCase &c)
+{
+    return os << c.what;
+}
+
+class SmallestWindowTest : public MainWindowTest, public ::testing::WithParamInterface<SmallestCase> {
+protected:
+    // What the user reads or works with.
+    static bool isControl(const QWidget *c)
+    {
+        for (const char *kind : {"QAbstractButton", "QLineEdit", "QAbstractSpinBox", "QComboBox", "QAbstractItemView",
+                                 "QAbstractSlider", "QLabel", "THTMLabel", "TButtonLines"})
+            if (c->inherits(kind))
+                return true;
+        return false;
+    }
+    // A control in a box whose scroll bars are shown: the user scrolls to it.
+    static bool scrollsAway(const QWidget *c, const QWidget *frame)
+    {
+        for (const QWidget *p = c->parentWidget(); p && p != frame; p = p->parentWidget()) {
+            const auto *area = qobject_cast<const QAbstractScrollArea *>(p);
+            if (area && area->viewport()->isAncestorOf(c)
+                && (area->verticalScrollBar()->isVisible() || area->horizontalScrollBar()->isVisible()))
+                return true;
+        }
+        return false;
+    }
+    // Every control of the tab's page lies whole inside the window and every
+    // box around it, and the window finds it (or a part of it) at its centre:
+    // nothing covers it.
+    static void expectReachable(TForm1 &w, QWidget *frame, const QString &tab)
+    {
+        int checked = 0;
+        for (QWidget *c : frame->findChildren<QWidget *>()) {
+            // Alt+H's focus helper stands out of sight on purpose.
+            if (!c->isVisible() || !isControl(c) || scrollsAway(c, frame) || c->objectName() == u"FocusHelper1")
+                continue;
+            // A box of fixed size (a combatant panel) lays out its own parts
+            // whatever the window's size: the box must be whole.
+            const QWidget *unit = c;
+            for (const QWidget *p = c->parentWidget(); p && p != frame; p = p->parentWidget())
+                if (p->minimumSize() == p->maximumSize())
+                    unit = p;
+            const QRect r(unit->mapTo(&w, QPoint(0, 0)), unit->size());
+            QRect seen = r;
+            for (const QWidget *p = unit->parentWidget(); p; p = p->parentWidget())
+                seen &= QRect(p->mapTo(&w, QPoint(0, 0)), p->size());
+            const QPoint centre = c->mapTo(&w, c->rect().center());
+            const std::string name =
+                (tab + u' ' + QString::fromLatin1(c->metaObject()->className()) + u' ' + c->objectName()).toStdString();
+            EXPECT_EQ(seen, r) << name << " is cut off";
+            const QWidget *top = w.childAt(centre);
+            EXPECT_TRUE(top && (top == c || c->isAncestorOf(top)))
+                << name << " is covered by " << (top ? top->metaObject()->className() : "nothing");
+            ++checked;
+        }
+        EXPECT_GT(checked, 5) << tab.toStdString();
+    }
+};
+
+// Shrunk as far as it goes, with the status bar hidden and shown: no
+// control of any tab is cut off or covered, the fight tab's column shows a
+// few rows of templates and its panels a whole combatant, also with the
+// multi edit open.
+TEST_P(SmallestWindowTest, KeepsEveryControlOfEveryTabReachable)
+{
+    const SmallestCase &c = GetParam();
+    writeCfg(QStringLiteral("[CONFIG]\nmodules=%1\n").arg(c.modules).toUtf8());
+    if (c.jar)
+        m_prog.write(QStringLiteral("merithkaden.jar"), "PK");
+    auto w = create();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    TTabControl *t = tabs(*w);
+    ASSERT_EQ(t->count(), c.tabs);
+    auto *fight = qobject_cast<TframeKampf *>(w->frames.first());
+    if (fight) {
+        for (int i = 0; i < 3; ++i)
+            fight->AddFighter(datafile->fighterlist()[size_t(i)].get());
+    }
+    auto *status = w->findChild<TStatusBar *>(QStringLiteral("StatusBar1"));
+
+    for (const bool withStatus : {false, true}) {
+        status->setVisible(withStatus);
+        QCoreApplication::processEvents();
+        w->resize(1, 1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->size(), w->minimumSize()) << withStatus;
+        EXPECT_GE(w->height(), 300) << withStatus;
+        // The tabs end left of the tool buttons (a click on a tab must not
+        // open the options).
+        const QPoint tabEnd = t->tabBar()->mapTo(w.get(), t->tabBar()->tabRect(t->count() - 1).topRight());
+        for (int b = 1; b <= 4; ++b) {
+            if (button(*w, b)->isVisible()) {
+                ASSERT_LT(tabEnd.x(), button(*w, b)->mapTo(w.get(), QPoint(0, 0)).x()) << b << " " << withStatus;
+            }
+        }
+        for (int i = 0; i < t->count(); ++i) {
+            clickThroughWindow(t->tabBar(), t->tabBar()->tabRect(i).center());
+            QCoreApplication::processEvents();
+            ASSERT_EQ(t->TabIndex(), i);
+            expectReachable(*w, w->frames[i], t->tabCaption(i));
+        }
+        if (!fight)
+            continue;
+        clickThroughWindow(t->tabBar(), t->tabBar()->tabRect(0).center());
+        QCoreApplication::processEvents();
+        QListWidget *list = fight->ListBox1;
+        int rows = 0;
+        for (int i = 0; i < list->count(); ++i)
+            rows += list->viewport()->rect().contains(list->visualItemRect(list->item(i))) ? 1 : 0;
+        EXPECT_GE(rows, 4) << withStatus;
+        // The multi edit, opened by its button of the left strip.
+        clickThroughWindow(fight->PngSpeedButton3);
+        ASSERT_TRUE(fight->AdvPanel1->isVisible());
+        expectReachable(*w, fight, QStringLiteral("Kampf with the multi edit"));
+        QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
+        EXPECT_FALSE(fight->AdvPanel1->isVisible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, SmallestWindowTest,
+                         ::testing::Values(SmallestCase{"every tab", 31, true, 5},
+                                           SmallestCase{"the calculators alone", 0, false, 3}));
 
 // Captions are exactly the texts the windows are given.
 TEST_F(MainWindowTest, CaptionsReadBackExactly)

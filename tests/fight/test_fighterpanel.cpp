@@ -377,17 +377,52 @@ TEST(PanelColours, Routines)
     EXPECT_EQ(fight::colorToHtml(QColor(191, 0, 10)), QStringLiteral("BF000A"));
 }
 
-TEST(PanelColours, EveryStyleGivesReadableLabels)
+TEST(PanelColours, EveryStyleGivesReadableLabelsAndAFrameThatShows)
 {
     for (const QString &name : platform::TStyleManager::styleNames()) {
         const fight::PanelColors c = fight::panelColors(name);
         EXPECT_GE(testsupport::contrastRatio(c.fore, c.back), 4.5) << name.toStdString();
-        EXPECT_TRUE(c.sel.isValid()) << name.toStdString();
+        EXPECT_GE(testsupport::contrastRatio(c.sel, c.back), 3.0) << name.toStdString();
     }
     const fight::PanelColors light = fight::panelColors(QStringLiteral("Iceberg Classico"));
     EXPECT_EQ(light.back, QColor(Qt::white));
     EXPECT_EQ(light.fore, QColor(Qt::black));
-    EXPECT_EQ(fight::panelColors(QStringLiteral("Windows")).sel, QColor(144, 240, 160));
+    // The plain look's light green, darkened until it shows on the pale panel.
+    const QColor windows = fight::panelColors(QStringLiteral("Windows")).sel;
+    EXPECT_NEAR(windows.hslHue(), QColor(144, 240, 160).hslHue(), 2);
+    EXPECT_LT(windows.lightness(), QColor(144, 240, 160).lightness());
+}
+
+// A colour moved just far enough from the background: lighter on dark
+// backgrounds, darker on light ones, its hue kept; one that stands out
+// already stays as it is.
+TEST(PanelColours, StandOutMovesAColourJustFarEnough)
+{
+    struct Case {
+        const char *what;
+        QColor colour, background;
+        int direction; // 0 unchanged, 1 lighter, -1 darker
+    };
+    for (const Case &c : {
+             Case{"black on white", Qt::black, Qt::white, 0},
+             Case{"orange on charcoal (5.9)", QColor(255, 128, 0), QColor(40, 40, 40), 0},
+             Case{"light green on pale yellow (1.4)", QColor(144, 240, 160), QColor(255, 255, 225), -1},
+             Case{"bronze on dark grey (1.2)", QColor(90, 78, 50), QColor(69, 66, 60), 1},
+             Case{"steel blue on navy (1.6)", QColor(61, 99, 160), QColor(43, 69, 112), 1},
+             Case{"grey on the same grey", QColor(119, 119, 119), QColor(119, 119, 119), -1},
+         }) {
+        const QColor out = fight::standOut(c.colour, c.background, 3.0);
+        EXPECT_GE(fight::contrastRatio(out, c.background), 3.0) << c.what;
+        if (c.direction == 0) {
+            EXPECT_EQ(out, c.colour) << c.what;
+            continue;
+        }
+        EXPECT_LT(fight::contrastRatio(out, c.background), 3.3) << c.what << ": no farther than needed";
+        EXPECT_EQ(out.lightness() > c.colour.lightness(), c.direction > 0) << c.what;
+        if (c.colour.hslSaturation() > 0) {
+            EXPECT_NEAR(out.hslHue(), c.colour.hslHue(), 3) << c.what;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -6,12 +6,15 @@
 
 #include "components/categorypanelgroup.h"
 #include "components/flowscrollbox.h"
+#include "components/htmlabel.h"
 #include "components/pngspeedbutton.h"
+#include "components/w7progressbar.h"
 #include "core/fighterdata.h"
 #include "dialogtestsupport.h"
 #include "fight/fighter.h"
 #include "fight/framekampf.h"
 #include "fight/inilistbox.h"
+#include "fight/initiative.h"
 #include "platform/dialogs.h"
 #include "platform/styles.h"
 #include "scripteddialogs.h"
@@ -29,6 +32,7 @@
 #include <QWheelEvent>
 #include <QtTest/QTest>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -88,6 +92,27 @@ protected:
     }
 
     QString selectedName() const { return tab->selected() ? tab->selected()->kname() : QStringLiteral("-"); }
+
+    // Whether the whole panel lies in the visible part of the panels' box.
+    bool panelInView(TFighter *panel) const
+    {
+        QWidget *view = tab->FlowScrollBox1->viewport();
+        return view->rect().contains(QRect(panel->mapTo(view, QPoint(0, 0)), panel->size()));
+    }
+    // The initiative list's rows of a panel that the user sees whole.
+    int listRowsInView(TFighter *panel) const
+    {
+        int n = 0;
+        for (int row = 0; row < tab->ListBox2->count(); ++row)
+            if (TFighter::of(tab->ListBox2->action(row)) == panel && tab->ListBox2->rowInView(row))
+                ++n;
+        return n;
+    }
+    // A key as the window system delivers it: to the widget with the focus.
+    void windowKey(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::keyClick(tab->windowHandle(), Qt::Key(k), m);
+    }
 
     // How many panels are drawn as selected.
     int selectedMarks() const
@@ -377,6 +402,43 @@ TEST_F(FightTab, UndoAndRedoOfAddingDeletingAndEditing)
     EXPECT_EQ(tab->fighterAt(2)->LeP(), 30);
 }
 
+// With more panels than the box shows, the box turns to the panel the user
+// gets: the one put back by undo, the one added, the one chosen by keys.
+TEST_F(FightTab, TheBoxShowsTheRestoredTheAddedAndTheChosenPanel)
+{
+    add(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcd"));
+    ASSERT_GT(tab->FlowScrollBox1->verticalScrollBar()->maximum(), 0);
+    windowKey(Qt::Key_Home);
+    // The user deletes number 3 with a click on its name and Del, and takes
+    // it back with Ctrl+Z.
+    testsupport::clickThroughWindow(tab->fighterAt(3)->HTMLabel1, QPoint(40, 8));
+    ASSERT_EQ(selectedName(), QStringLiteral("D"));
+    windowKey(Qt::Key_Delete);
+    ASSERT_EQ(tab->fighterAt(3)->kname(), QStringLiteral("E"));
+
+    struct Step {
+        const char *what;
+        std::function<void()> act;
+        const char *selected;
+    };
+    const TFighterData extra = tmpl(QStringLiteral("Neu"), 10);
+    for (const Step &s : {
+             Step{"undo of the deletion", [&] { windowKey(Qt::Key_Z, Qt::ControlModifier); }, "D"},
+             Step{"the end", [&] { windowKey(Qt::Key_End); }, "d"},
+             Step{"redo of the deletion", [&] { windowKey(Qt::Key_W, Qt::ControlModifier); }, "d"},
+             Step{"undo again, from the end", [&] { windowKey(Qt::Key_Z, Qt::ControlModifier); }, "D"},
+             Step{"an added panel", [&] { tab->AddFighter(&extra); }, "Neu"},
+             Step{"the start", [&] { windowKey(Qt::Key_Home); }, "A"},
+             Step{"typed 2 and 5", [&] { windowKey(Qt::Key_2), windowKey(Qt::Key_5); }, "Z"},
+         }) {
+        s.act();
+        EXPECT_EQ(selectedName(), QString::fromUtf8(s.selected)) << s.what;
+        ASSERT_NE(tab->selected(), nullptr) << s.what;
+        EXPECT_TRUE(tab->selected()->Selected()) << s.what;
+        EXPECT_TRUE(panelInView(tab->selected())) << s.what;
+    }
+}
+
 TEST_F(FightTab, AChangeThatLeftThePanelAsItWasTakesItsEntryBack)
 {
     const TFighterData d = tmpl(QStringLiteral("A"), 10);
@@ -487,6 +549,46 @@ TEST_F(FightTab, TheNextStepTakesTheDueActionAndTheLastOneStartsARound)
     EXPECT_EQ(tab->Label10->text(), QStringLiteral("Kampfrunde: 2"));
     EXPECT_FALSE(tab->ListBox2->action(0)->available);
     EXPECT_TRUE(tab->ListBox2->action(2)->available);
+}
+
+// Thirty combatants in an INI order unlike their numbers: the list is
+// longer than it shows. It keeps the due row in view through the round, and
+// a row of a combatant chosen among the panels.
+TEST_F(FightTab, TheListFollowsTheDueActionAndTheChosenCombatant)
+{
+    for (int i = 0; i < 30; ++i) {
+        const TFighterData d = tmpl(QStringLiteral("K%1").arg(i), 5 + (i * 7) % 23);
+        tab->AddFighter(&d);
+    }
+    ASSERT_LT(tab->ListBox2->viewport()->height(), 30 * TIniListBox::kItemHeight);
+    windowKey(Qt::Key_Home);
+    for (int step = 1; step <= 24; ++step) {
+        testsupport::clickThroughWindow(tab->Button3);
+        ASSERT_EQ(tab->ListBox2->actualRow(), step);
+        EXPECT_TRUE(tab->ListBox2->rowInView(step)) << "step " << step;
+        EXPECT_EQ(listRowsInView(tab->selected()), 1) << "step " << step;
+    }
+    // A combatant joining late in the round: its row at the end comes into
+    // view beside the due one.
+    const TFighterData late = tmpl(QStringLiteral("Neu"), 1);
+    tab->AddFighter(&late);
+    ASSERT_EQ(fight::iniEntryText(*tab->ListBox2->action(30)), QStringLiteral("30: Neu"));
+    EXPECT_TRUE(tab->ListBox2->rowInView(30));
+    EXPECT_TRUE(tab->ListBox2->rowInView(tab->ListBox2->actualRow()));
+    // Combatants chosen by keys and by a click on a panel: the list turns to
+    // one of their rows.
+    for (const int k : {Qt::Key_Home, Qt::Key_End, Qt::Key_Up}) {
+        windowKey(k);
+        EXPECT_EQ(listRowsInView(tab->selected()), 1) << QTest::toString(QKeySequence(k));
+    }
+    windowKey(Qt::Key_Home);
+    TFighter *second = tab->fighterAt(1);
+    testsupport::clickThroughWindow(second->HTMLabel1, QPoint(40, 8));
+    ASSERT_EQ(tab->selected(), second);
+    EXPECT_EQ(listRowsInView(second), 1);
+    // The next step brings the due row back.
+    windowKey(Qt::Key_N);
+    EXPECT_TRUE(tab->ListBox2->rowInView(tab->ListBox2->actualRow()));
 }
 
 TEST_F(FightTab, WithNothingDueTheNextStepStartsARoundAndAnEmptyListStaysAsItIs)
@@ -668,6 +770,59 @@ TEST_F(FightTab, TheListDrawsTheDueRowHotAndTheOthersOnTheListColour)
     EXPECT_EQ(QColor(img.pixel(img.width() - 4, img.height() - 4)), list);
     platform::TStyleManager::setStyle(QStringLiteral("Windows"));
 }
+
+// ---------------------------------------------------------------------------
+// The panels under every style, as the tab recolours them after a change
+
+class PanelLook : public FightTab, public ::testing::WithParamInterface<const char *> {
+protected:
+    void TearDown() override
+    {
+        platform::TStyleManager::setStyle(QStringLiteral("Windows"));
+        FightTab::TearDown();
+    }
+};
+
+// The selection frame stands out from the panel (3 : 1 at least), the other
+// panel has none; the empty part of a bar shows the panel's colour, and the
+// filled part is lighter or darker than it.
+TEST_P(PanelLook, TheSelectionShowsAndAnEmptyBarIsThePanel)
+{
+    platform::TStyleManager::setStyle(QString::fromLatin1(GetParam()));
+    tab->RefreshStyle();
+    add(QStringLiteral("AB")); // no AsP: 0/0
+    TFighter *a = tab->fighterAt(0);
+    a->setLeP(15);
+    tab->FighterSelect(a);
+
+    const QImage selected = testsupport::grab(a);
+    const QImage other = testsupport::grab(tab->fighterAt(1));
+    const int mid = selected.height() / 2;
+    // Left of the labels: the frame's middle, then the panel inside it.
+    const QColor panel = selected.pixelColor(6, mid);
+    EXPECT_GE(testsupport::contrastRatio(selected.pixelColor(1, mid), panel), 3.0);
+    EXPECT_EQ(other.pixelColor(6, mid), panel);
+    EXPECT_EQ(other.pixelColor(1, mid), panel);
+
+    const QImage asp = testsupport::grab(a->W7ProgressBar3);
+    ASSERT_EQ(a->W7ProgressBar3->filledWidth(), 0);
+    EXPECT_EQ(asp.pixelColor(asp.width() / 2, asp.height() / 2), panel);
+    const QImage lep = testsupport::grab(a->W7ProgressBar1);
+    const int filled = a->W7ProgressBar1->filledWidth();
+    ASSERT_GT(filled, 10);
+    ASSERT_LT(filled, lep.width() - 10);
+    EXPECT_EQ(lep.pixelColor((filled + lep.width()) / 2, lep.height() / 2), panel);
+    EXPECT_GE(testsupport::contrastRatio(lep.pixelColor(filled / 2, lep.height() / 2), panel), 1.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, PanelLook,
+                         ::testing::Values("Windows", "Cobalt XEMedia", "Cyan Dusk", "Emerald Light Slate",
+                                           "Golden Graphite 2", "Iceberg Classico"),
+                         [](const auto &info) {
+                             std::string n = info.param;
+                             std::erase(n, ' ');
+                             return n;
+                         });
 
 // ---------------------------------------------------------------------------
 // The selected panel's own commands, by keys pressed on the tab

@@ -141,6 +141,36 @@ TEST(IniList, StepsThroughARound)
     EXPECT_EQ(fight::firstAvailable(sorted), sorted[2]);
 }
 
+// The row shown for a chosen combatant: Alrik 20 (row 0), Ork 15 (row 1),
+// Alrik (2) 12 (row 2); Goblin is not in the list.
+TEST(IniList, TheRowOfACombatantIsItsDueThenItsNextThenItsFirstAction)
+{
+    std::vector<Combatant> fight = makeFight({{"Alrik", 10, 10, 0, {-8}}, {"Ork", 12, 3}, {"Goblin", 9, 2}});
+    const QList<TAktion *> sorted = fight::collectActions({&fight[0], &fight[1]});
+    ASSERT_EQ(texts(sorted), (QStringList{"0: Alrik", "1: Ork", "0: Alrik (2)"}));
+    struct Case {
+        const char *what;
+        QList<int> taken; // rows no longer available
+        int due;          // -1: none
+        int combatant;
+        int expected;
+    };
+    for (const Case &c : {
+             Case{"its action is due", {}, 0, 0, 0},
+             Case{"its second action is due", {0, 1}, 2, 0, 2},
+             Case{"another's action is due: its first available", {0}, 1, 0, 2},
+             Case{"before its turn: its first action", {}, 1, 0, 0},
+             Case{"all its actions taken: its first row", {0, 2}, 1, 0, 0},
+             Case{"nothing due", {0, 1, 2}, -1, 1, 1},
+             Case{"not in the list", {}, 0, 2, -1},
+         }) {
+        for (TAktion *a : sorted)
+            a->available = !c.taken.contains(int(sorted.indexOf(a)));
+        const TAktion *due = c.due >= 0 ? sorted[c.due] : nullptr;
+        EXPECT_EQ(fight::rowOfCombatant(sorted, due, &fight[size_t(c.combatant)]), c.expected) << c.what;
+    }
+}
+
 TEST(IniList, EachCollectionNumbersAnewAndLeavesRemovedActionsOut)
 {
     std::vector<Combatant> fight = makeFight({{"Alrik", 10, 0, 0, {-4, -8}}});
