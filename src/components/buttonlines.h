@@ -390,6 +390,11 @@ private:
     struct Area {
         int left, top, right, bottom;
     };
+    // The rectangle between the edges given, right and bottom excluded.
+    static QRect rectLTRB(int left, int top, int right, int bottom)
+    {
+        return QRect(left, top, right - left, bottom - top);
+    }
     void UpdateSizes();
     void ensureLayout();
     int GetScrollOffset() const { return m_scrollBarPos * m_scrollSize; }

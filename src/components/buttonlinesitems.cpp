@@ -374,6 +374,55 @@ void TBlItemCollection::Changed()
         Update(nullptr);
 }
 
+// ---- TypedCollection ----------------------------------------------------
+
+namespace components {
+
+template <class ItemClass>
+ItemClass *TypedCollection<ItemClass>::Add()
+{
+    return AddItem(nullptr, -1);
+}
+
+template <class ItemClass>
+ItemClass *TypedCollection<ItemClass>::AddItem(ItemClass *item, int index)
+{
+    if (!item)
+        item = newItem();
+    takeItem(item, index);
+    return item;
+}
+
+template <class ItemClass>
+ItemClass *TypedCollection<ItemClass>::GetItem(int index) const
+{
+    return static_cast<ItemClass *>(Item(index));
+}
+
+template <class ItemClass>
+void TypedCollection<ItemClass>::SetItem(int index, const ItemClass *value)
+{
+    if (value)
+        GetItem(index)->Assign(*value);
+}
+
+template <class ItemClass>
+void TypedCollection<ItemClass>::Assign(const TypedCollection &source)
+{
+    if (&source == this)
+        return;
+    BeginUpdate();
+    Clear();
+    for (int i = 0; i < source.Count(); ++i)
+        Add()->Assign(*source.GetItem(i));
+    EndUpdate();
+}
+
+} // namespace components
+
+template class components::TypedCollection<TBlButtonItem>;
+template class components::TypedCollection<TBlButtonCategory>;
+
 // ---- TButtonCollection --------------------------------------------------
 
 TButtonCollection::TButtonCollection(TBlButtonCategory *category)
@@ -391,41 +440,10 @@ TButtonLines *TButtonCollection::CategoryButtons() const
     return m_category ? m_category->CategoryButtons() : nullptr;
 }
 
-TBlButtonItem *TButtonCollection::Add()
+TBlButtonItem *TButtonCollection::newItem() const
 {
-    return AddItem(nullptr, -1);
-}
-
-TBlButtonItem *TButtonCollection::AddItem(TBlButtonItem *item, int index)
-{
-    if (!item) {
-        TButtonLines *list = CategoryButtons();
-        item = list ? list->CreateButtonItem() : new TBlButtonItem;
-    }
-    takeItem(item, index);
-    return item;
-}
-
-TBlButtonItem *TButtonCollection::GetItem(int index) const
-{
-    return static_cast<TBlButtonItem *>(Item(index));
-}
-
-void TButtonCollection::SetItem(int index, const TBlButtonItem *value)
-{
-    if (value)
-        GetItem(index)->Assign(*value);
-}
-
-void TButtonCollection::Assign(const TButtonCollection &source)
-{
-    if (&source == this)
-        return;
-    BeginUpdate();
-    Clear();
-    for (int i = 0; i < source.Count(); ++i)
-        Add()->Assign(*source.GetItem(i));
-    EndUpdate();
+    TButtonLines *list = CategoryButtons();
+    return list ? list->CreateButtonItem() : new TBlButtonItem;
 }
 
 void TButtonCollection::Update(TBlBaseItem *item)
@@ -549,39 +567,9 @@ TBlButtonCategories::~TBlButtonCategories()
     clearForDestruction();
 }
 
-TBlButtonCategory *TBlButtonCategories::Add()
+TBlButtonCategory *TBlButtonCategories::newItem() const
 {
-    return AddItem(nullptr, -1);
-}
-
-TBlButtonCategory *TBlButtonCategories::AddItem(TBlButtonCategory *item, int index)
-{
-    if (!item)
-        item = m_categoryButtons ? m_categoryButtons->CreateButtonCategory() : new TBlButtonCategory;
-    takeItem(item, index);
-    return item;
-}
-
-TBlButtonCategory *TBlButtonCategories::GetItem(int index) const
-{
-    return static_cast<TBlButtonCategory *>(Item(index));
-}
-
-void TBlButtonCategories::SetItem(int index, const TBlButtonCategory *value)
-{
-    if (value)
-        GetItem(index)->Assign(*value);
-}
-
-void TBlButtonCategories::Assign(const TBlButtonCategories &source)
-{
-    if (&source == this)
-        return;
-    BeginUpdate();
-    Clear();
-    for (int i = 0; i < source.Count(); ++i)
-        Add()->Assign(*source.GetItem(i));
-    EndUpdate();
+    return m_categoryButtons ? m_categoryButtons->CreateButtonCategory() : new TBlButtonCategory;
 }
 
 int TBlButtonCategories::IndexOf(const QString &caption) const

@@ -199,8 +199,38 @@ private:
     int m_updateCount = 0;
 };
 
+namespace components {
+
+// What both collections do alike with items of their one class: add, place,
+// read by index and copy. A collection says how its list makes a new item.
+template <class ItemClass>
+class TypedCollection : public TBlItemCollection {
+public:
+    // A new item at the end.
+    ItemClass *Add();
+    // The given item (a new one when item is nullptr), moved into this
+    // collection and placed at index (last for a negative index).
+    ItemClass *AddItem(ItemClass *item, int index);
+    ItemClass *Insert(int index) { return AddItem(nullptr, index); }
+    ItemClass *GetItem(int index) const;
+    // Copies value into the item at index.
+    void SetItem(int index, const ItemClass *value);
+    ItemClass *operator[](int index) const { return GetItem(index); }
+    // Replaces the items with copies of source's.
+    void Assign(const TypedCollection &source);
+
+protected:
+    TypedCollection() = default;
+    // A new item of the class the list makes (a plain one without a list).
+    virtual ItemClass *newItem() const = 0;
+};
+
+} // namespace components
+
+extern template class components::TypedCollection<TBlButtonItem>;
+
 // The buttons of one category.
-class TButtonCollection : public TBlItemCollection {
+class TButtonCollection : public components::TypedCollection<TBlButtonItem> {
 public:
     explicit TButtonCollection(TBlButtonCategory *category);
     ~TButtonCollection() override;
@@ -208,20 +238,8 @@ public:
     TBlButtonCategory *Category() const { return m_category; }
     TButtonLines *CategoryButtons() const override;
 
-    // A new button at the end.
-    TBlButtonItem *Add();
-    // The given button (a new one when item is nullptr), moved into this
-    // collection and placed at index (last for a negative index).
-    TBlButtonItem *AddItem(TBlButtonItem *item, int index);
-    TBlButtonItem *Insert(int index) { return AddItem(nullptr, index); }
-    TBlButtonItem *GetItem(int index) const;
-    // Copies value into the button at index.
-    void SetItem(int index, const TBlButtonItem *value);
-    TBlButtonItem *operator[](int index) const { return GetItem(index); }
-    // Replaces the buttons with copies of source's.
-    void Assign(const TButtonCollection &source);
-
 protected:
+    TBlButtonItem *newItem() const override;
     void Update(TBlBaseItem *item) override;
 
 private:
@@ -275,22 +293,15 @@ private:
     void *m_data = nullptr;
 };
 
-// The categories of a list.
-class TBlButtonCategories : public TBlItemCollection {
+extern template class components::TypedCollection<TBlButtonCategory>;
+
+// The categories of a list. Assign copies the categories without their buttons.
+class TBlButtonCategories : public components::TypedCollection<TBlButtonCategory> {
 public:
     explicit TBlButtonCategories(TButtonLines *categoryButtons);
     ~TBlButtonCategories() override;
 
     TButtonLines *CategoryButtons() const override { return m_categoryButtons; }
-
-    TBlButtonCategory *Add();
-    TBlButtonCategory *AddItem(TBlButtonCategory *item, int index);
-    TBlButtonCategory *Insert(int index) { return AddItem(nullptr, index); }
-    TBlButtonCategory *GetItem(int index) const;
-    void SetItem(int index, const TBlButtonCategory *value);
-    TBlButtonCategory *operator[](int index) const { return GetItem(index); }
-    // Replaces the categories with copies of source's (without their buttons).
-    void Assign(const TBlButtonCategories &source);
 
     // The index of the first category with that caption (exact case first).
     int IndexOf(const QString &caption) const;
@@ -303,6 +314,7 @@ public:
     int OriginalID() const { return m_originalID; }
 
 protected:
+    TBlButtonCategory *newItem() const override;
     void Update(TBlBaseItem *item) override;
 
 private:

@@ -226,6 +226,50 @@ TEST(ButtonLinesItems, NewCategoriesTakeTheDefaultColoursInTurn)
     EXPECT_EQ(platform::colorFromBGR(DefaultCategoryColors[2]), QColor(0xFF, 0xEB, 0xEA));
 }
 
+// A list that makes items of its own classes, as a list for a special purpose would.
+class OwnButton : public TBlButtonItem {};
+class OwnCategory : public TBlButtonCategory {};
+class OwnItemsList : public TButtonLines {
+public:
+    using TButtonLines::TButtonLines;
+    TBlButtonCategory *CreateButtonCategory() override { return new OwnCategory; }
+    TBlButtonItem *CreateButtonItem() override { return new OwnButton; }
+};
+
+TEST(ButtonLinesItems, CollectionsMakeTheirItemsThroughTheListAndPlaceThemWhereAsked)
+{
+    QWidget window;
+    auto *list = new OwnItemsList(&window);
+    TBlButtonCategory *second = list->Categories().Add();
+    TBlButtonCategory *first = list->Categories().Insert(0);
+    EXPECT_NE(dynamic_cast<OwnCategory *>(first), nullptr);
+    EXPECT_EQ(list->Categories()[0], first);
+    EXPECT_EQ(list->Categories()[1], second);
+
+    TButtonCollection &items = first->Items();
+    items.Add()->SetCaption(QStringLiteral("Wind"));
+    TBlButtonItem *inserted = items.Insert(0);
+    inserted->SetCaption(QStringLiteral("Sturm"));
+    EXPECT_NE(dynamic_cast<OwnButton *>(inserted), nullptr);
+    EXPECT_EQ(list->captions(), QStringList({QStringLiteral("Sturm"), QStringLiteral("Wind")}));
+
+    // a button given in copies another's values; a missing one changes nothing
+    items.SetItem(1, inserted);
+    items.SetItem(0, nullptr);
+    EXPECT_EQ(list->captions(), QStringList({QStringLiteral("Sturm"), QStringLiteral("Sturm")}));
+
+    // a category takes copies of another's buttons, made by its own list
+    QWidget otherWindow;
+    TButtonLines plain(&otherWindow);
+    TBlButtonCategory *source = plain.Categories().Add();
+    source->Items().Add()->SetCaption(QStringLiteral("Hagel"));
+    second->SetItems(source->Items());
+    ASSERT_EQ(second->Items().Count(), 1);
+    EXPECT_NE(dynamic_cast<OwnButton *>(second->Items()[0]), nullptr);
+    EXPECT_EQ(second->Items()[0]->Caption(), QStringLiteral("Hagel"));
+    EXPECT_EQ(second->Items()[0]->CategoryButtons(), list);
+}
+
 TEST(ButtonLinesItems, AssigningAListCopiesItsCategoriesAndSizes)
 {
     ListFixture f = twoCategories();
