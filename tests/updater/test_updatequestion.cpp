@@ -1,24 +1,29 @@
-#include "apptest.h"
-
+#include "core/options.h"
+#include "platform/styles.h"
 #include "updater/updatequestion.h"
+#include "widgettestsupport.h"
 
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
-using namespace apptest;
+#include <gtest/gtest.h>
+
 using platform::TStyleManager;
 
 namespace {
 
-class UpdateQuestionTest : public AppTest {
+// Options that were never saved, in the light style every test starts with.
+class UpdateQuestionTest : public ::testing::Test {
 protected:
+    void TearDown() override { TStyleManager::setStyle(QStringLiteral("Windows")); }
+
     TfrmUpdateQuestion *open(int mode)
     {
-        options->updateMode = std::uint8_t(mode);
+        options.updateMode = std::uint8_t(mode);
         auto *d = new TfrmUpdateQuestion;
-        d->init(options);
+        d->init(&options);
         d->show();
         dialog = d;
         return d;
@@ -32,6 +37,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return dialog.isNull();
     }
+    TOptions options;
     QPointer<TfrmUpdateQuestion> dialog;
 };
 
@@ -93,10 +99,10 @@ TEST_F(UpdateQuestionTest, EveryWayOfClosingStoresTheChoice)
         radio(choice + 1)->click();
         closeIt();
         EXPECT_TRUE(freed());
-        EXPECT_EQ(options->updateMode, choice);
+        EXPECT_EQ(options.updateMode, choice);
         choice = (choice + 1) % 3;
     }
-    EXPECT_FALSE(QFile::exists(options->configfile()));
+    EXPECT_FALSE(QFile::exists(options.configfile()));
 }
 
 } // namespace
