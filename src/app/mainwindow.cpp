@@ -412,7 +412,7 @@ try {
         // The update dialog, its message boxes and the install question
         // come from a search: their closing starts none, or a program that
         // cannot reach its server would report that every few seconds.
-        const bool updaterDialog = qobject_cast<TfrmUpdaterGui *>(w) || TUpdaterMessageScope::active();
+        const bool updaterDialog = qobject_cast<TfrmUpdaterGui *>(w) || updater::MessageScope::active();
         if (qobject_cast<TfrmUpdaterGui *>(w) && !event->spontaneous() && fOfferOpen)
             guarded([this] { UpdaterGUI1UpdateDownload(Updater1->update(), false); });
         if (!updaterDialog && w->isWindow() && w->windowType() == Qt::Dialog && fShown && isVisible()
@@ -554,7 +554,7 @@ bool TForm1::installPreparedUpdate()
     }
     if (Updater1->errorString().contains(QStringLiteral("Token"))) {
         Updater1->deleteAllUpdates();
-        TUpdaterMessageScope own;
+        updater::MessageScope own;
         errorDlg(QStringLiteral("Update"), kBadSignature);
     }
     return false;
@@ -615,7 +615,7 @@ void TForm1::startUpdateSearch(bool autoDownload)
         UpdaterGUI1->releaseUpdater();
         ui->PngSpeedButton2->setEnabled(true);
         enableHidebar();
-        TUpdaterMessageScope own;
+        updater::MessageScope own;
         showException(e);
     }
 }
@@ -793,7 +793,7 @@ void TForm1::askToInstall()
         if (cfg.load())
             version = cfg.NewVersion();
     }
-    TUpdaterMessageScope own;
+    updater::MessageScope own;
     const QString text = version.isEmpty()
                              ? QStringLiteral("Möchten Sie die Anwendung beenden, um die neue Version jetzt zu "
                                               "installieren?")

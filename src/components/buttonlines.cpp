@@ -525,23 +525,23 @@ try {
 QRect TButtonLines::GetButtonRect(const TBlBaseItem *item)
 {
     if (!item)
-        return noItemRect();
+        return components::noItemRect();
     ensureLayout();
     if (auto *b = dynamic_cast<const TBlButtonItem *>(item)) {
         TBlButtonCategory *c = b->Category();
         if (!c || c->CategoryButtons() != this)
-            return noItemRect();
+            return components::noItemRect();
         return buttonRectAt(c, b->Index(), c->FStart - GetScrollOffset());
     }
     if (auto *c = dynamic_cast<const TBlButtonCategory *>(item))
         return GetCategoryRect(c, false);
-    return noItemRect();
+    return components::noItemRect();
 }
 
 QRect TButtonLines::GetCategoryRect(const TBlButtonCategory *category, bool buttonOnly)
 {
     if (!category || category->CategoryButtons() != this)
-        return noItemRect();
+        return components::noItemRect();
     ensureLayout();
     Area a = categoryBounds(category, category->FStart - GetScrollOffset());
     if (buttonOnly && m_buttonFlow == cbfVertical && category->Items().Count() > 0)
@@ -762,11 +762,11 @@ void TButtonLines::clearHotButton()
 
 // ---- the collections' reports -------------------------------------------
 
-void TButtonLines::DoItemNotify(TBlBaseItem *item, TCollectionNotification action)
+void TButtonLines::DoItemNotify(TBlBaseItem *item, components::CollectionNotification action)
 {
     if (m_destroying || !item)
         return;
-    if (action != TCollectionNotification::cnExtracting && action != TCollectionNotification::cnDeleting)
+    if (action != components::CollectionNotification::Extracting && action != components::CollectionNotification::Deleting)
         return;
     if (item == m_selectedItem)
         SetSelectedItem(nullptr);

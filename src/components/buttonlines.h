@@ -107,7 +107,9 @@ constexpr int crNoDrop = -13;
 constexpr int crButtonDragCopy = -23;
 // The cursor for one of these numbers ("CAT_DRAG_COPY" for crButtonDragCopy),
 // made once while the program runs.
+namespace components {
 QCursor screenCursor(int index);
+}
 
 class TButtonLines : public QWidget {
     Q_OBJECT
@@ -287,7 +289,7 @@ public:
     virtual void DrawButton(TBlButtonItem *button, QPainter &canvas, const QRect &rect, TButtonDrawState state);
 
     // ---- the collections' reports
-    void DoItemNotify(TBlBaseItem *item, TCollectionNotification action);
+    void DoItemNotify(TBlBaseItem *item, components::CollectionNotification action);
     void DoItemUpdate(TBlBaseItem *item);
 
     // ---- item classes: the collections create their items through these

@@ -55,7 +55,7 @@ QCursor makeDragCopyCursor()
 
 } // namespace
 
-QCursor screenCursor(int index)
+QCursor components::screenCursor(int index)
 {
     switch (index) {
     case crButtonDragCopy: {
@@ -115,7 +115,7 @@ void TButtonLines::startDragOperation()
     m_dragCursor = crDrag;
     DoStartDrag();
     m_shownDragCursor = crNoDrop;
-    QApplication::setOverrideCursor(screenCursor(crNoDrop));
+    QApplication::setOverrideCursor(components::screenCursor(crNoDrop));
     grabMouse();
     m_dragImageList->BeginDrag(mapToGlobal(m_dragStartPos + ClientOrigin()));
     dragTo(m_dragStartPos, QApplication::keyboardModifiers());
@@ -167,7 +167,7 @@ void TButtonLines::setShownDragCursor(int index)
     if (index == m_shownDragCursor)
         return;
     m_shownDragCursor = index;
-    QApplication::changeOverrideCursor(screenCursor(index));
+    QApplication::changeOverrideCursor(components::screenCursor(index));
 }
 
 // The pointer moved (or Ctrl went down or up) during a drag.

@@ -256,7 +256,7 @@ void TBlButtonItem::Assign(const TBlBaseItem &source)
 QRect TBlButtonItem::GetBounds() const
 {
     TButtonLines *list = CategoryButtons();
-    return list ? list->GetButtonRect(this) : noItemRect();
+    return list ? list->GetButtonRect(this) : components::noItemRect();
 }
 
 void TBlButtonItem::ScrollIntoView()
@@ -312,7 +312,7 @@ void TBlItemCollection::EndUpdate()
 void TBlItemCollection::Delete(int index)
 {
     TBlBaseItem *item = Item(index);
-    Notify(item, TCollectionNotification::cnDeleting);
+    Notify(item, components::CollectionNotification::Deleting);
     delete item;
 }
 
@@ -333,7 +333,7 @@ void TBlItemCollection::takeItem(TBlBaseItem *item, int index)
             item->m_collection->removeItem(item);
         m_items.push_back(item);
         item->m_collection = this;
-        Notify(item, TCollectionNotification::cnAdded);
+        Notify(item, components::CollectionNotification::Added);
         Changed();
     }
     item->SetIndex(index < 0 ? Count() - 1 : index);
@@ -341,7 +341,7 @@ void TBlItemCollection::takeItem(TBlBaseItem *item, int index)
 
 void TBlItemCollection::removeItem(TBlBaseItem *item)
 {
-    Notify(item, TCollectionNotification::cnExtracting);
+    Notify(item, components::CollectionNotification::Extracting);
     const auto it = std::find(m_items.begin(), m_items.end(), item);
     if (it != m_items.end())
         m_items.erase(it);
@@ -358,7 +358,7 @@ void TBlItemCollection::moveItem(int from, int to)
     m_items.insert(m_items.begin() + to, item);
 }
 
-void TBlItemCollection::Notify(TBlBaseItem *item, TCollectionNotification action)
+void TBlItemCollection::Notify(TBlBaseItem *item, components::CollectionNotification action)
 {
     if (TButtonLines *list = CategoryButtons())
         list->DoItemNotify(item, action);
@@ -527,7 +527,7 @@ void TBlButtonCategory::Assign(const TBlBaseItem &source)
 QRect TBlButtonCategory::GetButtonRect(bool buttonOnly) const
 {
     TButtonLines *list = CategoryButtons();
-    return list ? list->GetCategoryRect(this, buttonOnly) : noItemRect();
+    return list ? list->GetCategoryRect(this, buttonOnly) : components::noItemRect();
 }
 
 void TBlButtonCategory::ScrollIntoView()

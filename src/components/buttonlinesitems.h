@@ -25,14 +25,18 @@ class TButtonCollection;
 class TBlButtonCategories;
 class TBlButtonItemActionLink;
 
+namespace components {
+
 // What happens to an item of a collection, as the collection reports it.
-enum class TCollectionNotification { cnAdded, cnExtracting, cnDeleting };
+enum class CollectionNotification { Added, Extracting, Deleting };
 
 // The rectangle of an item that has no place in a list.
 inline QRect noItemRect()
 {
     return QRect(-1, -1, 0, 0);
 }
+
+} // namespace components
 
 // Common base of buttons and categories.
 class TBlBaseItem {
@@ -101,7 +105,7 @@ public:
 
     void Assign(const TBlBaseItem &source) override;
     QString GetDisplayName() const override;
-    QRect GetBounds() const override { return noItemRect(); }
+    QRect GetBounds() const override { return components::noItemRect(); }
     bool IsCaptionStored() const override;
     bool IsHintStored() const;
     bool IsImageIndexStored() const;
@@ -186,7 +190,7 @@ protected:
     // Takes the item (freeing it from its old collection) and places it at
     // index, or last for a negative index.
     void takeItem(TBlBaseItem *item, int index);
-    virtual void Notify(TBlBaseItem *item, TCollectionNotification action);
+    virtual void Notify(TBlBaseItem *item, components::CollectionNotification action);
     virtual void Update(TBlBaseItem *item);
     void Changed();
     void clearForDestruction();

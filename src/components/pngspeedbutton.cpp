@@ -28,13 +28,13 @@ void TPngSpeedButton::SetPngImage(const QImage &png)
 
 void TPngSpeedButton::SetDown(bool down)
 {
-    if (fGroupIndex == 0)
+    if (m_groupIndex == 0)
         down = false;
-    if (down == fDown)
+    if (down == m_down)
         return;
-    if (fDown && !fAllowAllUp)
+    if (m_down && !m_allowAllUp)
         return;
-    fDown = down;
+    m_down = down;
     update();
     if (down)
         UpdateExclusive();
@@ -42,11 +42,11 @@ void TPngSpeedButton::SetDown(bool down)
 
 void TPngSpeedButton::SetGroupIndex(int index)
 {
-    if (fGroupIndex == index)
+    if (m_groupIndex == index)
         return;
-    fGroupIndex = index;
-    if (fGroupIndex == 0 && fDown) {
-        fDown = false;
+    m_groupIndex = index;
+    if (m_groupIndex == 0 && m_down) {
+        m_down = false;
         update();
     }
     UpdateExclusive();
@@ -54,32 +54,32 @@ void TPngSpeedButton::SetGroupIndex(int index)
 
 void TPngSpeedButton::SetAllowAllUp(bool allow)
 {
-    if (fAllowAllUp == allow)
+    if (m_allowAllUp == allow)
         return;
-    fAllowAllUp = allow;
+    m_allowAllUp = allow;
     UpdateExclusive();
 }
 
 void TPngSpeedButton::SetFlat(bool flat)
 {
-    fFlat = flat;
+    m_flat = flat;
     update();
 }
 
 // The other buttons of the group go up and share the group's AllowAllUp.
 void TPngSpeedButton::UpdateExclusive()
 {
-    if (fGroupIndex == 0 || !parentWidget())
+    if (m_groupIndex == 0 || !parentWidget())
         return;
     const auto siblings = parentWidget()->findChildren<TPngSpeedButton *>(Qt::FindDirectChildrenOnly);
     for (TPngSpeedButton *b : siblings) {
-        if (b == this || b->fGroupIndex != fGroupIndex)
+        if (b == this || b->m_groupIndex != m_groupIndex)
             continue;
-        if (fDown && b->fDown) {
-            b->fDown = false;
+        if (m_down && b->m_down) {
+            b->m_down = false;
             b->update();
         }
-        b->fAllowAllUp = fAllowAllUp;
+        b->m_allowAllUp = m_allowAllUp;
     }
 }
 
@@ -157,8 +157,8 @@ try {
     ButtonMouseUp(this, event->button(), event->modifiers(), pos.x(), pos.y());
     // A click on a grouped button changes its Down state before the click
     // is reported.
-    if (event->button() == Qt::LeftButton && isDown() && hitButton(pos) && fGroupIndex != 0)
-        SetDown(!fDown);
+    if (event->button() == Qt::LeftButton && isDown() && hitButton(pos) && m_groupIndex != 0)
+        SetDown(!m_down);
     QAbstractButton::mouseReleaseEvent(event);
     update();
 } catch (...) {
@@ -206,14 +206,14 @@ void TPngSpeedButton::paintBase(QPainter &p, const QSize &size)
     opt.rect = QRect(QPoint(0, 0), size);
     opt.state &= ~(QStyle::State_MouseOver | QStyle::State_Sunken | QStyle::State_On | QStyle::State_Raised
                    | QStyle::State_HasFocus);
-    if (fFlat)
+    if (m_flat)
         opt.state |= QStyle::State_AutoRaise;
     if (isEnabled() && fIsHot)
         opt.state |= QStyle::State_MouseOver;
     const bool held = isEnabled() && ((fIsPressed && fIsHot) || isDown());
     if (held)
         opt.state |= QStyle::State_Sunken;
-    else if (fDown)
+    else if (m_down)
         opt.state |= QStyle::State_On;
     else
         opt.state |= QStyle::State_Raised;
@@ -259,7 +259,7 @@ void TPngSpeedButton::paintOwn(QPainter &p, const QSize &size, const QRect &r)
     const bool forced = forcemypaintcolors;
     QColor brush, pen;
     quint32 textColor;
-    if (isEnabled() && (fIsPressed || fDown)) {
+    if (isEnabled() && (fIsPressed || m_down)) {
         brush = forced ? colorFromBGR(0xD2D2D2) : s.GetStyleColor(scHintGradientBase);
         pen = forced ? colorFromBGR(0x808080) : s.GetStyleColor(scHintGradientEnd);
         textColor = TextColorFor(colorToBGR(brush));

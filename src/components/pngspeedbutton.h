@@ -33,13 +33,13 @@ public:
     // than 0 can be down; pressing it makes the other buttons of its group
     // (same parent, same index) go up. A down button goes up by a click only
     // when AllowAllUp is set.
-    bool Down() const { return fDown; }
+    bool Down() const { return m_down; }
     void SetDown(bool down);
-    int GroupIndex() const { return fGroupIndex; }
+    int GroupIndex() const { return m_groupIndex; }
     void SetGroupIndex(int index);
-    bool AllowAllUp() const { return fAllowAllUp; }
+    bool AllowAllUp() const { return m_allowAllUp; }
     void SetAllowAllUp(bool allow);
-    bool Flat() const { return fFlat; }
+    bool Flat() const { return m_flat; }
     void SetFlat(bool flat);
 
     // The mouse pointer is over the button / a mouse button is held on it.
@@ -80,10 +80,10 @@ private:
     QImage FPngImage;
     bool fIsHot = false;
     bool fIsPressed = false;
-    bool fDown = false;
-    int fGroupIndex = 0;
-    bool fAllowAllUp = false;
-    bool fFlat = true;
+    bool m_down = false;
+    int m_groupIndex = 0;
+    bool m_allowAllUp = false;
+    bool m_flat = true;
 };
 
 // A TPngSpeedButton painted turned by 90 degrees counter-clockwise (text

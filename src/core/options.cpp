@@ -48,12 +48,12 @@ TOptions::TOptions()
 
 void TOptions::load()
 {
-    fLoadFailed = false;
+    m_loadFailed = false;
     if (!QFileInfo::exists(fConfigfile))
         return;
     QFile probe(fConfigfile);
     if (!probe.open(QIODevice::ReadOnly)) {
-        fLoadFailed = true;
+        m_loadFailed = true;
         throw platform::EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden. Die Einstellungen "
                                                    "werden deshalb nicht gespeichert.")
                                         .arg(QDir::toNativeSeparators(QFileInfo(fConfigfile).absoluteFilePath())));
@@ -67,7 +67,7 @@ void TOptions::load()
 
 void TOptions::save()
 {
-    if (fLoadFailed)
+    if (m_loadFailed)
         throw platform::EInOutError(
             QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden und wird deshalb nicht überschrieben.")
                 .arg(QDir::toNativeSeparators(QFileInfo(fConfigfile).absoluteFilePath())));

@@ -43,7 +43,7 @@ public:
     // cannot be written, or when the options did not load.
     void save();
     // True after a load that found "config.ini" but could not read it.
-    bool loadFailed() const { return fLoadFailed; }
+    bool loadFailed() const { return m_loadFailed; }
     // Switches the visual style to stylename when another one is active
     // (raising EStyleError for a name the style manager does not know), then
     // applyStyle.
@@ -68,5 +68,5 @@ public:
 
 private:
     QString fConfigfile;
-    bool fLoadFailed = false;
+    bool m_loadFailed = false;
 };

@@ -302,23 +302,23 @@ void TFileSigner::setKey(const QString &k)
     RecordReader in(data);
     auto enc = KeyPair::read(in, partPublic);
     auto sig = KeyPair::read(in, partPublic);
-    fEncryption = std::move(enc);
-    fSigning = std::move(sig);
+    m_encryption = std::move(enc);
+    m_signing = std::move(sig);
 }
 
 QString TFileSigner::getKey() const
 {
-    if (!fEncryption || !fSigning)
+    if (!m_encryption || !m_signing)
         return {};
-    return streamToHex(fEncryption->record(partPublic) + fSigning->record(partPublic));
+    return streamToHex(m_encryption->record(partPublic) + m_signing->record(partPublic));
 }
 
 QString TFileSigner::getPrvKey() const
 {
-    if (!fEncryption || !fSigning || !fEncryption->hasPrivate() || !fSigning->hasPrivate())
+    if (!m_encryption || !m_signing || !m_encryption->hasPrivate() || !m_signing->hasPrivate())
         return {};
     const quint8 parts = partModulus | partPrivateExponent | partCrt;
-    return streamToHex(fEncryption->record(parts) + fSigning->record(parts));
+    return streamToHex(m_encryption->record(parts) + m_signing->record(parts));
 }
 
 // Every part of an RSA private key of OpenSSL's; `failure` names what went
@@ -354,8 +354,8 @@ void TFileSigner::generateKeys()
     };
     auto enc = generate();
     auto sig = generate();
-    fEncryption = std::move(enc);
-    fSigning = std::move(sig);
+    m_encryption = std::move(enc);
+    m_signing = std::move(sig);
 }
 
 void TFileSigner::loadKeysFromPem(const QString &signingPem, const QString &encryptionPem)
@@ -378,8 +378,8 @@ void TFileSigner::loadKeysFromPem(const QString &signingPem, const QString &encr
     };
     auto sig = load(signingPem);
     auto enc = load(encryptionPem);
-    fEncryption = std::move(enc);
-    fSigning = std::move(sig);
+    m_encryption = std::move(enc);
+    m_signing = std::move(sig);
 }
 
 void TFileSigner::loadKeysFromFile(const QString &f)
@@ -396,16 +396,16 @@ void TFileSigner::loadKeysFromFile(const QString &f)
     RecordReader in(data);
     auto enc = KeyPair::read(in, partAll);
     auto sig = KeyPair::read(in, partAll);
-    fEncryption = std::move(enc);
-    fSigning = std::move(sig);
+    m_encryption = std::move(enc);
+    m_signing = std::move(sig);
 }
 
 void TFileSigner::saveKeysToFile(const QString &f) const
 {
-    if (!fEncryption || !fSigning)
+    if (!m_encryption || !m_signing)
         throw ESignerError(QStringLiteral("No RSA keys to save"));
     // The private parts are secrets: only the owner may read the file.
-    platform::fileio::writeAtomic(f, fEncryption->record(partAll) + fSigning->record(partAll),
+    platform::fileio::writeAtomic(f, m_encryption->record(partAll) + m_signing->record(partAll),
                                   platform::fileio::Access::OwnerOnly);
 }
 
@@ -416,9 +416,9 @@ QByteArray TFileSigner::buildVHash(QIODevice &fs, const TVersion &v) const
 
 void TFileSigner::signFile(QIODevice &fs, const TVersion &v, QIODevice &s) const
 {
-    if (!fSigning || !fSigning->hasPrivate())
+    if (!m_signing || !m_signing->hasPrivate())
         throw ESignerError(QStringLiteral("No private signing key loaded"));
-    const KeyPair &key = *fSigning;
+    const KeyPair &key = *m_signing;
     const Encoding enc(BN_num_bits(key.n.get()));
     if (enc.emLen < kHashLen + enc.sLen + 2)
         throw ESignerError(QStringLiteral("RSA key too short for signing"));
@@ -483,7 +483,7 @@ bool isHex(QStringView text, qsizetype digits)
 
 int TFileSigner::signatureLength() const
 {
-    return fSigning && fSigning->hasPublic() ? Encoding(BN_num_bits(fSigning->n.get())).k : 0;
+    return m_signing && m_signing->hasPublic() ? Encoding(BN_num_bits(m_signing->n.get())).k : 0;
 }
 
 bool TFileSigner::verify(QIODevice &fs, const TVersion &v, const QString &sig) const
@@ -504,9 +504,9 @@ bool TFileSigner::verify(QIODevice &fs, const TVersion &v, QIODevice &sig) const
     // Reading the file may fail and raise; everything after only decides.
     const QByteArray message = buildVHash(fs, v);
 
-    if (!fSigning || !fSigning->hasPublic())
+    if (!m_signing || !m_signing->hasPublic())
         return false;
-    const KeyPair &key = *fSigning;
+    const KeyPair &key = *m_signing;
     const Encoding enc(BN_num_bits(key.n.get()));
 
     // The signature: exactly k bytes, below the modulus.

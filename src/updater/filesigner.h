@@ -91,8 +91,8 @@ public:
 private:
     struct KeyPair;
     static std::unique_ptr<KeyPair> pairOf(struct evp_pkey_st *key, const QString &failure);
-    std::unique_ptr<KeyPair> fEncryption;
-    std::unique_ptr<KeyPair> fSigning;
+    std::unique_ptr<KeyPair> m_encryption;
+    std::unique_ptr<KeyPair> m_signing;
 };
 
 // Two upper-case hex digits per byte of the whole stream, from its start.

@@ -59,7 +59,7 @@ TframeDownloadUpdate::TframeDownloadUpdate(QWidget *parent)
     : QFrame(parent),
       ui(std::make_unique<Ui::TframeDownloadUpdate>()),
       m_http(std::make_shared<platform::HttpClient>()),
-      m_work(std::make_shared<TDownloadWork>())
+      m_work(std::make_shared<updater::DownloadWork>())
 {
     ui->setupUi(this);
     setFixedSize(404, 217);
@@ -75,7 +75,7 @@ TframeDownloadUpdate::TframeDownloadUpdate(QWidget *parent)
 
     // The work events come on the download thread and only store numbers;
     // they hold the numbers, not the frame, which may be gone by then.
-    const std::shared_ptr<TDownloadWork> work = m_work;
+    const std::shared_ptr<updater::DownloadWork> work = m_work;
     m_http->onWorkBegin = [work](qint64 max) {
         work->workMax = max;
         work->workLast = 0;
@@ -185,7 +185,7 @@ bool TframeDownloadUpdate::closeQuery()
     m_asking = true;
     int answer = platform::dialogs::mrNo;
     {
-        TUpdaterMessageScope own;
+        updater::MessageScope own;
         const auto done = qScopeGuard([this] { m_asking = false; });
         answer = platform::dialogs::taskMessageDlg(
             QStringLiteral("Download abbrechen"), QStringLiteral("Download läuft noch. Wirklich abbrechen?"),

@@ -23,14 +23,18 @@ class TframeDownloadUpdate;
 // "1,5 MB" (one decimal in the user's number format below 100 MB), "100 MB".
 QString formatByteSize(qint64 n);
 
+namespace updater {
+
 // The numbers of the running transfer. The HTTP client's work events write
 // them on the download thread; the frame reads them on the main thread. They
 // live as long as the client that writes them, which may outlive the frame.
-struct TDownloadWork {
+struct DownloadWork {
     std::atomic<qint64> workMax{0};  // bytes announced for the current transfer
     std::atomic<qint64> workPos{0};  // bytes received in it
     std::atomic<qint64> workLast{0}; // workPos at the last speed sample
 };
+
+} // namespace updater
 
 // The update dialog's page that shows a running download: the current file
 // and the whole update, each with its bytes and bar, the percentage and the
@@ -75,7 +79,7 @@ public:
     // the dialog is gone.
     const std::shared_ptr<platform::HttpClient> &IdHTTP1() const { return m_http; }
     // What the client's work events stored last.
-    const TDownloadWork &work() const { return *m_work; }
+    const updater::DownloadWork &work() const { return *m_work; }
 
     // How the frame closes its dialog.
     std::function<void()> onClose;
@@ -94,7 +98,7 @@ private:
 
     std::unique_ptr<Ui::TframeDownloadUpdate> ui;
     std::shared_ptr<platform::HttpClient> m_http;
-    std::shared_ptr<TDownloadWork> m_work;
+    std::shared_ptr<updater::DownloadWork> m_work;
     qint64 fileSize = 0;
     QString fileName;
     qint64 down = 0;

@@ -113,7 +113,7 @@ try {
     onUpdateSearchFinish(updater, success, found);
     if (!success) {
         {
-            TUpdaterMessageScope own;
+            updater::MessageScope own;
             platform::dialogs::taskMessageDlg(QStringLiteral("Fehler"),
                                               QStringLiteral("Update fehlgeschlagen!\r\n") + updater->errorString(),
                                               platform::dialogs::MsgType::Error, platform::dialogs::mbOK,

@@ -9,21 +9,25 @@
 
 #include <memory>
 
+namespace updater {
+
 // While one lives on the main thread, the message boxes shown belong to the
 // updater's dialogs (its error box, the cancel question, the install
 // question), whose closing the main window does not take as a reason to
 // search again.
-class TUpdaterMessageScope {
+class MessageScope {
 public:
-    TUpdaterMessageScope() { ++s_depth; }
-    ~TUpdaterMessageScope() { --s_depth; }
-    TUpdaterMessageScope(const TUpdaterMessageScope &) = delete;
-    TUpdaterMessageScope &operator=(const TUpdaterMessageScope &) = delete;
+    MessageScope() { ++s_depth; }
+    ~MessageScope() { --s_depth; }
+    MessageScope(const MessageScope &) = delete;
+    MessageScope &operator=(const MessageScope &) = delete;
     static bool active() { return s_depth > 0; }
 
 private:
     static inline int s_depth = 0;
 };
+
+} // namespace updater
 
 // Shows an updater to the user: hooked onto its events while connected, it
 // offers a found update in the update dialog and shows its download there,

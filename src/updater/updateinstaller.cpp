@@ -22,20 +22,20 @@ std::filesystem::path fsPath(const QString &p)
 
 } // namespace
 
-TUpdateInstaller::TUpdateInstaller(QString configFile, QString verificationKey)
+updater::UpdateInstaller::UpdateInstaller(QString configFile, QString verificationKey)
     : m_configFile(QFileInfo(configFile).absoluteFilePath()), m_key(std::move(verificationKey)),
       m_updateDir(QFileInfo(m_configFile).absolutePath() + u'/'), m_config(m_configFile)
 {
 }
 
-QStringList TUpdateInstaller::restartArguments() const
+QStringList updater::UpdateInstaller::restartArguments() const
 {
     if (!m_installed)
         return {};
     return {QStringLiteral("-updatefrom=") + m_config.OldVersion()};
 }
 
-bool TUpdateInstaller::install()
+bool updater::UpdateInstaller::install()
 {
     m_installed = false;
     try {
@@ -47,7 +47,7 @@ bool TUpdateInstaller::install()
     return m_installed;
 }
 
-bool TUpdateInstaller::checkAndInstall()
+bool updater::UpdateInstaller::checkAndInstall()
 {
     if (!m_config.load()) {
         m_error = QStringLiteral("Update configuration incomplete");
@@ -129,7 +129,7 @@ bool TUpdateInstaller::checkAndInstall()
     return true;
 }
 
-void TUpdateInstaller::emptyUpdateFolder()
+void updater::UpdateInstaller::emptyUpdateFolder()
 {
     const QDir dir(m_updateDir);
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);

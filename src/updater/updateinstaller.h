@@ -13,9 +13,11 @@
 // verified tokens carry is written where the configuration says, and the
 // update folder is emptied, also when the update is given up, so that the
 // program does not hand the same update over again at its next start.
-class TUpdateInstaller {
+namespace updater {
+
+class UpdateInstaller {
 public:
-    TUpdateInstaller(QString configFile, QString verificationKey);
+    UpdateInstaller(QString configFile, QString verificationKey);
 
     // Installs the update; false with errorString set when it was given up
     // (no file of the program folder is then replaced, unless replacing
@@ -41,3 +43,5 @@ private:
     QString m_error;
     bool m_installed = false;
 };
+
+} // namespace updater

@@ -169,7 +169,7 @@ TEST_F(UpdateStatusTest, ClosingTheUpdatersDialogsArmsNoSearch)
     invoke->stop();
     {
         // a message box of the updater (its error, the install question)
-        TUpdaterMessageScope own;
+        updater::MessageScope own;
         QDialog box(w.get());
         WhenModal close([](QWidget *d) { static_cast<QDialog *>(d)->reject(); });
         box.exec();

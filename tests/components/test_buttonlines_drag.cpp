@@ -252,7 +252,7 @@ TEST(ButtonLinesDrag, CtrlDropAddsACopyWithoutItsTag)
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BitmapCursor);
     EXPECT_EQ(QApplication::overrideCursor()->pixmap().cacheKey(),
-              screenCursor(crButtonDragCopy).pixmap().cacheKey());
+              components::screenCursor(crButtonDragCopy).pixmap().cacheKey());
     QTest::keyRelease(f.list, Qt::Key_Control, Qt::NoModifier);
     EXPECT_EQ(f.list->DragCursor(), crDrag);
     QTest::mouseRelease(f.list, Qt::LeftButton, Qt::ControlModifier, f.widgetPoint(upper(f, 2)));

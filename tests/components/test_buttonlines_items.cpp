@@ -71,7 +71,7 @@ TEST(ButtonLinesItems, SiblingsAndIndexAccess)
     TBlButtonItem free;
     EXPECT_EQ(free.GetNextSibling(1), nullptr);
     EXPECT_EQ(free.Category(), nullptr);
-    EXPECT_EQ(free.Bounds(), noItemRect());
+    EXPECT_EQ(free.Bounds(), components::noItemRect());
 }
 
 TEST(ButtonLinesItems, AssignCopiesTheButtonButNotItsTag)

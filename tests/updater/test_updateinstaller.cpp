@@ -64,7 +64,7 @@ public:
 
 TEST_F(UpdateInstallerTest, InstallsWritesTheVersionAndEmptiesTheUpdateFolder)
 {
-    TUpdateInstaller installer(config(), keys().getKey());
+    updater::UpdateInstaller installer(config(), keys().getKey());
     ASSERT_TRUE(installer.install()) << installer.errorString().toStdString();
     EXPECT_EQ(readFile(program.file(QStringLiteral("taviron"))), "new program");
     EXPECT_EQ(readFile(program.file(QStringLiteral("database.xml"))), "<new/>");
@@ -97,7 +97,7 @@ TEST_F(UpdateInstallerTest, WrittenVersionComesFromTheVerifiedTokens)
         SetUp();
         add(QStringLiteral("database.xml"), "<new/>", c.databaseSignedFor);
         platform::IniFile(config()).writeString("VERSION", "newVersion", QString::fromLatin1(c.newVersion));
-        TUpdateInstaller installer(config(), keys().getKey());
+        updater::UpdateInstaller installer(config(), keys().getKey());
         ASSERT_TRUE(installer.install()) << installer.errorString().toStdString();
         EXPECT_EQ(platform::IniFile(program.file(QStringLiteral("cfg.ini"))).readString("VERSION", "version", {}),
                   QString::fromLatin1(c.written))
@@ -159,7 +159,7 @@ TEST_P(UpdateInstallerRefusalTest, GivesUpWithoutTouchingTheProgramFolder)
 {
     GetParam().arrange(*this);
     const QByteArray cfgBefore = readFile(program.file(QStringLiteral("cfg.ini")));
-    TUpdateInstaller installer(config(), keys().getKey());
+    updater::UpdateInstaller installer(config(), keys().getKey());
     EXPECT_FALSE(installer.install());
     EXPECT_FALSE(installer.errorString().isEmpty());
     EXPECT_EQ(readFile(program.file(QStringLiteral("taviron"))), "old program");

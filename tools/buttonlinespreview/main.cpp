@@ -196,7 +196,7 @@ int main(int argc, char **argv)
     preview::savePerStyle(out, QStringLiteral("buttonlines_"), sample);
     preview::savePerStyle(out, QStringLiteral("buttonlines_drag_"), ordering, dragAndEdit);
     // the copy cursor, four times enlarged
-    const QPixmap cursor = screenCursor(crButtonDragCopy).pixmap();
+    const QPixmap cursor = components::screenCursor(crButtonDragCopy).pixmap();
     QPixmap big(cursor.size() * 4);
     big.fill(Qt::gray);
     QPainter p(&big);

@@ -23,7 +23,7 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    TUpdateInstaller installer(args[1], platform::versioninfo::verificationKey());
+    updater::UpdateInstaller installer(args[1], platform::versioninfo::verificationKey());
     const bool installed = installer.install();
     if (!installed)
         std::fprintf(stderr, "Update failed: %s\n", qPrintable(installer.errorString()));
