@@ -463,7 +463,7 @@ void TFighter::Exportieren1Click()
     QString fileName = fight::fighterDialogs().exportFileName(this, suggested, filter);
     if (fileName.isEmpty())
         return;
-    fileName = fight::exportFileName(fileName, filter);
+    fileName = fightfiles::exportFileName(fileName, filter);
     const QString shortName = QFileInfo(fileName).fileName();
     // A file of the program's own is refused before any question about it.
     core::refuseOwnFile(fileName);
@@ -473,7 +473,7 @@ void TFighter::Exportieren1Click()
                platform::dialogs::MsgType::Confirmation, platform::dialogs::mbYesNo, this)
                != platform::dialogs::mrYes)
         return;
-    fight::writeExportFile(fileName, CreateInternalData());
+    fightfiles::writeExportFile(fileName, CreateInternalData());
     ShowBalloon(QStringLiteral("Exportieren"), QStringLiteral("Die Datei %1 wurde gespeichert. ").arg(shortName),
                 kLePBarPos);
 }
