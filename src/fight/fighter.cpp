@@ -317,7 +317,7 @@ void TFighter::makewounds(int wcount, bool nofocus)
 {
     if (wcount < 1)
         return;
-    fight::fighterDialogs().woundZone(*this, wcount);
+    fight::fighterDialogs().woundZone(this, m_model, wcount);
     RefreshNameLabel();
     RefreshAtPaLabel();
     RefreshPointsLabels();
@@ -371,7 +371,7 @@ void TFighter::editWoundsCommand(QPoint topLeft)
 {
     const TWunden before = Wunden();
     DoEdit();
-    if (fight::fighterDialogs().editWounds(*this, topLeft) == platform::dialogs::mrYes) {
+    if (fight::fighterDialogs().editWounds(this, m_model, topLeft) == platform::dialogs::mrYes) {
         makewounds(1, false);
     } else {
         RefreshNameLabel();

@@ -102,12 +102,12 @@ TEST_P(Command, FiresEditAndDropAsItChanges)
 }
 
 const auto placeIn = [](int zone) {
-    return [zone](TFighter &p, int wcount) {
+    return [zone](fight::Combatant &p, int wcount) {
         p.addWounds(zone, wcount);
         return int(mrOk);
     };
 };
-const auto noZone = [](TFighter &, int) { return int(mrNo); };
+const auto noZone = [](fight::Combatant &, int) { return int(mrNo); };
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, Command, ::testing::Values(
@@ -122,23 +122,23 @@ INSTANTIATE_TEST_SUITE_P(Table, Command, ::testing::Values(
                 "edit ini undo-drop", "zone 1"},
     CommandCase{"wound counts changed",
                 [](TFighter &p, ScriptedDialogs &d) {
-                    d.onEditWounds = [](TFighter &q) { q.setWound(6, 2); return int(mrNo); };
+                    d.onEditWounds = [](fight::Combatant &q) { q.setWound(6, 2); return int(mrNo); };
                     p.editWoundsCommand(QPoint(5, 5)); },
                 "edit ini", "counts"},
     CommandCase{"wound counts left as they were",
                 [](TFighter &p, ScriptedDialogs &d) {
-                    d.onEditWounds = [](TFighter &q) { q.setWound(6, 0); return int(mrNo); };
+                    d.onEditWounds = [](fight::Combatant &q) { q.setWound(6, 0); return int(mrNo); };
                     p.editWoundsCommand(QPoint(5, 5)); },
                 "edit ini undo-drop", "counts"},
     CommandCase{"wound counts: plus asks for one more",
                 [](TFighter &p, ScriptedDialogs &d) {
-                    d.onEditWounds = [](TFighter &) { return int(mrYes); };
+                    d.onEditWounds = [](fight::Combatant &) { return int(mrYes); };
                     d.onWoundZone = placeIn(1);
                     p.editWoundsCommand(QPoint(5, 5)); },
                 "edit ini", "counts|zone 1"},
     CommandCase{"wound counts: plus, then no zone",
                 [](TFighter &p, ScriptedDialogs &d) {
-                    d.onEditWounds = [](TFighter &) { return int(mrYes); };
+                    d.onEditWounds = [](fight::Combatant &) { return int(mrYes); };
                     d.onWoundZone = noZone;
                     p.editWoundsCommand(QPoint(5, 5)); },
                 "edit ini undo-drop", "counts|zone 1"},
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Command, ::testing::Values(
 TEST_F(Panel, DamagePlacesTheWoundsItCauses)
 {
     int asked = 0;
-    dialogs.onWoundZone = [&](TFighter &p, int wcount) {
+    dialogs.onWoundZone = [&](fight::Combatant &p, int wcount) {
         asked = wcount;
         // The zone dialog's SP roll deals damage without further wounds.
         p.hit(4, tpk_SP, false, 0);

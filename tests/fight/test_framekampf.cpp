@@ -855,7 +855,7 @@ TEST_P(PanelKeys, ReachTheSelectedPanelOnly)
 {
     const PanelKeyCase &c = GetParam();
     fighttest::ScriptedDialogs dialogs;
-    dialogs.onWoundZone = [](TFighter &f, int wcount) {
+    dialogs.onWoundZone = [](fight::Combatant &f, int wcount) {
         f.addWounds(3, wcount);
         return 1;
     };
