@@ -21,7 +21,6 @@
 #include <memory>
 #include <vector>
 
-class QObject;
 struct TFighterInternalData;
 
 namespace fight {
@@ -58,13 +57,9 @@ public:
     Combatant();
     ~Combatant();
     // A deep copy: its own actions (without removed ones) and status
-    // effects, no owner.
+    // effects.
     Combatant(const Combatant &other);
     Combatant &operator=(const Combatant &other);
-
-    // The object that shows this combatant (its panel), or null.
-    QObject *owner() const { return m_owner; }
-    void setOwner(QObject *owner) { m_owner = owner; }
 
     // All values at once.
     const CombatantValues &values() const { return m_values; }
@@ -193,7 +188,6 @@ private:
     int weaponValue(int base, int TStatus::*mod) const;
     void freeRemoved();
 
-    QObject *m_owner = nullptr;
     CombatantValues m_values;
     std::vector<std::unique_ptr<TAktion>> m_actions;
     // Actions taken out of the list, kept valid until the next AddActions.

@@ -166,6 +166,24 @@ bool Fight::edit(int index, const CombatantChange &change)
     return recorded;
 }
 
+void Fight::beginStep(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    record(index, umEdit, true);
+    notify(FightChange::History);
+}
+
+void Fight::dropNewestStep()
+{
+    if (!canUndo())
+        return;
+    int number = 0;
+    TUndoMode mode = umEdit;
+    m_history.pop(number, mode);
+    notify(FightChange::History);
+}
+
 int Fight::editEach(const QList<int> &indexes, const std::function<void(int, Combatant &)> &change)
 {
     int recorded = 0;

@@ -123,6 +123,14 @@ public:
     // before is recorded all the same and the error is passed on. Returns
     // whether a step was recorded; false for an index outside the fight.
     bool edit(int index, const CombatantChange &change);
+    // A step on the combatant at index that is made outside edit(), by
+    // whoever shows it (a command of its panel that opens dialogs): its
+    // snapshot as it is now goes on the undo list, emptying the redo chain.
+    // Nothing for an index outside the fight.
+    void beginStep(int index);
+    // Takes the newest step off the undo list without applying it (the step
+    // begun left its combatant as it was); nothing when there is none.
+    void dropNewestStep();
     // The same change applied to several combatants, each as a step of its
     // own, in the order given (the multi edit's tools). The change learns
     // the combatant's index. Returns how many steps were recorded.

@@ -213,6 +213,21 @@ INSTANTIATE_TEST_SUITE_P(Table, Scenarios, ::testing::Values(
                                                       "A30 B30 C29 D30 E29 | KR 1 | due A | undo 7 | redo -"},
         {"undo takes back 2",           undo,         "A30 B30 C30 D30 E29 | KR 1 | due A | undo 6 | redo +"},
     }},
+    // A panel's command that opens dialogs begins its step before the first
+    // change and drops it again when the dialogs left the combatant as it was.
+    Scenario{"a step begun outside edit", {
+        {"two added",                   add("AB"),   "A30 B30 | KR 1 | due A | undo 2 | redo -"},
+        {"undo, so redo has one",       undo,        "A30 | KR 1 | due A | undo 1 | redo +"},
+        {"a step begun on A empties redo", [](Fight &f) { f.beginStep(0); }, "A30 | KR 1 | due A | undo 2 | redo -"},
+        {"A changed by the dialog",     [](Fight &f) { f.at(0).setLeP(9); }, "A9 | KR 1 | due A | undo 2 | redo -"},
+        {"undo takes it back",          undo,        "A30 | KR 1 | due A | undo 1 | redo +"},
+        {"a step begun and dropped",    [](Fight &f) { f.beginStep(0); f.dropNewestStep(); },
+                                                     "A30 | KR 1 | due A | undo 1 | redo -"},
+        {"an index outside: nothing",   [](Fight &f) { f.beginStep(1); f.beginStep(-1); },
+                                                     "A30 | KR 1 | due A | undo 1 | redo -"},
+        {"dropping with nothing left",  [](Fight &f) { f.dropNewestStep(); f.dropNewestStep(); },
+                                                     "A30 | KR 1 | due A | undo 0 | redo -"},
+    }},
     Scenario{"a new fight", {
         {"two added, a round on",       [](Fight &f) { add("AB")(f); f.newRound(); f.undo(); },
                                                       "A30 | KR 2 | due A | undo 1 | redo +"},

@@ -254,7 +254,7 @@ TEST_F(Panel, LoadingASnapshotReplacesActionsAndStatusAndRetiresOldActions)
     QList<TAktion *> list;
     f.AddActions(list);
     TAktion *const old = list[1];
-    ASSERT_EQ(TFighter::of(old), &f);
+    ASSERT_EQ(old->fighter, &f.model());
 
     TFighterInternalData d = f.CreateInternalData();
     d.LeP = -4;
@@ -268,7 +268,7 @@ TEST_F(Panel, LoadingASnapshotReplacesActionsAndStatusAndRetiresOldActions)
     EXPECT_EQ(f.LeP(), -4);
     EXPECT_EQ(f.AuP(), -2);
     EXPECT_TRUE(old->isRemoved());
-    EXPECT_EQ(TFighter::of(old), &f); // still valid until the list's rebuild
+    EXPECT_EQ(old->fighter, &f.model()); // still valid until the list's rebuild
     ASSERT_EQ(f.actionList().size(), 2u);
     EXPECT_EQ(f.actionList()[1]->inimod, -8);
     EXPECT_EQ(f.statusList().front().name, QStringLiteral("am Boden"));

@@ -104,7 +104,7 @@ protected:
     {
         int n = 0;
         for (int row = 0; row < tab->ListBox2->count(); ++row)
-            if (TFighter::of(tab->ListBox2->action(row)) == panel && tab->ListBox2->rowInView(row))
+            if (tab->ListBox2->action(row)->fighter == &panel->model() && tab->ListBox2->rowInView(row))
                 ++n;
         return n;
     }
