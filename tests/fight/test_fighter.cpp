@@ -1,6 +1,7 @@
 // The combatant panel: its commands with their change events, the dialogs
 // they open (scripted here), the snapshot load and the export.
 
+#include "components/htmlabel.h"
 #include "fight/fighter.h"
 #include "fight/fighterdialogs.h"
 #include "platform/balloonhint.h"
@@ -291,6 +292,27 @@ TEST_F(Panel, FromATemplate)
     EXPECT_EQ(p.property("actIni").toInt(), 9);
     EXPECT_EQ(p.actionList().size(), 2u);
     EXPECT_EQ(iniChanges, 2); // the extra action, then the INI line
+}
+
+// A panel of the fight tab shows a combatant the fight holds: it reads and
+// changes that one, and after keepCopy a copy of its own.
+TEST_F(Panel, ShowsACombatantHeldElsewhere)
+{
+    fight::Combatant held;
+    held.setKname(QStringLiteral("Alrik"));
+    held.setLePMax(30);
+    held.setLeP(30);
+    TFighter p(held);
+    EXPECT_EQ(&p.model(), &held);
+    EXPECT_TRUE(p.HTMLabel1->plainText().contains(QStringLiteral("Alrik")));
+    p.setLeP(12);
+    EXPECT_EQ(held.LeP(), 12);
+
+    p.keepCopy();
+    p.setLeP(5);
+    EXPECT_EQ(held.LeP(), 12);
+    EXPECT_EQ(p.LeP(), 5);
+    EXPECT_EQ(p.kname(), QStringLiteral("Alrik"));
 }
 
 TEST_F(Panel, SettersClampEnduranceAndAstralPointsOnly)

@@ -402,6 +402,35 @@ TEST_F(FightTab, UndoAndRedoOfAddingDeletingAndEditing)
     EXPECT_EQ(tab->fighterAt(2)->LeP(), 30);
 }
 
+// The panels show the fight's combatants, one each, in the fight's order,
+// through every step that adds, removes or replaces them.
+TEST_F(FightTab, ThePanelsShowTheFightsCombatantsInItsOrder)
+{
+    const auto parallel = [&](const char *step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(tab->fighterCount(), tab->fight().count());
+        for (int i = 0; i < tab->fighterCount(); ++i)
+            EXPECT_EQ(&tab->fighterAt(i)->model(), &tab->fight().at(i)) << i;
+    };
+    add(QStringLiteral("ABCD"));
+    parallel("added");
+    tab->FighterSelect(tab->fighterAt(1));
+    QTest::keyClick(tab->windowHandle(), Qt::Key_Delete);
+    EXPECT_EQ(panels(), QStringLiteral("0:A 1:C 2:D"));
+    parallel("the second deleted by its key");
+    tab->DoUndo();
+    parallel("put back");
+    tab->DoRedo();
+    tab->DoUndo();
+    tab->DoUndo();
+    parallel("undo and redo");
+    EXPECT_EQ(panels(), QStringLiteral("0:A 1:B 2:C"));
+    tab->fight().clear();
+    parallel("a new fight");
+    EXPECT_EQ(tab->selected(), nullptr);
+    EXPECT_EQ(tab->ListBox2->count(), 0);
+}
+
 // With more panels than the box shows, the box turns to the panel the user
 // gets: the one put back by undo, the one added, the one chosen by keys.
 TEST_F(FightTab, TheBoxShowsTheRestoredTheAddedAndTheChosenPanel)
