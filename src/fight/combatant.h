@@ -21,8 +21,6 @@
 #include <memory>
 #include <vector>
 
-class QObject;
-class TAktion;
 struct TFighterInternalData;
 
 namespace fight {
@@ -50,36 +48,6 @@ int woundsFromDamage(int hp, int ws, int wsmod, bool wunden);
 
 } // namespace fight
 
-// One action of a combatant in a combat round. The combatant owns its
-// actions; the initiative list refers to them.
-class TAktion {
-public:
-    TAktion(int imod, fight::Combatant *f, bool available);
-    TAktion(const TAktion &) = delete;
-    TAktion &operator=(const TAktion &) = delete;
-
-    int inimod;                // 0 for the main action, negative for extra actions
-    fight::Combatant *fighter; // the combatant it belongs to (TFighter::of gives its panel)
-    bool available;            // not yet taken in the current combat round
-    int number = 0;            // 1-based position in its combatant's list, set by AddActions
-
-    // The effective initiative: the combatant's actIni plus inimod.
-    int ini() const;
-    // The combatant's actIniBasis.
-    int iniBasis() const;
-
-    // The action has left its combatant's list (extra action taken back,
-    // snapshot loaded). It stays a valid object until the combatant next
-    // hands out its actions (AddActions), which the initiative list's
-    // rebuild after every onIniChange does, or until the combatant is
-    // destroyed; it is never handed out again.
-    bool isRemoved() const { return m_removed; }
-
-private:
-    friend class fight::Combatant;
-    bool m_removed = false;
-};
-
 namespace fight {
 
 class Combatant {
@@ -89,13 +57,9 @@ public:
     Combatant();
     ~Combatant();
     // A deep copy: its own actions (without removed ones) and status
-    // effects, no owner.
+    // effects.
     Combatant(const Combatant &other);
     Combatant &operator=(const Combatant &other);
-
-    // The object that shows this combatant (its panel), or null.
-    QObject *owner() const { return m_owner; }
-    void setOwner(QObject *owner) { m_owner = owner; }
 
     // All values at once.
     const CombatantValues &values() const { return m_values; }
@@ -224,7 +188,6 @@ private:
     int weaponValue(int base, int TStatus::*mod) const;
     void freeRemoved();
 
-    QObject *m_owner = nullptr;
     CombatantValues m_values;
     std::vector<std::unique_ptr<TAktion>> m_actions;
     // Actions taken out of the list, kept valid until the next AddActions.

@@ -1,7 +1,7 @@
 #include "fight/editwunden.h"
 
 #include "fight/dialogsupport.h"
-#include "fight/fighter.h"
+#include "fight/combatant.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/titlewidth.h"
@@ -34,7 +34,7 @@ TfrmEditWunden::TfrmEditWunden(QWidget *owner)
     setFont(f);
 }
 
-void TfrmEditWunden::init(TFighter *f, QPoint p)
+void TfrmEditWunden::init(fight::Combatant *f, QPoint p)
 {
     fighter = f;
     move(p);

@@ -3,7 +3,7 @@
 // The wound count dialog ("Wunden"): the counts of the seven body zones as
 // numbers to change, and a "+" that asks for one more wound instead.
 // Enter (or a double click on the background) writes the counts into the
-// panel's wounds and closes with No (7); a field left empty, or a count
+// combatant's wounds and closes with No (7); a field left empty, or a count
 // above 255, gets the focus instead. Escape closes with No without writing;
 // "+" (the button or the key) closes with Yes (6) without writing, and the
 // panel then opens the wound zone dialog. Up and Down move between the
@@ -16,16 +16,19 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TFighter;
+
+namespace fight {
+class Combatant;
+}
 
 class TfrmEditWunden : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmEditWunden(QWidget *owner = nullptr);
 
-    // Fills the fields from the panel's wounds and puts the dialog's
+    // Fills the fields from the combatant's wounds and puts the dialog's
     // top-left corner at the screen point p.
-    void init(TFighter *f, QPoint p);
+    void init(fight::Combatant *f, QPoint p);
 
     // The close box: Cancel (2), nothing written.
     void reject() override;
@@ -45,5 +48,5 @@ private:
     std::array<QLineEdit *, 8> edits{}; // zones 1 to 7
     std::array<QLabel *, 8> labels{};
     QPushButton *btn = nullptr;
-    TFighter *fighter = nullptr;
+    fight::Combatant *fighter = nullptr;
 };

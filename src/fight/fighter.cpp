@@ -73,9 +73,21 @@ const QString kDigits = QStringLiteral("0123456789\b");
 } // namespace
 
 TFighter::TFighter(QWidget *aOwner)
+    : TFighter(nullptr, aOwner)
+{
+}
+
+TFighter::TFighter(fight::Combatant &shown, QWidget *aOwner)
+    : TFighter(&shown, aOwner)
+{
+}
+
+TFighter::TFighter(fight::Combatant *shown, QWidget *aOwner)
     : QFrame(aOwner)
     , BalloonHint1(new platform::TBalloonHint(this))
     , ui(std::make_unique<Ui::TFighter>())
+    , m_own(shown ? nullptr : std::make_unique<fight::Combatant>())
+    , m_c(shown ? shown : m_own.get())
 {
     ui->setupUi(this);
     Shape1 = ui->Shape1;
@@ -102,7 +114,6 @@ TFighter::TFighter(QWidget *aOwner)
     ToolButton6 = ui->ToolButton6;
     ToolButton7 = ui->ToolButton7;
 
-    m_model.setOwner(this);
     setFixedSize(Shape1->size());
     BalloonHint1->setObjectName(QStringLiteral("BalloonHint1"));
     BalloonHint1->setDelay(200);
@@ -204,14 +215,12 @@ void TFighter::buildMenus()
     Entfernen1->setObjectName(QStringLiteral("Entfernen1"));
 }
 
-TFighter *TFighter::of(const fight::Combatant *c)
+void TFighter::keepCopy()
 {
-    return c ? qobject_cast<TFighter *>(c->owner()) : nullptr;
-}
-
-TFighter *TFighter::of(const TAktion *a)
-{
-    return a ? of(a->fighter) : nullptr;
+    if (m_own)
+        return;
+    m_own = std::make_unique<fight::Combatant>(*m_c);
+    m_c = m_own.get();
 }
 
 // ---------------------------------------------------------------------------
@@ -219,80 +228,80 @@ TFighter *TFighter::of(const TAktion *a)
 
 void TFighter::setNumber(int v)
 {
-    m_model.setNumber(v);
+    m_c->setNumber(v);
     RefreshNameLabel();
 }
 
 void TFighter::setKname(const QString &v)
 {
-    m_model.setKname(v);
+    m_c->setKname(v);
     RefreshNameLabel();
 }
 
 void TFighter::setLeP(int v)
 {
-    m_model.setLeP(v);
+    m_c->setLeP(v);
     RefreshPointsLabels();
     RefreshNameLabel();
 }
 
 void TFighter::setAuP(int v)
 {
-    m_model.setAuP(v);
+    m_c->setAuP(v);
     RefreshPointsLabels();
 }
 
 void TFighter::setAsP(int v)
 {
-    m_model.setAsP(v);
+    m_c->setAsP(v);
     RefreshPointsLabels();
 }
 
 void TFighter::setLePMax(int v)
 {
-    m_model.setLePMax(v);
+    m_c->setLePMax(v);
     RefreshPointsLabels();
 }
 
 void TFighter::setAuPMax(int v)
 {
-    m_model.setAuPMax(v);
+    m_c->setAuPMax(v);
     RefreshPointsLabels();
 }
 
 void TFighter::setAsPMax(int v)
 {
-    m_model.setAsPMax(v);
+    m_c->setAsPMax(v);
     RefreshPointsLabels();
 }
 
 void TFighter::setWeapon(const TFighterWeapon &w)
 {
-    m_model.setWeapon(w);
+    m_c->setWeapon(w);
     RefreshAtPaLabel();
 }
 
 void TFighter::setIniBasis(int v)
 {
-    m_model.setIniBasis(v);
+    m_c->setIniBasis(v);
     RefreshIniLabel();
 }
 
 void TFighter::setRS(int v)
 {
-    m_model.setRS(v);
+    m_c->setRS(v);
     RefreshIniLabel();
 }
 
 void TFighter::setWS(int v)
 {
-    m_model.setWS(v);
+    m_c->setWS(v);
     RefreshIniLabel();
 }
 
 void TFighter::LoadFromFighterData(const TFighterData &data)
 {
-    const int inserted = m_model.LoadFromFighterData(data);
+    const int inserted = m_c->LoadFromFighterData(data);
     for (int i = 0; i < inserted && onIniChange; ++i)
         onIniChange(this);
     RefreshNameLabel();
@@ -307,7 +316,7 @@ void TFighter::LoadFromFighterData(const TFighterData &data)
 
 void TFighter::hit(int hp, TtpKind dk, bool wunden, int wsmod)
 {
-    const int wounds = m_model.hit(hp, dk, wunden, wsmod);
+    const int wounds = m_c->hit(hp, dk, wunden, wsmod);
     RefreshPointsLabels();
     RefreshNameLabel();
     makewounds(wounds, false);
@@ -317,7 +326,7 @@ void TFighter::makewounds(int wcount, bool nofocus)
 {
     if (wcount < 1)
         return;
-    fight::fighterDialogs().woundZone(*this, wcount);
+    fight::fighterDialogs().woundZone(this, *m_c, wcount);
     RefreshNameLabel();
     RefreshAtPaLabel();
     RefreshPointsLabels();
@@ -328,13 +337,13 @@ void TFighter::makewounds(int wcount, bool nofocus)
 
 void TFighter::AddAction(int inimod, bool available)
 {
-    if (m_model.AddAction(inimod, available) && onIniChange)
+    if (m_c->AddAction(inimod, available) && onIniChange)
         onIniChange(this);
 }
 
 void TFighter::AddStatus(const TStatus &status)
 {
-    m_model.AddStatus(status);
+    m_c->AddStatus(status);
     RefreshNameLabel();
     RefreshAtPaLabel();
     RefreshIniLabel();
@@ -343,11 +352,11 @@ void TFighter::AddStatus(const TStatus &status)
 
 void TFighter::LoadFromInternalData(const TFighterInternalData &data)
 {
-    m_model.loadValues(data);
-    m_model.clearActions();
+    m_c->loadValues(data);
+    m_c->clearActions();
     for (const TAktionInternal &a : data.ActionArray)
         AddAction(a.inimod, a.available);
-    m_model.clearStatus();
+    m_c->clearStatus();
     for (const TStatus &s : data.StatusArray)
         AddStatus(s);
     RefreshAllLabels();
@@ -371,7 +380,7 @@ void TFighter::editWoundsCommand(QPoint topLeft)
 {
     const TWunden before = Wunden();
     DoEdit();
-    if (fight::fighterDialogs().editWounds(*this, topLeft) == platform::dialogs::mrYes) {
+    if (fight::fighterDialogs().editWounds(this, *m_c, topLeft) == platform::dialogs::mrYes) {
         makewounds(1, false);
     } else {
         RefreshNameLabel();
@@ -394,12 +403,12 @@ void TFighter::addStatusCommand()
 
 void TFighter::editStatusCommand(int index)
 {
-    const PStatus status = m_model.statusAt(index);
+    const PStatus status = m_c->statusAt(index);
     if (!status)
         return;
     DoEdit();
     const int result = fight::fighterDialogs().editStatus(*status);
-    m_model.sortStatus();
+    m_c->sortStatus();
     RefreshAllLabels();
     if (result != platform::dialogs::mrOk)
         DoLastUndoRemove();
@@ -407,10 +416,10 @@ void TFighter::editStatusCommand(int index)
 
 void TFighter::deleteStatusCommand(int index)
 {
-    if (!m_model.statusAt(index))
+    if (!m_c->statusAt(index))
         return;
     DoEdit();
-    m_model.deleteStatus(index);
+    m_c->deleteStatus(index);
     RefreshAllLabels();
 }
 
@@ -418,10 +427,10 @@ void TFighter::countDownCommand(bool withMouseHandling)
 {
     if (withMouseHandling)
         commonMouseHandling();
-    if (m_model.statusList().empty())
+    if (m_c->statusList().empty())
         return;
     DoEdit();
-    const fight::StatusEndNotice notice = fight::statusEndNotice(m_model.countDownStatus());
+    const fight::StatusEndNotice notice = fight::statusEndNotice(m_c->countDownStatus());
     if (!notice.message.isEmpty())
         ShowBalloon(notice.title + QStringLiteral("  "), notice.message + QStringLiteral("  "), kNameLinePos);
     else
@@ -437,9 +446,9 @@ void TFighter::extraActionCommand(int tag, bool ticked)
     if (!ticked) {
         DoEdit();
         AddAction(tag, true);
-    } else if (m_model.findAction(tag)) {
+    } else if (m_c->findAction(tag)) {
         DoEdit();
-        m_model.removeAction(tag);
+        m_c->removeAction(tag);
     }
     if (onIniChange)
         onIniChange(this);
@@ -463,7 +472,7 @@ void TFighter::Exportieren1Click()
     QString fileName = fight::fighterDialogs().exportFileName(this, suggested, filter);
     if (fileName.isEmpty())
         return;
-    fileName = fight::exportFileName(fileName, filter);
+    fileName = fightfiles::exportFileName(fileName, filter);
     const QString shortName = QFileInfo(fileName).fileName();
     // A file of the program's own is refused before any question about it.
     core::refuseOwnFile(fileName);
@@ -473,7 +482,7 @@ void TFighter::Exportieren1Click()
                platform::dialogs::MsgType::Confirmation, platform::dialogs::mbYesNo, this)
                != platform::dialogs::mrYes)
         return;
-    fight::writeExportFile(fileName, CreateInternalData());
+    fightfiles::writeExportFile(fileName, CreateInternalData());
     ShowBalloon(QStringLiteral("Exportieren"), QStringLiteral("Die Datei %1 wurde gespeichert. ").arg(shortName),
                 kLePBarPos);
 }
@@ -564,7 +573,7 @@ QString TFighter::highlightHex() const
 
 void TFighter::RefreshNameLabel()
 {
-    const fight::LabelText t = fight::nameLabel(m_model);
+    const fight::LabelText t = fight::nameLabel(*m_c);
     HTMLabel1->setHTMLText(t.text);
     platform::setHint(HTMLabel1, t.hint);
 }
@@ -590,7 +599,7 @@ void TFighter::RefreshPointsLabels()
 
 void TFighter::RefreshAtPaLabel()
 {
-    const fight::LabelText atPa = fight::atPaLabel(m_model, highlightHex());
+    const fight::LabelText atPa = fight::atPaLabel(*m_c, highlightHex());
     HTMLabel2->setHTMLText(atPa.text);
     platform::setHint(HTMLabel2, atPa.hint);
     const fight::LabelText weaponText = fight::weaponLabel(weapon());
@@ -600,12 +609,12 @@ void TFighter::RefreshAtPaLabel()
 
 void TFighter::RefreshIniLabel()
 {
-    const fight::LabelText ini = fight::iniLabel(m_model, highlightHex());
+    const fight::LabelText ini = fight::iniLabel(*m_c, highlightHex());
     HTMLabel7->setHTMLText(ini.text);
     platform::setHint(HTMLabel7, ini.hint);
     HTMLabel8->setHTMLText(fight::rsText(RS()));
     HTMLabel9->setHTMLText(fight::wsText(WS()));
-    const fight::LabelText wounds = fight::woundsLabel(m_model);
+    const fight::LabelText wounds = fight::woundsLabel(*m_c);
     HTMLabel10->setHTMLText(wounds.text);
     platform::setHint(HTMLabel10, wounds.hint);
     if (onIniChange)
@@ -662,8 +671,8 @@ void TFighter::showDiceMenu()
 
 void TFighter::showActionMenu()
 {
-    INI41->setChecked(m_model.findAction(-4) != nullptr);
-    INI81->setChecked(m_model.findAction(-8) != nullptr);
+    INI41->setChecked(m_c->findAction(-4) != nullptr);
+    INI81->setChecked(m_c->findAction(-8) != nullptr);
     // Every other extra action gets a ticked item of its own while the menu
     // is open.
     std::vector<std::unique_ptr<QAction>> temporary;
@@ -1020,9 +1029,9 @@ void TFighter::ApplyLabelEdit()
         return platform::strToInt(text.mid(g.start, g.width));
     };
     auto write = [this](const std::function<void(fight::CombatantValues &)> &change) {
-        fight::CombatantValues v = m_model.values();
+        fight::CombatantValues v = m_c->values();
         change(v);
-        m_model.loadValues(v);
+        m_c->loadValues(v);
     };
     switch (m_editorTag) {
     case edName: write([&](auto &v) { v.kname = text; }); break;

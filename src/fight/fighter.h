@@ -1,10 +1,11 @@
 #pragma once
 
-// The combatant panel: one per combatant of the fight tab. It owns the
-// combatant's model (fight::Combatant), keeps the panel's interface by
-// forwarding to it, and adds what a panel does beyond the rules: it opens
-// the dialogs (through fight::fighterDialogs), refreshes its display and
-// tells its owner about every change through its events.
+// The combatant panel: one per combatant of the fight tab. It shows a
+// combatant (fight::Combatant) that the fight holds (or, standing alone, one
+// of its own), keeps the panel's interface by forwarding to it, and adds
+// what a panel does beyond the rules: it opens the dialogs (through
+// fight::fighterDialogs), refreshes its display and tells its owner about
+// every change through its events.
 //
 // Change events: a command the user gives calls DoEdit (onEdit) exactly once
 // before its first change, so the owner can take an undo snapshot, and
@@ -78,67 +79,72 @@ class TFighter : public QFrame {
     Q_PROPERTY(bool editing MEMBER editing)
 
 public:
-    // A panel of the size of its background shape, with the main action.
+    // A panel of the size of its background shape that shows a combatant
+    // of its own, with the main action.
     explicit TFighter(QWidget *aOwner = nullptr);
+    // A panel that shows a combatant held elsewhere (the fight tab's fight),
+    // which must outlive the panel or be let go with keepCopy first.
+    explicit TFighter(fight::Combatant &shown, QWidget *aOwner = nullptr);
     ~TFighter() override;
 
-    // The panel that shows a combatant or owns an action, or null.
-    static TFighter *of(const fight::Combatant *c);
-    static TFighter *of(const TAktion *a);
-
-    fight::Combatant &model() { return m_model; }
-    const fight::Combatant &model() const { return m_model; }
+    // The combatant the panel shows.
+    fight::Combatant &model() { return *m_c; }
+    const fight::Combatant &model() const { return *m_c; }
+    // From now on the panel shows a copy of its own: for a panel that stays
+    // a moment longer than the combatant it showed (one that removes
+    // itself from its own key or menu handler).
+    void keepCopy();
 
     // Values. Each setter refreshes what shows the value: number and kname
     // the name line; LeP the points and the name line; AuP, AsP (not below
     // 0) and the maxima the points; weapon the AT/PA line; IniBasis, RS and
     // WS the INI line, which fires onIniChange. IniDice and IniMod are plain
     // fields.
-    int number() const { return m_model.number(); }
+    int number() const { return m_c->number(); }
     void setNumber(int v);
-    QString kname() const { return m_model.kname(); }
+    QString kname() const { return m_c->kname(); }
     void setKname(const QString &v);
-    int LeP() const { return m_model.LeP(); }
+    int LeP() const { return m_c->LeP(); }
     void setLeP(int v);
-    int AuP() const { return m_model.AuP(); }
+    int AuP() const { return m_c->AuP(); }
     void setAuP(int v);
-    int AsP() const { return m_model.AsP(); }
+    int AsP() const { return m_c->AsP(); }
     void setAsP(int v);
-    int LePMax() const { return m_model.LePMax(); }
+    int LePMax() const { return m_c->LePMax(); }
     void setLePMax(int v);
-    int AuPMax() const { return m_model.AuPMax(); }
+    int AuPMax() const { return m_c->AuPMax(); }
     void setAuPMax(int v);
-    int AsPMax() const { return m_model.AsPMax(); }
+    int AsPMax() const { return m_c->AsPMax(); }
     void setAsPMax(int v);
-    const TFighterWeapon &weapon() const { return m_model.weapon(); }
+    const TFighterWeapon &weapon() const { return m_c->weapon(); }
     void setWeapon(const TFighterWeapon &w);
-    int IniBasis() const { return m_model.IniBasis(); }
+    int IniBasis() const { return m_c->IniBasis(); }
     void setIniBasis(int v);
-    int IniDice() const { return m_model.IniDice(); }
-    void setIniDice(int v) { m_model.setIniDice(v); }
-    int IniMod() const { return m_model.IniMod(); }
-    void setIniMod(int v) { m_model.setIniMod(v); }
-    int RS() const { return m_model.RS(); }
+    int IniDice() const { return m_c->IniDice(); }
+    void setIniDice(int v) { m_c->setIniDice(v); }
+    int IniMod() const { return m_c->IniMod(); }
+    void setIniMod(int v) { m_c->setIniMod(v); }
+    int RS() const { return m_c->RS(); }
     void setRS(int v);
-    int WS() const { return m_model.WS(); }
+    int WS() const { return m_c->WS(); }
     void setWS(int v);
 
     // Wounds per zone. The dialogs write counts through setWound and
     // addWounds (held inside 0 to 255); neither refreshes or fires anything,
     // the command that opened the dialog does.
-    const TWunden &Wunden() const { return m_model.Wunden(); }
-    void setWound(int zone, int count) { m_model.setWound(zone, count); }
-    void addWounds(int zone, int count) { m_model.addWounds(zone, count); }
+    const TWunden &Wunden() const { return m_c->Wunden(); }
+    void setWound(int zone, int count) { m_c->setWound(zone, count); }
+    void addWounds(int zone, int count) { m_c->addWounds(zone, count); }
 
     // Derived values (see fight::Combatant).
-    int actAT() const { return m_model.actAT(); }
-    int actPA() const { return m_model.actPA(); }
-    int actIniBasis() const { return m_model.actIniBasis(); }
-    int actIniMod() const { return m_model.actIniMod(); }
-    int actIni() const { return m_model.actIni(); }
-    int wundenCount() const { return m_model.wundenCount(); }
+    int actAT() const { return m_c->actAT(); }
+    int actPA() const { return m_c->actPA(); }
+    int actIniBasis() const { return m_c->actIniBasis(); }
+    int actIniMod() const { return m_c->actIniMod(); }
+    int actIni() const { return m_c->actIni(); }
+    int wundenCount() const { return m_c->wundenCount(); }
 #ifndef Q_MOC_RUN
-    bool isKampfunfähig() const { return m_model.isKampfunfähig(); }
+    bool isKampfunfähig() const { return m_c->isKampfunfähig(); }
 #endif
 
     // Fills the panel from a template: values, then AddAction(inimod, true)
@@ -156,18 +162,18 @@ public:
 
     // Actions (see fight::Combatant); AddAction fires onIniChange after an
     // insert, AddActions and NewKR fire nothing.
-    const std::vector<std::unique_ptr<TAktion>> &actionList() const { return m_model.actionList(); }
+    const std::vector<std::unique_ptr<TAktion>> &actionList() const { return m_c->actionList(); }
     void AddAction(int inimod, bool available);
-    void AddActions(QList<TAktion *> &list) { m_model.AddActions(list); }
-    void NewKR() { m_model.NewKR(); }
+    void AddActions(QList<TAktion *> &list) { m_c->AddActions(list); }
+    void NewKR() { m_c->NewKR(); }
 
     // Adds a copy of the status effect in its place and refreshes the name,
     // AT/PA, INI and status lines.
     void AddStatus(const TStatus &status);
-    const std::vector<TStatus> &statusList() const { return m_model.statusList(); }
+    const std::vector<TStatus> &statusList() const { return m_c->statusList(); }
 
     // A snapshot, owned by the caller; fires nothing.
-    TFighterInternalData CreateInternalData() const { return m_model.CreateInternalData(); }
+    TFighterInternalData CreateInternalData() const { return m_c->CreateInternalData(); }
     // Takes over the snapshot's values as they are, replaces the actions
     // (AddAction for each, so onIniChange fires for each insert) and the
     // status effects (AddStatus for each), then refreshes every label.
@@ -320,6 +326,7 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    TFighter(fight::Combatant *shown, QWidget *aOwner);
     void focusParent();
     void buildMenus();
     QString highlightHex() const;
@@ -332,7 +339,9 @@ private:
     bool labelMouseEvent(QWidget *label, QMouseEvent *event);
 
     std::unique_ptr<Ui::TFighter> ui;
-    fight::Combatant m_model;
+    // The combatant shown: m_own, or one held elsewhere.
+    std::unique_ptr<fight::Combatant> m_own;
+    fight::Combatant *m_c = nullptr;
     bool m_selected = false;
     QPointer<QLineEdit> m_editor; // the inline label editor
     int m_editorTag = 0;

@@ -2,7 +2,6 @@
 
 #include "fight/addstatus.h"
 #include "fight/editwunden.h"
-#include "fight/fighter.h"
 #include "fight/fighteraddaction.h"
 #include "fight/wunden.h"
 #include "platform/dialogs.h"
@@ -19,16 +18,16 @@ namespace {
 // the active one, on which the wound zone and status dialogs are centred.
 class ProgramDialogs : public FighterDialogs {
 public:
-    int woundZone(TFighter &fighter, int wcount) override
+    int woundZone(QWidget *parent, Combatant &combatant, int wcount) override
     {
-        TfrmWunden dlg(fighter.window());
-        dlg.Init(&fighter, wcount);
+        TfrmWunden dlg(parent ? parent->window() : nullptr);
+        dlg.Init(&combatant, wcount);
         return dlg.exec();
     }
-    int editWounds(TFighter &fighter, QPoint topLeft) override
+    int editWounds(QWidget *parent, Combatant &combatant, QPoint topLeft) override
     {
-        TfrmEditWunden dlg(fighter.window());
-        dlg.init(&fighter, topLeft);
+        TfrmEditWunden dlg(parent ? parent->window() : nullptr);
+        dlg.init(&combatant, topLeft);
         return dlg.exec();
     }
     int addStatus(TStatus &status) override

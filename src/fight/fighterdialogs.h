@@ -12,24 +12,26 @@
 #include <QString>
 
 class QWidget;
-class TFighter;
 
 namespace fight {
+
+class Combatant;
 
 class FighterDialogs {
 public:
     virtual ~FighterDialogs();
 
-    // The wound zone dialog (TfrmWunden) for wcount new wounds: the user
-    // picks the zone, whose count grows by wcount (TFighter::addWounds); it
-    // may lower IniMod by its INI roll and deal its SP roll with
-    // hit(roll, tpk_SP, false, 0). The panel does not use the result.
-    virtual int woundZone(TFighter &fighter, int wcount) = 0;
+    // The wound zone dialog (TfrmWunden) over the window of parent, for
+    // wcount new wounds of the combatant: the user picks the zone, whose
+    // count grows by wcount (Combatant::addWounds); it may lower IniMod by
+    // its INI roll and deal its SP roll with hit(roll, tpk_SP, false, 0).
+    // The panel does not use the result.
+    virtual int woundZone(QWidget *parent, Combatant &combatant, int wcount) = 0;
     // The wound count dialog (TfrmEditWunden) with its top-left corner at
     // the screen point: writes the counts of zones 1 to 7
-    // (TFighter::setWound) and returns 7, or returns 6 without writing when
+    // (Combatant::setWound) and returns 7, or returns 6 without writing when
     // the user asks for one more wound instead.
-    virtual int editWounds(TFighter &fighter, QPoint topLeft) = 0;
+    virtual int editWounds(QWidget *parent, Combatant &combatant, QPoint topLeft) = 0;
     // The status dialog (TfrmAddStatus) for a new effect (Init) or for
     // editing one in place (InitEdit): 1 when the record holds the result,
     // 2 when it is unchanged.

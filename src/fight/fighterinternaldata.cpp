@@ -2,9 +2,6 @@
 
 #include "core/datafile.h"
 #include "core/datafileio.h"
-#include "core/ownfiles.h"
-#include "fight/combatant.h"
-#include "fight/fightfiles.h"
 #include "platform/errors.h"
 #include "platform/xmldoc.h"
 
@@ -248,29 +245,3 @@ pugi::xml_node getOrAddChild(pugi::xml_node node, const char *name)
         c = node.append_child(name);
     return c;
 }
-
-namespace fight {
-
-QString exportFileName(const QString &chosen, int filterIndex)
-{
-    return fightfiles::withXmlExtension(chosen, filterIndex == 0);
-}
-
-void writeExportDocument(pugi::xml_document &doc, const TFighterInternalData &data)
-{
-    doc.reset();
-    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "utf-8";
-    data.WriteToXML(doc.append_child("fight").append_child("fighterdata"));
-}
-
-void writeExportFile(const QString &path, const TFighterInternalData &data)
-{
-    core::refuseOwnFile(path);
-    platform::XmlDocument doc;
-    writeExportDocument(doc.doc(), data);
-    doc.saveToFile(path);
-}
-
-} // namespace fight

@@ -13,8 +13,6 @@
 #include <pugixml.hpp>
 #include <vector>
 
-class TAktion;
-
 // The values (Number, kname, LeP, AuP, AsP, their maxima, weapon, IniBasis,
 // IniDice, IniMod, RS, WS, Wunden) come from fight::CombatantValues.
 struct TFighterInternalData : fight::CombatantValues {
@@ -49,22 +47,3 @@ struct TFighterInternalData : fight::CombatantValues {
 // The first child element of that exact name, appended at the end when
 // there is none.
 pugi::xml_node getOrAddChild(pugi::xml_node node, const char *name);
-
-namespace fight {
-
-// The name the export writes to: with the XML filter (filterIndex 0) ".xml"
-// is appended unless the name already ends in ".xml" in any case; with any
-// other filter the name stays as chosen.
-QString exportFileName(const QString &chosen, int filterIndex);
-
-// Replaces the document by a fight file with one combatant: an XML
-// declaration with encoding "utf-8" and the element "fight" (without the
-// round counter) holding one "fighterdata" element.
-void writeExportDocument(pugi::xml_document &doc, const TFighterInternalData &data);
-
-// Writes that document to the file, which is replaced whole. Raises
-// EInOutError, writing nothing, when the file is one of the program's own
-// (core::refuseOwnFile) or cannot be written; the old file then stays.
-void writeExportFile(const QString &path, const TFighterInternalData &data);
-
-} // namespace fight

@@ -56,6 +56,41 @@ struct TAktionInternal {
 using InternalActionArray = QList<TAktionInternal>;
 using StatusArray = QList<TStatus>;
 
+namespace fight {
+class Combatant;
+}
+
+// One action of a combatant in a combat round. The combatant owns its
+// actions; the initiative order refers to them. ini and iniBasis read the
+// combatant's values, so they are defined with the combatant.
+class TAktion {
+public:
+    TAktion(int imod, fight::Combatant *f, bool available);
+    TAktion(const TAktion &) = delete;
+    TAktion &operator=(const TAktion &) = delete;
+
+    int inimod;                // 0 for the main action, negative for extra actions
+    fight::Combatant *fighter; // the combatant it belongs to
+    bool available;            // not yet taken in the current combat round
+    int number = 0;            // 1-based position in its combatant's list, set by AddActions
+
+    // The effective initiative: the combatant's actIni plus inimod.
+    int ini() const;
+    // The combatant's actIniBasis.
+    int iniBasis() const;
+
+    // The action has left its combatant's list (extra action taken back,
+    // snapshot loaded). It stays a valid object until the combatant next
+    // hands out its actions (AddActions), which the next rebuild of the
+    // initiative order does, or until the combatant is destroyed; it is
+    // never handed out again.
+    bool isRemoved() const { return m_removed; }
+
+private:
+    friend class fight::Combatant;
+    bool m_removed = false;
+};
+
 // A status effect with that name and count; modifiers 0, able to fight, no
 // end message, ZfW and ZfP* 0.
 TStatus makeStatus(const QString &name, int aktionen);

@@ -165,6 +165,28 @@ void writeFight(const QString &path, int kr, const std::vector<const TFighterInt
     platform::fileio::writeAtomic(path, fightBytes(kr, fighters));
 }
 
+QString exportFileName(const QString &chosen, int filterIndex)
+{
+    return withXmlExtension(chosen, filterIndex == 0);
+}
+
+void writeExportDocument(pugi::xml_document &doc, const TFighterInternalData &data)
+{
+    doc.reset();
+    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "utf-8";
+    data.WriteToXML(doc.append_child("fight").append_child("fighterdata"));
+}
+
+void writeExportFile(const QString &path, const TFighterInternalData &data)
+{
+    core::refuseOwnFile(path);
+    platform::XmlDocument doc;
+    writeExportDocument(doc.doc(), data);
+    doc.saveToFile(path);
+}
+
 QString withXmlExtension(const QString &name, bool xmlFilterChosen)
 {
     if (!xmlFilterChosen)

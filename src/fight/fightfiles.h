@@ -100,6 +100,24 @@ void writeFight(const QString &path, int kr, const std::vector<const TFighterInt
 // The same document as bytes.
 QByteArray fightBytes(int kr, const std::vector<const TFighterInternalData *> &fighters);
 
+// The export of one combatant: a fight file without the round counter,
+// holding that combatant alone.
+//
+// The name the export writes to: with the XML filter (filterIndex 0) ".xml"
+// is appended unless the name already ends in ".xml" in any case; with any
+// other filter the name stays as chosen.
+QString exportFileName(const QString &chosen, int filterIndex);
+
+// Replaces the document by the export of one combatant: an XML declaration
+// with encoding "utf-8" and the element "fight" (without the round counter)
+// holding one "fighterdata" element.
+void writeExportDocument(pugi::xml_document &doc, const TFighterInternalData &data);
+
+// Writes that document to the file, which is replaced whole. Raises
+// EInOutError, writing nothing, when the file is one of the program's own
+// (core::refuseOwnFile) or cannot be written; the old file then stays.
+void writeExportFile(const QString &path, const TFighterInternalData &data);
+
 // The name a save writes to: with the XML filter chosen, ".xml" is appended
 // unless the file name (without its folder) already ends in ".xml" in any
 // case; with any other filter the name stays as typed.

@@ -115,12 +115,10 @@ TframeKampf::TframeKampf(QWidget *owner)
     setObjectName(QStringLiteral("TframeKampf"));
     createForm();
     createMultiEdit();
-    undostack.setMaxSteps(100);
     ShowHideElement(nullptr);
-    krCounter = 0;
-    NeueKRClick(nullptr);
+    m_fight.onChange = [this](const fight::FightChange &c) { fightChanged(c); };
+    m_fight.resetRound();
     FocusHelper1->move(500, FocusHelper1->y());
-    undostack.Clear();
     UpdateUndoButtons();
     loadData();
 }
@@ -129,9 +127,10 @@ TframeKampf::~TframeKampf()
 {
     disconnect(m_multiFocusConnection);
     ApplicationEvents1->setActive(false);
-    // The panels go first: their actions are listed in the initiative list.
+    // The panels go before the fight whose combatants they show; the
+    // initiative list, which lists the combatants' actions, first.
+    m_fight.onChange = nullptr;
     ListBox2->setEntries({}, {}, nullptr);
-    actualAction = nullptr;
     selectedFighter = nullptr;
     const QList<QWidget *> panels = FlowScrollBox1->children();
     FlowScrollBox1->children().clear();
@@ -371,7 +370,17 @@ TFighter *TframeKampf::fighterAt(int index) const
 
 int TframeKampf::selectedIndex() const
 {
-    return selectedFighter ? int(fighters().indexOf(selectedFighter)) : -1;
+    return indexOfPanel(selectedFighter);
+}
+
+int TframeKampf::indexOfPanel(const TFighter *panel) const
+{
+    return panel ? int(fighters().indexOf(panel)) : -1;
+}
+
+TFighter *TframeKampf::panelOf(const TAktion *action) const
+{
+    return action ? fighterAt(m_fight.indexOf(action->fighter)) : nullptr;
 }
 
 void TframeKampf::bindEvents(TFighter *panel)
@@ -385,61 +394,30 @@ void TframeKampf::bindEvents(TFighter *panel)
     panel->onLastUndoRemove = [this](TFighter *s) { DropLastUndo(s); };
 }
 
-void TframeKampf::renumber()
+void TframeKampf::renumberFrom(int index)
 {
     const QList<QWidget *> &list = fighters();
-    for (qsizetype i = 0; i < list.size(); ++i)
-        static_cast<TFighter *>(list[i])->setNumber(int(i));
+    for (qsizetype i = std::max(index, 0); i < list.size(); ++i)
+        static_cast<TFighter *>(list[i])->RefreshNameLabel();
 }
 
 void TframeKampf::AddFighter(const TFighterData *data)
 {
-    if (!data)
-        return;
-    auto *panel = new TFighter(this);
-    panel->LoadFromFighterData(*data);
-    panel->setObjectName(QStringLiteral("fighter") + QString::number(fightercounter));
-    panel->setNumber(FlowScrollBox1->childrenCount());
-    bindEvents(panel);
-    ++fightercounter;
-    FlowScrollBox1->AddChild(panel);
-    FighterSelect(panel);
-    FlowScrollBox1->ReAlign();
-    showSelectedPanel();
-    IniListRefresh(this);
-    PushUndo(panel, umNew, true);
+    if (data)
+        m_fight.add(*data);
 }
 
 TFighter *TframeKampf::InsertFighter(int index, const TFighterInternalData *data)
 {
     if (!data)
         return nullptr;
-    auto *panel = new TFighter(this);
-    panel->LoadFromInternalData(*data);
-    panel->setObjectName(QStringLiteral("fighter") + QString::number(fightercounter));
-    panel->setNumber(index);
-    bindEvents(panel);
-    ++fightercounter;
-    // Appended as the flow box appends, then moved to its place.
-    const int at = std::max(index, 0);
-    FlowScrollBox1->AddChild(panel);
-    if (at < FlowScrollBox1->childrenCount() - 1) {
-        FlowScrollBox1->children().removeLast();
-        FlowScrollBox1->children().insert(at, panel);
-    }
-    renumber();
-    FighterSelect(panel);
-    FlowScrollBox1->ReAlign();
-    // Selected before the layout put it in its place: shown where it is now.
-    showSelectedPanel();
-    IniListRefresh(this);
-    return panel;
+    return fighterAt(m_fight.insert(index, *data));
 }
 
 void TframeKampf::AddFighterSnapshot(const TFighterInternalData *data)
 {
-    if (TFighter *panel = InsertFighter(FlowScrollBox1->childrenCount(), data))
-        PushUndo(panel, umNew, true);
+    if (data)
+        m_fight.addSnapshot(*data);
 }
 
 void TframeKampf::FighterSelect(TFighter *sender)
@@ -476,42 +454,120 @@ void TframeKampf::showListRowOf(TFighter *panel)
     for (qsizetype i = 0; i < rows.size(); ++i)
         if (rows[i]->fighter == &panel->model() && ListBox2->rowInView(int(i)))
             return;
-    ListBox2->showRow(fight::rowOfCombatant(rows, actualAction, &panel->model()));
+    ListBox2->showRow(fight::rowOfCombatant(rows, m_fight.due(), &panel->model()));
 }
 
 void TframeKampf::FighterDelete(TFighter *sender)
 {
-    PushUndo(sender, umDelete, true);
-    FighterDeleteNoUndo(sender);
+    m_fight.remove(indexOfPanel(sender));
 }
 
 void TframeKampf::FighterDeleteNoUndo(TFighter *sender)
 {
-    QList<QWidget *> &list = FlowScrollBox1->children();
-    const qsizetype i = list.indexOf(sender);
-    if (i < 0)
-        return;
-    list.removeAt(i);
-    if (sender == selectedFighter) {
-        selectedFighter = nullptr;
-        if (!list.isEmpty())
-            FighterSelect(static_cast<TFighter *>(list[std::min(i, list.size() - 1)]));
+    m_fight.removeNoUndo(indexOfPanel(sender));
+}
+
+// ---------------------------------------------------------------------------
+// Following the fight
+
+TFighter *TframeKampf::makePanel(int index)
+{
+    auto *panel = new TFighter(m_fight.at(index), this);
+    panel->setObjectName(QStringLiteral("fighter") + QString::number(fightercounter));
+    bindEvents(panel);
+    ++fightercounter;
+    // Appended as the flow box appends, then moved to its place.
+    FlowScrollBox1->AddChild(panel);
+    if (index < FlowScrollBox1->childrenCount() - 1) {
+        FlowScrollBox1->children().removeLast();
+        FlowScrollBox1->children().insert(index, panel);
     }
-    // The panel may be deleting itself from its own key or menu handler:
-    // it is freed once that handler has returned, and says nothing more.
-    sender->onSelect = nullptr;
-    sender->onExternalKeyDown = nullptr;
-    sender->onExternalKeyUp = nullptr;
-    sender->onDelete = nullptr;
-    sender->onIniChange = nullptr;
-    sender->onEdit = nullptr;
-    sender->onLastUndoRemove = nullptr;
-    sender->hide();
-    sender->deleteLater();
-    renumber();
-    FlowScrollBox1->ReAlign();
-    showSelectedPanel();
-    IniListRefresh(this);
+    return panel;
+}
+
+void TframeKampf::dropPanel(TFighter *panel)
+{
+    panel->keepCopy();
+    panel->onSelect = nullptr;
+    panel->onExternalKeyDown = nullptr;
+    panel->onExternalKeyUp = nullptr;
+    panel->onDelete = nullptr;
+    panel->onIniChange = nullptr;
+    panel->onEdit = nullptr;
+    panel->onLastUndoRemove = nullptr;
+    panel->hide();
+    panel->deleteLater();
+}
+
+void TframeKampf::fightChanged(const fight::FightChange &change)
+{
+    switch (change.kind) {
+    case fight::FightChange::Added: {
+        TFighter *panel = makePanel(change.index);
+        renumberFrom(change.index + 1);
+        FighterSelect(panel);
+        FlowScrollBox1->ReAlign();
+        // Selected before the layout put it in its place: shown where it is now.
+        showSelectedPanel();
+        break;
+    }
+    case fight::FightChange::Removed: {
+        QList<QWidget *> &list = FlowScrollBox1->children();
+        const qsizetype i = change.index;
+        if (i < 0 || i >= list.size())
+            return;
+        auto *panel = static_cast<TFighter *>(list.takeAt(i));
+        if (panel == selectedFighter) {
+            selectedFighter = nullptr;
+            if (!list.isEmpty())
+                FighterSelect(static_cast<TFighter *>(list[std::min(i, list.size() - 1)]));
+        }
+        dropPanel(panel);
+        renumberFrom(int(i));
+        FlowScrollBox1->ReAlign();
+        showSelectedPanel();
+        break;
+    }
+    case fight::FightChange::Edited:
+        if (TFighter *panel = fighterAt(change.index))
+            panel->RefreshAllLabels();
+        break;
+    case fight::FightChange::Reset: {
+        // The initiative list shows the former combatants' actions: it goes
+        // first.
+        ListBox2->setEntries({}, {}, nullptr);
+        selectedFighter = nullptr;
+        const QList<QWidget *> panels = FlowScrollBox1->children();
+        FlowScrollBox1->children().clear();
+        for (QWidget *w : panels)
+            dropPanel(static_cast<TFighter *>(w));
+        QList<QWidget *> fresh;
+        fresh.reserve(m_fight.count());
+        for (int i = 0; i < m_fight.count(); ++i) {
+            auto *panel = new TFighter(m_fight.at(i), this);
+            panel->setObjectName(QStringLiteral("fighter") + QString::number(fightercounter));
+            bindEvents(panel);
+            ++fightercounter;
+            fresh.append(panel);
+        }
+        if (fresh.isEmpty())
+            FlowScrollBox1->ReAlign();
+        else
+            FlowScrollBox1->AddChildren(fresh);
+        if (!fresh.isEmpty())
+            FighterSelect(static_cast<TFighter *>(fresh.last()));
+        break;
+    }
+    case fight::FightChange::Order:
+        showInitiative();
+        break;
+    case fight::FightChange::Round:
+        Label10->setText(QStringLiteral("Kampfrunde: ") + QString::number(m_fight.round()));
+        break;
+    case fight::FightChange::History:
+        UpdateUndoButtons();
+        break;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -653,99 +709,30 @@ bool TframeKampf::eventFilter(QObject *watched, QEvent *e)
 // ---------------------------------------------------------------------------
 // Undo and redo
 
-void TframeKampf::PushUndo(TFighter *fighter, TUndoMode mode, bool clearRedo)
-{
-    if (clearRedo)
-        undostack.ClearRedo();
-    undostack.push(int(fighters().indexOf(fighter)), mode,
-                   std::make_unique<TFighterInternalData>(fighter->CreateInternalData()));
-    UpdateUndoButtons();
-}
-
-void TframeKampf::PushRedo(TFighter *fighter, TUndoMode mode)
-{
-    undostack.pushRedo(int(fighters().indexOf(fighter)), mode,
-                       std::make_unique<TFighterInternalData>(fighter->CreateInternalData()));
-    UpdateUndoButtons();
-}
-
 void TframeKampf::FighterEdited(TFighter *sender)
 {
-    PushUndo(sender, umEdit, true);
+    m_fight.beginStep(indexOfPanel(sender));
 }
 
 void TframeKampf::DropLastUndo(TFighter *)
 {
-    int number = 0;
-    TUndoMode mode = umEdit;
-    undostack.pop(number, mode);
-    UpdateUndoButtons();
+    m_fight.dropNewestStep();
 }
 
 void TframeKampf::UpdateUndoButtons()
 {
-    PngSpeedButton1->setEnabled(undostack.Count() > 0);
-    PngSpeedButton2->setEnabled(!undostack.RedoEmpty());
+    PngSpeedButton1->setEnabled(m_fight.canUndo());
+    PngSpeedButton2->setEnabled(m_fight.canRedo());
 }
 
 void TframeKampf::DoUndo()
 {
-    if (undostack.Count() == 0)
-        return;
-    int p = 0;
-    TUndoMode m = umEdit;
-    const std::unique_ptr<TFighterInternalData> s = undostack.pop(p, m);
-    const int n = fighterCount();
-    switch (m) {
-    case umEdit:
-        if (p >= 0 && p < n) {
-            TFighter *panel = fighterAt(p);
-            PushRedo(panel, umEdit);
-            panel->LoadFromInternalData(*s);
-        }
-        break;
-    case umNew:
-        if (p >= 0 && p < n) {
-            PushRedo(fighterAt(p), umNew);
-            FighterDeleteNoUndo(fighterAt(p));
-        }
-        break;
-    case umDelete:
-        if (p >= 0 && p <= n)
-            PushRedo(InsertFighter(p, s.get()), umDelete);
-        break;
-    }
-    UpdateUndoButtons();
+    m_fight.undo();
 }
 
 void TframeKampf::DoRedo()
 {
-    if (undostack.RedoEmpty())
-        return;
-    int p = 0;
-    TUndoMode m = umEdit;
-    const std::unique_ptr<TFighterInternalData> s = undostack.popRedo(p, m);
-    const int n = fighterCount();
-    switch (m) {
-    case umEdit:
-        if (p >= 0 && p < n) {
-            TFighter *panel = fighterAt(p);
-            PushUndo(panel, umEdit, false);
-            panel->LoadFromInternalData(*s);
-        }
-        break;
-    case umNew:
-        if (p >= 0 && p <= n)
-            PushUndo(InsertFighter(p, s.get()), umNew, false);
-        break;
-    case umDelete:
-        if (p >= 0 && p < n) {
-            PushUndo(fighterAt(p), umDelete, false);
-            FighterDeleteNoUndo(fighterAt(p));
-        }
-        break;
-    }
-    UpdateUndoButtons();
+    m_fight.redo();
 }
 
 // ---------------------------------------------------------------------------
@@ -753,59 +740,50 @@ void TframeKampf::DoRedo()
 
 void TframeKampf::IniListRefresh(QObject *)
 {
+    m_fight.refreshInitiative();
+}
+
+void TframeKampf::showInitiative()
+{
     const int old = ListBox2->ItemIndex();
-    actualAction = nullptr;
-    std::vector<fight::Combatant *> combatants;
-    combatants.reserve(size_t(fighterCount()));
-    for (QWidget *w : fighters())
-        combatants.push_back(&static_cast<TFighter *>(w)->model());
-    const QList<TAktion *> sorted = fight::collectActions(combatants);
-    actualAction = fight::firstAvailable(sorted);
+    const QList<TAktion *> &sorted = m_fight.actions();
     QStringList texts;
     texts.reserve(sorted.size());
     for (const TAktion *a : sorted)
         texts.append(fight::iniEntryText(*a));
-    ListBox2->setEntries(sorted, texts, actualAction);
+    ListBox2->setEntries(sorted, texts, m_fight.due());
     ListBox2->setItemIndex(fight::rowAfterRebuild(old, ListBox2->count()));
     // The list follows the fight: the due action stays in view, and a row
     // of the selected panel (one just added, say) as far as both fit.
     if (selectedFighter)
         showListRowOf(selectedFighter);
     ListBox2->showRow(ListBox2->actualRow());
-    Label10->setText(QStringLiteral("Kampfrunde: ") + QString::number(krCounter));
+    Label10->setText(QStringLiteral("Kampfrunde: ") + QString::number(m_fight.round()));
 }
 
 void TframeKampf::NeueKRClick(QObject *sender)
 {
-    for (QWidget *w : fighters())
-        static_cast<TFighter *>(w)->NewKR();
-    ++krCounter;
-    IniListRefresh(this);
+    m_fight.newRound();
     if (sender)
         FlowScrollBox1->setFocus();
 }
 
 void TframeKampf::resetKR(QObject *sender)
 {
-    krCounter = 0;
-    NeueKRClick(sender);
+    m_fight.resetRound();
+    if (sender)
+        FlowScrollBox1->setFocus();
 }
 
 void TframeKampf::NextActionClick(QObject *sender)
 {
-    switch (fight::nextStep(ListBox2->actions(), actualAction)) {
-    case fight::NextStep::Nothing:
+    const fight::NextStep step = m_fight.nextAction();
+    if (step == fight::NextStep::Nothing)
         return;
-    case fight::NextStep::NewRound:
-        NeueKRClick(sender);
-        break;
-    case fight::NextStep::TakeCurrent:
-        actualAction->available = false;
-        break;
-    }
-    IniListRefresh(this);
-    if (actualAction)
-        FighterSelect(TFighter::of(actualAction));
+    if (step == fight::NextStep::NewRound && sender)
+        FlowScrollBox1->setFocus();
+    if (TFighter *panel = panelOf(m_fight.due()))
+        FighterSelect(panel);
 }
 
 void TframeKampf::ListBox2Click(QObject *)
@@ -813,7 +791,7 @@ void TframeKampf::ListBox2Click(QObject *)
     const int row = ListBox2->ItemIndex();
     if (row < 0)
         return;
-    TFighter *panel = TFighter::of(ListBox2->action(row));
+    TFighter *panel = panelOf(ListBox2->action(row));
     if (!panel || panel == selectedFighter)
         return;
     FighterSelect(panel);
@@ -826,15 +804,14 @@ void TframeKampf::ListBox2DblClick(QObject *)
     const int row = ListBox2->ItemIndex();
     if (row < 0)
         return;
-    fight::declareDue(ListBox2->actions(), row);
-    IniListRefresh(this);
-    FighterSelect(TFighter::of(ListBox2->action(ListBox2->ItemIndex())));
+    m_fight.declareDue(row);
+    FighterSelect(panelOf(ListBox2->action(ListBox2->ItemIndex())));
 }
 
 void TframeKampf::KREditStart()
 {
     m_krEditKeys = {};
-    Edit4->setText(QString::number(krCounter));
+    Edit4->setText(QString::number(m_fight.round()));
     Edit4->show();
     Edit4->setFocus();
 }
@@ -844,7 +821,7 @@ void TframeKampf::KREditKeyUp(int key)
     if (key == Qt::Key_Escape) {
         KREditExit();
     } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !Edit4->text().isEmpty()) {
-        krCounter = platform::strToInt(Edit4->text());
+        m_fight.setRound(platform::strToInt(Edit4->text()));
         IniListRefresh(this);
         KREditExit();
     }

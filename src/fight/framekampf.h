@@ -1,11 +1,14 @@
 #pragma once
 
-// The tab "Kampf": the fight. One combatant panel (TFighter) per fighter in
-// a flowing scroll box, selected by mouse, arrow keys and typed numbers;
+// The tab "Kampf": the fight. The tab owns the fight (fight::Fight: the
+// combatants, the round, the due action and the history of steps) and shows
+// it: one combatant panel (TFighter) per combatant in a flowing scroll box,
+// in the fight's order, selected by mouse, arrow keys and typed numbers;
 // beside them the initiative list with the combat rounds: every action of
 // the round in initiative order, the due action marked, "Neue &KR" and
-// "&Nächster". Every change of a combatant is recorded on an undo stack of
-// snapshots and can be taken back (Ctrl+Z) and redone (Ctrl+W).
+// "&Nächster". The user's steps go to the fight, and the panels and the list
+// follow what it tells; every change of a combatant can be taken back
+// (Ctrl+Z) and redone (Ctrl+W).
 //
 // Left of the panels stands the fighter management column, right of them
 // the initiative panel; the vertical toggles of the left strip show and
@@ -14,7 +17,7 @@
 
 #include "components/tavironframe.h"
 #include "fight/dialogsupport.h"
-#include "fight/fightundostack.h"
+#include "fight/fight.h"
 
 #include <QList>
 #include <QPointer>
@@ -64,18 +67,24 @@ public:
     // combatant panels and the initiative panel.
     QSize minimumSizeHint() const override;
 
-    // The panels in display order; a panel's number is its index.
+    // The fight the tab shows.
+    fight::Fight &fight() { return m_fight; }
+    const fight::Fight &fight() const { return m_fight; }
+
+    // The panels in the fight's order; a panel's number is its index.
     const QList<QWidget *> &fighters() const;
     int fighterCount() const;
     TFighter *fighterAt(int index) const;
     TFighter *selected() const { return selectedFighter; }
     int selectedIndex() const;
-    int krCounterValue() const { return krCounter; }
-    TAktion *currentAction() const { return actualAction; }
-    const TFightUndoStack &undoStack() const { return undostack; }
+    int krCounterValue() const { return m_fight.round(); }
+    TAktion *currentAction() const { return m_fight.due(); }
+    const TFightUndoStack &undoStack() const { return m_fight.history(); }
 
-    // Panels. AddFighter and AddFighterSnapshot record an undo entry;
-    // InsertFighter does not and returns the new panel (null for no data).
+    // Combatants, each put in or taken out of the fight, which makes or
+    // frees its panel. AddFighter and AddFighterSnapshot record an undo
+    // entry; InsertFighter does not and returns the new panel (null for no
+    // data).
     void AddFighter(const TFighterData *data);
     TFighter *InsertFighter(int index, const TFighterInternalData *data);
     void AddFighterSnapshot(const TFighterInternalData *data);
@@ -88,9 +97,8 @@ public:
     void FightersKeyUp(QObject *sender, int &key, Qt::KeyboardModifiers shift);
     void SelectByDigit(int digit);
 
-    // Undo and redo.
-    void PushUndo(TFighter *fighter, TUndoMode mode, bool clearRedo);
-    void PushRedo(TFighter *fighter, TUndoMode mode);
+    // Undo and redo. A panel's command begins a step (FighterEdited) and
+    // drops it again when it left its combatant as it was (DropLastUndo).
     void FighterEdited(TFighter *sender);
     void DropLastUndo(TFighter *sender);
     void UpdateUndoButtons();
@@ -189,7 +197,8 @@ private:
     void multiEditFocusChanged(QWidget *old, QWidget *now);
     bool multiEditEvent(QObject *watched, QEvent *e);
     void applyMultiAmount();
-    QList<TFighter *> markedFighters() const;
+    // The indexes of the marked combatants.
+    QList<int> markedCombatants() const;
 
     // The marks, one per panel; the tool whose amount Edit3 takes (its Tag:
     // 2 damage, 3 AuP, 4 AsP); a step changing panels, while which the
@@ -334,21 +343,32 @@ private:
     void BtnNeuerKampfClick();
     void BtnKampfLadenClick();
     void BtnKampfSpeichernClick();
-    // The new-fight step: asks before combatants are removed, then frees
-    // every panel, empties undo and redo and starts round 1. Returns whether
-    // the fight is empty afterwards (false when the user said no).
-    bool newFightStep();
-    // Appends a panel per snapshot, numbered on; records no undo entry.
-    void appendLoadedFighters(const std::vector<std::unique_ptr<TFighterInternalData>> &snapshots);
+    // Whether the current combatants may go: asks when there are any.
+    bool mayReplaceFight();
     // --- end of the fight files ---
     void layoutSidePanels();
 
-    TFightUndoStack undostack;
+    // --- Following the fight
+    void fightChanged(const fight::FightChange &change);
+    // A panel for the combatant at index, put in the box at that place.
+    TFighter *makePanel(int index);
+    // Takes a panel out of the box: it shows a copy of its combatant from
+    // now on, says nothing more and is freed once the event at hand has
+    // returned (it may be removing itself from its own key handler).
+    void dropPanel(TFighter *panel);
+    // The panels from index on show their new numbers.
+    void renumberFrom(int index);
+    // The initiative list shows the fight's order and its due action.
+    void showInitiative();
+    // The panel of the combatant that owns an action, or null.
+    TFighter *panelOf(const TAktion *action) const;
+    // The index of a panel, or -1.
+    int indexOfPanel(const TFighter *panel) const;
+
+    fight::Fight m_fight;
     int fightercounter = 0;
     TFighter *selectedFighter = nullptr;
     int selectingNum = 0;
     quint32 selectingTickCount = 0;
-    TAktion *actualAction = nullptr;
-    int krCounter = 0;
     std::unique_ptr<ShortcutHook> ApplicationEvents1;
 };

@@ -341,7 +341,7 @@ std::unique_ptr<TFighterData> TframeKampf::BuildFighterData()
 void TframeKampf::BitBtn1Click()
 {
     if (const std::unique_ptr<TFighterData> f = BuildFighterData())
-        AddFighter(f.get());
+        m_fight.add(*f);
 }
 
 void TframeKampf::BitBtn2Click()
@@ -445,7 +445,7 @@ void TframeKampf::AdvEdit2KeyPress(QChar &key)
         return;
     const int i = fight::indexOfName(templateNames(), AdvEdit2->text());
     if (i >= 0 && datafile && i < int(datafile->fighterlist().size()))
-        AddFighter(datafile->fighterlist()[size_t(i)].get());
+        m_fight.add(*datafile->fighterlist()[size_t(i)]);
     AdvEdit2->setFocus(Qt::OtherFocusReason);
     key = QChar();
 }
@@ -461,7 +461,7 @@ void TframeKampf::ListBox1DblClick()
 {
     const int i = ListBox1->currentRow();
     if (i >= 0 && datafile && i < int(datafile->fighterlist().size()))
-        AddFighter(datafile->fighterlist()[size_t(i)].get());
+        m_fight.add(*datafile->fighterlist()[size_t(i)]);
 }
 
 void TframeKampf::ListBox1KeyPress(QChar &key)
@@ -583,9 +583,9 @@ void TframeKampf::Button7Click()
         return;
     }
     // The file is read whole first, so a bad combatant adds none; the round
-    // counter of the file is neither taken nor read.
-    for (const auto &f : fight.fighters)
-        AddFighterSnapshot(f.get());
+    // counter of the file is neither taken nor read. Each one added is a
+    // step of its own.
+    m_fight.addFromFile(fight);
 }
 
 void TframeKampf::Button8Click()

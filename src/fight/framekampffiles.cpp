@@ -27,47 +27,19 @@ platform::dialogs::FileRequest fightFileRequest(platform::dialogs::FileRequest::
 
 } // namespace
 
-bool TframeKampf::newFightStep()
+bool TframeKampf::mayReplaceFight()
 {
     namespace dlg = platform::dialogs;
-    if (fighterCount() > 0 && dlg::messageDlg(QStringLiteral("Alle aktuellen Kämpfer werden entfernt. Fortfahren?"),
-                                              dlg::MsgType::Confirmation, dlg::mbYesNo, this) != dlg::mrYes)
-        return false;
-
-    // The initiative list shows the panels' actions: it goes first.
-    ListBox2->setEntries({}, {}, nullptr);
-    actualAction = nullptr;
-    selectedFighter = nullptr;
-    const QList<QWidget *> panels = FlowScrollBox1->children();
-    FlowScrollBox1->children().clear();
-    for (QWidget *w : panels) {
-        // A panel may hold the focus of the key that started this: it is
-        // freed once that key's handling has returned, and says nothing more.
-        auto *panel = static_cast<TFighter *>(w);
-        panel->onSelect = nullptr;
-        panel->onExternalKeyDown = nullptr;
-        panel->onExternalKeyUp = nullptr;
-        panel->onDelete = nullptr;
-        panel->onIniChange = nullptr;
-        panel->onEdit = nullptr;
-        panel->onLastUndoRemove = nullptr;
-        panel->hide();
-        panel->deleteLater();
-    }
-    FlowScrollBox1->ReAlign();
-
-    undostack.Clear();
-    undostack.ClearRedo();
-    UpdateUndoButtons();
-
-    krCounter = 0;
-    NeueKRClick(this);
-    return true;
+    return fighterCount() == 0 || dlg::messageDlg(QStringLiteral("Alle aktuellen Kämpfer werden entfernt. Fortfahren?"),
+                                                  dlg::MsgType::Confirmation, dlg::mbYesNo, this) == dlg::mrYes;
 }
 
 void TframeKampf::BtnNeuerKampfClick()
 {
-    newFightStep();
+    if (!mayReplaceFight())
+        return;
+    m_fight.clear();
+    FlowScrollBox1->setFocus();
 }
 
 void TframeKampf::BtnKampfLadenClick()
@@ -90,32 +62,10 @@ void TframeKampf::BtnKampfLadenClick()
         return;
     }
 
-    if (!newFightStep())
+    if (!mayReplaceFight())
         return;
-    if (fight.kr)
-        krCounter = *fight.kr;
-    appendLoadedFighters(fight.fighters);
-}
-
-void TframeKampf::appendLoadedFighters(const std::vector<std::unique_ptr<TFighterInternalData>> &snapshots)
-{
-    // As InsertFighter at the end for each snapshot, with the layout, the
-    // selection and the initiative list brought up to date once at the end.
-    QList<QWidget *> panels;
-    panels.reserve(qsizetype(snapshots.size()));
-    for (const auto &data : snapshots) {
-        auto *panel = new TFighter(this);
-        panel->LoadFromInternalData(*data);
-        panel->setObjectName(QStringLiteral("fighter") + QString::number(fightercounter));
-        bindEvents(panel);
-        ++fightercounter;
-        panels.append(panel);
-    }
-    FlowScrollBox1->AddChildren(panels);
-    renumber();
-    if (!panels.isEmpty())
-        FighterSelect(static_cast<TFighter *>(panels.last()));
-    IniListRefresh(this);
+    FlowScrollBox1->setFocus();
+    m_fight.load(fight);
 }
 
 void TframeKampf::BtnKampfSpeichernClick()
@@ -134,13 +84,5 @@ void TframeKampf::BtnKampfSpeichernClick()
             dlg::MsgType::Confirmation, dlg::mbYesNo, this) != dlg::mrYes)
         return;
 
-    std::vector<TFighterInternalData> snapshots;
-    snapshots.reserve(size_t(fighterCount()));
-    for (QWidget *w : fighters())
-        snapshots.push_back(static_cast<TFighter *>(w)->CreateInternalData());
-    std::vector<const TFighterInternalData *> order;
-    order.reserve(snapshots.size());
-    for (const TFighterInternalData &s : snapshots)
-        order.push_back(&s);
-    fightfiles::writeFight(fileName, krCounter, order);
+    m_fight.save(fileName);
 }

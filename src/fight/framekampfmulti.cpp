@@ -365,13 +365,12 @@ void TframeKampf::ParseSelectionItem(const QString &item)
     fight::markSelectionItem(item, m_multiMarks);
 }
 
-QList<TFighter *> TframeKampf::markedFighters() const
+QList<int> TframeKampf::markedCombatants() const
 {
-    QList<TFighter *> marked;
-    const QList<QWidget *> &list = fighters();
-    for (qsizetype i = 0; i < list.size() && i < m_multiMarks.size(); ++i)
+    QList<int> marked;
+    for (qsizetype i = 0; i < m_fight.count() && i < m_multiMarks.size(); ++i)
         if (m_multiMarks[i])
-            marked.append(static_cast<TFighter *>(list[i]));
+            marked.append(int(i));
     return marked;
 }
 
@@ -409,7 +408,7 @@ void TframeKampf::KaempferMultiSelectKeyUp(int key, Qt::KeyboardModifiers shift)
 void TframeKampf::KaempferMultiSelectToolClick(QToolButton *sender)
 {
     KaempferMultiSelectChangeSelection();
-    const QList<TFighter *> marked = markedFighters();
+    const QList<int> marked = markedCombatants();
 
     if (sender == ToolButton2 || sender == ToolButton3 || sender == ToolButton4) {
         m_multiAmountTag = sender->property(kTagProperty).toInt();
@@ -427,14 +426,9 @@ void TframeKampf::KaempferMultiSelectToolClick(QToolButton *sender)
     if (sender == ToolButton5) {
         {
             const QScopedValueRollback busy(m_multiBusy, true);
-            for (TFighter *p : marked) {
-                const TFighterInternalData before = p->CreateInternalData();
-                FighterEdited(p);
-                p->makewounds(1, true);
-                // A wound dialog closed without a wound leaves no step to undo.
-                if (p->CreateInternalData() == before)
-                    DropLastUndo(p);
-            }
+            // A wound dialog closed without a wound leaves no step to undo.
+            for (int i : marked)
+                m_fight.edit(i, [&](fight::Combatant &) { fighterAt(i)->makewounds(1, true); });
         }
         EndMultiSelect();
     } else if (sender == ToolButton6) {
@@ -442,8 +436,8 @@ void TframeKampf::KaempferMultiSelectToolClick(QToolButton *sender)
         // stays open for the next count.
         {
             const QScopedValueRollback busy(m_multiBusy, true);
-            for (TFighter *p : marked)
-                p->countDownCommand(false);
+            for (int i : marked)
+                fighterAt(i)->countDownCommand(false);
         }
         if (AdvPanel1->isVisible())
             Edit2->setFocus(Qt::OtherFocusReason);
@@ -452,10 +446,7 @@ void TframeKampf::KaempferMultiSelectToolClick(QToolButton *sender)
         const int result = fight::fighterDialogs().addStatus(status);
         if (result == platform::dialogs::mrOk) {
             const QScopedValueRollback busy(m_multiBusy, true);
-            for (TFighter *p : marked) {
-                FighterEdited(p);
-                p->AddStatus(status);
-            }
+            m_fight.editEach(marked, [&](int i, fight::Combatant &) { fighterAt(i)->AddStatus(status); });
         }
         EndMultiSelect();
     }
@@ -488,8 +479,11 @@ void TframeKampf::applyMultiAmount()
     KaempferMultiSelectChangeSelection();
     {
         const QScopedValueRollback busy(m_multiBusy, true);
-        for (TFighter *p : markedFighters()) {
-            FighterEdited(p);
+        // Each marked combatant's step is recorded also where the amount
+        // changed nothing (armour took all the damage, no AuP left).
+        for (int i : markedCombatants()) {
+            m_fight.beginStep(i);
+            TFighter *p = fighterAt(i);
             switch (tool) {
             case fight::MultiAmountTool::Damage: p->hit(amount->number, amount->kind, true, 0); break;
             case fight::MultiAmountTool::Endurance:

@@ -1,7 +1,6 @@
 #include "fight/inilistbox.h"
 
 #include "fight/combatant.h"
-#include "fight/fighter.h"
 #include "platform/application.h"
 #include "platform/styles.h"
 
@@ -102,11 +101,10 @@ public:
         const TAktion *a = m_model->action(index.row());
         if (!a)
             return;
-        const TFighter *panel = TFighter::of(a);
         const int ini = a->ini();
         const bool current = a == m_model->actual();
         const bool selected = option.state & QStyle::State_Selected;
-        const bool faded = (panel ? panel->isKampfunfähig() : a->fighter->isKampfunfähig()) || ini <= 0;
+        const bool faded = a->fighter->isKampfunfähig() || ini <= 0;
         const fight::IniRowLook look = fight::iniRowLook(platform::StyleServices(), current, selected, faded);
         const QRect r = option.rect;
 

@@ -3,7 +3,7 @@
 #include "components/buttonlines.h"
 #include "core/numbers.h"
 #include "fight/dialogsupport.h"
-#include "fight/fighter.h"
+#include "fight/combatant.h"
 #include "fight/woundzones.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
@@ -116,7 +116,7 @@ void TfrmWunden::placeRowLabels(int row, int countHeight, int effectHeight)
     effect->setGeometry(effect->x(), centre - effectHeight / 2, effect->width(), effectHeight);
 }
 
-void TfrmWunden::Init(TFighter *fighter, int wunden)
+void TfrmWunden::Init(fight::Combatant *fighter, int wunden)
 {
     fFighter = fighter;
     fwcount = wunden;

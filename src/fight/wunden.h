@@ -3,7 +3,7 @@
 // The wound zone dialog ("Zone wählen"): the user picks the body zone that
 // takes one or more new wounds of a combatant and enters the dice the rules
 // demand for it (an INI loss for the head, extra damage points for the head,
-// chest and belly). OK raises the zone's count, lowers the panel's IniMod
+// chest and belly). OK raises the zone's count, lowers the combatant's IniMod
 // by the INI roll and deals the SP roll without further wounds, and closes
 // with OK (1); "&0: Keine" closes with No (7) and changes nothing; Cancel
 // and Escape close with Cancel (2).
@@ -19,7 +19,10 @@
 
 class QLabel;
 class TBlButtonItem;
-class TFighter;
+
+namespace fight {
+class Combatant;
+}
 
 namespace Ui {
 class TfrmWunden;
@@ -31,9 +34,9 @@ public:
     explicit TfrmWunden(QWidget *owner = nullptr);
     ~TfrmWunden() override;
 
-    // Prepares the dialog for wunden new wounds of the panel: the caption,
+    // Prepares the dialog for wunden new wounds of the combatant: the caption,
     // and per zone its current count and the penalties of the new wounds.
-    void Init(TFighter *fighter, int wunden);
+    void Init(fight::Combatant *fighter, int wunden);
 
     // The close box and Escape: Cancel (2).
     void reject() override;
@@ -57,7 +60,7 @@ private:
     void placeRowLabels(int row, int countHeight, int effectHeight);
 
     std::unique_ptr<Ui::TfrmWunden> ui;
-    TFighter *fFighter = nullptr;
+    fight::Combatant *fFighter = nullptr;
     int fwcount = 0;
     // Per button row: the zone's current count and the new wounds' penalties.
     std::array<std::array<QLabel *, 2>, 8> lblWunden{};

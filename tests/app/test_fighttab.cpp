@@ -209,9 +209,9 @@ TEST_F(FightTabInWindow, TheFightsKeysWorkAtOnceAfterEveryDialog)
         key(Qt::Key_Up);
         EXPECT_EQ(tab->selectedIndex(), before);
     }
-    const QString due = tab->currentAction() ? TFighter::of(tab->currentAction())->kname() : QString();
+    const QString due = tab->currentAction() ? tab->currentAction()->fighter->kname() : QString();
     key(Qt::Key_N);
-    EXPECT_NE(tab->currentAction() ? TFighter::of(tab->currentAction())->kname() : QString(), due);
+    EXPECT_NE(tab->currentAction() ? tab->currentAction()->fighter->kname() : QString(), due);
 
     // W opens the zone dialog once more: the keys are the panel's again.
     answers.titles.clear();

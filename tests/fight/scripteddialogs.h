@@ -19,20 +19,20 @@ public:
     ScriptedDialogs() { m_before = fight::setFighterDialogs(this); }
     ~ScriptedDialogs() override { fight::setFighterDialogs(m_before); }
 
-    std::function<int(TFighter &, int)> onWoundZone;
-    std::function<int(TFighter &)> onEditWounds;
+    std::function<int(fight::Combatant &, int)> onWoundZone;
+    std::function<int(fight::Combatant &)> onEditWounds;
     std::function<int(TStatus &)> onStatus;
     std::function<int(int &)> onAddAction;
     std::function<QString(const QString &, int &)> onExportName;
     QStringList opened;
     QPoint lastPoint; // where the last dialog placed at a point was to open
 
-    int woundZone(TFighter &f, int wcount) override
+    int woundZone(QWidget *, fight::Combatant &f, int wcount) override
     {
         opened.append(QStringLiteral("zone %1").arg(wcount));
         return call(onWoundZone, f, wcount);
     }
-    int editWounds(TFighter &f, QPoint at) override
+    int editWounds(QWidget *, fight::Combatant &f, QPoint at) override
     {
         lastPoint = at;
         opened.append(QStringLiteral("counts"));

@@ -1,6 +1,7 @@
 // The combatant panel: its commands with their change events, the dialogs
 // they open (scripted here), the snapshot load and the export.
 
+#include "components/htmlabel.h"
 #include "fight/fighter.h"
 #include "fight/fighterdialogs.h"
 #include "platform/balloonhint.h"
@@ -102,12 +103,12 @@ TEST_P(Command, FiresEditAndDropAsItChanges)
 }
 
 const auto placeIn = [](int zone) {
-    return [zone](TFighter &p, int wcount) {
+    return [zone](fight::Combatant &p, int wcount) {
         p.addWounds(zone, wcount);
         return int(mrOk);
     };
 };
-const auto noZone = [](TFighter &, int) { return int(mrNo); };
+const auto noZone = [](fight::Combatant &, int) { return int(mrNo); };
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, Command, ::testing::Values(
@@ -122,23 +123,23 @@ INSTANTIATE_TEST_SUITE_P(Table, Command, ::testing::Values(
                 "edit ini undo-drop", "zone 1"},
     CommandCase{"wound counts changed",
                 [](TFighter &p, ScriptedDialogs &d) {
-                    d.onEditWounds = [](TFighter &q) { q.setWound(6, 2); return int(mrNo); };
+                    d.onEditWounds = [](fight::Combatant &q) { q.setWound(6, 2); return int(mrNo); };
                     p.editWoundsCommand(QPoint(5, 5)); },
                 "edit ini", "counts"},
     CommandCase{"wound counts left as they were",
                 [](TFighter &p, ScriptedDialogs &d) {
-                    d.onEditWounds = [](TFighter &q) { q.setWound(6, 0); return int(mrNo); };
+                    d.onEditWounds = [](fight::Combatant &q) { q.setWound(6, 0); return int(mrNo); };
                     p.editWoundsCommand(QPoint(5, 5)); },
                 "edit ini undo-drop", "counts"},
     CommandCase{"wound counts: plus asks for one more",
                 [](TFighter &p, ScriptedDialogs &d) {
-                    d.onEditWounds = [](TFighter &) { return int(mrYes); };
+                    d.onEditWounds = [](fight::Combatant &) { return int(mrYes); };
                     d.onWoundZone = placeIn(1);
                     p.editWoundsCommand(QPoint(5, 5)); },
                 "edit ini", "counts|zone 1"},
     CommandCase{"wound counts: plus, then no zone",
                 [](TFighter &p, ScriptedDialogs &d) {
-                    d.onEditWounds = [](TFighter &) { return int(mrYes); };
+                    d.onEditWounds = [](fight::Combatant &) { return int(mrYes); };
                     d.onWoundZone = noZone;
                     p.editWoundsCommand(QPoint(5, 5)); },
                 "edit ini undo-drop", "counts|zone 1"},
@@ -191,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Command, ::testing::Values(
 TEST_F(Panel, DamagePlacesTheWoundsItCauses)
 {
     int asked = 0;
-    dialogs.onWoundZone = [&](TFighter &p, int wcount) {
+    dialogs.onWoundZone = [&](fight::Combatant &p, int wcount) {
         asked = wcount;
         // The zone dialog's SP roll deals damage without further wounds.
         p.hit(4, tpk_SP, false, 0);
@@ -254,7 +255,7 @@ TEST_F(Panel, LoadingASnapshotReplacesActionsAndStatusAndRetiresOldActions)
     QList<TAktion *> list;
     f.AddActions(list);
     TAktion *const old = list[1];
-    ASSERT_EQ(TFighter::of(old), &f);
+    ASSERT_EQ(old->fighter, &f.model());
 
     TFighterInternalData d = f.CreateInternalData();
     d.LeP = -4;
@@ -268,7 +269,7 @@ TEST_F(Panel, LoadingASnapshotReplacesActionsAndStatusAndRetiresOldActions)
     EXPECT_EQ(f.LeP(), -4);
     EXPECT_EQ(f.AuP(), -2);
     EXPECT_TRUE(old->isRemoved());
-    EXPECT_EQ(TFighter::of(old), &f); // still valid until the list's rebuild
+    EXPECT_EQ(old->fighter, &f.model()); // still valid until the list's rebuild
     ASSERT_EQ(f.actionList().size(), 2u);
     EXPECT_EQ(f.actionList()[1]->inimod, -8);
     EXPECT_EQ(f.statusList().front().name, QStringLiteral("am Boden"));
@@ -291,6 +292,27 @@ TEST_F(Panel, FromATemplate)
     EXPECT_EQ(p.property("actIni").toInt(), 9);
     EXPECT_EQ(p.actionList().size(), 2u);
     EXPECT_EQ(iniChanges, 2); // the extra action, then the INI line
+}
+
+// A panel of the fight tab shows a combatant the fight holds: it reads and
+// changes that one, and after keepCopy a copy of its own.
+TEST_F(Panel, ShowsACombatantHeldElsewhere)
+{
+    fight::Combatant held;
+    held.setKname(QStringLiteral("Alrik"));
+    held.setLePMax(30);
+    held.setLeP(30);
+    TFighter p(held);
+    EXPECT_EQ(&p.model(), &held);
+    EXPECT_TRUE(p.HTMLabel1->plainText().contains(QStringLiteral("Alrik")));
+    p.setLeP(12);
+    EXPECT_EQ(held.LeP(), 12);
+
+    p.keepCopy();
+    p.setLeP(5);
+    EXPECT_EQ(held.LeP(), 12);
+    EXPECT_EQ(p.LeP(), 5);
+    EXPECT_EQ(p.kname(), QStringLiteral("Alrik"));
 }
 
 TEST_F(Panel, SettersClampEnduranceAndAstralPointsOnly)

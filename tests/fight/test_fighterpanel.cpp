@@ -433,7 +433,7 @@ TEST(PanelColours, StandOutMovesAColourJustFarEnough)
 
 TEST_F(PanelUi, PlainKeysGiveTheCommands)
 {
-    dialogs.onWoundZone = [](TFighter &f, int n) {
+    dialogs.onWoundZone = [](fight::Combatant &f, int n) {
         f.addWounds(2, n);
         return int(mrOk);
     };
@@ -588,7 +588,7 @@ TEST_F(PanelUi, ShiftKeysOpenTheEditors)
     EXPECT_EQ(p.actIni(), 13);
 
     command("Shift+W: the wound counts at the wounds line", [&] {
-        dialogs.onEditWounds = [](TFighter &f) {
+        dialogs.onEditWounds = [](fight::Combatant &f) {
             f.setWound(4, 1);
             return int(platform::dialogs::mrNo);
         };
@@ -764,7 +764,7 @@ TEST_F(PanelUi, AnUnselectedPanelHandsItsKeysBack)
 
 TEST_F(PanelUi, ToolButtonsThroughTheWindow)
 {
-    dialogs.onWoundZone = [](TFighter &f, int n) {
+    dialogs.onWoundZone = [](fight::Combatant &f, int n) {
         f.addWounds(6, n);
         return int(mrOk);
     };
@@ -816,7 +816,7 @@ TEST_F(PanelUi, LabelsThroughTheWindow)
 {
     p.AddStatus(makeStatus(QStringLiteral("Zaubern"), 4));
     p.AddStatus(makeStatus(QStringLiteral("Blitz"), 2));
-    dialogs.onEditWounds = [](TFighter &) { return int(platform::dialogs::mrNo); };
+    dialogs.onEditWounds = [](fight::Combatant &) { return int(platform::dialogs::mrNo); };
     command("double click on the wounds: the counts, nothing changed", [&] { dblClick(p.HTMLabel10); });
     EXPECT_EQ(events, (QStringList{"edit", "undo-drop"}));
     EXPECT_EQ(dialogs.lastPoint, p.HTMLabel10->mapToGlobal(QPoint(0, 0)));

@@ -3,6 +3,7 @@
 
 #include "fight/combatant.h"
 #include "fight/fighterinternaldata.h"
+#include "fight/fightfiles.h"
 #include "platform/errors.h"
 #include "platform/xmldoc.h"
 #include "testsupport.h"
@@ -72,7 +73,7 @@ TEST_P(Golden, ReadThenWriteGivesTheExpectedFile)
         EXPECT_EQ(childCount(fighterElement(doc), "statuslist"), 1);
     } else {
         platform::XmlDocument out;
-        fight::writeExportDocument(out.doc(), d);
+        fightfiles::writeExportDocument(out.doc(), d);
         written = out.saveToBytes();
     }
     EXPECT_EQ(written.toStdString(),
@@ -226,7 +227,7 @@ class ExportName : public ::testing::TestWithParam<ExportNameCase> {};
 TEST_P(ExportName, XmlFilterAppendsTheExtension)
 {
     const ExportNameCase &c = GetParam();
-    EXPECT_EQ(fight::exportFileName(QString::fromUtf8(c.chosen), c.filter), QString::fromUtf8(c.written));
+    EXPECT_EQ(fightfiles::exportFileName(QString::fromUtf8(c.chosen), c.filter), QString::fromUtf8(c.written));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ExportName,

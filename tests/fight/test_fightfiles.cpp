@@ -312,7 +312,7 @@ TEST_F(OwnFiles, NoFightOrExportIsWrittenOverThem)
                 << e.message().toStdString();
         }
         EXPECT_THROW(fightfiles::writeFight(path, 1, {&d}), platform::EInOutError) << path.toStdString();
-        EXPECT_THROW(fight::writeExportFile(path, d), platform::EInOutError) << path.toStdString();
+        EXPECT_THROW(fightfiles::writeExportFile(path, d), platform::EInOutError) << path.toStdString();
         EXPECT_EQ(testsupport::readFile(path), before) << path.toStdString();
     }
     // The program itself is refused too (not written at, in case).
@@ -322,7 +322,7 @@ TEST_F(OwnFiles, NoFightOrExportIsWrittenOverThem)
                                 prog.file(QStringLiteral("kampf.xml")), user.file(QStringLiteral("kampf.xml"))}) {
         EXPECT_NO_THROW(fightfiles::writeFight(path, 1, {&d})) << path.toStdString();
         EXPECT_EQ(fightfiles::readFight(path).fighters.size(), 1u) << path.toStdString();
-        EXPECT_NO_THROW(fight::writeExportFile(path, d)) << path.toStdString();
+        EXPECT_NO_THROW(fightfiles::writeExportFile(path, d)) << path.toStdString();
     }
 }
 

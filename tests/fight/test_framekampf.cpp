@@ -104,7 +104,7 @@ protected:
     {
         int n = 0;
         for (int row = 0; row < tab->ListBox2->count(); ++row)
-            if (TFighter::of(tab->ListBox2->action(row)) == panel && tab->ListBox2->rowInView(row))
+            if (tab->ListBox2->action(row)->fighter == &panel->model() && tab->ListBox2->rowInView(row))
                 ++n;
         return n;
     }
@@ -400,6 +400,35 @@ TEST_F(FightTab, UndoAndRedoOfAddingDeletingAndEditing)
     EXPECT_FALSE(tab->PngSpeedButton2->isEnabled());
     tab->DoRedo();
     EXPECT_EQ(tab->fighterAt(2)->LeP(), 30);
+}
+
+// The panels show the fight's combatants, one each, in the fight's order,
+// through every step that adds, removes or replaces them.
+TEST_F(FightTab, ThePanelsShowTheFightsCombatantsInItsOrder)
+{
+    const auto parallel = [&](const char *step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(tab->fighterCount(), tab->fight().count());
+        for (int i = 0; i < tab->fighterCount(); ++i)
+            EXPECT_EQ(&tab->fighterAt(i)->model(), &tab->fight().at(i)) << i;
+    };
+    add(QStringLiteral("ABCD"));
+    parallel("added");
+    tab->FighterSelect(tab->fighterAt(1));
+    QTest::keyClick(tab->windowHandle(), Qt::Key_Delete);
+    EXPECT_EQ(panels(), QStringLiteral("0:A 1:C 2:D"));
+    parallel("the second deleted by its key");
+    tab->DoUndo();
+    parallel("put back");
+    tab->DoRedo();
+    tab->DoUndo();
+    tab->DoUndo();
+    parallel("undo and redo");
+    EXPECT_EQ(panels(), QStringLiteral("0:A 1:B 2:C"));
+    tab->fight().clear();
+    parallel("a new fight");
+    EXPECT_EQ(tab->selected(), nullptr);
+    EXPECT_EQ(tab->ListBox2->count(), 0);
 }
 
 // With more panels than the box shows, the box turns to the panel the user
@@ -855,7 +884,7 @@ TEST_P(PanelKeys, ReachTheSelectedPanelOnly)
 {
     const PanelKeyCase &c = GetParam();
     fighttest::ScriptedDialogs dialogs;
-    dialogs.onWoundZone = [](TFighter &f, int wcount) {
+    dialogs.onWoundZone = [](fight::Combatant &f, int wcount) {
         f.addWounds(3, wcount);
         return 1;
     };

@@ -336,7 +336,7 @@ TEST_F(MultiEdit, AnAmountTooLargeShowsTheErrorAndChangesNoOne)
 TEST_F(MultiEdit, DamageCausingWoundsOpensTheWoundDialogForEachMarkedPanel)
 {
     fighttest::ScriptedDialogs dialogs;
-    dialogs.onWoundZone = [](TFighter &f, int wcount) {
+    dialogs.onWoundZone = [](fight::Combatant &f, int wcount) {
         f.addWounds(2, wcount);
         return 1;
     };
@@ -359,7 +359,7 @@ TEST_F(MultiEdit, OneWoundEachThroughTheWoundDialogThenTheFirstMarkedIsSelected)
 {
     fighttest::ScriptedDialogs dialogs;
     int asked = 0;
-    dialogs.onWoundZone = [&](TFighter &f, int wcount) {
+    dialogs.onWoundZone = [&](fight::Combatant &f, int wcount) {
         // The second panel's dialog is closed without a wound.
         if (++asked != 2)
             f.addWounds(6, wcount);

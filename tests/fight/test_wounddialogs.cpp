@@ -55,7 +55,10 @@ protected:
         for (int k = 0; k < 8; ++k)
             f.setWound(k, w[size_t(k)]);
     }
-    TFighter f;
+    // The combatant of a panel, for the panel's commands that open the
+    // dialogs.
+    TFighter panel;
+    fight::Combatant &f = panel.model();
 };
 
 // ---------------------------------------------------------------------------
@@ -364,7 +367,7 @@ TEST_F(ZoneDialog, DamageOpensTheDialogForItsWounds)
         type(d, QStringLiteral("6"));
         clickAt(d->findChild<QPushButton *>(QStringLiteral("BitBtn1")));
     }});
-    f.hit(13, tpk_SP, true, 0); // 13 SP at WS 6: two wounds
+    panel.hit(13, tpk_SP, true, 0); // 13 SP at WS 6: two wounds
     EXPECT_EQ(f.Wunden(), wounds({0, 2}));
     EXPECT_EQ(f.LeP(), 30 - 13 - 6);
 }
@@ -529,8 +532,8 @@ TEST_F(CountDialog, PlusOnThePanelOpensTheZoneDialog)
             EXPECT_EQ(f.Wunden(), wounds({2, 0, 0, 0, 1}));
         },
     });
-    f.editWoundsCommand(QPoint(50, 60));
-    f.editWoundsCommand(QPoint(50, 60));
+    panel.editWoundsCommand(QPoint(50, 60));
+    panel.editWoundsCommand(QPoint(50, 60));
 }
 
 // ---------------------------------------------------------------------------

@@ -7,7 +7,7 @@
 #include "components/adveditstylefix.h"
 #include "fight/addstatus.h"
 #include "fight/editwunden.h"
-#include "fight/fighter.h"
+#include "fight/combatant.h"
 #include "fight/fighteraddaction.h"
 #include "fight/wunden.h"
 
@@ -22,7 +22,7 @@
 
 namespace {
 
-void prepare(TFighter &f)
+void prepare(fight::Combatant &f)
 {
     f.setKname(QStringLiteral("Alrik"));
     f.setLePMax(32);
@@ -32,7 +32,7 @@ void prepare(TFighter &f)
         f.addWounds(zone, 1);
 }
 
-QString describe(const TFighter &f)
+QString describe(const fight::Combatant &f)
 {
     QStringList w;
     for (int k = 1; k < 8; ++k)
@@ -53,7 +53,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     RegisterEditStyleHook();
-    TFighter f;
+    fight::Combatant f;
     prepare(f);
     TStatus status;
     int inimod = 0;

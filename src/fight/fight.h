@@ -1,0 +1,193 @@
+#pragma once
+
+// The fight as a whole, without widgets: the combatants in display order,
+// the combat round, the initiative order with the action that is due, and
+// the history of changes for undo and redo. Every step the user takes on a
+// fight is one operation here; the fight tab and its panels show what this
+// holds, forward the user's steps to it and follow its notifications. No
+// object here knows a widget. Qt Core only.
+//
+// Numbers: a combatant's number is its index, 0 for the first; adding and
+// removing renumber the combatants behind.
+//
+// History: each step that changes a combatant leaves a snapshot of it on the
+// undo list (at most 100 steps), and every such step empties the redo chain;
+// a step that leaves its combatant as it was records nothing at all. Undo
+// and redo take one step back or forward; a step whose position no longer
+// fits the combatants is dropped without effect.
+//
+// Initiative: after every step that can move an action the order is built
+// anew: every action of every combatant, sorted (fight::CompareActions),
+// with the first available one due. The actions belong to their combatants;
+// the order refers to them until it is next built.
+
+#include "fight/combatant.h"
+#include "fight/fightundostack.h"
+#include "fight/initiative.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TFighterData;
+
+namespace fightfiles {
+struct Fight;
+}
+
+namespace fight {
+
+// What changed in a fight; told after the change was made.
+struct FightChange {
+    enum Kind {
+        Added,   // a combatant was put in at index; those behind it moved up and were renumbered
+        Removed, // the combatant at index left; those behind it moved down and were renumbered
+        Edited,  // the combatant at index changed (values, wounds, actions or status effects)
+        Reset,   // the combatants were replaced as a whole (a new or a loaded fight)
+        Order,   // the initiative order was built anew: its actions, their availability, the due action
+        Round,   // the round counter changed
+        History, // the undo list or the redo chain changed
+    };
+    Kind kind;
+    int index = -1; // Added, Removed, Edited
+
+    friend bool operator==(const FightChange &, const FightChange &) = default;
+};
+
+// A change of one combatant as one step of the user. It may open a dialog
+// that works on the combatant; what it raises is passed on.
+using CombatantChange = std::function<void(Combatant &)>;
+
+class Fight {
+public:
+    // No combatants, round 1, an empty initiative order and history.
+    Fight();
+    ~Fight();
+    Fight(const Fight &) = delete;
+    Fight &operator=(const Fight &) = delete;
+
+    // Told of every change, synchronously, after the fight is consistent
+    // again; may be empty. A structural change (Added, Removed, Edited,
+    // Reset) is told before the Order it causes, so that until then the
+    // former order's actions are still valid.
+    std::function<void(const FightChange &)> onChange;
+
+    // The combatants in display order.
+    int count() const { return int(m_combatants.size()); }
+    Combatant &at(int index) { return *m_combatants[size_t(index)]; }
+    const Combatant &at(int index) const { return *m_combatants[size_t(index)]; }
+    // The index of a combatant of this fight, or -1.
+    int indexOf(const Combatant *combatant) const;
+    // A snapshot of every combatant, in display order.
+    std::vector<TFighterInternalData> snapshots() const;
+
+    // The number of the current combat round.
+    int round() const { return m_round; }
+    // Every action of the round in initiative order, and the one that is
+    // due: the first available one, or null when none is.
+    const QList<TAktion *> &actions() const { return m_actions; }
+    TAktion *due() const { return m_due; }
+    // The row of the initiative order that stands for a combatant (see
+    // fight::rowOfCombatant); -1 when it has no action.
+    int rowOf(const Combatant *combatant) const { return rowOfCombatant(m_actions, m_due, combatant); }
+
+    // The undo list and the redo chain.
+    const TFightUndoStack &history() const { return m_history; }
+    bool canUndo() const { return m_history.Count() > 0; }
+    bool canRedo() const { return !m_history.RedoEmpty(); }
+
+    // --- Combatants
+    // Appends a combatant made from a template and records the step.
+    // Returns its index.
+    int add(const TFighterData &tmpl);
+    // Puts a combatant made from a snapshot in at index (held inside 0 to
+    // count) without recording a step. Returns its index.
+    int insert(int index, const TFighterInternalData &snapshot);
+    // Appends a combatant made from a snapshot and records the step.
+    // Returns its index.
+    int addSnapshot(const TFighterInternalData &snapshot);
+    // Removes the combatant at index and records the step; nothing for an
+    // index outside the fight.
+    void remove(int index);
+    // Removes it without recording a step.
+    void removeNoUndo(int index);
+
+    // --- Changes
+    // Applies a change to the combatant at index as one step: its snapshot
+    // is taken first; when the change left the combatant other than it was,
+    // the snapshot goes on the undo list (emptying the redo chain) and the
+    // combatant is told as edited, else nothing is recorded. The order is
+    // built anew in either case. When the change raises, what it changed
+    // before is recorded all the same and the error is passed on. Returns
+    // whether a step was recorded; false for an index outside the fight.
+    bool edit(int index, const CombatantChange &change);
+    // A step on the combatant at index that is made outside edit(), by
+    // whoever shows it (a command of its panel that opens dialogs): its
+    // snapshot as it is now goes on the undo list, emptying the redo chain.
+    // Nothing for an index outside the fight.
+    void beginStep(int index);
+    // Takes the newest step off the undo list without applying it (the step
+    // begun left its combatant as it was); nothing when there is none.
+    void dropNewestStep();
+    // The same change applied to several combatants, each as a step of its
+    // own, in the order given (the multi edit's tools). The change learns
+    // the combatant's index. Returns how many steps were recorded.
+    int editEach(const QList<int> &indexes, const std::function<void(int index, Combatant &)> &change);
+
+    // Takes the newest step back, or does the newest step taken back again;
+    // nothing when there is none.
+    void undo();
+    void redo();
+
+    // --- Combat rounds
+    // A new round: every action available again, the counter one up.
+    void newRound();
+    // Round 0, then a new round: the counter shows 1.
+    void resetRound();
+    // Sets the counter as the user typed it; the actions stay as they are.
+    void setRound(int round);
+    // Builds the initiative order anew.
+    void refreshInitiative();
+    // The next-action step: the due action is taken, or, when it is the
+    // last one or none is due, a new round begins. Returns what it did;
+    // Nothing on an empty order.
+    NextStep nextAction();
+    // The action in that row of the order becomes the due one: the actions
+    // before it taken, it and those after it available.
+    void declareDue(int row);
+
+    // --- The fight as a whole
+    // A new fight: no combatants, empty history, round 1.
+    void clear();
+    // A new fight with the combatants of a fight file, numbered in file
+    // order, and its round counter (round 1 when it has none). Records no
+    // steps.
+    void load(const fightfiles::Fight &file);
+    // Appends the combatants of a fight file, each as a recorded step; the
+    // round stays.
+    void addFromFile(const fightfiles::Fight &file);
+    // Writes the fight file: the round counter and every combatant in
+    // display order (fightfiles::writeFight, with its errors).
+    void save(const QString &path) const;
+    // The same file as bytes.
+    QByteArray saveBytes() const;
+
+private:
+    void notify(FightChange::Kind kind, int index = -1);
+    int putIn(int index, std::unique_ptr<Combatant> combatant);
+    std::unique_ptr<Combatant> takeOut(int index);
+    void renumberFrom(int index);
+    std::unique_ptr<TFighterInternalData> snapshotOf(int index) const;
+    void record(int index, TUndoMode mode, bool clearRedo);
+    void recordRedo(int index, TUndoMode mode);
+
+    std::vector<std::unique_ptr<Combatant>> m_combatants;
+    TFightUndoStack m_history;
+    int m_round = 1;
+    QList<TAktion *> m_actions;
+    TAktion *m_due = nullptr;
+};
+
+} // namespace fight
