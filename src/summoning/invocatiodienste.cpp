@@ -7,6 +7,7 @@
 #include "components/combobox.h"
 #include "core/datafile.h"
 #include "platform/dialogs.h"
+#include "summoning/dienstetables.h"
 
 #include <QLabel>
 
@@ -68,7 +69,7 @@ bool TframeInvocatio::chooseDienst()
 void TframeInvocatio::addServiceNames(QStringList &list) const
 {
     for (const auto &d : dienste)
-        if (d && d->Name() != invocation::kOwnService)
+        if (d && d->Name() != summoning::kOwnService)
             list.append(d->Name());
 }
 

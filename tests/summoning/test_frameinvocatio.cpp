@@ -1038,10 +1038,10 @@ TEST_P(Wheel, ScrollsThePageByItsDelta)
     ASSERT_GT(bar->maximum(), 1000);
     bar->setValue(c.start);
     TSectionObj *r = row(c.section, c.title);
-    const int before = r->val();
+    const int before = r->state();
     summoningtest::turnWheel(summoningtest::controlOf(r), c.delta);
     EXPECT_EQ(bar->value(), c.expected);
-    EXPECT_EQ(r->val(), before);
+    EXPECT_EQ(r->state(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,7 @@
 
 #include "rulestestsupport.h"
 #include "summoning/dienste.h"
+#include "summoning/dienstetables.h"
 #include "summoning/geisterrules.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ public:
     // The row of a section with that title (n: the n-th of that title).
     static int row(const char *section, const char *title, int n = 0)
     {
-        return rulestest::findRow(sections(), rows(), section, title, n);
+        return rulestest::findRow(tab().sections(), tab().rows(), section, title, n);
     }
 
     void service(const char *name) { chooseService(in, find(name)); }
@@ -37,7 +38,7 @@ public:
     // What a row shows beside its control: "first|second".
     QString shows(int row) const { return rulestest::shows(compute().rows[row]); }
 
-    TDienstArray dienste = makeDienste();
+    TDienstArray dienste = tab().makeDienste();
     Input in;
 };
 
@@ -91,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         SummaryCase{"fight endless",
                     [](World &w) {
                         w.service("Kampf");
-                        w.in.states[rowIndex(KampfEndlos)] = 1;
+                        w.in.states[tab().rowIndex(KampfEndlos)] = 1;
                     },
                     0, 0, 49, 30, 0},
         SummaryCase{"fight three a step longer",
@@ -309,8 +310,8 @@ TEST(SpiritServiceRows, NameTheFixedAndTheTimedCosts)
         w.service(c.service);
         if (c.basiszeit >= 0)
             w.in[Basiszeit] = c.basiszeit;
-        EXPECT_EQ(w.shows(rowIndex(Dienst)), QString::fromUtf8(c.dienst));
-        EXPECT_EQ(w.shows(rowIndex(Basiszeit)), QString::fromUtf8(c.basis));
+        EXPECT_EQ(w.shows(tab().rowIndex(Dienst)), QString::fromUtf8(c.dienst));
+        EXPECT_EQ(w.shows(tab().rowIndex(Basiszeit)), QString::fromUtf8(c.basis));
     }
 }
 
@@ -321,27 +322,27 @@ TEST(SpiritServiceRows, ShowTheRowsOfBothPartsWithTheirNames)
     Result r = w.compute();
     const int verfuehrung = World::row("Dienst", "Dauer", 1);
     const int wahnsinn = World::row("Dienst", "Dauer", 2);
-    EXPECT_FALSE(r.rows[rowIndex(Basiszeit)].visible);
-    EXPECT_TRUE(r.rows[rowIndex(Dauer)].visible);
+    EXPECT_FALSE(r.rows[tab().rowIndex(Basiszeit)].visible);
+    EXPECT_TRUE(r.rows[tab().rowIndex(Dauer)].visible);
     EXPECT_EQ(r.rows[verfuehrung].titleExt, u" (Verführung)"_s);
     EXPECT_FALSE(r.rows[verfuehrung].channel2);
     EXPECT_EQ(r.rows[wahnsinn].titleExt, u" (Wahnsinn)"_s);
     EXPECT_TRUE(r.rows[wahnsinn].channel2);
     // The days row has no title; a permanent madness switches it off.
-    EXPECT_TRUE(r.rows[rowIndex(WahnsinnTage)].visible);
-    EXPECT_TRUE(r.rows[rowIndex(WahnsinnTage)].enabled);
+    EXPECT_TRUE(r.rows[tab().rowIndex(WahnsinnTage)].visible);
+    EXPECT_TRUE(r.rows[tab().rowIndex(WahnsinnTage)].enabled);
     w.in[WahnsinnPermanent] = 1;
     r = w.compute();
-    EXPECT_FALSE(r.rows[rowIndex(WahnsinnTage)].enabled);
-    EXPECT_FALSE(r.rows[rowIndex(WahnsinnTage)].computed);
+    EXPECT_FALSE(r.rows[tab().rowIndex(WahnsinnTage)].enabled);
+    EXPECT_FALSE(r.rows[tab().rowIndex(WahnsinnTage)].computed);
 
     // The base time of the second part names it when only it has one.
     w.service("Suchen und Stehlen");
     r = w.compute();
-    EXPECT_TRUE(r.rows[rowIndex(Basiszeit)].visible);
-    EXPECT_FALSE(r.rows[rowIndex(Dauer)].visible);
-    EXPECT_EQ(r.rows[rowIndex(Basiszeit)].state, 2);
-    EXPECT_EQ(r.rows[rowIndex(Basiszeit)].titleExt, u"\r\n(Diebstahl)"_s);
+    EXPECT_TRUE(r.rows[tab().rowIndex(Basiszeit)].visible);
+    EXPECT_FALSE(r.rows[tab().rowIndex(Dauer)].visible);
+    EXPECT_EQ(r.rows[tab().rowIndex(Basiszeit)].state, 2);
+    EXPECT_EQ(r.rows[tab().rowIndex(Basiszeit)].titleExt, u"\r\n(Diebstahl)"_s);
     EXPECT_EQ(r.rows[World::row("Dienst", "Suchbereich")].titleExt, QString());
 }
 
@@ -360,8 +361,8 @@ TEST(SpiritRowSwitches, ASwitchedOffRowIsBackAtItsDefault)
         w.in[WahnsinnTage] = 5;
         w.in[WahnsinnPermanent] = 1;
         Result r = w.compute();
-        EXPECT_FALSE(r.rows[rowIndex(WahnsinnTage)].enabled);
-        EXPECT_EQ(r.rows[rowIndex(WahnsinnTage)].state, 1);
+        EXPECT_FALSE(r.rows[tab().rowIndex(WahnsinnTage)].enabled);
+        EXPECT_EQ(r.rows[tab().rowIndex(WahnsinnTage)].state, 1);
         EXPECT_EQ(r.cost, c.permanent);
 
         // The tab reads back the states the rows were left in.
@@ -369,8 +370,8 @@ TEST(SpiritRowSwitches, ASwitchedOffRowIsBackAtItsDefault)
             w.in.states[i] = r.rows[i].state;
         w.in[WahnsinnPermanent] = 0;
         r = w.compute();
-        EXPECT_TRUE(r.rows[rowIndex(WahnsinnTage)].enabled);
-        EXPECT_EQ(r.rows[rowIndex(WahnsinnTage)].state, 1);
+        EXPECT_TRUE(r.rows[tab().rowIndex(WahnsinnTage)].enabled);
+        EXPECT_EQ(r.rows[tab().rowIndex(WahnsinnTage)].state, 1);
         EXPECT_EQ(r.cost, c.unticked);
         EXPECT_EQ(r.available, 30);
         EXPECT_FALSE(r.zuTeuer);
@@ -385,8 +386,8 @@ TEST(SpiritRowSwitches, EveryRowSwitchedOffIsAtItsDefault)
     for (const auto &d : w.dienste) {
         SCOPED_TRACE(d->Name().toStdString());
         w.in.dienst = d.get();
-        w.in.states = rulestest::statesOffDefault(rows());
-        rulestest::expectSwitchedOffRowsAtTheirDefault(rows(), w.compute().rows);
+        w.in.states = rulestest::statesOffDefault(tab().rows());
+        rulestest::expectSwitchedOffRowsAtTheirDefault(tab().rows(), w.compute().rows);
     }
 }
 
@@ -407,10 +408,10 @@ TEST(SpiritServiceChoice, StartsTheServiceRowsAfreshButKeepsTheSpecialService)
 
 TEST(SpiritCatalogue, ListsThe33ServicesByNameAndTheOwnOneLast)
 {
-    const TDienstArray list = makeDienste();
+    const TDienstArray list = tab().makeDienste();
     ASSERT_EQ(list.size(), 34u);
     EXPECT_EQ(list.front()->Name(), u"Alptraum"_s);
-    EXPECT_EQ(list.back()->Name(), kOwnService);
+    EXPECT_EQ(list.back()->Name(), summoning::kOwnService);
     for (std::size_t i = 1; i + 1 < list.size(); ++i)
         EXPECT_LT(QString::compare(list[i - 1]->Name(), list[i]->Name()), 0) << i;
     // Base durations end the hints of timed services.
@@ -426,14 +427,14 @@ TEST(SpiritCatalogue, ListsThe33ServicesByNameAndTheOwnOneLast)
 TEST(SpiritCatalogue, EveryServiceShowsItsOwnRows)
 {
     World w;
-    const Section &sec = sections()[serviceSection()];
+    const form::Section &sec = tab().sections()[tab().serviceSection()];
     std::set<int> tagsShown;
     for (const auto &d : w.dienste) {
         SCOPED_TRACE(d->Name().toStdString());
         chooseService(w.in, d.get());
         const Result r = w.compute();
         for (int i = sec.firstRow; i < sec.firstRow + sec.rowCount; ++i) {
-            const int t = rows()[i].tag;
+            const int t = tab().rows()[i].tag;
             if (t < 0)
                 continue;
             const bool own = t == d->Num() || (d->Second() && t == d->Second()->Num());
@@ -446,8 +447,8 @@ TEST(SpiritCatalogue, EveryServiceShowsItsOwnRows)
     }
     // No row belongs to no service.
     for (int i = sec.firstRow; i < sec.firstRow + sec.rowCount; ++i) {
-        if (rows()[i].tag >= 0) {
-            EXPECT_TRUE(tagsShown.count(rows()[i].tag)) << i;
+        if (tab().rows()[i].tag >= 0) {
+            EXPECT_TRUE(tagsShown.count(tab().rows()[i].tag)) << i;
         }
     }
 }

@@ -42,7 +42,7 @@ public:
     // The row of a section with that title (n: the n-th of that title).
     static int row(const char *section, const char *title, int n = 0)
     {
-        return rulestest::findRow(sections(), rows(), section, title, n);
+        return rulestest::findRow(tab().sections(), tab().rows(), section, title, n);
     }
 
     void spell(int tag)
@@ -59,7 +59,7 @@ public:
         return rulestest::shows(compute().rows[row(section, title, n)]);
     }
 
-    std::vector<std::unique_ptr<TDienst>> dienste = makeDienste();
+    std::vector<std::unique_ptr<TDienst>> dienste = tab().makeDienste();
     Input in;
 };
 
@@ -598,11 +598,11 @@ TEST(RowSwitches, PreparationAndBloodOnlyForIntegraPackRuleOnlyForAPack)
         w.spell(spell);
         const Result r = w.compute();
         for (Row id : {Malen, Magie, Opfer})
-            EXPECT_EQ(r.rows[rowIndex(id)].enabled, spell == 3) << spell;
+            EXPECT_EQ(r.rows[tab().rowIndex(id)].enabled, spell == 3) << spell;
     }
-    EXPECT_FALSE(w.compute().rows[rowIndex(Rudel)].enabled);
+    EXPECT_FALSE(w.compute().rows[tab().rowIndex(Rudel)].enabled);
     w.demon(kRudelbiest);
-    EXPECT_TRUE(w.compute().rows[rowIndex(Rudel)].enabled);
+    EXPECT_TRUE(w.compute().rows[tab().rowIndex(Rudel)].enabled);
     EXPECT_EQ(w.in[Rudel], 1); // a pack demon starts with the pack rule on
 }
 
@@ -612,8 +612,8 @@ TEST(RowSwitches, ASwitchedOffRowIsLeftAtItsDefault)
     w.in[Malen] = 4;
     w.in[Opfer] = 2;
     const Result r = w.compute();
-    EXPECT_EQ(r.rows[rowIndex(Malen)].state, 0);
-    EXPECT_EQ(r.rows[rowIndex(Opfer)].state, 0);
+    EXPECT_EQ(r.rows[tab().rowIndex(Malen)].state, 0);
+    EXPECT_EQ(r.rows[tab().rowIndex(Opfer)].state, 0);
 }
 
 // Whatever the rows hold, under every spell, for a demon with and without
@@ -626,11 +626,11 @@ TEST(RowSwitches, EveryRowSwitchedOffIsAtItsDefault)
         for (const DemonStats &demon : {kBraggu, kRudelbiest})
             for (const auto &d : w.dienste) {
                 SCOPED_TRACE(d->Name().toStdString() + " " + demon.domain.toStdString() + " " + std::to_string(spell));
-                w.in.states = rulestest::statesOffDefault(rows());
+                w.in.states = rulestest::statesOffDefault(tab().rows());
                 w.spell(spell);
                 w.in.demon = demon;
                 w.in.dienst = d.get();
-                rulestest::expectSwitchedOffRowsAtTheirDefault(rows(), w.compute().rows);
+                rulestest::expectSwitchedOffRowsAtTheirDefault(tab().rows(), w.compute().rows);
             }
 }
 
@@ -658,26 +658,26 @@ TEST(RowSwitches, ServiceRowsTheirChannelsAndNames)
     EXPECT_FALSE(b.rows[World::row("Dienst", "Gesinnung")].visible);
     EXPECT_TRUE(b.rows[World::row("Dienst", "Basiszeit")].visible);
     EXPECT_FALSE(b.rows[World::row("Dienst", "Dauer")].visible);
-    EXPECT_FALSE(b.rows[rowIndex(Dauer)].enabled); // a binding service never lets "Dauer" count
+    EXPECT_FALSE(b.rows[tab().rowIndex(Dauer)].enabled); // a binding service never lets "Dauer" count
 
     w.service("Suchen und Stehlen");
-    EXPECT_EQ(w.compute().rows[rowIndex(Basiszeit)].titleExt, u"\r\n(Diebstahl)"_s);
+    EXPECT_EQ(w.compute().rows[tab().rowIndex(Basiszeit)].titleExt, u"\r\n(Diebstahl)"_s);
 }
 
 TEST(RowSwitches, DurationOnlyForAFreeDemonDaysOnlyWithoutPermanentMadness)
 {
     World w;
     w.service("Wahnsinn");
-    EXPECT_TRUE(w.compute().rows[rowIndex(Dauer)].enabled);
+    EXPECT_TRUE(w.compute().rows[tab().rowIndex(Dauer)].enabled);
     w.in[Bindung] = 1;
-    EXPECT_FALSE(w.compute().rows[rowIndex(Dauer)].enabled);
+    EXPECT_FALSE(w.compute().rows[tab().rowIndex(Dauer)].enabled);
 
-    EXPECT_TRUE(w.compute().rows[rowIndex(WahnsinnTage)].enabled);
+    EXPECT_TRUE(w.compute().rows[tab().rowIndex(WahnsinnTage)].enabled);
     w.in[WahnsinnPermanent] = 1;
     w.in[WahnsinnTage] = 5;
     const Result r = w.compute();
-    EXPECT_FALSE(r.rows[rowIndex(WahnsinnTage)].enabled);
-    EXPECT_EQ(r.rows[rowIndex(WahnsinnTage)].state, 1);
+    EXPECT_FALSE(r.rows[tab().rowIndex(WahnsinnTage)].enabled);
+    EXPECT_EQ(r.rows[tab().rowIndex(WahnsinnTage)].state, 1);
 }
 
 TEST(RowSwitches, BaseTimeFollowsTheAbilitysUseAndStartsAtTheServicesBaseTime)
@@ -687,8 +687,8 @@ TEST(RowSwitches, BaseTimeFollowsTheAbilitysUseAndStartsAtTheServicesBaseTime)
     // Used once: no base time; it stands at the service's (1 SR).
     w.in[Basiszeit] = 5;
     Result r = w.compute();
-    EXPECT_FALSE(r.rows[rowIndex(Basiszeit)].enabled);
-    EXPECT_EQ(r.rows[rowIndex(Basiszeit)].state, 1);
+    EXPECT_FALSE(r.rows[tab().rowIndex(Basiszeit)].enabled);
+    EXPECT_EQ(r.rows[tab().rowIndex(Basiszeit)].state, 1);
     EXPECT_EQ(r.cost, 11);
 
     // Kept up: the base time counts again, from the service's.
@@ -696,8 +696,8 @@ TEST(RowSwitches, BaseTimeFollowsTheAbilitysUseAndStartsAtTheServicesBaseTime)
     w.in[Basiszeit] = 1;
     w.in[Einsatz] = 1;
     r = w.compute();
-    EXPECT_TRUE(r.rows[rowIndex(Basiszeit)].enabled);
-    EXPECT_EQ(r.rows[rowIndex(Basiszeit)].state, 1);
+    EXPECT_TRUE(r.rows[tab().rowIndex(Basiszeit)].enabled);
+    EXPECT_EQ(r.rows[tab().rowIndex(Basiszeit)].state, 1);
     EXPECT_EQ(r.cost, 21);
 }
 
