@@ -21,6 +21,17 @@ using form::TrackCaptions;
 
 const QString kOwnService = u"Eigener..."_s;
 
+RowDef checkRow(const QString &title, const QString &caption, const QString &hint, int checked, form::Linear linear)
+{
+    return {.title = title,
+            .hint = hint,
+            .control = Control::Check,
+            .caption = caption,
+            .checked = checked,
+            .output = Output::BK,
+            .linear = linear};
+}
+
 namespace {
 
 const QString &pick(Wording w, const QString &demons, const QString &spirits)
@@ -122,18 +133,6 @@ RowDef signedTrack(const QString &title, const QString &hint, int min, int max, 
             .min = min,
             .max = max,
             .captions = TrackCaptions::SignedNumbers,
-            .output = Output::BK,
-            .linear = linear};
-}
-
-// A check box with its value when ticked.
-RowDef check(const QString &title, const QString &caption, const QString &hint, int checked, form::Linear linear)
-{
-    return {.title = title,
-            .hint = hint,
-            .control = Control::Check,
-            .caption = caption,
-            .checked = checked,
             .output = Output::BK,
             .linear = linear};
 }
@@ -527,7 +526,7 @@ QList<RowDef> equipmentRows(Wording w)
     const QString demonCandles = u"Beschwörungskerzen erleichtern Beschwörung und Kontrolle abhängig von ihrer "
                                  "Qualität. "_s;
     return {
-        check(u"Bannschwert"_s, u"Bannschwert vorhanden"_s,
+        checkRow(u"Bannschwert"_s, u"Bannschwert vorhanden"_s,
               u"Ein Bannschwert erleichtert Beschwörung und Kontrolle um 1 "_s, -1, {.bf = 1, .kf = 1}),
         quality(u"Beschwörungskerzen"_s, pick(w, demonCandles, demonCandles + u"\r\n"_s + kHintUnclear),
                 {u"Keine"_s, u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s, u"F"_s}, {0, 0, -1, 0, -1, -2, -3},
@@ -555,8 +554,8 @@ QList<RowDef> summonerRows(Wording w)
 {
     const QString affinity = pick(w, u"Affinität zu Dämonen"_s, u"Affinität zu Geistern"_s);
     return {
-        check(u"Affinität"_s, affinity, affinity + u" erleichtert die Kontrolle um 3 Punkte "_s, 3, {.kf = -1}),
-        check(u"Blutmagie"_s, u"Beschwörer nutzt Blutmagie"_s, u"Blutmagie erschwert die Kontrolle um 2 Punkte. "_s,
+        checkRow(u"Affinität"_s, affinity, affinity + u" erleichtert die Kontrolle um 3 Punkte "_s, 3, {.kf = -1}),
+        checkRow(u"Blutmagie"_s, u"Beschwörer nutzt Blutmagie"_s, u"Blutmagie erschwert die Kontrolle um 2 Punkte. "_s,
               2, {.kf = 1}),
     };
 }

@@ -24,6 +24,10 @@ enum class Wording : std::uint8_t { Demons, Spirits };
 // The service everybody can order at a price of their own; always the last.
 extern const QString kOwnService;
 
+// A check box whose tick counts its value into the rolls by linear.
+form::RowDef checkRow(const QString &title, const QString &caption, const QString &hint, int checked,
+                      form::Linear linear);
+
 // The services both tabs offer, in name order, the own service last. The
 // flags of the services offered as special services or always are the
 // demons'; the spirit tab offers every service alike.

@@ -32,13 +32,7 @@ RowDef difficulty(const QString &title, const QString &hint, form::Linear linear
 // A check box whose tick makes the summoning harder by its value.
 RowDef harder(const QString &title, const QString &caption, const QString &hint, int checked)
 {
-    return {.title = title,
-            .hint = hint,
-            .control = Control::Check,
-            .caption = caption,
-            .checked = checked,
-            .output = Output::BK,
-            .linear = {.bf = 1}};
+    return summoning::checkRow(title, caption, hint, checked, {.bf = 1});
 }
 
 QList<summoning::SectionRows> sections()
