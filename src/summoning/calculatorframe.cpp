@@ -9,6 +9,8 @@
 #include "core/numbers.h"
 #include "platform/errors.h"
 #include "platform/styles.h"
+#include "summoning/dienste.h"
+#include "summoning/sectionbuilder.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -83,6 +85,22 @@ void TCalculatorFrame::applyStyleColours()
     const QColor c = platform::StyleServices().GetStyleFontColor(platform::sfTextLabelNormal);
     for (THTMLabel *l : findChildren<THTMLabel *>())
         l->setFontColor(c);
+}
+
+QList<TSectionObj *> TCalculatorFrame::makeServiceForm(TContainer &container, const summoning::ServiceTab &tab,
+                                                       TSection *&services)
+{
+    const QList<TSectionObj *> rows = container.makeForm(tab.form());
+    services = container.SectionArray()[tab.serviceSection()];
+    return rows;
+}
+
+TDienst *TCalculatorFrame::otherService(const QComboBox *list, const QList<TDienst *> &items, const TDienst *current)
+{
+    const int index = list->currentIndex();
+    if (index < 0 || index >= items.size() || items[index] == current)
+        return nullptr;
+    return items[index];
 }
 
 QString TCalculatorFrame::resultLine(const QString &caption, const QString &value, int x)

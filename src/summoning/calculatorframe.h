@@ -29,6 +29,13 @@
 #include <memory>
 
 class QComboBox;
+class TContainer;
+class TDienst;
+class TSection;
+class TSectionObj;
+namespace summoning {
+class ServiceTab;
+}
 class QScrollArea;
 class QSignalBlocker;
 class THTMLabel;
@@ -78,6 +85,12 @@ protected:
     void setKeyHook(std::unique_ptr<TUpDownKeyHook> hook);
     // Gives every rich label of the tab the style's label text colour.
     void applyStyleColours();
+    // The form of a tab with services, made in its container: its rows in the
+    // table's order; services: its section "Dienst".
+    static QList<TSectionObj *> makeServiceForm(TContainer &container, const summoning::ServiceTab &tab,
+                                                TSection *&services);
+    // The service the list shows when it is another than current; else null.
+    static TDienst *otherService(const QComboBox *list, const QList<TDienst *> &items, const TDienst *current);
     // A line of the result panel: the caption, and from x on the value in bold.
     static QString resultLine(const QString &caption, const QString &value, int x = 90);
     // A cost the being cannot pay stands white on red; otherwise the label

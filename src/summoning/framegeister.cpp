@@ -62,8 +62,7 @@ TframeGeister::~TframeGeister()
 void TframeGeister::buildSections()
 {
     const summoning::ServiceTab &tab = geister::tab();
-    const QList<TSectionObj *> rows = container->makeForm(tab.form());
-    diensteSec = container->SectionArray()[tab.serviceSection()];
+    const QList<TSectionObj *> rows = makeServiceForm(*container, tab, diensteSec);
     dienste = tab.makeDienste();
     auto row = [&](int id) { return rows[tab.rowIndex(id)]; };
 
@@ -108,10 +107,10 @@ void TframeGeister::onServiceChanged(QObject *sender)
 
 bool TframeGeister::chooseDienst()
 {
-    const int index = diensteCombo->currentIndex();
-    if (index < 0 || index >= dienstItems.size() || dienstItems[index] == dienst)
+    TDienst *chosen = otherService(diensteCombo, dienstItems, dienst);
+    if (!chosen)
         return false;
-    dienst = dienstItems[index];
+    dienst = chosen;
     diensteSec->Objects().first()->setHint(dienst->Hint());
     geister::Input in = input();
     summoning::chooseService(in, dienst);

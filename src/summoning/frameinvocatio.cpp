@@ -91,8 +91,7 @@ void TframeInvocatio::initCombos()
 void TframeInvocatio::buildSections()
 {
     const summoning::ServiceTab &tab = invocation::tab();
-    const QList<TSectionObj *> rows = container->makeForm(tab.form());
-    diensteSec = container->SectionArray()[tab.serviceSection()];
+    const QList<TSectionObj *> rows = makeServiceForm(*container, tab, diensteSec);
     dienste = tab.makeDienste();
     auto row = [&](int id) { return rows[tab.rowIndex(id)]; };
 

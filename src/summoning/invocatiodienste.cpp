@@ -55,10 +55,10 @@ void TframeInvocatio::selectDienst(QObject *sender)
 
 bool TframeInvocatio::chooseDienst()
 {
-    const int index = diensteCombo->currentIndex();
-    if (index < 0 || index >= dienstItems.size() || dienstItems[index] == dienst)
+    TDienst *chosen = otherService(diensteCombo, dienstItems, dienst);
+    if (!chosen)
         return false;
-    dienst = dienstItems[index];
+    dienst = chosen;
     showSpecial();
     invocation::Input in = input();
     invocation::chooseService(in, dienst);
