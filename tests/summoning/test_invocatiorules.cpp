@@ -2,6 +2,7 @@
 // service's price, every domain's effects, and which rows a choice switches.
 
 #include "core/numbers.h"
+#include "invocatiopanelcases.h"
 #include "rulestestsupport.h"
 #include "summoning/dienste.h"
 #include "summoning/invocatiorules.h"
@@ -66,14 +67,36 @@ public:
 // ---------------------------------------------------------------------------
 // The result panel
 
-struct PanelCase {
-    const char *name;
-    std::function<void(World &)> act;
-    int zfw, zfp, b, k, count, zauber, basis, cost;
-};
-std::ostream &operator<<(std::ostream &os, const PanelCase &c)
+using invocatiocases::PanelCase;
+
+// The demons of the cases by name.
+const DemonStats &demonNamed(const std::string &name)
 {
-    return os << c.name;
+    static const std::map<std::string, DemonStats> demons = {{"Braggu", kBraggu}, {"Rudelbiest", kRudelbiest},
+                                                             {"Zant", kZant},     {"Asfal", kAsfal},
+                                                             {"Amaz", kAmaz},     {"Gigant", kGigant}};
+    return demons.at(name);
+}
+
+// Carries out a case's steps on the input, as the tab would.
+void act(World &w, const std::vector<invocatiocases::Step> &steps)
+{
+    using Kind = invocatiocases::Step::Kind;
+    for (const invocatiocases::Step &s : steps)
+        switch (s.kind) {
+        case Kind::Spell:
+            w.spell(s.value);
+            break;
+        case Kind::Demon:
+            w.demon(demonNamed(s.name));
+            break;
+        case Kind::Service:
+            w.service(s.name);
+            break;
+        case Kind::Row:
+            w.set(s.name, s.title, s.value, s.n);
+            break;
+        }
 }
 
 class Panel : public ::testing::TestWithParam<PanelCase> {};
@@ -82,7 +105,7 @@ TEST_P(Panel, ModifiersAndCostsOfTheChosenRows)
 {
     const PanelCase &c = GetParam();
     World w;
-    c.act(w);
+    act(w, c.steps);
     const Result r = w.compute();
     EXPECT_EQ(r.values.ZfWmod, c.zfw);
     EXPECT_EQ(r.values.zfp, c.zfp);
@@ -92,160 +115,11 @@ TEST_P(Panel, ModifiersAndCostsOfTheChosenRows)
     EXPECT_EQ(r.values.zauberAsp, c.zauber);
     EXPECT_EQ(r.values.AsPDBasis, c.basis);
     EXPECT_EQ(r.cost, c.cost);
-    EXPECT_EQ(r.total, numbers::saturate(static_cast<long long>(c.zauber) + c.basis + c.cost));
+    EXPECT_EQ(r.total, invocatiocases::total(c));
 }
 
-// Every case starts with Invocatio Minor, the demon Braggu (BS 2, HS 4, base
-// cost 10, Blakharaz) and the service "Diebstahl" (7 base AsP at 1 Stunde,
-// which puts +2 on the control while the demon is not bound). "Wahrer Name"
-// stands at "Keiner": B +7.
-const auto count = [](World &w, int n) { w.in[Anzahl] = n; };
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Panel,
-    ::testing::Values(
-        PanelCase{"OneDemon", [](World &) {}, 0, 0, 9, 6, 1, 11, 10, 7},
-        PanelCase{"MinorTwoDemons", [](World &w) { count(w, 2); }, 0, 0, 11, 6, 2, 18, 20, 14},
-        PanelCase{"ThreeDemonsWithoutPackTripleTheCostsAndRolls", [](World &w) { count(w, 3); }, 0, 0, 12, 6, 3,
-                  27, 30, 21},
-        PanelCase{"PackOfFourOneControlRoll",
-                  [](World &w) {
-                      w.demon(kRudelbiest);
-                      w.service("Kampf");
-                      count(w, 4);
-                  },
-                  0, 0, 1 + 7 + 4, 3 + 4, 1, 36, 8 + 2 * 4, 13},
-        PanelCase{"PackRuleUntickedCountsEveryDemon",
-                  [](World &w) {
-                      w.demon(kRudelbiest);
-                      w.service("Kampf");
-                      w.in[Rudel] = 0;
-                      count(w, 4);
-                  },
-                  0, 0, 1 + 7 + 4, 3, 4, 36, 32, 52},
-        PanelCase{"MaiorOneDemon", [](World &w) { w.spell(2); }, 0, 0, 9, 6, 1, 19, 10, 7},
-        PanelCase{"MaiorTwoDemons",
-                  [](World &w) {
-                      w.spell(2);
-                      count(w, 2);
-                  },
-                  0, 0, 11, 6, 2, 22, 20, 14},
-        PanelCase{"MaiorHornlessCountsAtLeastOneHorn",
-                  [](World &w) {
-                      w.spell(2);
-                      count(w, 3);
-                  },
-                  0, 0, 9 + 3, 6, 3, 33, 30, 21},
-        PanelCase{"MaiorThreeTwoHornedDemons",
-                  [](World &w) {
-                      w.spell(2);
-                      w.demon(kAsfal);
-                      w.service("Kampf");
-                      count(w, 3);
-                  },
-                  0, 0, 4 + 7 + 3 * 2, 6, 3, 33, 45, 39},
-        PanelCase{"IntegraOneDemon", [](World &w) { w.spell(3); }, 7, 0, 9, 6, 1, 19, 10, 7},
-        PanelCase{"IntegraTwoDemons",
-                  [](World &w) {
-                      w.spell(3);
-                      count(w, 2);
-                  },
-                  7, 0, 11, 6, 2, 14, 20, 14},
-        PanelCase{"IntegraBloodSacrifice",
-                  [](World &w) {
-                      w.spell(3);
-                      w.in[Opfer] = 2;
-                  },
-                  14, 0, 9, 6, 1, 19, 10, 7},
-        PanelCase{"BloodSacrificeCountsOnlyForIntegra", [](World &w) { w.in[Opfer] = 2; }, 0, 0, 9, 6, 1, 11, 10,
-                  7},
-        PanelCase{"LimbusTenthOf45IsFourHalfToEven",
-                  [](World &w) {
-                      count(w, 5);
-                      w.set("Äußere Einflüsse", "Limbus", 1);
-                  },
-                  0, 0, 9 + 5 - 2, 6 - 2, 5, 4, 50, 35},
-        PanelCase{"LimbusTenthOf105IsTen",
-                  [](World &w) {
-                      w.spell(3);
-                      count(w, 15);
-                      w.set("Äußere Einflüsse", "Limbus", 1);
-                  },
-                  7, 0, 9 + 15 - 2, 6 - 2, 15, 10, 150, 105},
-        PanelCase{"LimbusTenthOf19IsTwo",
-                  [](World &w) {
-                      w.spell(3);
-                      w.set("Äußere Einflüsse", "Limbus", 1);
-                  },
-                  7, 0, 9 - 2, 6 - 2, 1, 2, 10, 7},
-        PanelCase{"LimbusBelkelelDemon",
-                  [](World &w) {
-                      w.demon(kRudelbiest);
-                      w.service("Kampf");
-                      w.set("Äußere Einflüsse", "Limbus", 1);
-                  },
-                  0, 0, 1 + 7 - 6, 3 - 2, 1, 1, 8, 13},
-        PanelCase{"TrueNameQuality2", [](World &w) { w.in[WahrerName] = 2; }, 0, 0, 2 - 2, 4 - 1 + 2, 1, 11, 10,
-                  7},
-        PanelCase{"PactCircle3", [](World &w) { w.set("Beschwörer", "Paktierer (Kreis)", 3); }, 0, 0, 9 - 3, 6 - 6,
-                  1, 11, 10, 7},
-        PanelCase{"HigherCosts40Percent", [](World &w) { w.set("Modifikationen", "höhere Kosten", 2); }, 0, 0, 9,
-                  6 - 2, 1, 11, 10, 10},
-        PanelCase{"ZfpForControlTimesTheDemons",
-                  [](World &w) {
-                      count(w, 2);
-                      w.set("Modifikationen", "ZfP* => Kontrolle", 3);
-                  },
-                  0, 18, 11, 6 - 3, 2, 18, 20, 14},
-        PanelCase{"ZfpForControlOnceForAPack",
-                  [](World &w) {
-                      w.demon(kRudelbiest);
-                      w.service("Kampf");
-                      count(w, 2);
-                      w.set("Modifikationen", "ZfP* => Kontrolle", 3);
-                  },
-                  0, 9, 1 + 7 + 2, 3 + 2 - 3, 1, 18, 12, 13},
-        PanelCase{"ZfpForCosts", [](World &w) { w.set("Modifikationen", "ZfP* => Kosten", 2); }, 0, 6, 9, 6, 1, 11,
-                  10, 6},
-        PanelCase{"BoundWithHigherBindingAndZfpForCosts",
-                  [](World &w) {
-                      w.in[Bindung] = 1;
-                      w.in[HoehereBindung] = 1;
-                      w.set("Modifikationen", "ZfP* => Kosten", 2);
-                  },
-                  0, 6, 9, 4, 1, 11, 8, 4},
-        PanelCase{"ManifestedWithoutHigherBinding", [](World &w) { w.in[Bindung] = 2; }, 0, 0, 9, 4, 1, 11, 10, 6},
-        PanelCase{"LeyLinesHalfTheNodeStrength", [](World &w) { w.set("Äußere Einflüsse", "Kraftlinien", 3); }, 0,
-                  0, 9 - 2, 6, 1, 11, 10, 7},
-        PanelCase{"StarsAThirdOnTheControl", [](World &w) { w.set("Äußere Einflüsse", "Zeit (Sterne)", 3); }, 0, 0,
-                  9 + 3, 6 + 1, 1, 11, 10, 7},
-        PanelCase{"PlaceMinusSeven", [](World &w) { w.set("Äußere Einflüsse", "Ort", -7); }, 0, 0, 9 - 7, 6 - 2, 1,
-                  11, 10, 7},
-        PanelCase{"CandlesAndChalkByTheirTables",
-                  [](World &w) {
-                      w.set("Ausrüstung", "Beschwörungskerzen", 6);
-                      w.set("Ausrüstung", "Zauberkreide", 1);
-                  },
-                  0, 0, 9 - 3 + 3, 6 - 3 + 3, 1, 11, 10, 7},
-        PanelCase{"EveryBookForAnAsfalothDemon",
-                  [](World &w) {
-                      w.spell(2);
-                      w.demon(kAsfal);
-                      w.service("Kampf");
-                      w.set("Ausrüstung", "Bücher", 1);
-                      for (int n = 0; n < 6; ++n)
-                          w.set("Ausrüstung", "", 1, n);
-                  },
-                  0, 0, 4 + 7 - 1 - 1 - 1 - 2 - 1, 6 - 1 - 1 - 1 - 1 - 2 - 1, 1, 19, 15, 13},
-        PanelCase{"HugeCostsAreHeldInRange",
-                  [](World &w) {
-                      w.spell(2);
-                      w.demon(kGigant);
-                      w.service("Kampf");
-                      count(w, 100000);
-                  },
-                  0, 0, 1 + 7 + 100000 * 5, 1, 100000, 1100000, std::numeric_limits<int>::max(), 1300000}),
-    [](const ::testing::TestParamInfo<PanelCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Panel, ::testing::ValuesIn(invocatiocases::panelCases()),
+                         [](const ::testing::TestParamInfo<PanelCase> &info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
 // What rows show beside their controls
