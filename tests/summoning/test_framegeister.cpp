@@ -124,15 +124,7 @@ TEST_P(GeisterPanel, ShowsTheRollsTheCostAndTheZfP)
             tab.service(s.service);
             continue;
         }
-        TSectionObj *r = row(s.section, s.title, s.n);
-        if (r->bl())
-            tab.pickButton(r, s.state);
-        else if (r->spin())
-            tab.type(r, s.state);
-        else if (r->Trackbar())
-            tab.slide(r, s.state);
-        else if (r->Checkbox() && r->Checkbox()->isChecked() != (s.state != 0))
-            tab.tick(r);
+        summoningtest::setRow(row(s.section, s.title, s.n), s.state);
     }
     EXPECT_EQ(tab.summary(), summary(c.b, c.k, c.cost, c.available, c.zfp));
 }

@@ -71,18 +71,9 @@ void act(Tab &t, const std::vector<invocatiocases::Step> &steps)
         case Kind::Service:
             t.service(QString::fromUtf8(s.name));
             break;
-        case Kind::Row: {
-            TSectionObj *r = t.row(QString::fromUtf8(s.name), QString::fromUtf8(s.title), s.n);
-            if (r->bl())
-                t.pickButton(r, s.value);
-            else if (r->spin())
-                t.type(r, s.value);
-            else if (r->Trackbar())
-                t.slide(r, s.value);
-            else if (r->Checkbox() && r->Checkbox()->isChecked() != (s.value != 0))
-                t.tick(r);
+        case Kind::Row:
+            summoningtest::setRow(t.row(QString::fromUtf8(s.name), QString::fromUtf8(s.title), s.n), s.value);
             break;
-        }
         }
 }
 
