@@ -9,6 +9,8 @@
 // Every case starts with "Alptraum" ("Alpdruck", 7 Asp), "Dauer" at 1SR, and
 // the spirit's 30 AsP.
 
+#include "panelcases.h"
+
 #include <ostream>
 #include <vector>
 
@@ -141,11 +143,7 @@ inline const std::vector<SummaryCase> &summaryCases()
 // The cases driven through the tab.
 inline std::vector<SummaryCase> windowCases()
 {
-    std::vector<SummaryCase> l;
-    for (const SummaryCase &c : summaryCases())
-        if (c.inWindow)
-            l.push_back(c);
-    return l;
+    return paneltest::inWindow(summaryCases());
 }
 
 } // namespace geistercases

@@ -12,6 +12,8 @@
 // which puts +2 on the control while the demon is not bound). "Wahrer Name"
 // stands at "Keiner": B +7.
 
+#include "panelcases.h"
+
 #include <limits>
 #include <ostream>
 #include <vector>
@@ -131,11 +133,29 @@ inline const std::vector<PanelCase> &panelCases()
 // The cases driven through the tab.
 inline std::vector<PanelCase> windowCases()
 {
-    std::vector<PanelCase> l;
-    for (const PanelCase &c : panelCases())
-        if (c.inWindow)
-            l.push_back(c);
-    return l;
+    return paneltest::inWindow(panelCases());
+}
+
+// Carries out a case's steps with a driver that has spell(tag), demon(name),
+// service(name) and row(section, title, state, n).
+template <class Driver>
+void act(Driver &d, const std::vector<Step> &steps)
+{
+    for (const Step &s : steps)
+        switch (s.kind) {
+        case Step::Kind::Spell:
+            d.spell(s.value);
+            break;
+        case Step::Kind::Demon:
+            d.demon(s.name);
+            break;
+        case Step::Kind::Service:
+            d.service(s.name);
+            break;
+        case Step::Kind::Row:
+            d.row(s.name, s.title, s.value, s.n);
+            break;
+        }
 }
 
 } // namespace invocatiocases

@@ -55,27 +55,18 @@ TEST_F(Invocatio, ShowsTheTextsOfItsRowsAndPanel)
 
 using invocatiocases::PanelCase;
 
-// Carries out a case's steps as the user would: a row is put into its state
-// through its own control.
-void act(Tab &t, const std::vector<invocatiocases::Step> &steps)
-{
-    using Kind = invocatiocases::Step::Kind;
-    for (const invocatiocases::Step &s : steps)
-        switch (s.kind) {
-        case Kind::Spell:
-            t.spell(s.value);
-            break;
-        case Kind::Demon:
-            t.demon(QString::fromUtf8(s.name));
-            break;
-        case Kind::Service:
-            t.service(QString::fromUtf8(s.name));
-            break;
-        case Kind::Row:
-            summoningtest::setRow(t.row(QString::fromUtf8(s.name), QString::fromUtf8(s.title), s.n), s.value);
-            break;
-        }
-}
+// The tab as a case's steps change it, as the user would: a row is put into
+// its state through its own control.
+struct Driver {
+    Tab &t;
+    void spell(int tag) { t.spell(tag); }
+    void demon(const char *name) { t.demon(QString::fromUtf8(name)); }
+    void service(const char *name) { t.service(QString::fromUtf8(name)); }
+    void row(const char *section, const char *title, int state, int n)
+    {
+        summoningtest::setRow(t.row(QString::fromUtf8(section), QString::fromUtf8(title), n), state);
+    }
+};
 
 class Panel : public Invocatio, public ::testing::WithParamInterface<PanelCase> {};
 
@@ -83,7 +74,8 @@ TEST_P(Panel, ShowsTheModifiersAndCostsOfTheChosenRows)
 {
     const PanelCase &c = GetParam();
     tab.service(QStringLiteral("Diebstahl"));
-    act(tab, c.steps);
+    Driver d{tab};
+    invocatiocases::act(d, c.steps);
     EXPECT_EQ(tab.html("HTMLabel2"), line("ZfW", numbers::signedText(c.zfw)));
     EXPECT_EQ(tab.html("HTMLabel9"), line("Benötigt", QString::number(c.zfp) + QStringLiteral(" ZfP*")));
     EXPECT_EQ(tab.html("HTMLabel3"), line("Beschwörung", numbers::signedText(c.b)));

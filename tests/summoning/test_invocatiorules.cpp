@@ -78,26 +78,14 @@ const DemonStats &demonNamed(const std::string &name)
     return demons.at(name);
 }
 
-// Carries out a case's steps on the input, as the tab would.
-void act(World &w, const std::vector<invocatiocases::Step> &steps)
-{
-    using Kind = invocatiocases::Step::Kind;
-    for (const invocatiocases::Step &s : steps)
-        switch (s.kind) {
-        case Kind::Spell:
-            w.spell(s.value);
-            break;
-        case Kind::Demon:
-            w.demon(demonNamed(s.name));
-            break;
-        case Kind::Service:
-            w.service(s.name);
-            break;
-        case Kind::Row:
-            w.set(s.name, s.title, s.value, s.n);
-            break;
-        }
-}
+// The input as a case's steps change it, as the tab would.
+struct Driver {
+    World &w;
+    void spell(int tag) { w.spell(tag); }
+    void demon(const char *name) { w.demon(demonNamed(name)); }
+    void service(const char *name) { w.service(name); }
+    void row(const char *section, const char *title, int state, int n) { w.set(section, title, state, n); }
+};
 
 class Panel : public ::testing::TestWithParam<PanelCase> {};
 
@@ -105,7 +93,8 @@ TEST_P(Panel, ModifiersAndCostsOfTheChosenRows)
 {
     const PanelCase &c = GetParam();
     World w;
-    act(w, c.steps);
+    Driver d{w};
+    invocatiocases::act(d, c.steps);
     const Result r = w.compute();
     EXPECT_EQ(r.values.ZfWmod, c.zfw);
     EXPECT_EQ(r.values.zfp, c.zfp);
