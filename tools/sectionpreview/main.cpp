@@ -54,7 +54,6 @@ public:
         h->addWidget(scroll, 1);
 
         container = new TContainer(content, 4);
-        container->OnChange = [this](QObject *) { refresh(); };
         using form::Control;
         using form::Output;
         using form::TrackCaptions;
@@ -95,12 +94,15 @@ public:
                     .output = Output::Asp, .asp = {.basisasp = 13}}});
         const QList<TSectionObj *> rows = container->makeForm(table);
         for (TSectionObj *row : rows)
-            if (TComboBox *demons = row->combo())
+            if (TComboBox *demons = row->combo()) {
                 demons->addItems({QStringLiteral("Heshthot"), QStringLiteral("Karmanath")});
+                demons->setCurrentIndex(0);
+            }
         // "Gegner" stands switched off.
         disabled = int(rows.size()) - 1;
-        rows[1]->Checkbox()->setChecked(true);
+        rows[disabled - 1]->Checkbox()->setChecked(true); // "Bindung"
         container->Done();
+        container->OnChange = [this](QObject *) { refresh(); };
         refresh();
         resize(900, 1200);
     }
