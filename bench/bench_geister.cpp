@@ -72,7 +72,7 @@ BENCHMARK(BM_UpdateSummary)->Unit(benchmark::kMicrosecond);
 
 void BM_Compute(benchmark::State &state)
 {
-    const TDienstArray dienste = geister::makeDienste();
+    const TDienstArray dienste = geister::tab().makeDienste();
     geister::Input in;
     for (const auto &d : dienste)
         if (d->Name() == QStringLiteral("Verführung und Wahnsinn"))

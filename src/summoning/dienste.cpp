@@ -2,6 +2,7 @@
 
 #include "core/datafile.h"
 #include "core/numbers.h"
+#include "summoning/dienstetables.h"
 #include "summoning/values.h"
 
 #include <QStringList>
@@ -97,8 +98,48 @@ int serviceCost(const TValues &v)
 
 namespace summoning {
 
-TDienstArray makeDienste(const QList<Service> &catalogue)
+namespace {
+
+constexpr QStringView kServiceSection = u"Dienst";
+
+void sat(int &x, long long add)
 {
+    x = numbers::satAdd(x, add);
+}
+
+// The form with the section "Dienst": its general rows, then each service's
+// rows with its number.
+form::Table buildForm(const QList<SectionRows> &sections, const QList<Service> &catalogue)
+{
+    form::Table t;
+    const int combined = int(combinedServices().size());
+    for (const SectionRows &s : sections) {
+        QList<form::RowDef> rows = s.rows;
+        if (s.name == kServiceSection)
+            for (int n = 0; n < catalogue.size(); ++n) {
+                const bool own = n == catalogue.size() - 1;
+                for (form::RowDef row : catalogue[n].rows) {
+                    row.tag = own ? n + combined : n;
+                    rows += row;
+                }
+            }
+        t.add(s.name, s.capacity, rows);
+    }
+    return t;
+}
+
+} // namespace
+
+ServiceTab::ServiceTab(const QList<SectionRows> &sections, QList<Service> catalogue)
+    : m_form(buildForm(sections, catalogue)), m_serviceSection(m_form.section(kServiceSection)),
+      m_services(std::move(catalogue)),
+      m_serviceRows(form::serviceRows(m_form.rows(), m_form.sections()[m_serviceSection]))
+{
+}
+
+TDienstArray ServiceTab::makeDienste() const
+{
+    const QList<Service> &catalogue = m_services;
     TDienstArray list;
     auto find = [&list](const QString &name) -> TDienst * {
         for (const auto &d : list)
@@ -149,9 +190,86 @@ TDienstArray makeDienste(const QList<Service> &catalogue)
     return list;
 }
 
-} // namespace summoning
+ServiceInput::ServiceInput(const ServiceTab &tab) : states(tab.form().defaultStates()), m_tab(&tab) {}
 
-namespace summoning {
+void chooseService(ServiceInput &in, const TDienst *dienst)
+{
+    in.dienst = dienst;
+    form::chooseService(in.tab().serviceRows(), dienst, in.states);
+}
+
+void showService(ServiceInput &in, QList<form::RowView> &views)
+{
+    const ServiceTab &tab = in.tab();
+    form::showServiceRows(tab.serviceRows(), in.dienst, views);
+    views[tab.rowIndex(Basiszeit)].titleExt = form::baseTimeOwner(in.dienst);
+    // The rows that decide about others count as they stand once hidden ones
+    // are reset.
+    form::resetSwitchedOff(tab.rows(), views, in.states);
+    // A permanent madness costs its permanent price alone.
+    views[tab.rowIndex(WahnsinnTage)].enabled = in.value(WahnsinnPermanent).val == 0;
+}
+
+form::RowResult addServiceRow(const ServiceInput &in, int row, const form::RowView &view, long long times,
+                              TValues &v)
+{
+    const form::RowDef &def = in.tab().rows()[row];
+    const form::RowValue value = form::rowValue(def, view.state);
+    const int val = value.val;
+    switch (def.func) {
+    case KampfAsp: {
+        // 13 base AsP per opponent; any number of them costs the check box's AsP.
+        const bool endless = in.value(KampfEndlos).val != 0;
+        return form::addAsp({.basisasp = endless ? 0 : numbers::saturate(13LL * val)}, view.channel2, v);
+    }
+    case HoehereKosten:
+        sat(v.kProbe, -static_cast<long long>(val));
+        v.AsPglobalFac = (1 + 0.2 * val) * v.AsPglobalFac;
+        return {QStringLiteral("0"), numbers::signedText(-val)};
+    case ZfpKontrolle:
+        v.zfp = numbers::saturate(v.zfp + 3LL * val * times);
+        sat(v.kProbe, -static_cast<long long>(val));
+        return {QStringLiteral("0"), numbers::signedText(-val)};
+    case ZfpKosten:
+        return zfpKosten(val, times, v);
+    default:
+        return form::addLinear(def, value, view.channel2, v);
+    }
+}
+
+QString fixedCosts(int f1, int f2, TValues &v)
+{
+    sat(v.C1ConstAsP, f1);
+    sat(v.C2ConstAsP, f2);
+    if (f1 > 0 && f2 > 0)
+        return QString::number(f1) + u'+' + QString::number(f2) + QStringLiteral(" Asp");
+    if (f1 > 0)
+        return QString::number(f1) + QStringLiteral(" Asp");
+    if (f2 > 0)
+        return QString::number(f2) + QStringLiteral(" Asp");
+    return {};
+}
+
+form::RowResult baseTime(const TDienst *d, int p, bool control, TValues &v)
+{
+    form::RowResult s;
+    if (control) {
+        // Longer base times make the control harder, up to a day.
+        const int k = numbers::clamp(p, 0, 4);
+        sat(v.kProbe, k);
+        s.second = numbers::signedText(k);
+    }
+    if (d)
+        s.first = baseTimeCost(*d, p, v);
+    return s;
+}
+
+form::RowResult zfpKosten(int val, long long times, TValues &v)
+{
+    v.AsPglobalFac = (1 - 0.1 * val) * v.AsPglobalFac;
+    v.zfp = numbers::saturate(v.zfp + 3LL * val * times);
+    return {QStringLiteral("-") + QString::number(10 * val) + QStringLiteral("% Asp"), {}};
+}
 
 QString baseTimeCost(const TDienst &d, int p, TValues &v)
 {

@@ -113,6 +113,38 @@ int serviceCost(const TValues &v);
 
 namespace summoning {
 
+// The rows that the rules of both tabs with services read by name
+// (form::RowDef::id): the general rows of the section "Dienst" and rows of
+// the services both tabs offer. A tab numbers its own rows from FirstOwnRow on.
+enum ServiceRow : int {
+    NoRow = 0,
+    Dienst,            // the service choice
+    Gesinnung,         // the service's disposition
+    Basiszeit,         // the service's base time
+    Dauer,             // the duration of a service without a base time
+    Einsatz,           // "Bereitstellung von Fähigkeiten": once or kept up
+    KampfGegner,       // "Kampf": the opponents
+    KampfEndlos,       // "Kampf": any number of opponents
+    WahnsinnPermanent, // "Wahnsinn": permanent
+    WahnsinnTage,      // "Wahnsinn": days
+    FirstOwnRow
+};
+
+// The row functions (form::RowDef::func) of the rows both tabs share, each
+// named after the tab's row function it stands for; rows without one follow
+// their factors. A tab numbers its own from FirstOwnFunc on.
+enum ServiceFunc : int {
+    NoFunc = 0,
+    DienstRow,     // dienstFunc: the service row, each tab's own
+    BasiszeitRow,  // basiszeitFunc: the base time: factors on the base costs, control
+    KampfAsp,      // kampfAspFunc: "Kampf": 13 base AsP per opponent
+    HoehereKosten, // hoehereKostenFunc: "höhere Kosten"
+    ZfpKontrolle,  // zfpKontrolleFunc: "ZfP* => Kontrolle"
+    ZfpAsp,        // zfpAspFunc: "ZfP* => Asp" (the spirit tab's)
+    ZfpKosten,     // zfpKostenFunc: "ZfP* => Kosten"
+    FirstOwnFunc
+};
+
 // A service of a tab's catalogue, in the order the services are numbered;
 // its rows follow it in the section "Dienst".
 struct Service {
@@ -138,24 +170,104 @@ struct CombinedService {
     bool showName1 = false;
     bool showName2 = false;
 };
-const QList<CombinedService> &combinedServices();
 
-// The hint of a service that the invocation and the spirit tab word alike
-// (without the base-duration line). Throws std::out_of_range for a service
-// whose hint is not shared.
-const QString &commonHint(QStringView name);
+// A section of a tab's form with its rows, as its table gives them.
+struct SectionRows {
+    QString name = {};
+    int capacity = 0;
+    QList<form::RowDef> rows = {};
+};
+
+// A calculator tab that offers services, as its tables give it: its form,
+// and the catalogue of its services in the order they are numbered, the own
+// service last; the combined services are the ones both tabs offer. The
+// section "Dienst" holds its general rows, then the rows of each service,
+// tagged with its number (its place in the catalogue, the own service's
+// after the combined ones).
+class ServiceTab {
+public:
+    // The sections in their order; the one named "Dienst" with its general rows.
+    ServiceTab(const QList<SectionRows> &sections, QList<Service> catalogue);
+    ServiceTab(const ServiceTab &) = delete;
+    ServiceTab &operator=(const ServiceTab &) = delete;
+
+    const form::Table &form() const { return m_form; }
+    const QList<form::Section> &sections() const { return m_form.sections(); }
+    const QList<form::RowDef> &rows() const { return m_form.rows(); }
+    int rowIndex(int id) const { return m_form.index(id); }
+    // The index of the section "Dienst" in sections().
+    int serviceSection() const { return m_serviceSection; }
+    const form::ServiceRows &serviceRows() const { return m_serviceRows; }
+    const QList<Service> &services() const { return m_services; }
+
+    // The tab's service list: the services, then the combined ones, sorted
+    // by name, then the own service; each numbered as its rows are tagged
+    // (the own service after the combined ones), a combined service with its
+    // first part's number, costs and base time.
+    TDienstArray makeDienste() const;
+
+private:
+    form::Table m_form;
+    int m_serviceSection = -1;
+    QList<Service> m_services;
+    form::ServiceRows m_serviceRows;
+};
+
+// What the user chose on a tab with services: the service and the state of
+// every row.
+struct ServiceInput {
+    // Every row at its default, no service.
+    explicit ServiceInput(const ServiceTab &tab);
+
+    const TDienst *dienst = nullptr; // the chosen service
+    QList<int> states = {};          // the state of every row, as form::defaultState
+
+    int &operator[](int id) { return states[m_tab->rowIndex(id)]; }
+    int operator[](int id) const { return states[m_tab->rowIndex(id)]; }
+    // The value of a row as its control stands.
+    form::RowValue value(int id) const { return m_tab->form().value(states, id); }
+    const ServiceTab &tab() const { return *m_tab; }
+
+private:
+    const ServiceTab *m_tab;
+};
+
+// What choosing a service does to the rows: every row of the section
+// "Dienst" but those tagged -3 (the service choice and what stands beside
+// it) starts at its default, "Basiszeit" at the service's base time.
+void chooseService(ServiceInput &in, const TDienst *dienst);
+
+// The rows of the section "Dienst" as the chosen service shows them (which
+// rows, in which channel, under which names), the days of a permanent
+// madness switched off; the rows switched off go back to their defaults in
+// the input's states. The tab then switches its own rows and resets the rows
+// switched off once more (form::resetSwitchedOff).
+void showService(ServiceInput &in, QList<form::RowView> &views);
+
+// The rows both tabs compute alike: a row without a function by its
+// factors, "Kampf", "höhere Kosten", "ZfP* => Kontrolle", "ZfP* => Kosten".
+// The ZfP* of the modifications are spent times times.
+form::RowResult addServiceRow(const ServiceInput &in, int row, const form::RowView &view, long long times,
+                              TValues &v);
+
+// The service row's fixed costs f1 and f2 of a service and its second part,
+// each in its channel; the row's text ("7 Asp", "7+27 Asp"), empty when
+// neither costs anything.
+QString fixedCosts(int f1, int f2, TValues &v);
+
+// The row "Basiszeit" at step p: the base costs of the service d
+// (baseTimeCost) and, with control, the control penalty of the base time
+// (longer ones make it harder, up to a day).
+form::RowResult baseTime(const TDienst *d, int p, bool control, TValues &v);
+
+// "ZfP* => Kosten": each step takes a tenth off the service cost for 3 ZfP*,
+// spent times times.
+form::RowResult zfpKosten(int val, long long times, TValues &v);
 
 // The base AsP of service d (with its second service) at base-time step p:
 // each step away from the service's own base time doubles or halves them.
 // Adds the factors and base costs to v and returns the text of the row
 // "Basiszeit" ("12 Asp", "Asp x4", "Asp /2").
 QString baseTimeCost(const TDienst &d, int p, TValues &v);
-
-// A tab's service list from its catalogue (the own service last): the
-// services, then the combined ones, sorted by name, then the own service;
-// each numbered as its rows are tagged (the own service after the combined
-// ones), a combined service with its first part's number, costs and base
-// time.
-TDienstArray makeDienste(const QList<Service> &catalogue);
 
 } // namespace summoning

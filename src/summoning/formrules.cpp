@@ -134,6 +134,8 @@ RowResult addLinear(const RowDef &row, RowValue value, bool channel2, TValues &v
         return addBK(b, k, v);
     }
     case Output::Zfw:
+        if (row.zfw == 0)
+            break;
         return addZfw(linearZfw(row.zfw, value.val), v);
     case Output::Asp:
         return addAsp(linearAsp(row.asp, value.val), channel2, v);
@@ -144,56 +146,58 @@ RowResult addLinear(const RowDef &row, RowValue value, bool channel2, TValues &v
     return {};
 }
 
-RowRule ruleOf(const RowDef &row)
+void Table::add(const QString &name, int capacity, const QList<RowDef> &rows)
 {
-    RowRule r;
-    r.linear = row.linear;
-    r.zfw = row.zfw;
-    r.asp = row.asp;
-    switch (row.output) {
-    case Output::BK:
-    case Output::Custom:
-        r.labels = 2;
-        break;
-    case Output::Zfw:
-    case Output::Asp:
-        r.labels = 1;
-        break;
-    case Output::None:
-        break;
+    m_sections.append({.name = name, .capacity = capacity, .firstRow = int(m_rows.size()), .rowCount = int(rows.size())});
+    for (const RowDef &row : rows) {
+        if (row.id > 0) {
+            if (row.id >= m_byId.size())
+                m_byId.resize(row.id + 1, -1);
+            m_byId[row.id] = int(m_rows.size());
+        }
+        m_rows.append(row);
     }
-    return r;
 }
 
-RowResult addRow(const RowRule &rule, RowValue value, bool channel2, TValues &v)
+int Table::index(int id) const
 {
-    const AspFactors &f = rule.asp;
-    if (rule.aspFunc || f.globalmod != 0 || f.basismod != 0 || f.basisasp != 0 || f.constasp != 0) {
-        AspParts p;
-        if (rule.aspFunc)
-            rule.aspFunc(value.val, value.valK, p.globalmod, p.basismod, p.basisasp, p.constasp);
-        else
-            p = linearAsp(f, value.val);
-        return addAsp(p, channel2, v);
+    return m_byId.value(id, -1);
+}
+
+int Table::section(QStringView name) const
+{
+    for (int i = 0; i < m_sections.size(); ++i)
+        if (m_sections[i].name == name)
+            return i;
+    return -1;
+}
+
+QList<int> Table::defaultStates() const
+{
+    QList<int> states;
+    for (const RowDef &row : m_rows)
+        states.append(defaultState(row));
+    return states;
+}
+
+RowValue Table::value(const QList<int> &states, int id) const
+{
+    const int i = index(id);
+    return i < 0 ? RowValue{} : rowValue(m_rows[i], states.value(i));
+}
+
+TValues addRows(const QList<int> &states, QList<RowView> &views, const RowAdder &add)
+{
+    TValues v;
+    resetValues(v);
+    for (int i = 0; i < views.size(); ++i) {
+        RowView &o = views[i];
+        o.state = states.value(i);
+        o.computed = o.enabled && o.visible;
+        if (o.computed)
+            o.result = add(i, o, v);
     }
-    if (rule.labels >= 2) {
-        if (rule.custom) {
-            RowResult r;
-            rule.custom(value.val, value.valK, &v, r.first, r.second);
-            return r;
-        }
-        int b = 0, k = 0;
-        if (rule.valFunc)
-            rule.valFunc(value.val, value.valK, &v, b, k);
-        else if (rule.bk)
-            rule.bk(value.val, value.valK, b, k);
-        else
-            linearBK(rule.linear, value, b, k);
-        return addBK(b, k, v);
-    }
-    if (rule.labels == 1 && (rule.zfw != 0 || rule.zfwFunc))
-        return addZfw(rule.zfwFunc ? rule.zfwFunc(value.val) : linearZfw(rule.zfw, value.val), v);
-    return {};
+    return v;
 }
 
 ServiceRows serviceRows(const QList<RowDef> &rows, const Section &section)

@@ -5,27 +5,21 @@
 // is in, and what the row adds into the summary record and shows beside its
 // control. A tab describes its rows as a table of RowDef; the form builder
 // makes the widgets from it, and the tab's rules compute from the states the
-// tab reads back.
+// tab reads back. A row that follows a rule of its own names it (RowDef::func),
+// and the tab's rules compute it; every other row follows its factors.
 
 #include "summoning/values.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 
 class TDienst;
-
-// Row functions a form's owner can give a row instead of its factors.
-using TFuncBK = std::function<void(int valB, int valK, int &b, int &k)>;
-using TFunc = std::function<int(int val)>;
-using TFuncVal = std::function<void(int valB, int valK, PValues v, int &b, int &k)>;
-using TFuncCustom = std::function<void(int valB, int valK, PValues v, QString &s1, QString &s2)>;
-using TFuncAsp =
-    std::function<void(int valB, int valK, float &globalmod, float &basismod, int &basisasp, int &constasp)>;
 
 namespace form {
 
@@ -54,7 +48,7 @@ enum class Output : std::uint8_t {
     BK,     // the modifiers of both rolls (two labels)
     Zfw,    // a ZfW modifier (one label)
     Asp,    // AsP or a cost factor (one label)
-    Custom, // two labels with texts of the owner's row function
+    Custom, // two labels with texts of the tab's row function
 };
 
 struct Button {
@@ -104,7 +98,7 @@ struct RowDef {
     Linear linear = {};           // BK rows without a row function
     float zfw = 0;           // Zfw rows without a row function
     AspFactors asp = {};          // Asp rows without a row function
-    int func = 0;            // the owner's row function; 0: the factors above
+    int func = 0;            // the tab's row function; 0: the factors above
     int id = 0;              // the owner's name for a row it reads or changes; 0: none
     int tag = 0;             // the owner's group of the row (the builder's section tag)
 };
@@ -161,29 +155,9 @@ RowResult addBK(int b, int k, TValues &v);
 RowResult addZfw(int z, TValues &v);
 RowResult addAsp(const AspParts &p, bool channel2, TValues &v);
 
-// A row without a row function: its linear rule added into the sum.
+// A row without a row function: its linear rule added into the sum. A ZfW
+// row without a factor adds nothing.
 RowResult addLinear(const RowDef &row, RowValue value, bool channel2, TValues &v);
-
-// How a row of the form builder adds into the sum: its factors or a row
-// function, and how many result labels it has (a row with two labels is a
-// B/K or custom row, one with one label a ZfW or AsP row). An AsP function
-// or a non-zero AsP factor makes an AsP row whatever the labels; a ZfW row
-// without a function or a non-zero factor adds nothing.
-struct RowRule {
-    int labels = 0;
-    Linear linear = {};
-    float zfw = 0;
-    AspFactors asp = {};
-    TFuncBK bk = {};
-    TFunc zfwFunc = {};
-    TFuncVal valFunc = {};
-    TFuncCustom custom = {};
-    TFuncAsp aspFunc = {};
-};
-// The rule of a row made from the table (its row function is set later).
-RowRule ruleOf(const RowDef &row);
-// Adds an enabled, shown row into the sum; the result is what it shows.
-RowResult addRow(const RowRule &rule, RowValue value, bool channel2, TValues &v);
 
 // A titled group of rows of a form, in the order the sections are made.
 struct Section {
@@ -192,6 +166,37 @@ struct Section {
     int firstRow = 0; // index of its first row in the form's rows
     int rowCount = 0;
 };
+
+// A form as a tab's tables give it: its sections in order, and every row of
+// every section in that order.
+class Table {
+public:
+    const QList<Section> &sections() const { return m_sections; }
+    const QList<RowDef> &rows() const { return m_rows; }
+
+    // Appends a section with those rows.
+    void add(const QString &name, int capacity, const QList<RowDef> &rows);
+    // The index of the row that carries the id (RowDef::id); -1 for none.
+    int index(int id) const;
+    // The index of the section of that name; -1 for none.
+    int section(QStringView name) const;
+    // The state of every row at its default.
+    QList<int> defaultStates() const;
+    // The value of the row that carries the id, in those states.
+    RowValue value(const QList<int> &states, int id) const;
+
+private:
+    QList<Section> m_sections;
+    QList<RowDef> m_rows;
+    QList<int> m_byId; // row index by id
+};
+
+// The sum over the rows, in their order: each enabled and shown row is
+// added by add (its index, its view and the sum so far, where it sees what
+// the rows above it have put) and shows what add returns; every view gets the
+// state its row is left in.
+using RowAdder = std::function<RowResult(int row, const RowView &view, TValues &v)>;
+TValues addRows(const QList<int> &states, QList<RowView> &views, const RowAdder &add);
 
 // The section "Dienst" of a tab that offers services. Its rows carry a tag:
 // -3 for the rows always shown (the service choice), -2 for "Gesinnung", -1
@@ -217,13 +222,6 @@ int baseTime(const TDienst *dienst);
 // section but those tagged -3 starts at its default, "Basiszeit" at the
 // service's base time when it has one.
 void chooseService(const ServiceRows &s, const TDienst *dienst, QList<int> &states);
-// The same for a tab's input (its dienst and states).
-template <class Input>
-void chooseService(const ServiceRows &s, Input &in, const TDienst *dienst)
-{
-    in.dienst = dienst;
-    chooseService(s, dienst, in.states);
-}
 // Which rows of the section the service shows, in which channel (the rows of
 // a combined service's second part count in the second), with which names in
 // their titles; "Dauer" stands where "Basiszeit" does not.

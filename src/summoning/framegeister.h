@@ -14,7 +14,7 @@
 // reports the rows' states and shows what it is handed, and never calls back
 // into the tab while it does.
 
-#include "components/tavironframe.h"
+#include "summoning/calculatorframe.h"
 #include "summoning/dienste.h"
 #include "summoning/geisterrules.h"
 #include "summoning/sectionbuilder.h"
@@ -26,21 +26,18 @@
 class QCheckBox;
 class TComboBox;
 class TTrackBar;
-class TUpDownKeyHook;
 
 namespace Ui {
 class TframeGeister;
 }
 
-class TframeGeister : public TTavironFrame {
+class TframeGeister : public TCalculatorFrame {
     Q_OBJECT
 
 public:
     explicit TframeGeister(QWidget *owner = nullptr);
     ~TframeGeister() override;
 
-    // A key that reached the main window: moves the focus on the focus codes.
-    void externalKeydown(QObject *sender, int &key, Qt::KeyboardModifiers shift) override;
     // Gives the rich labels the style's label text colour.
     void RefreshStyle() override;
     // Focuses the spirit's summoning difficulty.
@@ -54,12 +51,6 @@ public:
     void onServiceChanged(QObject *sender);
     // "&Zurücksetzen": every row back to its default, the first service.
     void ResetForm();
-    // The wheel scrolls the page by its delta unless the service list is open.
-    void ScrollBox1MouseWheel(QObject *sender, Qt::KeyboardModifiers shift, int wheelDelta, QPoint mousePos,
-                              bool &handled);
-    // The focus codes move the focus to the next or previous control; Space
-    // on a combo box opens its list.
-    void keydownNavigate(QObject *sender, int &key, Qt::KeyboardModifiers shift);
 
     // The chosen service (null before the first).
     const TDienst *dienstChosen() const { return dienst; }
@@ -68,25 +59,15 @@ public:
     // The rows, for whoever needs to find one.
     const TContainer *Container() const { return container.get(); }
 
-protected:
-    void showEvent(QShowEvent *e) override;
-    void hideEvent(QHideEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
-    void wheelEvent(QWheelEvent *e) override;
-    bool eventFilter(QObject *watched, QEvent *e) override;
-
 private:
     void buildSections();
-    void buildServices();
     // The service choice without the recomputation; false when nothing changed.
     bool chooseDienst();
     // What the user chose, as the rules read it.
     geister::Input input() const;
     void showResults(const geister::Result &r);
-    void placeButton();
 
     std::unique_ptr<Ui::TframeGeister> ui;
-    std::unique_ptr<TUpDownKeyHook> ApplicationEvents1;
 
     bool running = false;
     std::unique_ptr<TContainer> container;

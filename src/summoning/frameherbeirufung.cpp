@@ -12,7 +12,6 @@
 #include "core/numbers.h"
 #include "platform/balloonhint.h"
 #include "platform/hints.h"
-#include "platform/styles.h"
 #include "summoning/inputlimits.h"
 
 #include <QApplication>
@@ -21,8 +20,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QWheelEvent>
 
 #include <cmath>
 #include <cstdlib>
@@ -110,11 +107,8 @@ QString plain(int i)
     return QString::number(i);
 }
 
-// The line of the result panel: a caption, and from x = 80 on the value in bold.
-QString resultLine(const QString &caption, const QString &value)
-{
-    return caption + QStringLiteral("<IND x=\"80\"><B>") + value + QStringLiteral("</B>");
-}
+// The values of the result panel stand from x = 80 on.
+constexpr int kResultX = 80;
 
 // Examples of material of each grade of purity, element by element, from
 // "bes. unedel" to "bes. edel".
@@ -153,34 +147,18 @@ void setButtons(TButtonLines *list, const QStringList &captions, const QStringLi
 // Construction
 
 TframeHerbeirufung::TframeHerbeirufung(QWidget *owner)
-    : TTavironFrame(owner), ui(std::make_unique<Ui::TframeHerbeirufung>())
+    : TCalculatorFrame(owner), ui(std::make_unique<Ui::TframeHerbeirufung>())
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("TframeHerbeirufung"));
-    // The frame itself is no stop on the way through the controls.
-    setFocusPolicy(Qt::NoFocus);
-    ApplicationEvents1 = std::make_unique<KeyHook>(this, ui->ComboBox1);
+    setKeyHook(std::make_unique<KeyHook>(this, ui->ComboBox1));
 
     BalloonHint1 = new platform::TBalloonHint(this);
     BalloonHint1->setObjectName(QStringLiteral("BalloonHint1"));
     BalloonHint1->setDelay(200);
     BalloonHint1->setHideAfter(20000);
 
-    QFont resultFont = font();
-    // Tahoma where it is installed, else a sans serif of similar width.
-    resultFont.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                            resultFont.family()});
-    resultFont.setPixelSize(13);
-    for (QWidget *l : ui->Panel1->findChildren<QWidget *>())
-        l->setFont(resultFont);
-    QFont bold = resultFont;
-    bold.setBold(true);
-    ui->Label51->setFont(bold);
-    // A result too large for its line is cut off and stands whole in its hint.
-    for (THTMLabel *l : ui->Panel1->findChildren<THTMLabel *>()) {
-        l->setTransparent(true);
-        l->setElide(true);
-    }
+    initCalculator(ui->ScrollBox1, ui->Panel1, ui->Label51);
     // The captions under the track bars name their ticks in a small font, so
     // that neighbours keep apart.
     for (THTMLabel *l : ui->ScrollBox1Contents->findChildren<THTMLabel *>()) {
@@ -188,12 +166,6 @@ TframeHerbeirufung::TframeHerbeirufung(QWidget *owner)
         f.setPixelSize(11);
         l->setFont(f);
     }
-
-    // The page behind shows through both sides alike.
-    ui->ScrollBox1->viewport()->setAutoFillBackground(false);
-    ui->ScrollBox1Contents->setAutoFillBackground(false);
-    ui->ScrollBox1->viewport()->installEventFilter(this);
-    ui->ScrollBox1->verticalScrollBar()->installEventFilter(this);
 
     // A count of beings and an amount of a service, each at least 1.
     ui->SpinEdit1->setLimits(1, summoning::limits::kBeings);
@@ -206,7 +178,7 @@ TframeHerbeirufung::TframeHerbeirufung(QWidget *owner)
     initButtonLists();
 
     {
-        Hold hold(*this);
+        QuietInputs quiet(*this);
         labelcount = 0;
         CreateRowLabels();
         oldDienst = -1;
@@ -231,7 +203,6 @@ TframeHerbeirufung::TframeHerbeirufung(QWidget *owner)
 
 TframeHerbeirufung::~TframeHerbeirufung()
 {
-    ApplicationEvents1->setActive(false);
     FreeRowLabels();
 }
 
@@ -289,9 +260,16 @@ void TframeHerbeirufung::connectInputs()
     }
     ui->ComboBox1->OnChange = [this](QObject *sender) { selectDienst(sender); };
 
-    ui->ButtonLines1->OnSelectedItemChange = [this](QObject *sender, TBlButtonItem *b) { changeWesen(sender, b); };
+    // A button list tells of its choice even while held quiet; then it is ignored.
+    ui->ButtonLines1->OnSelectedItemChange = [this](QObject *sender, TBlButtonItem *b) {
+        if (!ui->ButtonLines1->signalsBlocked())
+            changeWesen(sender, b);
+    };
     for (TButtonLines *b : {ui->ButtonLines2, ui->ButtonLines3, ui->ButtonLines4})
-        b->OnSelectedItemChange = [this](QObject *sender, TBlButtonItem *i) { updateDataButtons(sender, i); };
+        b->OnSelectedItemChange = [this, b](QObject *sender, TBlButtonItem *i) {
+            if (!b->signalsBlocked())
+                updateDataButtons(sender, i);
+        };
     for (TButtonLines *b : {ui->ButtonLines1, ui->ButtonLines2, ui->ButtonLines3, ui->ButtonLines4}) {
         b->OnSelectedCategoryChange = [this](QObject *sender, TBlButtonCategory *c) {
             ButtonLines1SelectedCategoryChange(sender, c);
@@ -517,16 +495,9 @@ void TframeHerbeirufung::FreeRowLabels()
 // ---------------------------------------------------------------------------
 // Overrides of the base frame
 
-void TframeHerbeirufung::externalKeydown(QObject *sender, int &key, Qt::KeyboardModifiers shift)
-{
-    keydownNavigate(sender, key, shift);
-}
-
 void TframeHerbeirufung::RefreshStyle()
 {
-    const QColor c = platform::StyleServices().GetStyleFontColor(platform::sfTextLabelNormal);
-    for (THTMLabel *l : findChildren<THTMLabel *>())
-        l->setFontColor(c);
+    applyStyleColours();
     updateData(this);
 }
 
@@ -545,7 +516,7 @@ void TframeHerbeirufung::changeWesen(QObject *sender, TBlButtonItem *button)
         return;
     wesen = !button || button->Index() <= 0 ? 0 : button->Index() == 1 ? 1 : 2;
     {
-        Hold hold(*this);
+        QuietInputs quiet(*this);
         ResetInputs();
         // Only Elementargeister come several at once.
         ui->SpinEdit1->setEnabled(wesen == 0);
@@ -555,7 +526,7 @@ void TframeHerbeirufung::changeWesen(QObject *sender, TBlButtonItem *button)
 
 void TframeHerbeirufung::ResetInputs()
 {
-    Hold hold(*this);
+    QuietInputs quiet(*this);
     ui->ButtonLines2->SetSelectedItem(ui->ButtonLines2->Categories()[0]->Items()[0]);
     ui->SpinEdit1->setValue(1);
     for (TTrackBar *t : {ui->TrackBar1, ui->TrackBar2, ui->TrackBar3, ui->TrackBar4, ui->TrackBar5, ui->TrackBar6,
@@ -639,8 +610,6 @@ void TframeHerbeirufung::updateDataButtons(QObject *sender, TBlButtonItem *)
 
 void TframeHerbeirufung::updateData(QObject *)
 {
-    if (m_hold > 0)
-        return;
     const Input v = input();
     const Result r = herbeirufung::compute(v);
 
@@ -652,17 +621,17 @@ void TframeHerbeirufung::updateData(QObject *)
     const herbeirufung::Wesen &w = herbeirufung::wesenTable()[wesen];
     ui->Label51->setText(w.zauber);
     platform::setHint(ui->Label51, w.zauberHint);
-    ui->HTMLabel19->setHTMLText(QStringLiteral("(MU/KL/CH)<IND x=\"80\">") + number(r.zauberAsp) +
+    ui->HTMLabel19->setHTMLText(QStringLiteral("(MU/KL/CH)<IND x=\"%1\">").arg(kResultX) + number(r.zauberAsp) +
                                 QStringLiteral(" AsP"));
     platform::setHint(ui->HTMLabel19, w.zauberHint);
 
     const int sh = r.sum.herbeirufung, sk = r.sum.kontrolle;
-    ui->HTMLabel20->setHTMLText(resultLine(QStringLiteral("Herbeirufung"), signedText(sh)));
+    ui->HTMLabel20->setHTMLText(resultLine(QStringLiteral("Herbeirufung"), signedText(sh), kResultX));
     platform::setHint(ui->HTMLabel20, QStringLiteral("Die Herbeirufungsprobe (=Zauberprobe) ist um ") +
                                           number(std::llabs(sh)) + u' ' + difficultyWord(sh) +
                                           QStringLiteral(" \r\nBei einem Misslingen der Probe erscheint kein Wesen "));
     const int anzahl = ui->SpinEdit1->value();
-    QString kontrolle = resultLine(QStringLiteral("Kontrolle"), signedText(sk));
+    QString kontrolle = resultLine(QStringLiteral("Kontrolle"), signedText(sk), kResultX);
     QString kontrolleHint =
         QStringLiteral("Die Kontrollprobe (Probe mit W20 auf Kontrollwert) ist um ") + number(std::llabs(sk)) + u' ' +
         difficultyWord(sk) +
@@ -679,11 +648,9 @@ void TframeHerbeirufung::updateData(QObject *)
 
     const int k = CalcDienstCost(), vol = r.wunschvolumen;
     ui->HTMLabel22->setHTMLText(resultLine(QStringLiteral("Dienst"),
-                                           number(k) + QStringLiteral(" / ") + number(vol) + QStringLiteral(" AsP")));
+                                           number(k) + QStringLiteral(" / ") + number(vol) + QStringLiteral(" AsP"), kResultX));
+    markCost(ui->HTMLabel22, r.zuTeuer || r.unmoeglich, ui->HTMLabel23);
     if (r.zuTeuer || r.unmoeglich) {
-        ui->HTMLabel22->setTransparent(false);
-        ui->HTMLabel22->setColor(QColor(0xFF, 0, 0));
-        ui->HTMLabel22->setFontColor(QColor(0xFF, 0xFF, 0xFF));
         platform::setHint(ui->HTMLabel22,
                           r.zuTeuer ? QStringLiteral("Der gewählte Wunsch kostet ") +
                                           number(static_cast<long long>(k) - vol) + QStringLiteral(" Asp zu viel! ")
@@ -691,15 +658,12 @@ void TframeHerbeirufung::updateData(QObject *)
                                                      "Nur Dschinne und Elementare Meister können diesen Dienst "
                                                      "ausführen "));
     } else {
-        ui->HTMLabel22->setTransparent(true);
-        ui->HTMLabel22->setFont(ui->HTMLabel23->font());
-        ui->HTMLabel22->setFontColor(ui->HTMLabel23->FontColor());
         platform::setHint(ui->HTMLabel22, QStringLiteral("Das Wesen stellt aktuell ") + number(vol) +
                                               QStringLiteral(" AsP zur Verfügung \r\nDer gewählte Wunsch kostet ") +
                                               number(k) + QStringLiteral(" AsP"));
     }
 
-    ui->HTMLabel23->setHTMLText(resultLine(QStringLiteral("Benötigt"), number(r.zfp) + QStringLiteral(" ZfP*")));
+    ui->HTMLabel23->setHTMLText(resultLine(QStringLiteral("Benötigt"), number(r.zfp) + QStringLiteral(" ZfP*"), kResultX));
     platform::setHint(ui->HTMLabel23,
                       QStringLiteral("Es wurden Verbesserungen für ") + number(r.zfp) +
                           QStringLiteral(" ZfP* gewählt \r\nÜbrige ZfP* können das gerufene Wesen zusätzlich "
@@ -707,86 +671,17 @@ void TframeHerbeirufung::updateData(QObject *)
 }
 
 // ---------------------------------------------------------------------------
-// Keys and wheel
-
-void TframeHerbeirufung::showEvent(QShowEvent *e)
-try {
-    TTavironFrame::showEvent(e);
-    ApplicationEvents1->setActive(true);
-} catch (...) {
-    platform::showCurrentException();
-}
+// Keys, wheel and focus
 
 void TframeHerbeirufung::hideEvent(QHideEvent *e)
-try {
-    TTavironFrame::hideEvent(e);
-    ApplicationEvents1->setActive(false);
+{
+    TCalculatorFrame::hideEvent(e);
     BalloonHint1->HideHint();
-} catch (...) {
-    platform::showCurrentException();
-}
-
-void TframeHerbeirufung::keydownNavigate(QObject *sender, int &key, Qt::KeyboardModifiers)
-{
-    if (key == kKeyFocusNext || key == kKeyFocusPrev) {
-        components::selectNext(this, sender, key == kKeyFocusNext);
-        key = 0;
-    }
-    if (key == Qt::Key_Space && ui->ComboBox1->hasFocus()) {
-        ui->ComboBox1->showPopup();
-        key = 0;
-    }
-}
-
-void TframeHerbeirufung::keyPressEvent(QKeyEvent *e)
-try {
-    // The focus codes of controls without a handler of their own come up to the frame.
-    int key = e->key();
-    keydownNavigate(this, key, e->modifiers());
-    if (key == 0)
-        e->accept();
-    else
-        TTavironFrame::keyPressEvent(e);
-} catch (...) {
-    platform::showCurrentException();
-}
-
-void TframeHerbeirufung::ScrollBox1MouseWheel(QObject *, Qt::KeyboardModifiers, int wheelDelta, QPoint,
-                                              bool &handled)
-{
-    QScrollBar *bar = ui->ScrollBox1->verticalScrollBar();
-    bar->setValue(
-        numbers::clamp(numbers::saturate(static_cast<long long>(bar->value()) - wheelDelta), 0, bar->maximum()));
-    handled = true;
-}
-
-void TframeHerbeirufung::wheelEvent(QWheelEvent *e)
-try {
-    bool handled = false;
-    if (e->angleDelta().y() != 0)
-        ScrollBox1MouseWheel(this, e->modifiers(), e->angleDelta().y(), e->globalPosition().toPoint(), handled);
-    e->setAccepted(handled);
-} catch (...) {
-    platform::showCurrentException();
 }
 
 bool TframeHerbeirufung::eventFilter(QObject *watched, QEvent *e)
 try {
     switch (e->type()) {
-    case QEvent::Wheel:
-        if (watched == ui->ScrollBox1->viewport() || watched == ui->ScrollBox1->verticalScrollBar()) {
-            // The wheel over the page, its controls included (they hand the
-            // wheel on), moves the page; no value changes.
-            auto *w = static_cast<QWheelEvent *>(e);
-            if (w->angleDelta().y() != 0) {
-                bool handled = false;
-                ScrollBox1MouseWheel(watched, w->modifiers(), w->angleDelta().y(), w->globalPosition().toPoint(),
-                                     handled);
-                w->setAccepted(handled);
-                return handled;
-            }
-        }
-        break;
     case QEvent::KeyPress:
         if (watched != ui->ButtonLines1 && watched != ui->ButtonLines2 && watched != ui->ButtonLines3 &&
             watched != ui->ButtonLines4) {
@@ -812,7 +707,7 @@ try {
     default:
         break;
     }
-    return TTavironFrame::eventFilter(watched, e);
+    return TCalculatorFrame::eventFilter(watched, e);
 } catch (...) {
     platform::showCurrentException();
     return true;

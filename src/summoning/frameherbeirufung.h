@@ -12,7 +12,7 @@
 // are in herbeirufungrules.h. The service group "&Wunsch" is handled in
 // herbeirufungdienste.cpp.
 
-#include "components/tavironframe.h"
+#include "summoning/calculatorframe.h"
 #include "summoning/herbeirufungrules.h"
 
 #include <array>
@@ -32,15 +32,13 @@ namespace Ui {
 class TframeHerbeirufung;
 }
 
-class TframeHerbeirufung : public TTavironFrame {
+class TframeHerbeirufung : public TCalculatorFrame {
     Q_OBJECT
 
 public:
     explicit TframeHerbeirufung(QWidget *owner = nullptr);
     ~TframeHerbeirufung() override;
 
-    // A key that reached the main window: moves the focus on the focus codes.
-    void externalKeydown(QObject *sender, int &key, Qt::KeyboardModifiers shift) override;
     // Gives the rich labels the style's label text colour, then recomputes.
     void RefreshStyle() override;
     // Focuses the being buttons.
@@ -55,12 +53,6 @@ public:
     // Recomputes every row and the result panel.
     void updateData(QObject *sender);
     void updateDataButtons(QObject *sender, TBlButtonItem *button);
-    // The focus codes move the focus to the next or previous control; Space
-    // on the service list opens it.
-    void keydownNavigate(QObject *sender, int &key, Qt::KeyboardModifiers shift);
-    // The wheel scrolls the page by its delta; it never changes a value.
-    void ScrollBox1MouseWheel(QObject *sender, Qt::KeyboardModifiers shift, int wheelDelta, QPoint mousePos,
-                              bool &handled);
     // A button list whose category was selected selects its first button again.
     void ButtonLines1SelectedCategoryChange(QObject *sender, TBlButtonCategory *category);
     void CheckBoxExit(QObject *sender);
@@ -71,27 +63,11 @@ public:
     herbeirufung::Input input() const;
 
 protected:
-    void showEvent(QShowEvent *e) override;
     void hideEvent(QHideEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
-    void wheelEvent(QWheelEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     class KeyHook;
-
-    // Holds back recomputations while several inputs change at once; the
-    // operation recomputes once at its end.
-    class Hold {
-    public:
-        explicit Hold(TframeHerbeirufung &f) : m_f(f) { ++m_f.m_hold; }
-        ~Hold() { --m_f.m_hold; }
-        Hold(const Hold &) = delete;
-        Hold &operator=(const Hold &) = delete;
-
-    private:
-        TframeHerbeirufung &m_f;
-    };
 
     void InitHints();
     void CreateRowLabels();
@@ -109,7 +85,6 @@ private:
     int CalcDienstCost() const;
 
     std::unique_ptr<Ui::TframeHerbeirufung> ui;
-    std::unique_ptr<KeyHook> ApplicationEvents1;
     platform::TBalloonHint *BalloonHint1 = nullptr;
 
     quint8 wesen = 0;
@@ -118,5 +93,4 @@ private:
     std::array<std::pair<QLabel *, QLabel *>, herbeirufung::rowCount> labels{};
     int labelcount = 0;
     QLabel *scrollbottomlabel = nullptr;
-    int m_hold = 0;
 };

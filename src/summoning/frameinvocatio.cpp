@@ -1,38 +1,21 @@
 #include "summoning/frameinvocatio.h"
 
-#include "platform/application.h"
+#include "platform/errors.h"
 #include "ui_frameinvocatio.h"
 
 #include "components/combobox.h"
 #include "components/htmlabel.h"
-#include "components/keycodes.h"
 #include "components/spinedit.h"
 #include "components/trackbar.h"
 #include "core/numbers.h"
 #include "core/datafile.h"
-#include "platform/styles.h"
 #include "platform/winewidgets.h"
 
-#include <QAbstractItemView>
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QWheelEvent>
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace {
-
-// The result panel's lines: a caption, and from x = 90 on the value.
-QString resultLine(const QString &caption, const QString &value)
-{
-    return caption + QStringLiteral("<IND x=\"90\"><B>") + value + QStringLiteral("</B>");
-}
 
 QString spellName(int zauber)
 {
@@ -56,37 +39,15 @@ void setText(QLabel *l, const QString &text)
 // Construction
 
 TframeInvocatio::TframeInvocatio(QWidget *owner)
-    : TTavironFrame(owner), ui(std::make_unique<Ui::TframeInvocatio>()),
-      ApplicationEvents1(std::make_unique<TUpDownKeyHook>(this))
+    : TCalculatorFrame(owner), ui(std::make_unique<Ui::TframeInvocatio>())
 {
     ui->setupUi(this);
-    // The frame itself is no stop on the way through the controls.
-    setFocusPolicy(Qt::NoFocus);
-
-    QFont resultFont = font();
-    // Tahoma where it is installed, else a sans serif of similar width.
-    resultFont.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                            resultFont.family()});
-    resultFont.setPixelSize(13);
-    // A result too large for its line is cut off and stands whole in its hint.
-    for (THTMLabel *l : ui->Panel1->findChildren<THTMLabel *>()) {
-        l->setFont(resultFont);
-        l->setTransparent(true);
-        l->setElide(true);
-    }
-    QFont bold = resultFont;
-    bold.setBold(true);
-    ui->HTMLabel5->setFont(bold);
-
-    // The page behind shows through both sides alike.
-    ui->ScrollBox1->viewport()->setAutoFillBackground(false);
-    ui->ScrollBox1Contents->setAutoFillBackground(false);
-
-    ui->Panel1->installEventFilter(this);
-    ui->ScrollBox1->viewport()->installEventFilter(this);
-    ui->ScrollBox1->verticalScrollBar()->installEventFilter(this);
-    connect(ui->Button1, &QPushButton::clicked, this, [this] { platform::guarded([this] { ResetForm(); }); });
-    connect(ui->Button2, &QPushButton::clicked, this, [this] { platform::guarded([this] { Button2Click(); }); });
+    initCalculator(ui->ScrollBox1, ui->Panel1, ui->HTMLabel5);
+    // Both buttons keep their distance to the panel's bottom.
+    keepAtPanelBottom(ui->Button2, 435 - 361);
+    keepAtPanelBottom(ui->Button1, 435 - 392);
+    connect(ui->Button1, &QPushButton::clicked, this, platform::guardedSlot([this] { ResetForm(); }));
+    connect(ui->Button2, &QPushButton::clicked, this, platform::guardedSlot([this] { Button2Click(); }));
 
     container = std::make_unique<TContainer>(ui->ScrollBox1Contents, 10);
     container->OnChange = [this](QObject *sender) { ChangeValues(sender); };
@@ -97,6 +58,7 @@ TframeInvocatio::TframeInvocatio(QWidget *owner)
     };
     buildSections();
     initCombos();
+    setWheelLists({DemonsCombo, diensteCombo});
     diensteSec->setFixedHeight(488);
     container->Done();
     RefreshStyle();
@@ -108,7 +70,6 @@ TframeInvocatio::TframeInvocatio(QWidget *owner)
 
 TframeInvocatio::~TframeInvocatio()
 {
-    ApplicationEvents1->setActive(false);
     // The rows go before the services they refer to.
     running = false;
     container.reset();
@@ -129,178 +90,65 @@ void TframeInvocatio::initCombos()
 
 void TframeInvocatio::buildSections()
 {
-    TContainer &c = *container;
-    const QList<form::RowDef> &rows = invocation::rows();
-    QList<TSectionObj *> byId(invocation::HoehereBindung + 1, nullptr);
-    for (const invocation::Section &section : invocation::sections()) {
-        TSection *sec = c.makeSection(section.name, section.capacity);
-        if (section.name == u"Dienst")
-            diensteSec = sec;
-        for (int i = section.firstRow; i < section.firstRow + section.rowCount; ++i) {
-            TSectionObj *o = c.makeRow(rows[i]);
-            if (rows[i].id > 0 && rows[i].id < byId.size())
-                byId[rows[i].id] = o;
-        }
-    }
-    dienste = invocation::makeDienste();
+    const summoning::ServiceTab &tab = invocation::tab();
+    const QList<TSectionObj *> rows = makeServiceForm(*container, tab, diensteSec);
+    dienste = tab.makeDienste();
+    auto row = [&](int id) { return rows[tab.rowIndex(id)]; };
 
     using namespace invocation;
-    TButtonLines *spell = byId[Zauber]->bl();
+    TButtonLines *spell = row(Zauber)->bl();
     spell->setObjectName(QStringLiteral("zauberButtons"));
     // A list whose signals are blocked is being reset by the tab itself.
     spell->OnSelectedItemChange = [this, spell](QObject *sender, TBlButtonItem *button) {
         if (!spell->signalsBlocked())
             fillDemons(sender, button);
     };
-    MalenObj = byId[Malen];
-    MagieObj = byId[Magie];
-    OpferObj = byId[Opfer];
+    MalenObj = row(Malen);
+    MagieObj = row(Magie);
+    OpferObj = row(Opfer);
     lblMalen = MalenObj->horzCaption();
     lblMalen->setObjectName(QStringLiteral("lblMalen"));
     lblMagie = MagieObj->horzCaption();
     lblMagie->setObjectName(QStringLiteral("lblMagie"));
-    DemonsObj = byId[Daemon];
+    DemonsObj = row(Daemon);
     DemonsCombo = DemonsObj->combo();
     DemonsCaption = DemonsObj->caption();
-    CountObj = byId[Anzahl];
-    RudelObj = byId[Rudel];
-    NameObj = byId[WahrerName];
+    CountObj = row(Anzahl);
+    RudelObj = row(Rudel);
+    NameObj = row(WahrerName);
 
-    TSectionObj *dienstObj = byId[Dienst];
+    TSectionObj *dienstObj = row(Dienst);
     diensteCombo = dienstObj->combo();
     diensteCombo->setObjectName(QStringLiteral("diensteCombo"));
     diensteCombo->OnChange = [this](QObject *sender) { selectDienst(sender); };
     diensteCaption = dienstObj->horzCaption();
     diensteCaption->setObjectName(QStringLiteral("diensteCaption"));
     diensteCaption->hide();
-    bindungobj = byId[Bindung];
-    basiszeitobj = byId[Basiszeit];
+    bindungobj = row(Bindung);
+    basiszeitobj = row(Basiszeit);
     BasiszeitTB = basiszeitobj->Trackbar();
     BasiszeitTB->setObjectName(QStringLiteral("BasiszeitTB"));
-    dauerObj = byId[Dauer];
-    bereitstellungobj = byId[Einsatz];
-    kampfendless = byId[KampfEndlos]->Checkbox();
+    dauerObj = row(Dauer);
+    bereitstellungobj = row(Einsatz);
+    kampfendless = row(KampfEndlos)->Checkbox();
     kampfendless->setObjectName(QStringLiteral("kampfendless"));
-    wahnsinnpermanent = byId[WahnsinnPermanent]->Checkbox();
+    wahnsinnpermanent = row(WahnsinnPermanent)->Checkbox();
     wahnsinnpermanent->setObjectName(QStringLiteral("wahnsinnpermanent"));
-    wahnsinnTage = byId[WahnsinnTage];
-    hoehereBindungObj = byId[HoehereBindung];
+    wahnsinnTage = row(WahnsinnTage);
+    hoehereBindungObj = row(HoehereBindung);
 }
 
 // ---------------------------------------------------------------------------
 // Overrides of the base frame
 
-void TframeInvocatio::externalKeydown(QObject *sender, int &key, Qt::KeyboardModifiers shift)
-{
-    keydownNavigate(sender, key, shift);
-}
-
 void TframeInvocatio::RefreshStyle()
 {
-    const QColor c = platform::StyleServices().GetStyleFontColor(platform::sfTextLabelNormal);
-    for (THTMLabel *l : findChildren<THTMLabel *>())
-        l->setFontColor(c);
+    applyStyleColours();
 }
 
 void TframeInvocatio::switchedTo()
 {
     DemonsCombo->setFocus();
-}
-
-// ---------------------------------------------------------------------------
-// Keys and wheel
-
-void TframeInvocatio::showEvent(QShowEvent *e)
-try {
-    TTavironFrame::showEvent(e);
-    ApplicationEvents1->setActive(true);
-} catch (...) {
-    platform::showCurrentException();
-}
-
-void TframeInvocatio::hideEvent(QHideEvent *e)
-try {
-    TTavironFrame::hideEvent(e);
-    ApplicationEvents1->setActive(false);
-} catch (...) {
-    platform::showCurrentException();
-}
-
-void TframeInvocatio::keydownNavigate(QObject *sender, int &key, Qt::KeyboardModifiers)
-{
-    if (key == kKeyFocusNext || key == kKeyFocusPrev) {
-        components::selectNext(this, sender, key == kKeyFocusNext);
-        key = 0;
-    } else if (key == Qt::Key_Space) {
-        if (auto *combo = qobject_cast<QComboBox *>(sender); combo && combo->hasFocus()) {
-            combo->showPopup();
-            key = 0;
-        }
-    }
-}
-
-void TframeInvocatio::keyPressEvent(QKeyEvent *e)
-try {
-    // The focus codes of controls that have no handler of their own (the
-    // buttons) come up to the frame.
-    int key = e->key();
-    keydownNavigate(this, key, e->modifiers());
-    if (key == 0)
-        e->accept();
-    else
-        TTavironFrame::keyPressEvent(e);
-} catch (...) {
-    platform::showCurrentException();
-}
-
-void TframeInvocatio::ScrollBox1MouseWheel(QObject *, Qt::KeyboardModifiers, int wheelDelta, QPoint, bool &handled)
-{
-    if (DemonsCombo->view()->isVisible() || diensteCombo->view()->isVisible())
-        return;
-    QScrollBar *bar = ui->ScrollBox1->verticalScrollBar();
-    bar->setValue(numbers::clamp(numbers::saturate(static_cast<long long>(bar->value()) - wheelDelta), 0, bar->maximum()));
-    handled = true;
-}
-
-void TframeInvocatio::wheelEvent(QWheelEvent *e)
-try {
-    bool handled = false;
-    if (e->angleDelta().y() != 0)
-        ScrollBox1MouseWheel(this, e->modifiers(), e->angleDelta().y(), e->globalPosition().toPoint(), handled);
-    e->setAccepted(handled);
-} catch (...) {
-    platform::showCurrentException();
-}
-
-bool TframeInvocatio::eventFilter(QObject *watched, QEvent *e)
-try {
-    if (watched == ui->Panel1 && e->type() == QEvent::Resize) {
-        placeButtons();
-    } else if (e->type() == QEvent::Wheel &&
-               (watched == ui->ScrollBox1->viewport() || watched == ui->ScrollBox1->verticalScrollBar())) {
-        // Wheel turns over the page, its controls included (they hand the
-        // wheel on): the page moves by the delta, no value changes.
-        auto *w = static_cast<QWheelEvent *>(e);
-        if (w->angleDelta().y() != 0) {
-            bool handled = false;
-            ScrollBox1MouseWheel(watched, w->modifiers(), w->angleDelta().y(), w->globalPosition().toPoint(),
-                                 handled);
-            w->setAccepted(handled);
-            return handled;
-        }
-    }
-    return TTavironFrame::eventFilter(watched, e);
-} catch (...) {
-    platform::showCurrentException();
-    return true;
-}
-
-void TframeInvocatio::placeButtons()
-{
-    // Both buttons keep their distance to the panel's bottom.
-    const int h = ui->Panel1->height();
-    ui->Button2->move(ui->Button2->x(), h - (435 - 361));
-    ui->Button1->move(ui->Button1->x(), h - (435 - 392));
 }
 
 // ---------------------------------------------------------------------------
@@ -461,12 +309,10 @@ void TframeInvocatio::clearResults()
     ui->HTMLabel8->setHTMLText(QStringLiteral("Dienstkosten"));
     ui->Label1->showText(QString());
     // The preparation captions name a number of the demon: back to their words.
-    const QList<form::RowDef> &rows = invocation::rows();
-    setText(lblMalen, rows[invocation::rowIndex(invocation::Malen)].sideCaption);
-    setText(lblMagie, rows[invocation::rowIndex(invocation::Magie)].sideCaption);
-    for (TSection *s : container->SectionArray())
-        for (TSectionObj *o : s->Objects())
-            o->showResult({});
+    const summoning::ServiceTab &tab = invocation::tab();
+    setText(lblMalen, tab.rows()[tab.rowIndex(invocation::Malen)].sideCaption);
+    setText(lblMagie, tab.rows()[tab.rowIndex(invocation::Magie)].sideCaption);
+    container->clearResults();
 }
 
 invocation::Input TframeInvocatio::input() const

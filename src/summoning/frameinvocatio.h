@@ -17,7 +17,7 @@
 // invocatiodienste.cpp.
 
 #include "core/datafile.h"
-#include "components/tavironframe.h"
+#include "summoning/calculatorframe.h"
 #include "summoning/dienste.h"
 #include "summoning/invocatiorules.h"
 #include "summoning/sectionbuilder.h"
@@ -33,22 +33,19 @@ class QCheckBox;
 class QLabel;
 class TComboBox;
 class TTrackBar;
-class TUpDownKeyHook;
 class TBlButtonItem;
 
 namespace Ui {
 class TframeInvocatio;
 }
 
-class TframeInvocatio : public TTavironFrame {
+class TframeInvocatio : public TCalculatorFrame {
     Q_OBJECT
 
 public:
     explicit TframeInvocatio(QWidget *owner = nullptr);
     ~TframeInvocatio() override;
 
-    // A key that reached the main window: moves the focus on the focus codes.
-    void externalKeydown(QObject *sender, int &key, Qt::KeyboardModifiers shift) override;
     // Gives the rich labels the style's label text colour.
     void RefreshStyle() override;
     // Focuses the demon choice.
@@ -73,12 +70,6 @@ public:
     // row back to its default, Invocatio Minor, its first demon and first
     // service chosen afresh.
     void ResetForm();
-    // The wheel scrolls the page by its delta; it never changes a value.
-    void ScrollBox1MouseWheel(QObject *sender, Qt::KeyboardModifiers shift, int wheelDelta, QPoint mousePos,
-                              bool &handled);
-    // The focus codes move the focus to the next or previous control; Space
-    // on a combo box opens its list.
-    void keydownNavigate(QObject *sender, int &key, Qt::KeyboardModifiers shift);
     // "Dämonen &bearbeiten".
     void Button2Click();
 
@@ -91,13 +82,6 @@ public:
     const TDienstArray &Dienste() const { return dienste; }
     // The rows, for whoever needs to find one.
     const TContainer *Container() const { return container.get(); }
-
-protected:
-    void showEvent(QShowEvent *e) override;
-    void hideEvent(QHideEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
-    void wheelEvent(QWheelEvent *e) override;
-    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     void buildSections();
@@ -116,7 +100,6 @@ private:
     invocation::Input input() const;
     // The results of a computation.
     void showResults(const invocation::Result &r);
-    void placeButtons();
 
 
     // The services (invocatiodienste.cpp).
@@ -130,7 +113,6 @@ private:
     void checkUnknownServices();
 
     std::unique_ptr<Ui::TframeInvocatio> ui;
-    std::unique_ptr<TUpDownKeyHook> ApplicationEvents1;
 
     int zauber = 3;
     // A QPointer, so that a demon the editor or a save has freed is noticed.

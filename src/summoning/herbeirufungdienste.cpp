@@ -48,7 +48,7 @@ void TframeHerbeirufung::selectDienst(QObject *sender)
         return;
     oldDienst = i;
     {
-        Hold hold(*this);
+        QuietInputs quiet(*this);
         ui->Label27->setVisible(d.sonderdienst);
         ui->TrackBar9->setValue(d.dauer);
         layoutDienstRows(i);

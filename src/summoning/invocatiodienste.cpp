@@ -7,6 +7,7 @@
 #include "components/combobox.h"
 #include "core/datafile.h"
 #include "platform/dialogs.h"
+#include "summoning/dienstetables.h"
 
 #include <QLabel>
 
@@ -54,10 +55,10 @@ void TframeInvocatio::selectDienst(QObject *sender)
 
 bool TframeInvocatio::chooseDienst()
 {
-    const int index = diensteCombo->currentIndex();
-    if (index < 0 || index >= dienstItems.size() || dienstItems[index] == dienst)
+    TDienst *chosen = otherService(diensteCombo, dienstItems, dienst);
+    if (!chosen)
         return false;
-    dienst = dienstItems[index];
+    dienst = chosen;
     showSpecial();
     invocation::Input in = input();
     invocation::chooseService(in, dienst);
@@ -68,7 +69,7 @@ bool TframeInvocatio::chooseDienst()
 void TframeInvocatio::addServiceNames(QStringList &list) const
 {
     for (const auto &d : dienste)
-        if (d && d->Name() != invocation::kOwnService)
+        if (d && d->Name() != summoning::kOwnService)
             list.append(d->Name());
 }
 

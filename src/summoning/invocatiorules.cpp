@@ -10,27 +10,8 @@
 namespace invocation {
 
 using form::RowResult;
-using form::RowDef;
-using form::RowValue;
 
-int rowIndex(Row id)
-{
-    static const QList<int> index = [] {
-        QList<int> l(HoehereBindung + 1, -1);
-        const QList<RowDef> &all = rows();
-        for (int i = 0; i < all.size(); ++i)
-            if (all[i].id > 0 && all[i].id < l.size())
-                l[all[i].id] = i;
-        return l;
-    }();
-    return index.value(id, -1);
-}
-
-Input::Input()
-{
-    for (const RowDef &row : rows())
-        states.append(form::defaultState(row));
-}
+Input::Input() : summoning::ServiceInput(invocation::tab()) {}
 
 const Domain &domain(const QString &name)
 {
@@ -60,11 +41,6 @@ QString demonHint(const TDemon &d)
            QStringLiteral(" \r\nBasiskosten: ") + QString::number(d.BasisKosten()) + QStringLiteral(" Asp ");
 }
 
-std::vector<std::unique_ptr<TDienst>> makeDienste()
-{
-    return summoning::makeDienste(services());
-}
-
 bool offer(const TDemon &demon, TDienst &dienst)
 {
     dienst.setSpecialHere(!knowsService(demon, dienst.Name()) && !dienst.AlwaysAvailable());
@@ -76,7 +52,7 @@ void chooseDemon(Input &in, const DemonStats &demon)
     in.demon = demon;
     in[Rudel] = demon.rudel ? 1 : 0;
     for (Row id : {WahrerName, Anzahl})
-        in[id] = form::defaultState(rows()[rowIndex(id)]);
+        in[id] = form::defaultState(tab().rows()[tab().rowIndex(id)]);
 }
 
 namespace {
@@ -86,27 +62,13 @@ void sat(int &x, long long add)
     x = numbers::satAdd(x, add);
 }
 
-// The section "Dienst", found once.
-const form::ServiceRows &serviceRows()
-{
-    static const form::ServiceRows s = form::serviceRows(rows(), sections()[serviceSection()]);
-    return s;
-}
-
-// A row's value as its control stands in the input.
-RowValue value(const Input &in, Row id)
-{
-    const int i = rowIndex(id);
-    return form::rowValue(rows()[i], in.states.value(i));
-}
-
 // How many times the ZfP* of a modification are spent: once per demon, once
 // for a pack.
 int zfpCount(const Input &in)
 {
-    if (in.demon.rudel && value(in, Rudel).val > 0)
+    if (in.demon.rudel && in.value(Rudel).val > 0)
         return 1;
-    return value(in, Anzahl).val;
+    return in.value(Anzahl).val;
 }
 
 // Switches rows by the values of the others; in gets the states the rows are
@@ -115,21 +77,18 @@ int zfpCount(const Input &in)
 void enableRows(Input &in, QList<RowOut> &out)
 {
     const TDienst *d = in.dienst;
-    auto row = [&out](Row id) -> RowOut & { return out[rowIndex(id)]; };
-    // The rows that decide about others count as they stand once hidden ones are reset.
-    form::resetSwitchedOff(rows(), out, in.states);
+    auto row = [&out](int id) -> RowOut & { return out[tab().rowIndex(id)]; };
+    summoning::showService(in, out);
     for (Row id : {Malen, Magie, Opfer})
         row(id).enabled = in.zauber == 3;
     row(Rudel).enabled = in.demon.rudel;
-    row(WahnsinnTage).enabled = value(in, WahnsinnPermanent).val == 0;
-    row(Dauer).enabled = value(in, Bindung).val == 0 && (!d || !d->NoDauer());
+    row(Dauer).enabled = in.value(Bindung).val == 0 && (!d || !d->NoDauer());
 
     RowOut &basiszeit = row(Basiszeit);
-    basiszeit.enabled = !row(Einsatz).visible || value(in, Einsatz).val == 1;
-    basiszeit.titleExt = form::baseTimeOwner(d);
+    basiszeit.enabled = !row(Einsatz).visible || in.value(Einsatz).val == 1;
     const bool moved = basiszeit.enabled != in.basiszeitWasEnabled && basiszeit.visible;
 
-    form::resetSwitchedOff(rows(), out, in.states);
+    form::resetSwitchedOff(tab().rows(), out, in.states);
     if (moved)
         in[Basiszeit] = form::baseTime(d);
 }
@@ -137,13 +96,9 @@ void enableRows(Input &in, QList<RowOut> &out)
 // One row's rule: what it adds into the sum and what it shows.
 RowResult addRow(const Input &in, int i, const RowOut &o, TValues &v, int &kontrollCount)
 {
-    const RowDef &def = rows()[i];
-    const RowValue value = form::rowValue(def, in.states[i]);
-    const int val = value.val;
+    const int val = form::rowValue(tab().rows()[i], o.state).val;
     int b = 0, k = 0;
-    switch (Func(def.func)) {
-    case NoFunc:
-        return form::addLinear(def, value, o.channel2, v);
+    switch (tab().rows()[i].func) {
     case RitualZfw:
         return form::addZfw(ritualZfw(val), v);
     case Vorbereitung:
@@ -164,32 +119,23 @@ RowResult addRow(const Input &in, int i, const RowOut &o, TValues &v, int &kontr
     case LimbusRow:
         limbus(in, val, v, b, k);
         break;
-    case DienstRow:
-        return dienst(in, v);
-    case BasiszeitRow:
-        return basiszeit(in, val, v);
-    case HoehereKosten:
-        return hoehereKosten(val, v);
-    case ZfpKontrolle:
-        return zfpKontrolle(in, val, v);
-    case ZfpKosten:
-        return zfpKosten(in, val, v);
     case BindungRow:
         return form::addAsp({.globalmod = bindung(in, val)}, o.channel2, v);
     case HoehereBindungRow:
         return form::addAsp({.globalmod = hoehereBindung(in, val)}, o.channel2, v);
-    case KampfAsp:
-        return form::addAsp({.basisasp = kampfAsp(in, val)}, o.channel2, v);
+    case DienstRow:
+        return dienst(in, v);
+    case BasiszeitRow:
+        return basiszeit(in, val, v);
+    case ZfpKosten:
+        return zfpKosten(in, val, v);
+    default:
+        return summoning::addServiceRow(in, i, o, zfpCount(in), v);
     }
     return form::addBK(b, k, v);
 }
 
 } // namespace
-
-void chooseService(Input &in, const TDienst *dienst)
-{
-    form::chooseService(serviceRows(), in, dienst);
-}
 
 int ritualZfw(int val)
 {
@@ -224,7 +170,7 @@ int anzahl(const Input &in, int valB, TValues &v, int &b, int &k)
         return 1;
     }
     int count = 1;
-    if (in.demon.rudel && value(in, Rudel).val == 1) {
+    if (in.demon.rudel && in.value(Rudel).val == 1) {
         // A pack: one control roll, the base cost once plus 2 per demon.
         k = numbers::saturate(n);
         sat(v.AsPDBasis, 2 * n);
@@ -261,32 +207,17 @@ void limbus(const Input &in, int val, TValues &v, int &b, int &k)
     k = -2;
 }
 
-RowResult hoehereKosten(int val, TValues &v)
-{
-    sat(v.kProbe, -static_cast<long long>(val));
-    v.AsPglobalFac = (1 + 0.2 * val) * v.AsPglobalFac;
-    return {QStringLiteral("0"), numbers::signedText(-val)};
-}
-
-RowResult zfpKontrolle(const Input &in, int val, TValues &v)
-{
-    v.zfp = numbers::saturate(v.zfp + 3LL * val * zfpCount(in));
-    sat(v.kProbe, -static_cast<long long>(val));
-    return {QStringLiteral("0"), numbers::signedText(-val)};
-}
-
 RowResult zfpKosten(const Input &in, int val, TValues &v)
 {
-    v.AsPglobalFac = (1 - 0.1 * val) * v.AsPglobalFac;
-    if (value(in, Bindung).val > 0 && value(in, HoehereBindung).val > 0)
+    // With "Höhere Dämonenbindung" a bound demon's base cost is lowered too.
+    if (in.value(Bindung).val > 0 && in.value(HoehereBindung).val > 0)
         v.AsPDBasis = numbers::roundHalfAway((1 - 0.1L * val) * v.AsPDBasis);
-    v.zfp = numbers::saturate(v.zfp + 3LL * val * zfpCount(in));
-    return {QStringLiteral("-") + QString::number(10 * val) + QStringLiteral("% Asp"), {}};
+    return summoning::zfpKosten(val, zfpCount(in), v);
 }
 
 float hoehereBindung(const Input &in, int val)
 {
-    return val == 1 && value(in, Bindung).val != 0 ? 0.6667f : 0.0f;
+    return val == 1 && in.value(Bindung).val != 0 ? 0.6667f : 0.0f;
 }
 
 RowResult dienst(const Input &in, TValues &v)
@@ -314,73 +245,44 @@ RowResult dienst(const Input &in, TValues &v)
         sat(v.kProbe, x);
         s.second = QStringLiteral("+") + QString::number(x);
     } else {
-        int f1 = d->Fixkosten();
-        if (d->Name() == QLatin1String("Gefolgschaft"))
-            f1 = demon.horns >= 1 ? 10 : 6;
-        const int f2 = d->Second() ? d->Second()->Fixkosten() : 0;
-        sat(v.C1ConstAsP, f1);
-        sat(v.C2ConstAsP, f2);
-        if (f1 > 0 && f2 > 0)
-            s.first = QString::number(f1) + u'+' + QString::number(f2) + QStringLiteral(" Asp");
-        else if (f1 > 0)
-            s.first = QString::number(f1) + QStringLiteral(" Asp");
-        else if (f2 > 0)
-            s.first = QString::number(f2) + QStringLiteral(" Asp");
+        // A retinue costs what the demon's horns say.
+        const int f1 = d->Name() == QLatin1String("Gefolgschaft") ? (demon.horns >= 1 ? 10 : 6) : d->Fixkosten();
+        const QString fixed = summoning::fixedCosts(f1, d->Second() ? d->Second()->Fixkosten() : 0, v);
+        if (!fixed.isEmpty())
+            s.first = fixed;
     }
     return s;
 }
 
 float bindung(const Input &in, int val)
 {
-    return value(in, HoehereBindung).val == 0 && val == 2 ? 0.9f : 0.0f;
+    return in.value(HoehereBindung).val == 0 && val == 2 ? 0.9f : 0.0f;
 }
 
 RowResult basiszeit(const Input &in, int p, TValues &v)
 {
-    const TDienst *d = in.dienst;
-    RowResult s;
-    if (!d)
-        return s;
-    s.first = summoning::baseTimeCost(*d, p, v);
-
+    if (!in.dienst)
+        return {};
     // Bound and manifested demons pay no control penalty for the base time.
-    if (value(in, Bindung).val == 0) {
-        const int x = numbers::clamp(p, 0, 4);
-        sat(v.kProbe, x);
-        s.second = numbers::signedText(x);
-    }
-    return s;
-}
-
-int kampfAsp(const Input &in, int opponents)
-{
-    return value(in, KampfEndlos).val == 0 ? numbers::saturate(13LL * opponents) : 0;
+    return summoning::baseTime(in.dienst, p, in.value(Bindung).val == 0, v);
 }
 
 Result compute(const Input &in)
 {
     Result r;
-    const QList<RowDef> &def = rows();
-    r.rows.resize(def.size());
+    r.rows.resize(tab().rows().size());
     Input now = in;
-    now.states.resize(def.size());
-    form::showServiceRows(serviceRows(), in.dienst, r.rows);
+    now.states.resize(r.rows.size());
     enableRows(now, r.rows);
+    r.values = form::addRows(now.states, r.rows, [&now, &r](int i, const RowOut &o, TValues &v) {
+        return addRow(now, i, o, v, r.kontrollCount);
+    });
 
-    TValues &v = r.values;
-    resetValues(v);
-    for (int i = 0; i < def.size(); ++i) {
-        RowOut &o = r.rows[i];
-        o.state = now.states[i];
-        o.computed = o.enabled && o.visible;
-        if (o.computed)
-            o.result = addRow(now, i, o, v, r.kontrollCount);
-    }
-
+    const TValues &v = r.values;
     r.cost = serviceCost(v);
     r.total = numbers::saturate(static_cast<long long>(v.zauberAsp) + v.AsPDBasis + r.cost);
     // The preparation: half the summoning difficulty, 7 more without a true name.
-    const long long x = static_cast<long long>(in.demon.bs) + (value(now, WahrerName).val < 0 ? 7 : 0);
+    const long long x = static_cast<long long>(in.demon.bs) + (now.value(WahrerName).val < 0 ? 7 : 0);
     r.preparation = numbers::roundHalfAway(static_cast<long double>(x) / 2);
     return r;
 }

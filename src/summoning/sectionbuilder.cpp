@@ -87,13 +87,67 @@ void setFontSize(QWidget *w)
 // ---------------------------------------------------------------------------
 // TSectionObj
 
-TSectionObj::TSectionObj(QWidget *parent, const QString &title, const QString &hint, platform::TNotifyEvent onChange,
-                         platform::TMouseWheelEvent onMouseWheel, platform::TKeyEvent onKeyDown, int tag)
+TSectionObj::TSectionObj(QWidget *parent, const form::RowDef &def, platform::TNotifyEvent onChange,
+                         platform::TMouseWheelEvent onMouseWheel, platform::TKeyEvent onKeyDown)
     : m_parent(parent), m_onChange(std::move(onChange)), m_onMouseWheel(std::move(onMouseWheel)),
-      m_onKeyDown(std::move(onKeyDown)), m_tag(tag), m_title(title), m_hint(hint)
+      m_onKeyDown(std::move(onKeyDown)), m_tag(def.tag), m_title(def.title), m_hint(def.hint)
 {
-    m_lblTitle = newLabel(title);
+    using form::Control;
+    using form::TrackCaptions;
+    m_lblTitle = newLabel(def.title);
     m_lblTitle->move(26, m_lblTitle->y());
+    switch (def.control) {
+    case Control::Buttons:
+    case Control::BigButtons:
+        makeButtonLines(def.control == Control::BigButtons);
+        for (int i = 0; i < def.buttons.size(); ++i) {
+            const form::Button &b = def.buttons[i];
+            makeButton(b.caption, b.hint.isEmpty() ? m_hint : b.hint, b.tag, i == 0);
+        }
+        break;
+    case Control::Check:
+        makeCheckbox(def.caption);
+        break;
+    case Control::Combo:
+        makeCombobox();
+        break;
+    case Control::Spin:
+        makeSpinEdit(def.value, def.min, def.max);
+        break;
+    case Control::Track:
+        makeTrackbar(def.min, def.max, def.value);
+        switch (def.captions) {
+        case TrackCaptions::Numbers:
+        case TrackCaptions::SignedNumbers:
+            makeTbCaptionNumber(def.firstCaption, def.captions == TrackCaptions::SignedNumbers);
+            break;
+        case TrackCaptions::Custom:
+        case TrackCaptions::Alternating:
+            makeTbCaptionCustom(def.trackCaptions, def.captions == TrackCaptions::Alternating);
+            break;
+        case TrackCaptions::None:
+            break;
+        }
+        break;
+    case Control::None:
+        break;
+    }
+    if (!def.sideCaption.isEmpty())
+        makeCaption(def.sideCaption, true);
+    if (def.belowCaption)
+        makeCaption(*def.belowCaption, false);
+    switch (def.output) {
+    case form::Output::BK:
+    case form::Output::Custom:
+        makeResultLabels(true);
+        break;
+    case form::Output::Zfw:
+    case form::Output::Asp:
+        makeResultLabels(false);
+        break;
+    case form::Output::None:
+        break;
+    }
 }
 
 TSectionObj::~TSectionObj()
@@ -175,7 +229,7 @@ QList<QLabel *> TSectionObj::mixedcaption() const
     return ls;
 }
 
-TButtonLines *TSectionObj::makeButtonLines(bool big)
+void TSectionObj::makeButtonLines(bool big)
 {
     auto *b = new TButtonLines(m_parent);
     b->setFont(QApplication::font()); // the list keeps the default font
@@ -202,70 +256,6 @@ TButtonLines *TSectionObj::makeButtonLines(bool big)
     b->OnMouseWheel = m_onMouseWheel;
     m_lblTitle->setBuddy(b);
     m_bl = b;
-    return b;
-}
-
-void TSectionObj::makeRow(const form::RowDef &def)
-{
-    using form::Control;
-    using form::TrackCaptions;
-    m_tag = def.tag;
-    m_rule = form::ruleOf(def);
-    switch (def.control) {
-    case Control::Buttons:
-    case Control::BigButtons:
-        makeButtonLines(def.control == Control::BigButtons);
-        for (int i = 0; i < def.buttons.size(); ++i) {
-            const form::Button &b = def.buttons[i];
-            makeButton(b.caption, b.hint.isEmpty() ? m_hint : b.hint, b.tag, i == 0);
-        }
-        break;
-    case Control::Check:
-        makeCheckbox(def.caption, def.checked, def.unchecked);
-        break;
-    case Control::Combo:
-        makeCombobox(true);
-        break;
-    case Control::Spin:
-        makeSpinEdit(def.value, def.min, def.max);
-        break;
-    case Control::Track:
-        makeTrackbar(def.min, def.max, def.value);
-        switch (def.captions) {
-        case TrackCaptions::Numbers:
-        case TrackCaptions::SignedNumbers:
-            makeTbCaptionNumber(def.firstCaption, def.firstValue, def.captions == TrackCaptions::SignedNumbers);
-            break;
-        case TrackCaptions::Custom:
-        case TrackCaptions::Alternating:
-            makeTbCaptionCustom(def.trackCaptions, def.bTable, def.kTable,
-                                def.captions == TrackCaptions::Alternating);
-            break;
-        case TrackCaptions::None:
-            m_valTBB = def.bTable;
-            m_valTBk = def.kTable;
-            break;
-        }
-        break;
-    case Control::None:
-        break;
-    }
-    if (!def.sideCaption.isEmpty())
-        makeCaption(def.sideCaption, true);
-    if (def.belowCaption)
-        makeCaption(*def.belowCaption, false);
-    switch (def.output) {
-    case form::Output::BK:
-    case form::Output::Custom:
-        makeResultLabels(true);
-        break;
-    case form::Output::Zfw:
-    case form::Output::Asp:
-        makeResultLabels(false);
-        break;
-    case form::Output::None:
-        break;
-    }
 }
 
 void TSectionObj::makeButton(const QString &caption, const QString &hint, int tag, bool isDefault)
@@ -284,34 +274,31 @@ void TSectionObj::makeButton(const QString &caption, const QString &hint, int ta
     }
 }
 
-QCheckBox *TSectionObj::makeCheckbox(const QString &caption, int tv, int fv)
+void TSectionObj::makeCheckbox(const QString &caption)
 {
     auto *c = new QCheckBox(m_parent);
     setFontSize(c);
     c->setText(caption);
     place(c, 160, 350, 0);
-    m_valCheckT = tv;
-    m_valCheckF = fv;
     installKeyHandler(c);
     QObject::connect(c, &QCheckBox::toggled, c, [this, c] { platform::guarded([&] { changed(c); }); });
     m_chb = c;
-    return c;
 }
 
-TComboBox *TSectionObj::makeCombobox(bool listonly)
+// A drop-down list: the user picks one of its items, types none.
+void TSectionObj::makeCombobox()
 {
     auto *c = new TComboBox(m_parent);
     setFontSize(c);
     c->setMaxVisibleItems(20);
-    c->setEditable(!listonly);
+    c->setEditable(false);
     place(c, 160, 200, 0);
     c->OnChange = [this](QObject *sender) { changed(sender); };
     installKeyHandler(c);
     m_combo = c;
-    return c;
 }
 
-TSpinEdit *TSectionObj::makeSpinEdit(int v, int min, int max)
+void TSectionObj::makeSpinEdit(int v, int min, int max)
 {
     auto *s = new TSpinEdit(m_parent);
     setFontSize(s);
@@ -322,10 +309,9 @@ TSpinEdit *TSectionObj::makeSpinEdit(int v, int min, int max)
     s->OnChange = [this](QObject *sender) { changed(sender); };
     installKeyHandler(s);
     m_spin = s;
-    return s;
 }
 
-TTrackBar *TSectionObj::makeTrackbar(int min, int max, int pos)
+void TSectionObj::makeTrackbar(int min, int max, int pos)
 {
     auto *t = new TTrackBar(m_parent);
     t->setRange(min, max);
@@ -336,22 +322,15 @@ TTrackBar *TSectionObj::makeTrackbar(int min, int max, int pos)
     t->OnChange = [this](QObject *sender) { changed(sender); };
     installKeyHandler(t);
     m_tb = t;
-    return t;
 }
 
-void TSectionObj::makeTbCaptionNumber(const QString &firstname, int firstval, bool plus)
+// The numbers of the positions under the track bar, the minimum's possibly a
+// word (what the minimum stands for is the table's business).
+void TSectionObj::makeTbCaptionNumber(const QString &firstname, bool plus)
 {
-    if (!m_tb || m_tbcaption)
-        return;
     const int min = m_tb->minimum(), max = m_tb->maximum();
     const int w = m_tb->width() - 22;
-    QString first = firstname;
-    if (firstname.isEmpty()) {
-        first = QString::number(min);
-        m_valTBfirst = min;
-    } else {
-        m_valTBfirst = firstval;
-    }
+    const QString first = firstname.isEmpty() ? QString::number(min) : firstname;
     QString text;
     if (first.size() < 3)
         text += QStringLiteral("<IND x=\"%1\">").arg(11 - 3 * int(first.size()));
@@ -371,12 +350,10 @@ void TSectionObj::makeTbCaptionNumber(const QString &firstname, int firstval, bo
     m_tbcaption = l;
 }
 
-void TSectionObj::makeTbCaptionCustom(const Stringarray &c, const Intarray &b, const Intarray &k, bool updown)
+void TSectionObj::makeTbCaptionCustom(const QStringList &c, bool updown)
 {
-    if (!m_tb || c.isEmpty() || m_tbcaption || !m_mixedcaption.isEmpty())
+    if (c.isEmpty())
         return;
-    m_valTBB = b;
-    m_valTBk = k;
     const int w = m_tb->width() - 22;
     const int n = int(c.size());
     if (!updown) {
@@ -412,7 +389,7 @@ void TSectionObj::makeTbCaptionCustom(const Stringarray &c, const Intarray &b, c
     m_tb->resize(m_tb->width(), 36);
 }
 
-QLabel *TSectionObj::makeCaption(const QString &text, bool horz)
+void TSectionObj::makeCaption(const QString &text, bool horz)
 {
     QLabel *l = newLabel(text);
     l->setEnabled(m_enabled);
@@ -421,19 +398,15 @@ QLabel *TSectionObj::makeCaption(const QString &text, bool horz)
         if (!beside)
             beside = control();
         l->move(beside ? beside->x() + beside->width() + 20 : 160, 0);
-        delete m_horzCaption;
         m_horzCaption = l;
     } else {
         l->move(160, 0);
-        delete m_caption;
         m_caption = l;
     }
-    return l;
 }
 
 void TSectionObj::makeResultLabels(bool both)
 {
-    m_rule.labels = std::max(m_rule.labels, both ? 2 : 1);
     auto make = [this](int left) {
         auto *l = new components::ElidingLabel(m_parent);
         setFontSize(l);
@@ -442,9 +415,8 @@ void TSectionObj::makeResultLabels(bool both)
         l->setVisible(m_enabled && m_visible);
         return l;
     };
-    if (!m_chLabel)
-        m_chLabel = make(kFirstResultLeft);
-    if (both && !m_kLabel)
+    m_chLabel = make(kFirstResultLeft);
+    if (both)
         m_kLabel = make(kSecondResultLeft);
 }
 
@@ -469,101 +441,6 @@ void TSectionObj::placeResults()
         left = std::clamp(right - w, std::min(limit, kFirstResultLeft), kFirstResultLeft);
     }
     m_chLabel->setGeometry(left, m_chLabel->y(), std::max(0, std::min(w, right - left)), m_chLabel->height());
-}
-
-void TSectionObj::setBK(float bf, float bs, float kf, float ks)
-{
-    makeResultLabels(true);
-    m_rule.linear.bf = bf;
-    m_rule.linear.bs = bs;
-    m_rule.linear.kf = kf;
-    m_rule.linear.ks = ks;
-}
-
-void TSectionObj::setBK(TFuncBK f)
-{
-    makeResultLabels(true);
-    m_rule.bk = std::move(f);
-}
-
-void TSectionObj::setBoundB(int bbl, int bbh)
-{
-    m_rule.linear.bbl = bbl;
-    m_rule.linear.bbh = bbh;
-}
-
-void TSectionObj::setBoundK(int kbl, int kbh)
-{
-    m_rule.linear.kbl = kbl;
-    m_rule.linear.kbh = kbh;
-}
-
-void TSectionObj::setZfw(float zfwf)
-{
-    makeResultLabels(false);
-    m_rule.zfw = zfwf;
-}
-
-void TSectionObj::setZfw(TFunc f)
-{
-    makeResultLabels(false);
-    m_rule.zfwFunc = std::move(f);
-}
-
-void TSectionObj::setValFunc(TFuncVal f)
-{
-    makeResultLabels(true);
-    m_rule.valFunc = std::move(f);
-}
-
-void TSectionObj::setCustomFunc(TFuncCustom f)
-{
-    makeResultLabels(true);
-    m_rule.custom = std::move(f);
-}
-
-void TSectionObj::setAsp(float globalmod, float basismod, float basisasp, float constasp)
-{
-    makeResultLabels(false);
-    m_rule.asp = {globalmod, basismod, basisasp, constasp};
-}
-
-void TSectionObj::setAsp(TFuncAsp f)
-{
-    makeResultLabels(false);
-    m_rule.aspFunc = std::move(f);
-}
-
-int TSectionObj::val() const
-{
-    if (m_bl)
-        return m_bl->selectedTag();
-    if (m_tb)
-        return form::trackValue(m_tb->minimum(), m_tb->maximum(), m_valTBfirst, m_valTBB, m_tb->value());
-    if (m_chb)
-        return m_chb->isChecked() ? m_valCheckT : m_valCheckF;
-    if (m_combo)
-        return m_combo->currentIndex();
-    if (m_spin)
-        return m_spin->value();
-    return 0;
-}
-
-int TSectionObj::valK() const
-{
-    if (m_tb) {
-        const long long entries = static_cast<long long>(m_tb->maximum()) - m_tb->minimum() + 1;
-        if (m_valTBk.size() == entries)
-            return m_valTBk[m_tb->value() - m_tb->minimum()];
-    }
-    return val();
-}
-
-void TSectionObj::addValues(PValues v)
-{
-    if (!(m_enabled && m_visible) || !v)
-        return;
-    showResult(form::addRow(m_rule, {val(), valK()}, m_channel2, *v));
 }
 
 void TSectionObj::showResult(const form::RowResult &r)
@@ -781,117 +658,11 @@ int TSection::nextSectionNumber()
     return g_nextSectionNumber;
 }
 
-TSectionObj *TSection::newRow(const QString &title, const QString &hint)
-{
-    auto *o = new TSectionObj(m_gb, title, hint, m_onChange, m_onMouseWheel, m_onKeyDown, m_tag);
-    m_objects.append(o);
-    return o;
-}
-
-TSectionObj *TSection::getObj() const
-{
-    return m_objects.isEmpty() ? nullptr : m_objects.last();
-}
-
 TSectionObj *TSection::makeRow(const form::RowDef &def)
 {
-    TSectionObj *o = newRow(def.title, def.hint);
-    o->makeRow(def);
+    auto *o = new TSectionObj(m_gb, def, m_onChange, m_onMouseWheel, m_onKeyDown);
+    m_objects.append(o);
     return o;
-}
-
-TButtonLines *TSection::makeButtonLines(const QString &title, bool big, const QString &hint)
-{
-    return newRow(title, hint)->makeButtonLines(big);
-}
-
-QCheckBox *TSection::makeCheckbox(const QString &title, const QString &caption, const QString &hint, int tv, int fv)
-{
-    return newRow(title, hint)->makeCheckbox(caption, tv, fv);
-}
-
-TComboBox *TSection::makeCombobox(const QString &title, const QString &hint, bool listonly)
-{
-    return newRow(title, hint)->makeCombobox(listonly);
-}
-
-TSpinEdit *TSection::makeSpinEdit(const QString &title, const QString &hint, int v, int min, int max)
-{
-    return newRow(title, hint)->makeSpinEdit(v, min, max);
-}
-
-TTrackBar *TSection::makeTrackbar(const QString &title, const QString &hint, int min, int max, int pos)
-{
-    return newRow(title, hint)->makeTrackbar(min, max, pos);
-}
-
-#define TAVIRON_ON_LAST_ROW(call)                                                                                    \
-    if (TSectionObj *o = getObj())                                                                                   \
-        o->call;
-
-void TSection::makeButton(const QString &caption, const QString &hint, int tag, bool isDefault)
-{
-    TAVIRON_ON_LAST_ROW(makeButton(caption, hint, tag, isDefault))
-}
-void TSection::makeTbCaptionNumber(const QString &firstname, int firstval, bool plus)
-{
-    TAVIRON_ON_LAST_ROW(makeTbCaptionNumber(firstname, firstval, plus))
-}
-void TSection::makeTbCaptionCustom(const Stringarray &c, const Intarray &b, const Intarray &k, bool updown)
-{
-    TAVIRON_ON_LAST_ROW(makeTbCaptionCustom(c, b, k, updown))
-}
-QLabel *TSection::makeCaption(const QString &text, bool horz)
-{
-    TSectionObj *o = getObj();
-    return o ? o->makeCaption(text, horz) : nullptr;
-}
-void TSection::setBK(float bf, float bs, float kf, float ks)
-{
-    TAVIRON_ON_LAST_ROW(setBK(bf, bs, kf, ks))
-}
-void TSection::setBK(TFuncBK f)
-{
-    TAVIRON_ON_LAST_ROW(setBK(std::move(f)))
-}
-void TSection::setBoundB(int bbl, int bbh)
-{
-    TAVIRON_ON_LAST_ROW(setBoundB(bbl, bbh))
-}
-void TSection::setBoundK(int kbl, int kbh)
-{
-    TAVIRON_ON_LAST_ROW(setBoundK(kbl, kbh))
-}
-void TSection::setZfw(float zfwf)
-{
-    TAVIRON_ON_LAST_ROW(setZfw(zfwf))
-}
-void TSection::setZfw(TFunc f)
-{
-    TAVIRON_ON_LAST_ROW(setZfw(std::move(f)))
-}
-void TSection::setValFunc(TFuncVal f)
-{
-    TAVIRON_ON_LAST_ROW(setValFunc(std::move(f)))
-}
-void TSection::setCustomFunc(TFuncCustom f)
-{
-    TAVIRON_ON_LAST_ROW(setCustomFunc(std::move(f)))
-}
-void TSection::setAsp(float globalmod, float basismod, float basisasp, float constasp)
-{
-    TAVIRON_ON_LAST_ROW(setAsp(globalmod, basismod, basisasp, constasp))
-}
-void TSection::setAsp(TFuncAsp f)
-{
-    TAVIRON_ON_LAST_ROW(setAsp(std::move(f)))
-}
-#undef TAVIRON_ON_LAST_ROW
-
-void TSection::reset()
-{
-    for (TSectionObj *o : m_objects)
-        o->reset();
 }
 
 void TSection::resetQuietly()
@@ -935,125 +706,16 @@ TSection *TContainer::makeSection(const QString &name, int count)
     return s;
 }
 
-TSectionObj *TContainer::getObj() const
+QList<TSectionObj *> TContainer::makeForm(const form::Table &table)
 {
-    TSection *s = getSec();
-    return s ? s->getObj() : nullptr;
-}
-
-TSection *TContainer::getSec() const
-{
-    return m_sections.isEmpty() ? nullptr : m_sections.last();
-}
-
-#define TAVIRON_ON_LAST_SECTION(call)                                                                                \
-    if (TSection *s = getSec())                                                                                      \
-        return s->call;                                                                                              \
-    return {};
-#define TAVIRON_ON_LAST_SECTION_VOID(call)                                                                           \
-    if (TSection *s = getSec())                                                                                      \
-        s->call;
-
-TSectionObj *TContainer::makeRow(const form::RowDef &def)
-{
-    TSection *s = getSec();
-    return s ? s->makeRow(def) : nullptr;
-}
-
-TButtonLines *TContainer::makeButtonLines(const QString &title, bool big, const QString &hint)
-{
-    TAVIRON_ON_LAST_SECTION(makeButtonLines(title, big, hint))
-}
-QCheckBox *TContainer::makeCheckbox(const QString &title, const QString &caption, const QString &hint, int tv,
-                                    int fv)
-{
-    TAVIRON_ON_LAST_SECTION(makeCheckbox(title, caption, hint, tv, fv))
-}
-TComboBox *TContainer::makeCombobox(const QString &title, const QString &hint, bool listonly)
-{
-    TAVIRON_ON_LAST_SECTION(makeCombobox(title, hint, listonly))
-}
-TSpinEdit *TContainer::makeSpinEdit(const QString &title, const QString &hint, int v, int min, int max)
-{
-    TAVIRON_ON_LAST_SECTION(makeSpinEdit(title, hint, v, min, max))
-}
-TTrackBar *TContainer::makeTrackbar(const QString &title, const QString &hint, int min, int max, int pos)
-{
-    TAVIRON_ON_LAST_SECTION(makeTrackbar(title, hint, min, max, pos))
-}
-QLabel *TContainer::makeCaption(const QString &text, bool horz)
-{
-    TAVIRON_ON_LAST_SECTION(makeCaption(text, horz))
-}
-void TContainer::makeButton(const QString &caption, const QString &hint, int tag, bool isDefault)
-{
-    TAVIRON_ON_LAST_SECTION_VOID(makeButton(caption, hint, tag, isDefault))
-}
-void TContainer::makeTbCaptionNumber(const QString &firstname, int firstval, bool plus)
-{
-    TAVIRON_ON_LAST_SECTION_VOID(makeTbCaptionNumber(firstname, firstval, plus))
-}
-void TContainer::makeTbCaptionCustom(const Stringarray &c, const Intarray &b, const Intarray &k, bool updown)
-{
-    TAVIRON_ON_LAST_SECTION_VOID(makeTbCaptionCustom(c, b, k, updown))
-}
-void TContainer::setBK(float bf, float bs, float kf, float ks)
-{
-    TAVIRON_ON_LAST_SECTION_VOID(setBK(bf, bs, kf, ks))
-}
-void TContainer::setBK(TFuncBK f)
-{
-    TAVIRON_ON_LAST_SECTION_VOID(setBK(std::move(f)))
-}
-void TContainer::setBoundB(int bbl, int bbh)
-{
-    TAVIRON_ON_LAST_SECTION_VOID(setBoundB(bbl, bbh))
-}
-void TContainer::setBoundK(int kbl, int kbh)
-{
-    TAVIRON_ON_LAST_SECTION_VOID(setBoundK(kbl, kbh))
-}
-void TContainer::setZfw(float zfwf)
-{
-    TAVIRON_ON_LAST_SECTION_VOID(setZfw(zfwf))
-}
-void TContainer::setZfw(TFunc f)
-{
-    TAVIRON_ON_LAST_SECTION_VOID(setZfw(std::move(f)))
-}
-void TContainer::setValFunc(TFuncVal f)
-{
-    TAVIRON_ON_LAST_SECTION_VOID(setValFunc(std::move(f)))
-}
-void TContainer::setCustomFunc(TFuncCustom f)
-{
-    TAVIRON_ON_LAST_SECTION_VOID(setCustomFunc(std::move(f)))
-}
-void TContainer::setAsp(float globalmod, float basismod, float basisasp, float constasp)
-{
-    TAVIRON_ON_LAST_SECTION_VOID(setAsp(globalmod, basismod, basisasp, constasp))
-}
-void TContainer::setAsp(TFuncAsp f)
-{
-    TAVIRON_ON_LAST_SECTION_VOID(setAsp(std::move(f)))
-}
-#undef TAVIRON_ON_LAST_SECTION
-#undef TAVIRON_ON_LAST_SECTION_VOID
-
-TValues TContainer::getValues() const
-{
-    TValues v;
-    resetValues(v);
-    for (TSection *s : m_sections)
-        for (TSectionObj *o : s->Objects())
-            o->addValues(&v);
-    return v;
-}
-
-void TContainer::Reset()
-{
-    for (TSection *s : m_sections)
-        s->reset();
+    QList<TSectionObj *> rows;
+    const QList<form::RowDef> &defs = table.rows();
+    for (const form::Section &section : table.sections()) {
+        TSection *s = makeSection(section.name, section.capacity);
+        for (int i = section.firstRow; i < section.firstRow + section.rowCount; ++i)
+            rows.append(s->makeRow(defs[i]));
+    }
+    return rows;
 }
 
 void TContainer::resetQuietly()
@@ -1082,6 +744,13 @@ void TContainer::setStatesQuietly(const QList<int> &states)
                 o->setStateQuietly(states[i]);
             ++i;
         }
+}
+
+void TContainer::clearResults()
+{
+    for (TSection *s : m_sections)
+        for (TSectionObj *o : s->Objects())
+            o->showResult({});
 }
 
 void TContainer::apply(const QList<form::RowView> &views)

@@ -17,7 +17,6 @@ struct TValues {
     int C2BasisAsP = 0;
     int C2ConstAsP = 0;
 };
-using PValues = TValues *;
 
 // Every field 0, the three factors 1.0.
 inline void resetValues(TValues &v)

@@ -71,6 +71,20 @@ inline void tick(QCheckBox *c)
 // Turns the wheel over the widget (at its centre unless given) as the window
 // system delivers it, so that it travels up to the parents the widget leaves
 // it to.
+// Puts a row into a state through its own control, as the user would: the
+// index of a button, a number, a track bar position, 1 or 0 for a check box.
+inline void setRow(TSectionObj *r, int state)
+{
+    if (r->bl())
+        pickButton(r->bl(), state);
+    else if (r->spin())
+        typeInto(r->spin(), state);
+    else if (r->Trackbar())
+        slideTo(r->Trackbar(), state);
+    else if (r->Checkbox() && r->Checkbox()->isChecked() != (state != 0))
+        tick(r->Checkbox());
+}
+
 inline void turnWheel(QWidget *target, int delta, QPointF at = QPointF(-1, -1))
 {
     if (at.x() < 0)

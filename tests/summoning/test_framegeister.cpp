@@ -11,6 +11,7 @@
 #include "core/numbers.h"
 #include "platform/hints.h"
 #include "summoning/framegeister.h"
+#include "geisterpanelcases.h"
 #include "summoningtestsupport.h"
 #include "widgettestsupport.h"
 
@@ -109,77 +110,27 @@ TEST_F(Geister, ShowsTheTextsOfItsRowsAndPanel)
     testsupport::expectSnapshot(QStringLiteral("geister_combined"), testsupport::visibleTexts(tab.frame.get()));
 }
 
-struct PanelCase {
-    const char *name;
-    std::function<void(Tab &)> act;
-    int b, k, cost, available, zfp;
-};
-std::ostream &operator<<(std::ostream &os, const PanelCase &c)
-{
-    return os << c.name;
-}
+using geistercases::SummaryCase;
 
-class GeisterPanel : public Geister, public ::testing::WithParamInterface<PanelCase> {};
+class GeisterPanel : public Geister, public ::testing::WithParamInterface<SummaryCase> {};
 
+// The rules compute every case (test_geisterrules.cpp); these are shown
+// through the tab, each row put into its state through its own control.
 TEST_P(GeisterPanel, ShowsTheRollsTheCostAndTheZfP)
 {
-    const PanelCase &c = GetParam();
-    c.act(tab);
+    const SummaryCase &c = GetParam();
+    for (const geistercases::Step &s : c.steps) {
+        if (s.service) {
+            tab.service(s.service);
+            continue;
+        }
+        summoningtest::setRow(row(s.section, s.title, s.n), s.state);
+    }
     EXPECT_EQ(tab.summary(), summary(c.b, c.k, c.cost, c.available, c.zfp));
 }
 
-const auto rowOf = [](Tab &t, const char *section, const char *title, int n = 0) { return t.row(section, title, n); };
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GeisterPanel,
-    ::testing::Values(
-        PanelCase{"Difficulties",
-                  [](Tab &t) {
-                      t.type(rowOf(t, "Geist", "Beschwörung"), 4);
-                      t.type(rowOf(t, "Geist", "Beherrschung"), -2);
-                      t.slide(rowOf(t, "Geist", "Wahrer Name"), 5);
-                  },
-                  -1, -3, 7, 30, 0},
-        PanelCase{"SpecialNightmareWorld",
-                  [](Tab &t) {
-                      t.pickButton(rowOf(t, "Dienst", "Art"), 1);
-                      t.tick(rowOf(t, "Dienst", "Sonderdienst"));
-                  },
-                  0, 1, 26, 30, 0},
-        PanelCase{"FightEndlessOneStepLonger",
-                  [](Tab &t) {
-                      t.service("Kampf");
-                      t.tick(rowOf(t, "Dienst", ""));
-                      t.slide(rowOf(t, "Dienst", "Basiszeit"), 1);
-                  },
-                  0, 1, 98, 30, 0},
-        PanelCase{"PossessionAndSpying", [](Tab &t) { t.service("Besessenheit und Spionage"); }, 0, 2, 26, 30, 0},
-        PanelCase{"SearchAndSteal", [](Tab &t) { t.service("Suchen und Stehlen"); }, 0, 2, 18, 30, 0},
-        PanelCase{"SeduceAndMaddenForGood",
-                  [](Tab &t) {
-                      t.service("Verführung und Wahnsinn");
-                      t.tick(rowOf(t, "Dienst", "Dauer", 2));
-                  },
-                  0, 1, 80, 30, 0},
-        PanelCase{"MoreAspForTheSpirit", [](Tab &t) { t.slide(rowOf(t, "Modifikationen", "ZfP* => Asp"), 24); }, 0, 1,
-                  7, 54, 24},
-        PanelCase{"DearerAndCheaper",
-                  [](Tab &t) {
-                      t.service("Eigener...");
-                      t.type(rowOf(t, "Dienst", "Kosten"), 10);
-                      t.slide(rowOf(t, "Modifikationen", "höhere Kosten"), 3);
-                      t.slide(rowOf(t, "Modifikationen", "ZfP* => Kosten"), 5);
-                  },
-                  0, -2, 8, 30, 15},
-        PanelCase{"EquipmentAndPlace",
-                  [](Tab &t) {
-                      t.slide(rowOf(t, "Ausrüstung", "Zauberkreide"), 1);
-                      t.pickButton(rowOf(t, "Ausrüstung", "Kleidung"), 2);
-                      t.tick(rowOf(t, "Äußere Einflüsse", ""));
-                      t.type(rowOf(t, "Äußere Einflüsse", "Kraftlinien"), 3);
-                  },
-                  3 - 2 + 7 - 2, 3 - 2 + 1, 7, 30, 0}),
-    [](const ::testing::TestParamInfo<PanelCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, GeisterPanel, ::testing::ValuesIn(geistercases::windowCases()),
+                         [](const ::testing::TestParamInfo<SummaryCase> &info) { return std::string(info.param.name); });
 
 struct ServiceCase {
     const char *name;

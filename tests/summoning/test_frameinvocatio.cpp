@@ -1,3 +1,4 @@
+#include "invocatiopanelcases.h"
 #include "invocatiotestsupport.h"
 
 #include "components/keycodes.h"
@@ -52,15 +53,20 @@ TEST_F(Invocatio, ShowsTheTextsOfItsRowsAndPanel)
 // ---------------------------------------------------------------------------
 // The result panel
 
-struct PanelCase {
-    const char *name;
-    std::function<void(Tab &)> act;
-    int zfw, zfp, b, k, count, zauber, basis, cost;
+using invocatiocases::PanelCase;
+
+// The tab as a case's steps change it, as the user would: a row is put into
+// its state through its own control.
+struct Driver {
+    Tab &t;
+    void spell(int tag) { t.spell(tag); }
+    void demon(const char *name) { t.demon(QString::fromUtf8(name)); }
+    void service(const char *name) { t.service(QString::fromUtf8(name)); }
+    void row(const char *section, const char *title, int state, int n)
+    {
+        summoningtest::setRow(t.row(QString::fromUtf8(section), QString::fromUtf8(title), n), state);
+    }
 };
-std::ostream &operator<<(std::ostream &os, const PanelCase &c)
-{
-    return os << c.name;
-}
 
 class Panel : public Invocatio, public ::testing::WithParamInterface<PanelCase> {};
 
@@ -68,7 +74,8 @@ TEST_P(Panel, ShowsTheModifiersAndCostsOfTheChosenRows)
 {
     const PanelCase &c = GetParam();
     tab.service(QStringLiteral("Diebstahl"));
-    c.act(tab);
+    Driver d{tab};
+    invocatiocases::act(d, c.steps);
     EXPECT_EQ(tab.html("HTMLabel2"), line("ZfW", numbers::signedText(c.zfw)));
     EXPECT_EQ(tab.html("HTMLabel9"), line("Benötigt", QString::number(c.zfp) + QStringLiteral(" ZfP*")));
     EXPECT_EQ(tab.html("HTMLabel3"), line("Beschwörung", numbers::signedText(c.b)));
@@ -78,141 +85,17 @@ TEST_P(Panel, ShowsTheModifiersAndCostsOfTheChosenRows)
     EXPECT_EQ(tab.html("HTMLabel6"), line("Zauberkosten", QString::number(c.zauber) + QStringLiteral(" Asp")));
     EXPECT_EQ(tab.html("HTMLabel7"), line("Basiskosten", QString::number(c.basis) + QStringLiteral(" Asp")));
     EXPECT_EQ(tab.html("HTMLabel8"), costLine(c.cost));
-    const long long total = static_cast<long long>(c.zauber) + c.basis + c.cost;
-    EXPECT_EQ(tab.total(), QString::number(std::min<long long>(total, std::numeric_limits<int>::max())) +
-                               QStringLiteral(" Asp"));
+    EXPECT_EQ(tab.total(), QString::number(invocatiocases::total(c)) + QStringLiteral(" Asp"));
 }
 
-// Every case starts with Invocatio Minor, the demon Braggu (BS 2, HS 4, base
-// cost 10, Blakharaz) and the service "Diebstahl" (7 base AsP at 1 Stunde,
-// which puts +2 on the control while the demon is not bound). "Wahrer Name"
-// stands at "Keiner": B +7.
+// The rules compute every case (test_invocatiorules.cpp); these are shown
+// through the tab, with a step of each kind.
+INSTANTIATE_TEST_SUITE_P(Cases, Panel, ::testing::ValuesIn(invocatiocases::windowCases()),
+                         [](const ::testing::TestParamInfo<PanelCase> &info) { return std::string(info.param.name); });
+
 const auto row = [](Tab &t, const char *section, const char *title, int n = 0) {
     return t.row(QString::fromUtf8(section), QString::fromUtf8(title), n);
 };
-const auto count = [](Tab &t, int n) { t.type(row(t, "Wesen", "Anzahl"), n); };
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Panel,
-    ::testing::Values(
-        PanelCase{"OneDemon", [](Tab &) {}, 0, 0, 9, 6, 1, 11, 10, 7},
-        PanelCase{"MinorTwoDemons", [](Tab &t) { count(t, 2); }, 0, 0, 11, 6, 2, 18, 20, 14},
-        PanelCase{"ThreeDemonsWithoutPackTripleTheCostsAndRolls", [](Tab &t) { count(t, 3); }, 0, 0, 12, 6, 3,
-                  27, 30, 21},
-        PanelCase{"PackOfFourOneControlRoll",
-                  [](Tab &t) {
-                      t.demon(QStringLiteral("Rudelbiest"));
-                      t.service(QStringLiteral("Kampf"));
-                      count(t, 4);
-                  },
-                  0, 0, 1 + 7 + 4, 3 + 4, 1, 36, 8 + 2 * 4, 13},
-        PanelCase{"MaiorOneDemon", [](Tab &t) { t.spell(2); }, 0, 0, 9, 6, 1, 19, 10, 7},
-        PanelCase{"MaiorTwoDemons",
-                  [](Tab &t) {
-                      t.spell(2);
-                      count(t, 2);
-                  },
-                  0, 0, 11, 6, 2, 22, 20, 14},
-        PanelCase{"MaiorHornlessCountsAtLeastOneHorn",
-                  [](Tab &t) {
-                      t.spell(2);
-                      count(t, 3);
-                  },
-                  0, 0, 9 + 3, 6, 3, 33, 30, 21},
-        PanelCase{"MaiorThreeTwoHornedDemons",
-                  [](Tab &t) {
-                      t.spell(2);
-                      t.demon(QStringLiteral("Asfal"));
-                      t.service(QStringLiteral("Kampf"));
-                      count(t, 3);
-                  },
-                  0, 0, 4 + 7 + 3 * 2, 6, 3, 33, 45, 39},
-        PanelCase{"IntegraOneDemon", [](Tab &t) { t.spell(3); }, 7, 0, 9, 6, 1, 19, 10, 7},
-        PanelCase{"IntegraTwoDemons",
-                  [](Tab &t) {
-                      t.spell(3);
-                      count(t, 2);
-                  },
-                  7, 0, 11, 6, 2, 14, 20, 14},
-        PanelCase{"IntegraBloodSacrifice",
-                  [](Tab &t) {
-                      t.spell(3);
-                      t.pickButton(row(t, "Ritual", "Blutopfer"), 2);
-                  },
-                  14, 0, 9, 6, 1, 19, 10, 7},
-        PanelCase{"LimbusTenthOf45IsFourHalfToEven",
-                  [](Tab &t) {
-                      count(t, 5);
-                      t.tick(row(t, "Äußere Einflüsse", "Limbus"));
-                  },
-                  0, 0, 9 + 5 - 2, 6 - 2, 5, 4, 50, 35},
-        PanelCase{"LimbusTenthOf105IsTen",
-                  [](Tab &t) {
-                      t.spell(3);
-                      count(t, 15);
-                      t.tick(row(t, "Äußere Einflüsse", "Limbus"));
-                  },
-                  7, 0, 9 + 15 - 2, 6 - 2, 15, 10, 150, 105},
-        PanelCase{"LimbusTenthOf19IsTwo",
-                  [](Tab &t) {
-                      t.spell(3);
-                      t.tick(row(t, "Äußere Einflüsse", "Limbus"));
-                  },
-                  7, 0, 9 - 2, 6 - 2, 1, 2, 10, 7},
-        PanelCase{"LimbusBelkelelDemon",
-                  [](Tab &t) {
-                      t.demon(QStringLiteral("Rudelbiest"));
-                      t.service(QStringLiteral("Kampf"));
-                      t.tick(row(t, "Äußere Einflüsse", "Limbus"));
-                  },
-                  0, 0, 1 + 7 - 6, 3 - 2, 1, 1, 8, 13},
-        PanelCase{"TrueNameQuality2", [](Tab &t) { t.slide(row(t, "Wesen", "Wahrer Name"), 2); }, 0, 0, 2 - 2,
-                  4 - 1 + 2, 1, 11, 10, 7},
-        PanelCase{"PactCircle3", [](Tab &t) { t.slide(row(t, "Beschwörer", "Paktierer (Kreis)"), 3); }, 0, 0,
-                  9 - 3, 6 - 6, 1, 11, 10, 7},
-        PanelCase{"HigherCosts40Percent", [](Tab &t) { t.slide(row(t, "Modifikationen", "höhere Kosten"), 2); },
-                  0, 0, 9, 6 - 2, 1, 11, 10, 10},
-        PanelCase{"ZfpForControlTimesTheDemons",
-                  [](Tab &t) {
-                      count(t, 2);
-                      t.slide(row(t, "Modifikationen", "ZfP* => Kontrolle"), 3);
-                  },
-                  0, 18, 11, 6 - 3, 2, 18, 20, 14},
-        PanelCase{"ZfpForControlOnceForAPack",
-                  [](Tab &t) {
-                      t.demon(QStringLiteral("Rudelbiest"));
-                      t.service(QStringLiteral("Kampf"));
-                      count(t, 2);
-                      t.slide(row(t, "Modifikationen", "ZfP* => Kontrolle"), 3);
-                  },
-                  0, 9, 1 + 7 + 2, 3 + 2 - 3, 1, 18, 12, 13},
-        PanelCase{"ZfpForCosts", [](Tab &t) { t.slide(row(t, "Modifikationen", "ZfP* => Kosten"), 2); }, 0, 6,
-                  9, 6, 1, 11, 10, 6},
-        PanelCase{"BoundWithHigherBindingAndZfpForCosts",
-                  [](Tab &t) {
-                      t.pickButton(row(t, "Dienst", "Bindung"), 1);
-                      t.tick(row(t, "Beschwörer", "Sonderfertigkeiten"));
-                      t.slide(row(t, "Modifikationen", "ZfP* => Kosten"), 2);
-                  },
-                  0, 6, 9, 4, 1, 11, 8, 4},
-        PanelCase{"ManifestedWithoutHigherBinding", [](Tab &t) { t.pickButton(row(t, "Dienst", "Bindung"), 2); },
-                  0, 0, 9, 4, 1, 11, 10, 6},
-        PanelCase{"LeyLinesHalfTheNodeStrength",
-                  [](Tab &t) { t.type(row(t, "Äußere Einflüsse", "Kraftlinien"), 3); }, 0, 0, 9 - 2, 6, 1, 11, 10,
-                  7},
-        PanelCase{"StarsAThirdOnTheControl", [](Tab &t) { t.slide(row(t, "Äußere Einflüsse", "Zeit (Sterne)"), 3); },
-                  0, 0, 9 + 3, 6 + 1, 1, 11, 10, 7},
-        PanelCase{"PlaceMinusSeven", [](Tab &t) { t.slide(row(t, "Äußere Einflüsse", "Ort"), -7); }, 0, 0, 9 - 7,
-                  6 - 2, 1, 11, 10, 7},
-        PanelCase{"HugeCostsAreHeldInRange",
-                  [](Tab &t) {
-                      t.spell(2);
-                      t.demon(QStringLiteral("Gigant"));
-                      t.service(QStringLiteral("Kampf"));
-                      count(t, 999);
-                  },
-                  0, 0, 1 + 7 + 999 * 5, 1, 999, 10989, std::numeric_limits<int>::max(), 12987}),
-    [](const ::testing::TestParamInfo<PanelCase> &info) { return std::string(info.param.name); });
 
 TEST_F(Invocatio, ShowsWhatTheRulesComputeFromTheRowsItReports)
 {
@@ -1038,10 +921,10 @@ TEST_P(Wheel, ScrollsThePageByItsDelta)
     ASSERT_GT(bar->maximum(), 1000);
     bar->setValue(c.start);
     TSectionObj *r = row(c.section, c.title);
-    const int before = r->val();
+    const int before = r->state();
     summoningtest::turnWheel(summoningtest::controlOf(r), c.delta);
     EXPECT_EQ(bar->value(), c.expected);
-    EXPECT_EQ(r->val(), before);
+    EXPECT_EQ(r->state(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,8 +1,10 @@
 // The spirit tab's rules without a window: hand-worked summonings, the price
 // of every service, and which rows a service shows.
 
+#include "geisterpanelcases.h"
 #include "rulestestsupport.h"
 #include "summoning/dienste.h"
+#include "summoning/dienstetables.h"
 #include "summoning/geisterrules.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +27,7 @@ public:
     // The row of a section with that title (n: the n-th of that title).
     static int row(const char *section, const char *title, int n = 0)
     {
-        return rulestest::findRow(sections(), rows(), section, title, n);
+        return rulestest::findRow(tab().sections(), tab().rows(), section, title, n);
     }
 
     void service(const char *name) { chooseService(in, find(name)); }
@@ -37,20 +39,11 @@ public:
     // What a row shows beside its control: "first|second".
     QString shows(int row) const { return rulestest::shows(compute().rows[row]); }
 
-    TDienstArray dienste = makeDienste();
+    TDienstArray dienste = tab().makeDienste();
     Input in;
 };
 
-struct SummaryCase {
-    const char *name;
-    std::function<void(World &)> set;
-    int b, k, cost, available, zfp;
-};
-
-std::ostream &operator<<(std::ostream &os, const SummaryCase &c)
-{
-    return os << c.name;
-}
+using geistercases::SummaryCase;
 
 class SpiritSummary : public ::testing::TestWithParam<SummaryCase> {};
 
@@ -58,7 +51,12 @@ TEST_P(SpiritSummary, SumsTheRollsAndWeighsTheCostAgainstTheSpirit)
 {
     const SummaryCase &c = GetParam();
     World w;
-    c.set(w);
+    for (const geistercases::Step &s : c.steps) {
+        if (s.service)
+            w.service(s.service);
+        else
+            w.set(s.section, s.title, s.state, s.n);
+    }
     const Result r = w.compute();
     EXPECT_EQ(r.values.bProbe, c.b);
     EXPECT_EQ(r.values.kProbe, c.k);
@@ -68,180 +66,8 @@ TEST_P(SpiritSummary, SumsTheRollsAndWeighsTheCostAgainstTheSpirit)
     EXPECT_EQ(r.zuTeuer, c.cost > c.available);
 }
 
-// Each case: B, K, cost, available AsP, ZfP*.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SpiritSummary,
-    ::testing::Values(
-        // The start: "Alptraum" ("Alpdruck", 7 Asp), "Dauer" at 1SR.
-        SummaryCase{"start", [](World &) {}, 0, 1, 7, 30, 0},
-        SummaryCase{"nightmare world", [](World &w) { w.set("Dienst", "Art", 1); }, 0, 1, 13, 30, 0},
-        SummaryCase{"special service doubles", [](World &w) { w.set("Dienst", "Sonderdienst", 1); }, 0, 1, 14, 30,
-                    0},
-        SummaryCase{"duration a day", [](World &w) { w.set("Dienst", "Dauer", 4); }, 0, 4, 7, 30, 0},
-        // The spirit's own difficulties.
-        SummaryCase{"difficulties",
-                    [](World &w) {
-                        w.set("Geist", "Beschwörung", 5);
-                        w.set("Geist", "Beherrschung", -4);
-                    },
-                    5, -3, 7, 30, 0},
-        SummaryCase{"particular spirit", [](World &w) { w.set("Geist", "Bestimmter Geist", 1); }, 7, 1, 7, 30, 0},
-        // Fight: 13 per opponent, 49 for any number, doubled per step of base time.
-        SummaryCase{"fight", [](World &w) { w.service("Kampf"); }, 0, 0, 13, 30, 0},
-        SummaryCase{"fight endless",
-                    [](World &w) {
-                        w.service("Kampf");
-                        w.in.states[rowIndex(KampfEndlos)] = 1;
-                    },
-                    0, 0, 49, 30, 0},
-        SummaryCase{"fight three a step longer",
-                    [](World &w) {
-                        w.service("Kampf");
-                        w.in[KampfGegner] = 3;
-                        w.in[Basiszeit] = 1;
-                    },
-                    0, 1, 78, 30, 0},
-        SummaryCase{"fight endless a step longer",
-                    [](World &w) {
-                        w.service("Kampf");
-                        w.in[KampfEndlos] = 1;
-                        w.in[Basiszeit] = 1;
-                    },
-                    0, 1, 98, 30, 0},
-        // Possession: 7 + 5 per hour.
-        SummaryCase{"possession", [](World &w) { w.service("Besessenheit"); }, 0, 2, 12, 30, 0},
-        SummaryCase{"possession 8 hours",
-                    [](World &w) {
-                        w.service("Besessenheit");
-                        w.in[Basiszeit] = 3;
-                    },
-                    0, 3, 17, 30, 0},
-        SummaryCase{"possession a year", [](World &w) {
-                        w.service("Besessenheit");
-                        w.in[Basiszeit] = 7;
-                    },
-                    0, 4, 167, 30, 0},
-        // Combined services: each part on its own channel.
-        SummaryCase{"possession and spying", [](World &w) { w.service("Besessenheit und Spionage"); }, 0, 2, 26, 30,
-                    0},
-        SummaryCase{"search and steal", [](World &w) { w.service("Suchen und Stehlen"); }, 0, 2, 18, 30, 0},
-        SummaryCase{"search far and steal",
-                    [](World &w) {
-                        w.service("Suchen und Stehlen");
-                        w.set("Dienst", "Suchbereich", 2);
-                        w.set("Dienst", "Entfernung", 2, 1); // the first is "Bewegung"'s
-                    },
-                    0, 2, 96, 30, 0},
-        SummaryCase{"seduce and madden", [](World &w) { w.service("Verführung und Wahnsinn"); }, 0, 1, 18, 30, 0},
-        // A permanent madness costs its permanent price alone, whatever the days say.
-        SummaryCase{"seduce and madden for good",
-                    [](World &w) {
-                        w.service("Verführung und Wahnsinn");
-                        w.in[WahnsinnPermanent] = 1;
-                        w.in[WahnsinnTage] = 5;
-                    },
-                    0, 1, 80, 30, 0},
-        SummaryCase{"madness for days",
-                    [](World &w) {
-                        w.service("Wahnsinn");
-                        w.in[WahnsinnTage] = 3;
-                    },
-                    0, 1, 21, 30, 0},
-        SummaryCase{"seduce and destroy", [](World &w) { w.service("Verführung und Vernichtung"); }, 0, 1, 38, 30, 0},
-        SummaryCase{"element far reaching",
-                    [](World &w) {
-                        w.service("Kontrolle über Element");
-                        w.set("Dienst", "Stärke", 2);
-                        w.set("Dienst", "Reichweite", 1);
-                    },
-                    0, 1, 115, 30, 0},
-        SummaryCase{"creatures", [](World &w) {
-                        w.service("Kontrolle über Wesen");
-                        w.set("Dienst", "Anzahl", 2);
-                    },
-                    0, 1, 28, 30, 0},
-        SummaryCase{"protection from two", [](World &w) {
-                        w.service("Schutz");
-                        w.set("Dienst", "Angreifer", 2);
-                    },
-                    0, 0, 14, 30, 0},
-        SummaryCase{"send back", [](World &w) { w.service("Zurückschicken"); }, 0, 1, 0, 30, 0},
-        // Modifications: 10 x 1.6 x 0.5 = 8.
-        SummaryCase{"dearer and cheaper",
-                    [](World &w) {
-                        w.service("Eigener...");
-                        w.set("Dienst", "Kosten", 10);
-                        w.set("Modifikationen", "höhere Kosten", 3);
-                        w.set("Modifikationen", "ZfP* => Kosten", 5);
-                    },
-                    0, -2, 8, 30, 15},
-        // 5 x 0.7 = 3.5 goes up, though binary arithmetic makes it 3.4999...
-        SummaryCase{"a true half of the cost",
-                    [](World &w) {
-                        w.service("Eigener...");
-                        w.set("Dienst", "Kosten", 5);
-                        w.set("Modifikationen", "ZfP* => Kosten", 3);
-                    },
-                    0, 1, 4, 30, 9},
-        SummaryCase{"more AsP", [](World &w) { w.set("Modifikationen", "ZfP* => Asp", 24); }, 0, 1, 7, 54, 24},
-        SummaryCase{"easier control", [](World &w) { w.set("Modifikationen", "ZfP* => Kontrolle", 7); }, 0, -6, 7,
-                    30, 21},
-        // Cost against the spirit's AsP: equal stays in, one more is too much.
-        SummaryCase{"exactly affordable",
-                    [](World &w) {
-                        w.service("Eigener...");
-                        w.set("Dienst", "Kosten", 30);
-                    },
-                    0, 1, 30, 30, 0},
-        SummaryCase{"one too many",
-                    [](World &w) {
-                        w.service("Eigener...");
-                        w.set("Dienst", "Kosten", 31);
-                    },
-                    0, 1, 31, 30, 0},
-        // Equipment, summoner, outside influences.
-        SummaryCase{"chalk M", [](World &w) { w.set("Ausrüstung", "Zauberkreide", 1); }, 3, 4, 7, 30, 0},
-        SummaryCase{"chalk F and candles F",
-                    [](World &w) {
-                        w.set("Ausrüstung", "Zauberkreide", 7);
-                        w.set("Ausrüstung", "Beschwörungskerzen", 6);
-                    },
-                    -6, -4, 7, 30, 0},
-        SummaryCase{"ban sword and clothes",
-                    [](World &w) {
-                        w.set("Ausrüstung", "Bannschwert", 1);
-                        w.set("Ausrüstung", "Kleidung", 2);
-                    },
-                    -3, -2, 7, 30, 0},
-        SummaryCase{"gifts",
-                    [](World &w) {
-                        w.set("Ausrüstung", "Geschenk\r\n(Beschwörung)", -7);
-                        w.set("Ausrüstung", "Geschenk\r\n(Kontrolle)", 2);
-                    },
-                    -7, 3, 7, 30, 0},
-        SummaryCase{"summoner",
-                    [](World &w) {
-                        w.set("Beschwörer", "Affinität", 1);
-                        w.set("Beschwörer", "Blutmagie", 1);
-                        w.set("Beschwörer", "Dienst", 1);
-                    },
-                    3, 0, 7, 30, 0},
-        SummaryCase{"by day", [](World &w) { w.set("Äußere Einflüsse", "", 1); }, 7, 1, 7, 30, 0},
-        SummaryCase{"stars and place",
-                    [](World &w) {
-                        w.set("Äußere Einflüsse", "Zeit (Sterne)", -3);
-                        w.set("Äußere Einflüsse", "Ort", 7);
-                    },
-                    4, 2, 7, 30, 0},
-        SummaryCase{"node of strength 3", [](World &w) { w.set("Äußere Einflüsse", "Kraftlinien", 3); }, -2, 1, 7,
-                    30, 0}),
-    [](const ::testing::TestParamInfo<SummaryCase> &info) {
-        std::string s = info.param.name;
-        for (char &ch : s)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return s;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, SpiritSummary, ::testing::ValuesIn(geistercases::summaryCases()),
+                         [](const ::testing::TestParamInfo<SummaryCase> &info) { return std::string(info.param.name); });
 
 struct RowCase {
     const char *section;
@@ -309,8 +135,8 @@ TEST(SpiritServiceRows, NameTheFixedAndTheTimedCosts)
         w.service(c.service);
         if (c.basiszeit >= 0)
             w.in[Basiszeit] = c.basiszeit;
-        EXPECT_EQ(w.shows(rowIndex(Dienst)), QString::fromUtf8(c.dienst));
-        EXPECT_EQ(w.shows(rowIndex(Basiszeit)), QString::fromUtf8(c.basis));
+        EXPECT_EQ(w.shows(tab().rowIndex(Dienst)), QString::fromUtf8(c.dienst));
+        EXPECT_EQ(w.shows(tab().rowIndex(Basiszeit)), QString::fromUtf8(c.basis));
     }
 }
 
@@ -321,27 +147,27 @@ TEST(SpiritServiceRows, ShowTheRowsOfBothPartsWithTheirNames)
     Result r = w.compute();
     const int verfuehrung = World::row("Dienst", "Dauer", 1);
     const int wahnsinn = World::row("Dienst", "Dauer", 2);
-    EXPECT_FALSE(r.rows[rowIndex(Basiszeit)].visible);
-    EXPECT_TRUE(r.rows[rowIndex(Dauer)].visible);
+    EXPECT_FALSE(r.rows[tab().rowIndex(Basiszeit)].visible);
+    EXPECT_TRUE(r.rows[tab().rowIndex(Dauer)].visible);
     EXPECT_EQ(r.rows[verfuehrung].titleExt, u" (Verführung)"_s);
     EXPECT_FALSE(r.rows[verfuehrung].channel2);
     EXPECT_EQ(r.rows[wahnsinn].titleExt, u" (Wahnsinn)"_s);
     EXPECT_TRUE(r.rows[wahnsinn].channel2);
     // The days row has no title; a permanent madness switches it off.
-    EXPECT_TRUE(r.rows[rowIndex(WahnsinnTage)].visible);
-    EXPECT_TRUE(r.rows[rowIndex(WahnsinnTage)].enabled);
+    EXPECT_TRUE(r.rows[tab().rowIndex(WahnsinnTage)].visible);
+    EXPECT_TRUE(r.rows[tab().rowIndex(WahnsinnTage)].enabled);
     w.in[WahnsinnPermanent] = 1;
     r = w.compute();
-    EXPECT_FALSE(r.rows[rowIndex(WahnsinnTage)].enabled);
-    EXPECT_FALSE(r.rows[rowIndex(WahnsinnTage)].computed);
+    EXPECT_FALSE(r.rows[tab().rowIndex(WahnsinnTage)].enabled);
+    EXPECT_FALSE(r.rows[tab().rowIndex(WahnsinnTage)].computed);
 
     // The base time of the second part names it when only it has one.
     w.service("Suchen und Stehlen");
     r = w.compute();
-    EXPECT_TRUE(r.rows[rowIndex(Basiszeit)].visible);
-    EXPECT_FALSE(r.rows[rowIndex(Dauer)].visible);
-    EXPECT_EQ(r.rows[rowIndex(Basiszeit)].state, 2);
-    EXPECT_EQ(r.rows[rowIndex(Basiszeit)].titleExt, u"\r\n(Diebstahl)"_s);
+    EXPECT_TRUE(r.rows[tab().rowIndex(Basiszeit)].visible);
+    EXPECT_FALSE(r.rows[tab().rowIndex(Dauer)].visible);
+    EXPECT_EQ(r.rows[tab().rowIndex(Basiszeit)].state, 2);
+    EXPECT_EQ(r.rows[tab().rowIndex(Basiszeit)].titleExt, u"\r\n(Diebstahl)"_s);
     EXPECT_EQ(r.rows[World::row("Dienst", "Suchbereich")].titleExt, QString());
 }
 
@@ -360,8 +186,8 @@ TEST(SpiritRowSwitches, ASwitchedOffRowIsBackAtItsDefault)
         w.in[WahnsinnTage] = 5;
         w.in[WahnsinnPermanent] = 1;
         Result r = w.compute();
-        EXPECT_FALSE(r.rows[rowIndex(WahnsinnTage)].enabled);
-        EXPECT_EQ(r.rows[rowIndex(WahnsinnTage)].state, 1);
+        EXPECT_FALSE(r.rows[tab().rowIndex(WahnsinnTage)].enabled);
+        EXPECT_EQ(r.rows[tab().rowIndex(WahnsinnTage)].state, 1);
         EXPECT_EQ(r.cost, c.permanent);
 
         // The tab reads back the states the rows were left in.
@@ -369,8 +195,8 @@ TEST(SpiritRowSwitches, ASwitchedOffRowIsBackAtItsDefault)
             w.in.states[i] = r.rows[i].state;
         w.in[WahnsinnPermanent] = 0;
         r = w.compute();
-        EXPECT_TRUE(r.rows[rowIndex(WahnsinnTage)].enabled);
-        EXPECT_EQ(r.rows[rowIndex(WahnsinnTage)].state, 1);
+        EXPECT_TRUE(r.rows[tab().rowIndex(WahnsinnTage)].enabled);
+        EXPECT_EQ(r.rows[tab().rowIndex(WahnsinnTage)].state, 1);
         EXPECT_EQ(r.cost, c.unticked);
         EXPECT_EQ(r.available, 30);
         EXPECT_FALSE(r.zuTeuer);
@@ -385,8 +211,8 @@ TEST(SpiritRowSwitches, EveryRowSwitchedOffIsAtItsDefault)
     for (const auto &d : w.dienste) {
         SCOPED_TRACE(d->Name().toStdString());
         w.in.dienst = d.get();
-        w.in.states = rulestest::statesOffDefault(rows());
-        rulestest::expectSwitchedOffRowsAtTheirDefault(rows(), w.compute().rows);
+        w.in.states = rulestest::statesOffDefault(tab().rows());
+        rulestest::expectSwitchedOffRowsAtTheirDefault(tab().rows(), w.compute().rows);
     }
 }
 
@@ -407,10 +233,10 @@ TEST(SpiritServiceChoice, StartsTheServiceRowsAfreshButKeepsTheSpecialService)
 
 TEST(SpiritCatalogue, ListsThe33ServicesByNameAndTheOwnOneLast)
 {
-    const TDienstArray list = makeDienste();
+    const TDienstArray list = tab().makeDienste();
     ASSERT_EQ(list.size(), 34u);
     EXPECT_EQ(list.front()->Name(), u"Alptraum"_s);
-    EXPECT_EQ(list.back()->Name(), kOwnService);
+    EXPECT_EQ(list.back()->Name(), summoning::kOwnService);
     for (std::size_t i = 1; i + 1 < list.size(); ++i)
         EXPECT_LT(QString::compare(list[i - 1]->Name(), list[i]->Name()), 0) << i;
     // Base durations end the hints of timed services.
@@ -426,14 +252,14 @@ TEST(SpiritCatalogue, ListsThe33ServicesByNameAndTheOwnOneLast)
 TEST(SpiritCatalogue, EveryServiceShowsItsOwnRows)
 {
     World w;
-    const Section &sec = sections()[serviceSection()];
+    const form::Section &sec = tab().sections()[tab().serviceSection()];
     std::set<int> tagsShown;
     for (const auto &d : w.dienste) {
         SCOPED_TRACE(d->Name().toStdString());
         chooseService(w.in, d.get());
         const Result r = w.compute();
         for (int i = sec.firstRow; i < sec.firstRow + sec.rowCount; ++i) {
-            const int t = rows()[i].tag;
+            const int t = tab().rows()[i].tag;
             if (t < 0)
                 continue;
             const bool own = t == d->Num() || (d->Second() && t == d->Second()->Num());
@@ -446,8 +272,8 @@ TEST(SpiritCatalogue, EveryServiceShowsItsOwnRows)
     }
     // No row belongs to no service.
     for (int i = sec.firstRow; i < sec.firstRow + sec.rowCount; ++i) {
-        if (rows()[i].tag >= 0) {
-            EXPECT_TRUE(tagsShown.count(rows()[i].tag)) << i;
+        if (tab().rows()[i].tag >= 0) {
+            EXPECT_TRUE(tagsShown.count(tab().rows()[i].tag)) << i;
         }
     }
 }

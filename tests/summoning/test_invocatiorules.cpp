@@ -2,6 +2,7 @@
 // service's price, every domain's effects, and which rows a choice switches.
 
 #include "core/numbers.h"
+#include "invocatiopanelcases.h"
 #include "rulestestsupport.h"
 #include "summoning/dienste.h"
 #include "summoning/invocatiorules.h"
@@ -42,7 +43,7 @@ public:
     // The row of a section with that title (n: the n-th of that title).
     static int row(const char *section, const char *title, int n = 0)
     {
-        return rulestest::findRow(sections(), rows(), section, title, n);
+        return rulestest::findRow(tab().sections(), tab().rows(), section, title, n);
     }
 
     void spell(int tag)
@@ -59,22 +60,32 @@ public:
         return rulestest::shows(compute().rows[row(section, title, n)]);
     }
 
-    std::vector<std::unique_ptr<TDienst>> dienste = makeDienste();
+    std::vector<std::unique_ptr<TDienst>> dienste = tab().makeDienste();
     Input in;
 };
 
 // ---------------------------------------------------------------------------
 // The result panel
 
-struct PanelCase {
-    const char *name;
-    std::function<void(World &)> act;
-    int zfw, zfp, b, k, count, zauber, basis, cost;
-};
-std::ostream &operator<<(std::ostream &os, const PanelCase &c)
+using invocatiocases::PanelCase;
+
+// The demons of the cases by name.
+const DemonStats &demonNamed(const std::string &name)
 {
-    return os << c.name;
+    static const std::map<std::string, DemonStats> demons = {{"Braggu", kBraggu}, {"Rudelbiest", kRudelbiest},
+                                                             {"Zant", kZant},     {"Asfal", kAsfal},
+                                                             {"Amaz", kAmaz},     {"Gigant", kGigant}};
+    return demons.at(name);
 }
+
+// The input as a case's steps change it, as the tab would.
+struct Driver {
+    World &w;
+    void spell(int tag) { w.spell(tag); }
+    void demon(const char *name) { w.demon(demonNamed(name)); }
+    void service(const char *name) { w.service(name); }
+    void row(const char *section, const char *title, int state, int n) { w.set(section, title, state, n); }
+};
 
 class Panel : public ::testing::TestWithParam<PanelCase> {};
 
@@ -82,7 +93,8 @@ TEST_P(Panel, ModifiersAndCostsOfTheChosenRows)
 {
     const PanelCase &c = GetParam();
     World w;
-    c.act(w);
+    Driver d{w};
+    invocatiocases::act(d, c.steps);
     const Result r = w.compute();
     EXPECT_EQ(r.values.ZfWmod, c.zfw);
     EXPECT_EQ(r.values.zfp, c.zfp);
@@ -92,160 +104,11 @@ TEST_P(Panel, ModifiersAndCostsOfTheChosenRows)
     EXPECT_EQ(r.values.zauberAsp, c.zauber);
     EXPECT_EQ(r.values.AsPDBasis, c.basis);
     EXPECT_EQ(r.cost, c.cost);
-    EXPECT_EQ(r.total, numbers::saturate(static_cast<long long>(c.zauber) + c.basis + c.cost));
+    EXPECT_EQ(r.total, invocatiocases::total(c));
 }
 
-// Every case starts with Invocatio Minor, the demon Braggu (BS 2, HS 4, base
-// cost 10, Blakharaz) and the service "Diebstahl" (7 base AsP at 1 Stunde,
-// which puts +2 on the control while the demon is not bound). "Wahrer Name"
-// stands at "Keiner": B +7.
-const auto count = [](World &w, int n) { w.in[Anzahl] = n; };
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Panel,
-    ::testing::Values(
-        PanelCase{"OneDemon", [](World &) {}, 0, 0, 9, 6, 1, 11, 10, 7},
-        PanelCase{"MinorTwoDemons", [](World &w) { count(w, 2); }, 0, 0, 11, 6, 2, 18, 20, 14},
-        PanelCase{"ThreeDemonsWithoutPackTripleTheCostsAndRolls", [](World &w) { count(w, 3); }, 0, 0, 12, 6, 3,
-                  27, 30, 21},
-        PanelCase{"PackOfFourOneControlRoll",
-                  [](World &w) {
-                      w.demon(kRudelbiest);
-                      w.service("Kampf");
-                      count(w, 4);
-                  },
-                  0, 0, 1 + 7 + 4, 3 + 4, 1, 36, 8 + 2 * 4, 13},
-        PanelCase{"PackRuleUntickedCountsEveryDemon",
-                  [](World &w) {
-                      w.demon(kRudelbiest);
-                      w.service("Kampf");
-                      w.in[Rudel] = 0;
-                      count(w, 4);
-                  },
-                  0, 0, 1 + 7 + 4, 3, 4, 36, 32, 52},
-        PanelCase{"MaiorOneDemon", [](World &w) { w.spell(2); }, 0, 0, 9, 6, 1, 19, 10, 7},
-        PanelCase{"MaiorTwoDemons",
-                  [](World &w) {
-                      w.spell(2);
-                      count(w, 2);
-                  },
-                  0, 0, 11, 6, 2, 22, 20, 14},
-        PanelCase{"MaiorHornlessCountsAtLeastOneHorn",
-                  [](World &w) {
-                      w.spell(2);
-                      count(w, 3);
-                  },
-                  0, 0, 9 + 3, 6, 3, 33, 30, 21},
-        PanelCase{"MaiorThreeTwoHornedDemons",
-                  [](World &w) {
-                      w.spell(2);
-                      w.demon(kAsfal);
-                      w.service("Kampf");
-                      count(w, 3);
-                  },
-                  0, 0, 4 + 7 + 3 * 2, 6, 3, 33, 45, 39},
-        PanelCase{"IntegraOneDemon", [](World &w) { w.spell(3); }, 7, 0, 9, 6, 1, 19, 10, 7},
-        PanelCase{"IntegraTwoDemons",
-                  [](World &w) {
-                      w.spell(3);
-                      count(w, 2);
-                  },
-                  7, 0, 11, 6, 2, 14, 20, 14},
-        PanelCase{"IntegraBloodSacrifice",
-                  [](World &w) {
-                      w.spell(3);
-                      w.in[Opfer] = 2;
-                  },
-                  14, 0, 9, 6, 1, 19, 10, 7},
-        PanelCase{"BloodSacrificeCountsOnlyForIntegra", [](World &w) { w.in[Opfer] = 2; }, 0, 0, 9, 6, 1, 11, 10,
-                  7},
-        PanelCase{"LimbusTenthOf45IsFourHalfToEven",
-                  [](World &w) {
-                      count(w, 5);
-                      w.set("Äußere Einflüsse", "Limbus", 1);
-                  },
-                  0, 0, 9 + 5 - 2, 6 - 2, 5, 4, 50, 35},
-        PanelCase{"LimbusTenthOf105IsTen",
-                  [](World &w) {
-                      w.spell(3);
-                      count(w, 15);
-                      w.set("Äußere Einflüsse", "Limbus", 1);
-                  },
-                  7, 0, 9 + 15 - 2, 6 - 2, 15, 10, 150, 105},
-        PanelCase{"LimbusTenthOf19IsTwo",
-                  [](World &w) {
-                      w.spell(3);
-                      w.set("Äußere Einflüsse", "Limbus", 1);
-                  },
-                  7, 0, 9 - 2, 6 - 2, 1, 2, 10, 7},
-        PanelCase{"LimbusBelkelelDemon",
-                  [](World &w) {
-                      w.demon(kRudelbiest);
-                      w.service("Kampf");
-                      w.set("Äußere Einflüsse", "Limbus", 1);
-                  },
-                  0, 0, 1 + 7 - 6, 3 - 2, 1, 1, 8, 13},
-        PanelCase{"TrueNameQuality2", [](World &w) { w.in[WahrerName] = 2; }, 0, 0, 2 - 2, 4 - 1 + 2, 1, 11, 10,
-                  7},
-        PanelCase{"PactCircle3", [](World &w) { w.set("Beschwörer", "Paktierer (Kreis)", 3); }, 0, 0, 9 - 3, 6 - 6,
-                  1, 11, 10, 7},
-        PanelCase{"HigherCosts40Percent", [](World &w) { w.set("Modifikationen", "höhere Kosten", 2); }, 0, 0, 9,
-                  6 - 2, 1, 11, 10, 10},
-        PanelCase{"ZfpForControlTimesTheDemons",
-                  [](World &w) {
-                      count(w, 2);
-                      w.set("Modifikationen", "ZfP* => Kontrolle", 3);
-                  },
-                  0, 18, 11, 6 - 3, 2, 18, 20, 14},
-        PanelCase{"ZfpForControlOnceForAPack",
-                  [](World &w) {
-                      w.demon(kRudelbiest);
-                      w.service("Kampf");
-                      count(w, 2);
-                      w.set("Modifikationen", "ZfP* => Kontrolle", 3);
-                  },
-                  0, 9, 1 + 7 + 2, 3 + 2 - 3, 1, 18, 12, 13},
-        PanelCase{"ZfpForCosts", [](World &w) { w.set("Modifikationen", "ZfP* => Kosten", 2); }, 0, 6, 9, 6, 1, 11,
-                  10, 6},
-        PanelCase{"BoundWithHigherBindingAndZfpForCosts",
-                  [](World &w) {
-                      w.in[Bindung] = 1;
-                      w.in[HoehereBindung] = 1;
-                      w.set("Modifikationen", "ZfP* => Kosten", 2);
-                  },
-                  0, 6, 9, 4, 1, 11, 8, 4},
-        PanelCase{"ManifestedWithoutHigherBinding", [](World &w) { w.in[Bindung] = 2; }, 0, 0, 9, 4, 1, 11, 10, 6},
-        PanelCase{"LeyLinesHalfTheNodeStrength", [](World &w) { w.set("Äußere Einflüsse", "Kraftlinien", 3); }, 0,
-                  0, 9 - 2, 6, 1, 11, 10, 7},
-        PanelCase{"StarsAThirdOnTheControl", [](World &w) { w.set("Äußere Einflüsse", "Zeit (Sterne)", 3); }, 0, 0,
-                  9 + 3, 6 + 1, 1, 11, 10, 7},
-        PanelCase{"PlaceMinusSeven", [](World &w) { w.set("Äußere Einflüsse", "Ort", -7); }, 0, 0, 9 - 7, 6 - 2, 1,
-                  11, 10, 7},
-        PanelCase{"CandlesAndChalkByTheirTables",
-                  [](World &w) {
-                      w.set("Ausrüstung", "Beschwörungskerzen", 6);
-                      w.set("Ausrüstung", "Zauberkreide", 1);
-                  },
-                  0, 0, 9 - 3 + 3, 6 - 3 + 3, 1, 11, 10, 7},
-        PanelCase{"EveryBookForAnAsfalothDemon",
-                  [](World &w) {
-                      w.spell(2);
-                      w.demon(kAsfal);
-                      w.service("Kampf");
-                      w.set("Ausrüstung", "Bücher", 1);
-                      for (int n = 0; n < 6; ++n)
-                          w.set("Ausrüstung", "", 1, n);
-                  },
-                  0, 0, 4 + 7 - 1 - 1 - 1 - 2 - 1, 6 - 1 - 1 - 1 - 1 - 2 - 1, 1, 19, 15, 13},
-        PanelCase{"HugeCostsAreHeldInRange",
-                  [](World &w) {
-                      w.spell(2);
-                      w.demon(kGigant);
-                      w.service("Kampf");
-                      count(w, 100000);
-                  },
-                  0, 0, 1 + 7 + 100000 * 5, 1, 100000, 1100000, std::numeric_limits<int>::max(), 1300000}),
-    [](const ::testing::TestParamInfo<PanelCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Panel, ::testing::ValuesIn(invocatiocases::panelCases()),
+                         [](const ::testing::TestParamInfo<PanelCase> &info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
 // What rows show beside their controls
@@ -598,11 +461,11 @@ TEST(RowSwitches, PreparationAndBloodOnlyForIntegraPackRuleOnlyForAPack)
         w.spell(spell);
         const Result r = w.compute();
         for (Row id : {Malen, Magie, Opfer})
-            EXPECT_EQ(r.rows[rowIndex(id)].enabled, spell == 3) << spell;
+            EXPECT_EQ(r.rows[tab().rowIndex(id)].enabled, spell == 3) << spell;
     }
-    EXPECT_FALSE(w.compute().rows[rowIndex(Rudel)].enabled);
+    EXPECT_FALSE(w.compute().rows[tab().rowIndex(Rudel)].enabled);
     w.demon(kRudelbiest);
-    EXPECT_TRUE(w.compute().rows[rowIndex(Rudel)].enabled);
+    EXPECT_TRUE(w.compute().rows[tab().rowIndex(Rudel)].enabled);
     EXPECT_EQ(w.in[Rudel], 1); // a pack demon starts with the pack rule on
 }
 
@@ -612,8 +475,8 @@ TEST(RowSwitches, ASwitchedOffRowIsLeftAtItsDefault)
     w.in[Malen] = 4;
     w.in[Opfer] = 2;
     const Result r = w.compute();
-    EXPECT_EQ(r.rows[rowIndex(Malen)].state, 0);
-    EXPECT_EQ(r.rows[rowIndex(Opfer)].state, 0);
+    EXPECT_EQ(r.rows[tab().rowIndex(Malen)].state, 0);
+    EXPECT_EQ(r.rows[tab().rowIndex(Opfer)].state, 0);
 }
 
 // Whatever the rows hold, under every spell, for a demon with and without
@@ -626,11 +489,11 @@ TEST(RowSwitches, EveryRowSwitchedOffIsAtItsDefault)
         for (const DemonStats &demon : {kBraggu, kRudelbiest})
             for (const auto &d : w.dienste) {
                 SCOPED_TRACE(d->Name().toStdString() + " " + demon.domain.toStdString() + " " + std::to_string(spell));
-                w.in.states = rulestest::statesOffDefault(rows());
+                w.in.states = rulestest::statesOffDefault(tab().rows());
                 w.spell(spell);
                 w.in.demon = demon;
                 w.in.dienst = d.get();
-                rulestest::expectSwitchedOffRowsAtTheirDefault(rows(), w.compute().rows);
+                rulestest::expectSwitchedOffRowsAtTheirDefault(tab().rows(), w.compute().rows);
             }
 }
 
@@ -658,26 +521,26 @@ TEST(RowSwitches, ServiceRowsTheirChannelsAndNames)
     EXPECT_FALSE(b.rows[World::row("Dienst", "Gesinnung")].visible);
     EXPECT_TRUE(b.rows[World::row("Dienst", "Basiszeit")].visible);
     EXPECT_FALSE(b.rows[World::row("Dienst", "Dauer")].visible);
-    EXPECT_FALSE(b.rows[rowIndex(Dauer)].enabled); // a binding service never lets "Dauer" count
+    EXPECT_FALSE(b.rows[tab().rowIndex(Dauer)].enabled); // a binding service never lets "Dauer" count
 
     w.service("Suchen und Stehlen");
-    EXPECT_EQ(w.compute().rows[rowIndex(Basiszeit)].titleExt, u"\r\n(Diebstahl)"_s);
+    EXPECT_EQ(w.compute().rows[tab().rowIndex(Basiszeit)].titleExt, u"\r\n(Diebstahl)"_s);
 }
 
 TEST(RowSwitches, DurationOnlyForAFreeDemonDaysOnlyWithoutPermanentMadness)
 {
     World w;
     w.service("Wahnsinn");
-    EXPECT_TRUE(w.compute().rows[rowIndex(Dauer)].enabled);
+    EXPECT_TRUE(w.compute().rows[tab().rowIndex(Dauer)].enabled);
     w.in[Bindung] = 1;
-    EXPECT_FALSE(w.compute().rows[rowIndex(Dauer)].enabled);
+    EXPECT_FALSE(w.compute().rows[tab().rowIndex(Dauer)].enabled);
 
-    EXPECT_TRUE(w.compute().rows[rowIndex(WahnsinnTage)].enabled);
+    EXPECT_TRUE(w.compute().rows[tab().rowIndex(WahnsinnTage)].enabled);
     w.in[WahnsinnPermanent] = 1;
     w.in[WahnsinnTage] = 5;
     const Result r = w.compute();
-    EXPECT_FALSE(r.rows[rowIndex(WahnsinnTage)].enabled);
-    EXPECT_EQ(r.rows[rowIndex(WahnsinnTage)].state, 1);
+    EXPECT_FALSE(r.rows[tab().rowIndex(WahnsinnTage)].enabled);
+    EXPECT_EQ(r.rows[tab().rowIndex(WahnsinnTage)].state, 1);
 }
 
 TEST(RowSwitches, BaseTimeFollowsTheAbilitysUseAndStartsAtTheServicesBaseTime)
@@ -687,8 +550,8 @@ TEST(RowSwitches, BaseTimeFollowsTheAbilitysUseAndStartsAtTheServicesBaseTime)
     // Used once: no base time; it stands at the service's (1 SR).
     w.in[Basiszeit] = 5;
     Result r = w.compute();
-    EXPECT_FALSE(r.rows[rowIndex(Basiszeit)].enabled);
-    EXPECT_EQ(r.rows[rowIndex(Basiszeit)].state, 1);
+    EXPECT_FALSE(r.rows[tab().rowIndex(Basiszeit)].enabled);
+    EXPECT_EQ(r.rows[tab().rowIndex(Basiszeit)].state, 1);
     EXPECT_EQ(r.cost, 11);
 
     // Kept up: the base time counts again, from the service's.
@@ -696,8 +559,8 @@ TEST(RowSwitches, BaseTimeFollowsTheAbilitysUseAndStartsAtTheServicesBaseTime)
     w.in[Basiszeit] = 1;
     w.in[Einsatz] = 1;
     r = w.compute();
-    EXPECT_TRUE(r.rows[rowIndex(Basiszeit)].enabled);
-    EXPECT_EQ(r.rows[rowIndex(Basiszeit)].state, 1);
+    EXPECT_TRUE(r.rows[tab().rowIndex(Basiszeit)].enabled);
+    EXPECT_EQ(r.rows[tab().rowIndex(Basiszeit)].state, 1);
     EXPECT_EQ(r.cost, 21);
 }
 

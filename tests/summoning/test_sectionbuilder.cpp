@@ -10,12 +10,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLocale>
+#include <QSet>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <ostream>
@@ -126,7 +129,31 @@ TEST(NumberRoutines, SignedTextClampAndTextIf)
 }
 
 // ---------------------------------------------------------------------------
-// A small calculator built with the builder
+// What a row reports for a state of its control
+
+TEST(RowValue, TrackBarValueTablesOfTheWrongLengthReportThePosition)
+{
+    using form::Control;
+    const form::RowDef wrong{.control = Control::Track, .min = -3, .max = 3, .captions = form::TrackCaptions::Custom,
+                             .trackCaptions = {"x", "y", "z"}, .bTable = {10, 20}, .kTable = {1, 2, 3, 4, 5, 6, 7}};
+    const form::RowDef plain{.control = Control::Track, .min = 2, .max = 5, .value = 2};
+    const form::RowDef numbers{.control = Control::Track, .min = -3, .max = 7,
+                               .captions = form::TrackCaptions::SignedNumbers};
+    EXPECT_EQ(form::rowValue(wrong, 1).val, 1);  // B table has 2 entries, not 7
+    EXPECT_EQ(form::rowValue(wrong, 1).valK, 5); // K table fits
+    EXPECT_EQ(form::rowValue(wrong, -3).val, 0); // the minimum without a number caption reports 0
+    EXPECT_EQ(form::rowValue(plain, 2).val, 0);
+    EXPECT_EQ(form::rowValue(plain, 4).val, 4);
+    EXPECT_EQ(form::rowValue(numbers, -3).val, -3); // an empty first caption stands for the minimum
+}
+
+// ---------------------------------------------------------------------------
+// A small calculator built from a table
+
+using form::Control;
+using form::Output;
+using form::RowDef;
+using form::TrackCaptions;
 
 class Builder : public testing::Test {
 protected:
@@ -138,39 +165,65 @@ protected:
         container->OnChange = [this](QObject *sender) { changes << sender; };
     }
 
+    // Makes the form of the table; done: stacks its sections.
+    void make(bool done = true)
+    {
+        rows = container->makeForm(table);
+        if (done)
+            container->Done();
+    }
+    // What a tab does after a change: reads the rows' states, sums the rows
+    // (by their factors or by the row functions given in funcs) and shows
+    // every row's view.
+    TValues compute()
+    {
+        QList<form::RowView> views(rows.size());
+        for (int i = 0; i < rows.size(); ++i) {
+            views[i].enabled = rows[i]->Enabled();
+            views[i].visible = rows[i]->Visible();
+            views[i].channel2 = channel2.contains(i);
+        }
+        const TValues v = form::addRows(container->states(), views, [&](int i, const form::RowView &view, TValues &sum) {
+            const form::RowValue value = form::rowValue(table.rows()[i], view.state);
+            if (const auto f = funcs.find(i); f != funcs.end())
+                return f.value()(value, sum);
+            return form::addLinear(table.rows()[i], value, view.channel2, sum);
+        });
+        container->apply(views);
+        return v;
+    }
+    // The value a row reports as its control stands.
+    form::RowValue value(int row) const { return form::rowValue(table.rows()[row], rows[row]->state()); }
+
     std::unique_ptr<QWidget> parent;
     std::unique_ptr<TContainer> container;
+    form::Table table;
+    QList<TSectionObj *> rows;
+    QSet<int> channel2;
+    QHash<int, std::function<form::RowResult(form::RowValue, TValues &)>> funcs;
     QList<QObject *> changes;
 };
 
 TEST_F(Builder, LinearRowsWithBoundsAndValueTables)
 {
-    container->makeSection(QStringLiteral("Wesen"), 4);
-    TTrackBar *name = container->makeTrackbar(QStringLiteral("Wahrer Name"), QString(), 0, 7, 0);
-    container->makeTbCaptionNumber(QStringLiteral("Keiner"), -7, false);
-    container->setBK(-1, 0, -0.334f, 0);
-    container->setBoundK(-2, 0);
-    TSectionObj *nameRow = container->getObj();
-
-    TTrackBar *pakt = container->makeTrackbar(QStringLiteral("Paktierer (Kreis)"), QString(), 0, 7, 0);
-    container->makeTbCaptionNumber(QStringLiteral("-"), -3, false);
-    container->setBK(-1, 0, -1, -3);
-    container->setBoundB(-7, 0);
-    TSectionObj *paktRow = container->getObj();
-
-    container->makeSection(QStringLiteral("Ausrüstung"), 4);
-    QCheckBox *sword = container->makeCheckbox(QStringLiteral("Bannschwert"), QStringLiteral("Bannschwert vorhanden"),
-                                               QString(), -1, 0);
-    container->setBK(1, 0, 1, 0);
-    TTrackBar *chalk = container->makeTrackbar(QStringLiteral("Zauberkreide"), QString(), 0, 7, 0);
-    container->makeTbCaptionCustom({"Keine", "M", "A", "B", "C", "D", "E", "F"}, {0, 3, -1, 0, -1, -1, -2, -3},
-                                   {0, 3, 0, 0, 0, -1, -1, -2}, false);
-    container->setBK(1, 0, 1, 0);
-    TSectionObj *chalkRow = container->getObj();
-    TSpinEdit *lines = container->makeSpinEdit(QStringLiteral("Kraftlinien"), QString(), 0, 0, 100000);
-    container->setBK(-0.5f, 0, 0, 0);
-    TSectionObj *linesRow = container->getObj();
-    container->Done();
+    table.add(QStringLiteral("Wesen"), 4,
+              {{.title = "Wahrer Name", .control = Control::Track, .min = 0, .max = 7,
+                .captions = TrackCaptions::Numbers, .firstCaption = "Keiner", .firstValue = -7, .output = Output::BK,
+                .linear = {.bf = -1, .kf = -0.334f, .kbl = -2, .kbh = 0}},
+               {.title = "Paktierer (Kreis)", .control = Control::Track, .min = 0, .max = 7,
+                .captions = TrackCaptions::Numbers, .firstCaption = "-", .firstValue = -3, .output = Output::BK,
+                .linear = {.bf = -1, .kf = -1, .ks = -3, .bbl = -7, .bbh = 0}}});
+    table.add(QStringLiteral("Ausrüstung"), 4,
+              {{.title = "Bannschwert", .control = Control::Check, .caption = "Bannschwert vorhanden", .checked = -1,
+                .output = Output::BK, .linear = {.bf = 1, .kf = 1}},
+               {.title = "Zauberkreide", .control = Control::Track, .min = 0, .max = 7,
+                .captions = TrackCaptions::Custom, .trackCaptions = {"Keine", "M", "A", "B", "C", "D", "E", "F"},
+                .bTable = {0, 3, -1, 0, -1, -1, -2, -3}, .kTable = {0, 3, 0, 0, 0, -1, -1, -2}, .output = Output::BK,
+                .linear = {.bf = 1, .kf = 1}},
+               {.title = "Kraftlinien", .control = Control::Spin, .min = 0, .max = 100000, .output = Output::BK,
+                .linear = {.bf = -0.5f}}});
+    make();
+    TSectionObj *nameRow = rows[0], *paktRow = rows[1], *chalkRow = rows[3], *linesRow = rows[4];
 
     struct Step {
         int name, pakt;
@@ -185,12 +238,12 @@ TEST_F(Builder, LinearRowsWithBoundsAndValueTables)
         {7, 7, false, 7, 1, -7 - 7 - 3 - 1, -2 - 10 - 2, "-7", "-2", "-7", "-10", "-3", "-1"},
     };
     for (const Step &s : steps) {
-        name->setValue(s.name);
-        pakt->setValue(s.pakt);
-        sword->setChecked(s.sword);
-        chalk->setValue(s.chalk);
-        lines->setValue(s.lines);
-        const TValues v = container->getValues();
+        nameRow->Trackbar()->setValue(s.name);
+        paktRow->Trackbar()->setValue(s.pakt);
+        rows[2]->Checkbox()->setChecked(s.sword);
+        chalkRow->Trackbar()->setValue(s.chalk);
+        linesRow->spin()->setValue(s.lines);
+        const TValues v = compute();
         EXPECT_EQ(v.bProbe, s.B) << s.name;
         EXPECT_EQ(v.kProbe, s.K) << s.name;
         EXPECT_EQ(nameRow->chLabel()->text(), s.nameB);
@@ -201,77 +254,35 @@ TEST_F(Builder, LinearRowsWithBoundsAndValueTables)
         EXPECT_EQ(linesRow->chLabel()->text(), s.linesB);
     }
     // Each change of a control told the container, with the control as sender.
-    EXPECT_TRUE(changes.contains(name));
-    EXPECT_TRUE(changes.contains(sword));
-    EXPECT_TRUE(changes.contains(lines));
-}
-
-TEST_F(Builder, TrackBarValueTablesOfTheWrongLengthReportThePosition)
-{
-    container->makeSection(QStringLiteral("S"), 4);
-    container->makeTrackbar(QStringLiteral("a"), QString(), -3, 3, 0);
-    container->makeTbCaptionCustom({"x", "y", "z"}, {10, 20}, {1, 2, 3, 4, 5, 6, 7}, false);
-    TSectionObj *wrong = container->getObj();
-    container->makeTrackbar(QStringLiteral("b"), QString(), 2, 5, 2);
-    TSectionObj *plain = container->getObj();
-    container->makeTrackbar(QStringLiteral("c"), QString(), -3, 7, 0);
-    container->makeTbCaptionNumber(QString(), 0, true);
-    TSectionObj *numbers = container->getObj();
-
-    wrong->Trackbar()->setValue(1);
-    EXPECT_EQ(wrong->val(), 1);  // B table has 2 entries, not 7
-    EXPECT_EQ(wrong->valK(), 5); // K table fits
-    wrong->Trackbar()->setValue(-3);
-    EXPECT_EQ(wrong->val(), 0); // the minimum without a number caption reports 0
-    EXPECT_EQ(plain->val(), 0);
-    plain->Trackbar()->setValue(4);
-    EXPECT_EQ(plain->val(), 4);
-    numbers->Trackbar()->setValue(-3);
-    EXPECT_EQ(numbers->val(), -3); // an empty first caption stands for the minimum
+    EXPECT_TRUE(changes.contains(nameRow->Trackbar()));
+    EXPECT_TRUE(changes.contains(rows[2]->Checkbox()));
+    EXPECT_TRUE(changes.contains(linesRow->spin()));
 }
 
 TEST_F(Builder, AspRowsFactorsChannelsAndTheirLabels)
 {
     LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
-    container->makeSection(QStringLiteral("Dienst"), 10);
-    QCheckBox *special = container->makeCheckbox(QStringLiteral("Sonderdienst"), QStringLiteral("Sonderdienst"),
-                                                 QStringLiteral("HINT"), 2, 1);
-    container->setAsp(1, 0, 0, 0);
-    TSectionObj *specialRow = container->getObj();
+    table.add(QStringLiteral("Dienst"), 10,
+              {{.title = "Sonderdienst", .hint = "HINT", .control = Control::Check, .caption = "Sonderdienst",
+                .checked = 2, .unchecked = 1, .output = Output::Asp, .asp = {.globalmod = 1}},
+               {.title = "Manifestiert", .control = Control::Check, .caption = "x", .checked = 1,
+                .output = Output::Asp, .asp = {.globalmod = 0.9f}},
+               {.title = "Gegner", .control = Control::Spin, .min = 1, .max = 10000, .value = 1,
+                .output = Output::Asp, .asp = {.basisasp = 13}},
+               {.control = Control::Check, .caption = "Unbegrenzt viele Gegner", .checked = 49, .output = Output::Asp,
+                .asp = {.basisasp = 1}},
+               {.title = "Reichweite", .control = Control::Check, .caption = "5 Rechtmeilen", .checked = 5,
+                .unchecked = 1, .output = Output::Asp, .asp = {.basismod = 1}},
+               {.title = "Strecke", .control = Control::Spin, .min = 1, .max = 10000, .value = 1,
+                .output = Output::Asp, .asp = {.constasp = 2}},
+               {.title = "Basis", .control = Control::Spin, .min = 1, .max = 100, .value = 7, .output = Output::Asp,
+                .asp = {.basismod = 4.0f / 7, .basisasp = 1}}});
+    make();
+    channel2 = {4};
+    TSectionObj *specialRow = rows[0], *boundRow = rows[1], *opponentsRow = rows[2], *reachRow = rows[4],
+                *distanceRow = rows[5], *baseRow = rows[6];
 
-    QCheckBox *bound = container->makeCheckbox(QStringLiteral("Manifestiert"), QStringLiteral("x"), QString(), 1, 0);
-    container->setAsp(0.9f, 0, 0, 0);
-    TSectionObj *boundRow = container->getObj();
-
-    TSpinEdit *opponents = container->makeSpinEdit(QStringLiteral("Gegner"), QString(), 1, 1, 10000);
-    QCheckBox *endless = nullptr;
-    container->setAsp([&](int v, int, float &, float &, int &basisasp, int &) {
-        if (!endless->isChecked())
-            basisasp = 13 * v;
-    });
-    TSectionObj *opponentsRow = container->getObj();
-    endless = container->makeCheckbox(QString(), QStringLiteral("Unbegrenzt viele Gegner"), QString(), 49, 0);
-    container->setAsp(0, 0, 1, 0);
-
-    QCheckBox *reach = container->makeCheckbox(QStringLiteral("Reichweite"), QStringLiteral("5 Rechtmeilen"),
-                                               QString(), 5, 1);
-    container->setAsp(0, 1, 0, 0);
-    TSectionObj *reachRow = container->getObj();
-    reachRow->setChannel2(true);
-
-    container->makeSpinEdit(QStringLiteral("Strecke"), QString(), 1, 1, 10000);
-    container->setAsp(0, 0, 0, 2);
-    TSectionObj *distanceRow = container->getObj();
-
-    container->makeSpinEdit(QStringLiteral("Basis"), QString(), 7, 1, 100);
-    container->setAsp([](int v, int, float &, float &basismod, int &basisasp, int &) {
-        basismod = 4;
-        basisasp = v;
-    });
-    TSectionObj *baseRow = container->getObj();
-    container->Done();
-
-    TValues v = container->getValues();
+    TValues v = compute();
     EXPECT_EQ(v.AsPglobalFac, 1.0); // unticked: value 1 times factor 1
     EXPECT_EQ(specialRow->chLabel()->text(), QString());
     EXPECT_EQ(boundRow->chLabel()->text(), QString()); // unticked with value 0 changes nothing
@@ -280,84 +291,77 @@ TEST_F(Builder, AspRowsFactorsChannelsAndTheirLabels)
     EXPECT_EQ(v.C1ConstAsP, 2);
     EXPECT_EQ(distanceRow->chLabel()->text(), QStringLiteral("2 Asp"));
     EXPECT_EQ(v.C2BasisMod, 1.0);
-    EXPECT_EQ(v.C1BasisMod, 4.0);
+    EXPECT_FLOAT_EQ(float(v.C1BasisMod), 4.0f);
     EXPECT_EQ(baseRow->chLabel()->text(), QStringLiteral("28 Asp"));
 
-    special->setChecked(true);
-    bound->setChecked(true);
-    endless->setChecked(true);
-    reach->setChecked(true);
-    opponents->setValue(3);
-    v = container->getValues();
+    specialRow->Checkbox()->setChecked(true);
+    boundRow->Checkbox()->setChecked(true);
+    rows[3]->Checkbox()->setChecked(true);
+    reachRow->Checkbox()->setChecked(true);
+    opponentsRow->spin()->setValue(3);
+    v = compute();
     EXPECT_FLOAT_EQ(float(v.AsPglobalFac), 2 * 0.9f);
     EXPECT_EQ(specialRow->chLabel()->text(), QStringLiteral("Asp x2"));
     EXPECT_EQ(boundRow->chLabel()->text(), QStringLiteral("Asp x0,90"));
-    EXPECT_EQ(v.C1BasisAsP, 49 + 7); // the function left the base alone
-    EXPECT_EQ(opponentsRow->chLabel()->text(), QString());
+    EXPECT_EQ(v.C1BasisAsP, 39 + 49 + 7);
+    EXPECT_EQ(opponentsRow->chLabel()->text(), QStringLiteral("39 Asp"));
     EXPECT_EQ(v.C2BasisMod, 5.0); // the second channel's factor
-    EXPECT_EQ(v.C1BasisMod, 4.0);
+    EXPECT_FLOAT_EQ(float(v.C1BasisMod), 4.0f);
     EXPECT_EQ(reachRow->chLabel()->text(), QStringLiteral("Asp x5"));
 
-    // The owners' cost formula on the summed record.
+    // The tabs' cost formula on the summed record.
     const int cost = numbers::roundHalfAway((v.C1BasisAsP * v.C1BasisMod + v.C1ConstAsP + v.C2BasisAsP * v.C2BasisMod +
-                                    v.C2ConstAsP) *
-                                   v.AsPglobalFac);
-    EXPECT_EQ(cost, 407); // ((49 + 7) x 4 + 2) x 1.8
+                                             v.C2ConstAsP) *
+                                            v.AsPglobalFac);
+    EXPECT_EQ(cost, 688); // ((39 + 49 + 7) x 4 + 2) x 1.8
 }
 
-TEST_F(Builder, ZfwCustomAndRecordFunctionsSeeTheRowsAboveThem)
+// A row with a row function shows what the function gives, a custom row
+// both its texts; a function sees what the rows above it put.
+TEST_F(Builder, RowFunctionsShowTheirResultsAndSeeTheRowsAboveThem)
 {
-    container->makeSection(QStringLiteral("Ritual"), 4);
-    QCheckBox *integra = container->makeCheckbox(QStringLiteral("Ritual"), QStringLiteral("Integra"), QString(), 3, 1);
-    container->setZfw([](int v) { return v == 3 ? 7 : 0; });
-    TSectionObj *ritual = container->getObj();
-    TSpinEdit *sacrifice = container->makeSpinEdit(QStringLiteral("Blutopfer"), QString(), 0, 0, 7);
-    container->setZfw(1);
-
-    container->makeSection(QStringLiteral("Modifikationen"), 4);
-    TTrackBar *costs = container->makeTrackbar(QStringLiteral("höhere Kosten"), QString(), 0, 3, 0);
-    container->makeTbCaptionCustom({"+0%", "+20%", "+40%", "+60%"}, {0, 1, 2, 3}, {0, 1, 2, 3}, false);
-    container->setCustomFunc([](int v, int, PValues rec, QString &s1, QString &s2) {
-        rec->kProbe -= v;
-        rec->AsPglobalFac *= 1 + 0.2 * v;
-        s1 = QStringLiteral("0");
-        s2 = numbers::signedText(-v);
-    });
-    TSectionObj *costRow = container->getObj();
-    container->makeSpinEdit(QStringLiteral("Anzahl"), QString(), 1, 1, 100);
+    table.add(QStringLiteral("Modifikationen"), 4,
+              {{.title = "höhere Kosten", .control = Control::Track, .min = 0, .max = 3,
+                .captions = TrackCaptions::Custom, .trackCaptions = {"+0%", "+20%", "+40%", "+60%"},
+                .output = Output::Custom, .func = 1},
+               {.title = "Anzahl", .control = Control::Spin, .min = 1, .max = 100, .value = 1, .output = Output::BK,
+                .func = 2}});
+    make();
+    funcs[0] = [](form::RowValue value, TValues &v) {
+        v.kProbe -= value.val;
+        v.AsPglobalFac *= 1 + 0.2 * value.val;
+        return form::RowResult{QStringLiteral("0"), numbers::signedText(-value.val)};
+    };
     int seenK = 99;
-    container->setValFunc([&](int v, int, PValues rec, int &b, int &k) {
-        seenK = rec->kProbe;
-        b = v;
-        k = 0;
-    });
-    container->Done();
+    funcs[1] = [&](form::RowValue value, TValues &v) {
+        seenK = v.kProbe;
+        return form::addBK(value.val, 0, v);
+    };
 
-    integra->setChecked(true);
-    sacrifice->setValue(3);
-    costs->setValue(2);
-    const TValues v = container->getValues();
-    EXPECT_EQ(v.ZfWmod, 10);
-    EXPECT_EQ(ritual->chLabel()->text(), QStringLiteral("Zfw +7"));
+    rows[0]->Trackbar()->setValue(2);
+    changes.clear();
+    const TValues v = compute();
+    EXPECT_TRUE(changes.isEmpty()); // showing fires no change event
     EXPECT_EQ(v.kProbe, -2);
-    EXPECT_EQ(seenK, -2); // the custom row above had already written the record
+    EXPECT_EQ(seenK, -2);
     EXPECT_EQ(v.bProbe, 1);
     EXPECT_DOUBLE_EQ(v.AsPglobalFac, 1.4);
-    EXPECT_EQ(costRow->chLabel()->text(), QStringLiteral("0"));
-    EXPECT_EQ(costRow->kLabel()->text(), QStringLiteral("-2"));
+    EXPECT_EQ(rows[0]->chLabel()->text(), QStringLiteral("0"));
+    EXPECT_EQ(rows[0]->kLabel()->text(), QStringLiteral("-2"));
+    EXPECT_EQ(rows[1]->chLabel()->text(), QStringLiteral("+1"));
 }
 
 TEST_F(Builder, DisabledOrHiddenRowsAddNothingShowNoResultAndReturnToTheirDefault)
 {
-    container->makeSection(QStringLiteral("S"), 4);
-    TSpinEdit *count = container->makeSpinEdit(QStringLiteral("Anzahl"), QString(), 1, 1, 100);
-    container->setBK(1, 0, 1, 0);
-    TSectionObj *row = container->getObj();
-    container->makeCaption(QStringLiteral("Wesen"), true);
-    container->Done();
+    table.add(QStringLiteral("S"), 4,
+              {{.title = "Anzahl", .control = Control::Spin, .min = 1, .max = 100, .value = 1, .sideCaption = "Wesen",
+                .output = Output::BK, .linear = {.bf = 1, .kf = 1}}});
+    make();
+    TSectionObj *row = rows[0];
+    TSpinEdit *count = row->spin();
 
     count->setValue(4);
-    EXPECT_EQ(container->getValues().bProbe, 4);
+    EXPECT_EQ(compute().bProbe, 4);
 
     for (bool hide : {false, true}) {
         SCOPED_TRACE(hide ? "hidden" : "disabled");
@@ -367,9 +371,9 @@ TEST_F(Builder, DisabledOrHiddenRowsAddNothingShowNoResultAndReturnToTheirDefaul
             row->setVisible(false);
         else
             row->setEnabled(false);
-        EXPECT_EQ(count->value(), 1);       // reset to the default
-        EXPECT_EQ(changes.size(), 1);       // through the control's own change event
-        EXPECT_EQ(container->getValues().bProbe, 0);
+        EXPECT_EQ(count->value(), 1); // reset to the default
+        EXPECT_EQ(changes.size(), 1); // through the control's own change event
+        EXPECT_EQ(compute().bProbe, 0);
         EXPECT_TRUE(row->chLabel()->isHidden());
         EXPECT_TRUE(row->kLabel()->isHidden());
         EXPECT_EQ(row->lblTitle()->isHidden(), hide);
@@ -380,7 +384,7 @@ TEST_F(Builder, DisabledOrHiddenRowsAddNothingShowNoResultAndReturnToTheirDefaul
         else
             row->setEnabled(true);
         EXPECT_FALSE(row->chLabel()->isHidden());
-        EXPECT_EQ(container->getValues().bProbe, 1);
+        EXPECT_EQ(compute().bProbe, 1);
     }
 
     // Switching on while the other state is off keeps the result labels hidden.
@@ -388,30 +392,70 @@ TEST_F(Builder, DisabledOrHiddenRowsAddNothingShowNoResultAndReturnToTheirDefaul
     row->setVisible(false);
     row->setEnabled(true);
     EXPECT_TRUE(row->chLabel()->isHidden());
-    EXPECT_EQ(container->getValues().bProbe, 0);
+    EXPECT_EQ(compute().bProbe, 0);
 }
 
-TEST_F(Builder, ResetReturnsEveryRowToItsDefault)
+// A view switches a row and puts its control into the view's state, all
+// without a change event.
+TEST_F(Builder, ViewsSwitchRowsAndSetTheirStatesQuietly)
 {
-    container->makeSection(QStringLiteral("S"), 4);
-    TTrackBar *tb = container->makeTrackbar(QStringLiteral("Dauer"), QString(), 0, 4, 1);
-    QCheckBox *cb = container->makeCheckbox(QStringLiteral("Rudel"), QStringLiteral("x"), QString(), 1, 0);
-    TComboBox *combo = container->makeCombobox(QStringLiteral("Dienst"), QString(), true);
+    table.add(QStringLiteral("S"), 4,
+              {{.title = "Anzahl", .control = Control::Spin, .min = 1, .max = 100, .value = 1, .output = Output::BK},
+               {.title = "Dauer", .control = Control::Track, .min = 0, .max = 4, .value = 1, .output = Output::Asp}});
+    make();
+    const int open = container->SectionArray()[0]->Groupbox()->height();
+    rows[0]->spin()->setValue(5);
+    rows[1]->Trackbar()->setValue(3);
+    changes.clear();
+
+    QList<form::RowView> views(2);
+    views[0] = {.enabled = false, .state = 1};
+    views[1] = {.visible = false, .channel2 = true, .titleExt = "\r\n(A)", .state = 1};
+    container->apply(views);
+    EXPECT_TRUE(changes.isEmpty());
+    EXPECT_EQ(rows[0]->spin()->value(), 1);
+    EXPECT_FALSE(rows[0]->spin()->isEnabled());
+    EXPECT_EQ(rows[1]->Trackbar()->value(), 1);
+    EXPECT_TRUE(rows[1]->Trackbar()->isHidden());
+    EXPECT_TRUE(rows[1]->channel2());
+    EXPECT_EQ(rows[1]->TitleExt(), QStringLiteral("\r\n(A)"));
+    // The section was laid out again without the hidden row.
+    EXPECT_LT(container->SectionArray()[0]->Groupbox()->height(), open);
+
+    EXPECT_EQ(container->states(), (QList<int>{1, 1}));
+    container->setStatesQuietly({7, 2});
+    EXPECT_EQ(container->states(), (QList<int>{7, 2}));
+    EXPECT_TRUE(changes.isEmpty());
+}
+
+TEST_F(Builder, ResetReturnsEveryRowToItsDefaultQuietly)
+{
+    table.add(QStringLiteral("S"), 4,
+              {{.title = "Dauer", .control = Control::Track, .min = 0, .max = 4, .value = 1},
+               {.title = "Rudel", .control = Control::Check, .caption = "x", .checked = 1},
+               {.title = "Dienst", .control = Control::Combo}});
+    table.add(QStringLiteral("T"), 4,
+              {{.title = "Anzahl", .control = Control::Spin, .min = 1, .max = 100, .value = 2}});
+    make();
+    TTrackBar *tb = rows[0]->Trackbar();
+    QCheckBox *cb = rows[1]->Checkbox();
+    TComboBox *combo = rows[2]->combo();
+    TSpinEdit *spin = rows[3]->spin();
     combo->addItems({QStringLiteral("Alptraum"), QStringLiteral("Beratung")});
     EXPECT_EQ(combo->currentIndex(), -1); // nothing chosen until someone chooses
-    container->makeSection(QStringLiteral("T"), 4);
-    TSpinEdit *spin = container->makeSpinEdit(QStringLiteral("Anzahl"), QString(), 2, 1, 100);
-    container->Done();
 
     tb->setValue(4);
     cb->setChecked(true);
     combo->setCurrentIndex(1);
     spin->setValue(50);
-    container->Reset();
+    changes.clear();
+    container->resetQuietly();
+    EXPECT_TRUE(changes.isEmpty());
     EXPECT_EQ(tb->value(), 1);
     EXPECT_FALSE(cb->isChecked());
     EXPECT_EQ(combo->currentIndex(), 0);
     EXPECT_EQ(spin->value(), 2);
+    EXPECT_EQ(container->states(), table.defaultStates());
 }
 
 TEST_F(Builder, RowsPassKeysToTheOwnerFirst)
@@ -423,11 +467,13 @@ TEST_F(Builder, RowsPassKeysToTheOwnerFirst)
         if (key == Qt::Key_Up)
             key = 0; // handled: the control never sees it
     };
-    container->makeSection(QStringLiteral("S"), 4);
-    TSpinEdit *spin = container->makeSpinEdit(QStringLiteral("Anzahl"), QString(), 5, 1, 100);
-    TComboBox *combo = container->makeCombobox(QStringLiteral("Dämon"), QString(), true);
+    table.add(QStringLiteral("S"), 4,
+              {{.title = "Anzahl", .control = Control::Spin, .min = 1, .max = 100, .value = 5},
+               {.title = "Dämon", .control = Control::Combo}});
+    make();
+    TSpinEdit *spin = rows[0]->spin();
+    TComboBox *combo = rows[1]->combo();
     combo->addItems({QStringLiteral("a"), QStringLiteral("b")});
-    container->Done();
 
     QTest::keyClick(spin, Qt::Key_Up);
     EXPECT_EQ(spin->value(), 5);
@@ -442,11 +488,12 @@ TEST_F(Builder, RowsPassKeysToTheOwnerFirst)
 
 TEST_F(Builder, HintsTitleExtensionsAndRowState)
 {
-    container->makeSection(QStringLiteral("Dienst"), 4);
-    container->makeTrackbar(QStringLiteral("Basiszeit"), QStringLiteral("Jede Änderung <verdoppelt>"), 0, 8, 0);
-    container->makeTbCaptionNumber(QString(), 0, false);
-    container->setBK(0, 0, 1, 0);
-    TSectionObj *row = container->getObj();
+    table.add(QStringLiteral("Dienst"), 4,
+              {{.title = "Basiszeit", .hint = "Jede Änderung <verdoppelt>", .control = Control::Track, .min = 0,
+                .max = 8, .captions = TrackCaptions::Numbers, .output = Output::BK, .linear = {.kf = 1}},
+               {.title = "x", .control = Control::Spin, .min = 1, .max = 2, .value = 1, .tag = -2}});
+    make();
+    TSectionObj *row = rows[0];
     const int oneLine = row->lblTitle()->height();
 
     row->setTitleExt(QStringLiteral("\r\n(Diebstahl)"));
@@ -464,36 +511,31 @@ TEST_F(Builder, HintsTitleExtensionsAndRowState)
         EXPECT_EQ(platform::hint(w), QStringLiteral("neu"));
 
     EXPECT_EQ(row->Tag(), 0);
-    container->getSec()->setTag(-2);
-    container->makeSpinEdit(QStringLiteral("x"), QString(), 1, 1, 2);
-    EXPECT_EQ(container->getObj()->Tag(), -2);
-    EXPECT_FALSE(container->getObj()->channel2());
+    EXPECT_EQ(rows[1]->Tag(), -2);
+    EXPECT_FALSE(rows[1]->channel2());
 }
 
 TEST_F(Builder, ArithmeticThatWouldOverflowSaturates)
 {
-    container->makeSection(QStringLiteral("S"), 4);
-    TSpinEdit *a = container->makeSpinEdit(QStringLiteral("a"), QString(), 0, 0, 0); // no limits
-    container->setAsp(0, 0, 0, 7);
-    TSectionObj *aRow = container->getObj();
-    TSpinEdit *b = container->makeSpinEdit(QStringLiteral("b"), QString(), 0, 0, 0);
-    container->setAsp(0, 0, 0, 1);
-    TSpinEdit *c = container->makeSpinEdit(QStringLiteral("c"), QString(), 0, 0, 0);
-    container->setBK(5, 0, 5, 0);
-    TSpinEdit *d = container->makeSpinEdit(QStringLiteral("d"), QString(), 0, 0, 0);
-    container->setValFunc([](int v, int, PValues, int &b, int &k) {
-        b = v;
-        k = v;
-    });
-    container->Done();
+    const RowDef unlimited{.control = Control::Spin}; // 0 to 0: no limits
+    RowDef a = unlimited, b = unlimited, c = unlimited, d = unlimited;
+    a.output = b.output = Output::Asp;
+    a.asp.constasp = 7;
+    b.asp.constasp = 1;
+    c.output = d.output = Output::BK;
+    c.linear = {.bf = 5, .kf = 5};
+    d.func = 1;
+    table.add(QStringLiteral("S"), 4, {a, b, c, d});
+    make();
+    funcs[3] = [](form::RowValue value, TValues &v) { return form::addBK(value.val, value.val, v); };
 
-    a->setValue(kIntMax);
-    b->setValue(kIntMax);
-    c->setValue(kIntMin);
-    d->setValue(kIntMin);
-    const TValues v = container->getValues();
+    rows[0]->spin()->setValue(kIntMax);
+    rows[1]->spin()->setValue(kIntMax);
+    rows[2]->spin()->setValue(kIntMin);
+    rows[3]->spin()->setValue(kIntMin);
+    const TValues v = compute();
     EXPECT_EQ(v.C1ConstAsP, kIntMax);
-    EXPECT_EQ(aRow->chLabel()->text(), QString::number(kIntMax) + QStringLiteral(" Asp"));
+    EXPECT_EQ(rows[0]->chLabel()->text(), QString::number(kIntMax) + QStringLiteral(" Asp"));
     EXPECT_EQ(v.bProbe, kIntMin); // -2048 (bounds) plus the function's minimum
     EXPECT_EQ(v.kProbe, kIntMin);
 }
@@ -506,20 +548,22 @@ TEST_F(Builder, ButtonRowsReportTheSelectedTagAndAlwaysHoldAButton)
         EXPECT_EQ(delta, -120);
         handled = true;
     };
-    container->makeSection(QStringLiteral("Ritual"), 4);
-    TButtonLines *spell = container->makeButtonLines(QString(), true, QStringLiteral("Der Zauber"));
-    container->makeButton(QStringLiteral("Invocatio Minor"), QStringLiteral("5Akt"), 1, true);
-    container->makeButton(QStringLiteral("Invocatio Maior"), QStringLiteral("40Akt"), 2, false);
-    container->makeButton(QStringLiteral("Invocatio Integra"), QStringLiteral("BS Stunden"), 3, false);
-    container->setZfw([](int v) { return v == 3 ? 7 : 0; });
-    TSectionObj *spellRow = container->getObj();
-    TButtonLines *clothes = container->makeButtonLines(QStringLiteral("Kleidung"), false, QString());
-    container->makeButton(QStringLiteral("-0"), QString(), 0, false);
-    container->makeButton(QStringLiteral("-1"), QString(), -1, true);
-    container->makeButton(QStringLiteral("-2"), QString(), -2, false);
-    container->setBK(1, 0, 1, 0);
-    TSectionObj *clothesRow = container->getObj();
-    container->Done();
+    table.add(QStringLiteral("Ritual"), 4,
+              {{.hint = "Der Zauber",
+                .control = Control::BigButtons,
+                .buttons = {{"Invocatio Minor", 1, "5Akt"}, {"Invocatio Maior", 2, "40Akt"},
+                            {"Invocatio Integra", 3, "BS Stunden"}},
+                .output = Output::Zfw,
+                .func = 1},
+               {.title = "Kleidung",
+                .control = Control::Buttons,
+                .buttons = {{"-1", -1}, {"-0", 0}, {"-2", -2}},
+                .output = Output::BK,
+                .linear = {.bf = 1, .kf = 1}}});
+    make();
+    funcs[0] = [](form::RowValue value, TValues &v) { return form::addZfw(value.val == 3 ? 7 : 0, v); };
+    TSectionObj *spellRow = rows[0], *clothesRow = rows[1];
+    TButtonLines *spell = spellRow->bl(), *clothes = clothesRow->bl();
     parent->show();
 
     EXPECT_EQ(spell->geometry(), QRect(26, 45, 484, 36 + 5));
@@ -535,9 +579,9 @@ TEST_F(Builder, ButtonRowsReportTheSelectedTagAndAlwaysHoldAButton)
     EXPECT_EQ(clothes->ButtonWidth(), (350 - 15) / 3);
     EXPECT_EQ(clothesRow->lblTitle()->buddy(), clothes);
 
-    EXPECT_EQ(spellRow->val(), 1);
-    EXPECT_EQ(clothesRow->val(), -1);
-    TValues v = container->getValues();
+    EXPECT_EQ(value(0).val, 1);
+    EXPECT_EQ(value(1).val, -1);
+    TValues v = compute();
     EXPECT_EQ(v.ZfWmod, 0);
     EXPECT_EQ(v.bProbe, -1);
 
@@ -546,15 +590,15 @@ TEST_F(Builder, ButtonRowsReportTheSelectedTagAndAlwaysHoldAButton)
     spell->setFocus();
     QTest::keyClick(spell, Qt::Key_Right);
     QTest::keyClick(spell, Qt::Key_Right);
-    EXPECT_EQ(spellRow->val(), 3);
+    EXPECT_EQ(value(0).val, 3);
     EXPECT_EQ(changes.last(), spell);
-    EXPECT_EQ(container->getValues().ZfWmod, 7);
+    EXPECT_EQ(compute().ZfWmod, 7);
     EXPECT_EQ(spellRow->chLabel()->text(), QStringLiteral("Zfw +7"));
 
     // Home selects the category; the row takes its first button again.
     QTest::keyClick(spell, Qt::Key_Home);
     EXPECT_FALSE(spell->categorySelected());
-    EXPECT_EQ(spellRow->val(), 1);
+    EXPECT_EQ(value(0).val, 1);
 
     // Only button lists hand the wheel to the owner.
     const QPoint at(spell->width() / 2, spell->height() / 2);
@@ -565,13 +609,13 @@ TEST_F(Builder, ButtonRowsReportTheSelectedTagAndAlwaysHoldAButton)
 
     clothes->SetSelectedItem(clothes->Categories()[0]->Items()[2]);
     spell->SetSelectedItem(spell->Categories()[0]->Items()[2]);
-    container->Reset();
-    EXPECT_EQ(spellRow->val(), 1);
-    EXPECT_EQ(clothesRow->val(), -1); // the default button, not the first
+    container->resetQuietly();
+    EXPECT_EQ(value(0).val, 1);
+    EXPECT_EQ(value(1).val, -1); // the default button
 
     clothes->SetSelectedItem(clothes->Categories()[0]->Items()[2]);
     clothesRow->setEnabled(false);
-    EXPECT_EQ(clothesRow->val(), -1);
+    EXPECT_EQ(value(1).val, -1);
     EXPECT_FALSE(clothes->isEnabled());
 }
 
@@ -580,16 +624,14 @@ TEST_F(Builder, ButtonRowsReportTheSelectedTagAndAlwaysHoldAButton)
 
 TEST_F(Builder, NumberCaptionMarkup)
 {
-    container->makeSection(QStringLiteral("S"), 4);
-    container->makeTrackbar(QStringLiteral("Wahrer Name"), QString(), 0, 7, 0);
-    container->makeTbCaptionNumber(QStringLiteral("Keiner"), -7, false);
-    TSectionObj *name = container->getObj();
-    container->makeTrackbar(QStringLiteral("Zeit (Sterne)"), QString(), -3, 7, 0);
-    container->makeTbCaptionNumber(QString(), 0, true);
-    TSectionObj *time = container->getObj();
-    container->makeTrackbar(QStringLiteral("Stigma"), QString(), 0, 3, 0);
-    container->makeTbCaptionNumber(QString(), 0, false);
-    TSectionObj *stigma = container->getObj();
+    table.add(QStringLiteral("S"), 4,
+              {{.title = "Wahrer Name", .control = Control::Track, .min = 0, .max = 7,
+                .captions = TrackCaptions::Numbers, .firstCaption = "Keiner", .firstValue = -7},
+               {.title = "Zeit (Sterne)", .control = Control::Track, .min = -3, .max = 7,
+                .captions = TrackCaptions::SignedNumbers},
+               {.title = "Stigma", .control = Control::Track, .min = 0, .max = 3, .captions = TrackCaptions::Numbers}});
+    make(false);
+    TSectionObj *name = rows[0], *time = rows[1], *stigma = rows[2];
 
     // Track bars 350 wide: the ticks spread over 328 pixels.
     EXPECT_EQ(name->tbcaption()->HTMLText(),
@@ -608,13 +650,14 @@ TEST_F(Builder, NumberCaptionMarkup)
 
 TEST_F(Builder, CustomCaptionMarkupInOneLine)
 {
-    container->makeSection(QStringLiteral("S"), 4);
-    container->makeTrackbar(QStringLiteral("Beschwörungskerzen"), QString(), 0, 6, 0);
-    container->makeTbCaptionCustom({"Keine", "A", "B", "C", "D", "E", "F"}, {}, {}, false);
-    TSectionObj *candles = container->getObj();
-    container->makeTrackbar(QStringLiteral("ZfP* => Kosten"), QString(), 0, 5, 0);
-    container->makeTbCaptionCustom({"0", "3", "6", "9", "12", "15"}, {0, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 4, 5}, false);
-    TSectionObj *zfp = container->getObj();
+    table.add(QStringLiteral("S"), 4,
+              {{.title = "Beschwörungskerzen", .control = Control::Track, .min = 0, .max = 6,
+                .captions = TrackCaptions::Custom, .trackCaptions = {"Keine", "A", "B", "C", "D", "E", "F"}},
+               {.title = "ZfP* => Kosten", .control = Control::Track, .min = 0, .max = 5,
+                .captions = TrackCaptions::Custom, .trackCaptions = {"0", "3", "6", "9", "12", "15"},
+                .bTable = {0, 1, 2, 3, 4, 5}, .kTable = {0, 1, 2, 3, 4, 5}}});
+    make(false);
+    TSectionObj *candles = rows[0], *zfp = rows[1];
 
     EXPECT_EQ(candles->tbcaption()->HTMLText(),
               QStringLiteral("Keine<IND x=\"62\">A<IND x=\"117\">B<IND x=\"172\">C<IND x=\"226\">D"
@@ -633,12 +676,13 @@ TEST_F(Builder, CustomCaptionMarkupInOneLine)
 
 TEST_F(Builder, AlternatingCaptionsStandAboveAndBelowTheirTicks)
 {
-    container->makeSection(QStringLiteral("Dienst"), 4);
     const QStringList c{"50KR", "1SR", "1 Stunde", "8 Stunden", "1 Tag", "Woche", "Monat", "Jahr", "perm."};
-    TTrackBar *tb = container->makeTrackbar(QStringLiteral("Basiszeit"), QString(), 0, 8, 0);
-    container->makeTbCaptionCustom(c, {0, 1, 2, 3, 4, 5, 6, 7, 8}, {0, 1, 2, 3, 4, 5, 6, 7, 8}, true);
-    TSectionObj *row = container->getObj();
-    container->Done();
+    table.add(QStringLiteral("Dienst"), 4,
+              {{.title = "Basiszeit", .control = Control::Track, .min = 0, .max = 8,
+                .captions = TrackCaptions::Alternating, .trackCaptions = c}});
+    make();
+    TSectionObj *row = rows[0];
+    TTrackBar *tb = row->Trackbar();
 
     EXPECT_EQ(row->tbcaption(), nullptr);
     EXPECT_EQ(tb->tickMarks(), TTrackBar::TickMarks::Both);
@@ -662,7 +706,7 @@ TEST_F(Builder, AlternatingCaptionsStandAboveAndBelowTheirTicks)
         EXPECT_EQ(l->y(), i % 2 == 1 ? y : y + 36 + L + 4);
     }
     // The row takes the bar, both caption lines and the gaps.
-    EXPECT_EQ(container->getSec()->Groupbox()->height(), y + (36 + 2 * L + 4) + 27 + 13);
+    EXPECT_EQ(container->SectionArray()[0]->Groupbox()->height(), y + (36 + 2 * L + 4) + 27 + 13);
 }
 
 // ---------------------------------------------------------------------------
@@ -686,26 +730,26 @@ TEST(BuilderNames, GroupBoxesAreNumberedAcrossTheWholeProgram)
 
 TEST_F(Builder, SectionsAndRowsAreStackedByTheLayoutRules)
 {
-    TSection *s1 = container->makeSection(QStringLiteral("Wesen"), 4);
-    QCheckBox *cb = container->makeCheckbox(QStringLiteral("Rudel"), QStringLiteral("Rudel benutzen"), QString(), 1, 0);
-    TSectionObj *cbRow = container->getObj();
-    TTrackBar *tb = container->makeTrackbar(QStringLiteral("Geschenk\r\n(Beschwörung)"), QString(), -7, 7, 0);
-    container->makeTbCaptionNumber(QString(), 0, true);
-    container->setBK(1, 0, 0, 0);
-    TSectionObj *tbRow = container->getObj();
-    TComboBox *combo = container->makeCombobox(QStringLiteral("Dämon"), QString(), true);
-    QLabel *below = container->makeCaption(QStringLiteral("Titel (Domäne), Basiskosten: 7"), false);
-    TSectionObj *comboRow = container->getObj();
-    TSpinEdit *spin = container->makeSpinEdit(QStringLiteral("Kraftlinien"), QString(), 0, 0, 100000);
-    QLabel *beside = container->makeCaption(QStringLiteral("Knotenstärke"), true);
-    container->setBK(-0.5f, 0, 0, 0);
-    TSectionObj *spinRow = container->getObj();
-
-    TSection *s2 = container->makeSection(QStringLiteral("Leer"), 1);
-    TSection *s3 = container->makeSection(QStringLiteral("Fest"), 2);
-    container->makeSpinEdit(QStringLiteral("a"), QString(), 1, 1, 2);
+    table.add(QStringLiteral("Wesen"), 4,
+              {{.title = "Rudel", .control = Control::Check, .caption = "Rudel benutzen", .checked = 1},
+               {.title = "Geschenk\r\n(Beschwörung)", .control = Control::Track, .min = -7, .max = 7,
+                .captions = TrackCaptions::SignedNumbers, .output = Output::BK, .linear = {.bf = 1}},
+               {.title = "Dämon", .control = Control::Combo, .belowCaption = "Titel (Domäne), Basiskosten: 7"},
+               {.title = "Kraftlinien", .control = Control::Spin, .min = 0, .max = 100000,
+                .sideCaption = "Knotenstärke", .output = Output::BK, .linear = {.bf = -0.5f}}});
+    table.add(QStringLiteral("Leer"), 1, {});
+    table.add(QStringLiteral("Fest"), 2, {{.title = "a", .control = Control::Spin, .min = 1, .max = 2, .value = 1}});
+    make(false);
+    TSection *s1 = container->SectionArray()[0], *s2 = container->SectionArray()[1], *s3 = container->SectionArray()[2];
     s3->setFixedHeight(100);
     container->Done();
+    TSectionObj *cbRow = rows[0], *tbRow = rows[1], *comboRow = rows[2], *spinRow = rows[3];
+    QCheckBox *cb = cbRow->Checkbox();
+    TTrackBar *tb = tbRow->Trackbar();
+    TComboBox *combo = comboRow->combo();
+    QLabel *below = comboRow->caption();
+    TSpinEdit *spin = spinRow->spin();
+    QLabel *beside = spinRow->horzCaption();
 
     // Controls and labels at the columns of the form.
     EXPECT_EQ(cbRow->lblTitle()->x(), 26);
@@ -768,7 +812,7 @@ TEST_F(Builder, SectionsAndRowsAreStackedByTheLayoutRules)
     s1->AlignHeight();
     EXPECT_EQ(s1->Groupbox()->height(), y + 13 - (hCb + 27) - (hTb + 27));
     EXPECT_EQ(combo->y(), 45);
-    s3->getObj()->setVisible(false);
+    rows[4]->setVisible(false);
     s3->AlignHeight();
     EXPECT_EQ(s3->Groupbox()->height(), 100);
     // Sections are not moved again afterwards.

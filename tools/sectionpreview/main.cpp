@@ -1,4 +1,4 @@
-// Builds a small calculator with the section form builder, every kind of row
+// Builds a small calculator from a table with the section form builder, every kind of row
 // and a result panel of rich labels, and saves a picture of it under each
 // visual style: sectionpreview OUTDIR
 #include "preview.h"
@@ -54,73 +54,86 @@ public:
         h->addWidget(scroll, 1);
 
         container = new TContainer(content, 4);
-        container->OnChange = [this](QObject *) { update(); };
-        container->makeSection(QStringLiteral("Ritual"), 4);
-        container->makeButtonLines(QString(), true, QStringLiteral("Der Zauber"));
-        container->makeButton(QStringLiteral("Invocatio Minor"), QString(), 1, false);
-        container->makeButton(QStringLiteral("Invocatio Maior"), QString(), 2, false);
-        container->makeButton(QStringLiteral("Invocatio Integra"), QString(), 3, true);
-        container->setZfw([](int v) { return v == 3 ? 7 : 0; });
-        container->makeCheckbox(QStringLiteral("Blutopfer"), QStringLiteral("Intelligentes Wesen"), QString(), 7, 0);
-        container->setZfw(1);
-        container->makeSpinEdit(QStringLiteral("Vorbereitung (1 Tag)"), QString(), 4, -1, 10000);
-        container->makeCaption(QStringLiteral("TaP* Malen/Zeichnen +"), true);
-        container->setBK([](int v, int, int &b, int &k) {
-            b = v < 0 ? 3 : -numbers::roundHalfAway(v / 2.0L);
-            k = 0;
-        });
-        container->makeSection(QStringLiteral("Wesen"), 4);
-        TComboBox *demons = container->makeCombobox(QStringLiteral("Dämon"), QString(), true);
-        demons->addItems({QStringLiteral("Heshthot"), QStringLiteral("Karmanath")});
-        demons->setCurrentIndex(0);
-        container->makeCaption(QStringLiteral("Diener des Blakharaz (Blakharaz), Basiskosten: 7"), false);
-        container->setBK([](int, int, int &b, int &k) {
-            b = 2;
-            k = 4;
-        });
-        TTrackBar *name = container->makeTrackbar(QStringLiteral("Wahrer Name"), QString(), 0, 7, 0);
-        container->makeTbCaptionNumber(QStringLiteral("Keiner"), -7, false);
-        container->setBK(-1, 0, -0.334f, 0);
-        container->setBoundK(-2, 0);
-        name->setValue(3);
-        container->makeSection(QStringLiteral("Ausrüstung"), 4);
-        container->makeTrackbar(QStringLiteral("Geschenk\r\n(Beschwörung)"), QString(), -7, 7, 0);
-        container->makeTbCaptionNumber(QString(), 0, true);
-        container->setBK(1, 0, 0, 0);
-        TTrackBar *chalk = container->makeTrackbar(QStringLiteral("Zauberkreide"), QString(), 0, 7, 0);
-        container->makeTbCaptionCustom({"Keine", "M", "A", "B", "C", "D", "E", "F"}, {0, 3, -1, 0, -1, -1, -2, -3},
-                                       {0, 3, 0, 0, 0, -1, -1, -2}, false);
-        container->setBK(1, 0, 1, 0);
-        chalk->setValue(4);
-        container->makeButtonLines(QStringLiteral("Kleidung"), false, QString());
-        container->makeButton(QStringLiteral("-0"), QString(), 0, false);
-        container->makeButton(QStringLiteral("-1"), QString(), -1, true);
-        container->makeButton(QStringLiteral("-2"), QString(), -2, false);
-        container->setBK(1, 0, 1, 0);
-        container->makeSection(QStringLiteral("Dienst"), 4);
-        TTrackBar *time = container->makeTrackbar(QStringLiteral("Basiszeit"), QString(), 0, 8, 0);
-        container->makeTbCaptionCustom({"50KR", "1SR", "1 Stunde", "8 Stunden", "1 Tag", "Woche", "Monat", "Jahr", "perm."},
-                                       {0, 1, 2, 3, 4, 5, 6, 7, 8}, {0, 1, 2, 3, 4, 5, 6, 7, 8}, true);
-        container->setAsp([](int v, int, float &, float &basismod, int &basisasp, int &) {
-            basismod = float(std::pow(2.0, v - 5));
-            basisasp = 2;
-        });
-        time->setValue(6);
-        QCheckBox *bound = container->makeCheckbox(QStringLiteral("Bindung"), QStringLiteral("Manifestiert"), QString(), 1, 0);
-        container->setAsp(0.9f, 0, 0, 0);
-        bound->setChecked(true);
-        container->makeSpinEdit(QStringLiteral("Gegner"), QString(), 1, 1, 10000);
-        container->setAsp(0, 0, 13, 0);
-        container->getObj()->setEnabled(false);
+        using form::Control;
+        using form::Output;
+        using form::TrackCaptions;
+        table.add(QStringLiteral("Ritual"), 4,
+                  {{.hint = "Der Zauber",
+                    .control = Control::BigButtons,
+                    .buttons = {{"Invocatio Integra", 3}, {"Invocatio Minor", 1}, {"Invocatio Maior", 2}},
+                    .output = Output::Zfw,
+                    .func = Spell},
+                   {.title = "Blutopfer", .control = Control::Check, .caption = "Intelligentes Wesen", .checked = 7,
+                    .output = Output::Zfw, .zfw = 1},
+                   {.title = "Vorbereitung (1 Tag)", .control = Control::Spin, .min = -1, .max = 10000, .value = 4,
+                    .sideCaption = "TaP* Malen/Zeichnen +", .output = Output::BK, .func = Preparation}});
+        table.add(QStringLiteral("Wesen"), 4,
+                  {{.title = "Dämon", .control = Control::Combo,
+                    .belowCaption = "Diener des Blakharaz (Blakharaz), Basiskosten: 7", .output = Output::BK,
+                    .func = Demon},
+                   {.title = "Wahrer Name", .control = Control::Track, .min = 0, .max = 7, .value = 3,
+                    .captions = TrackCaptions::Numbers, .firstCaption = "Keiner", .firstValue = -7,
+                    .output = Output::BK, .linear = {.bf = -1, .kf = -0.334f, .kbl = -2, .kbh = 0}}});
+        table.add(QStringLiteral("Ausrüstung"), 4,
+                  {{.title = "Geschenk\r\n(Beschwörung)", .control = Control::Track, .min = -7, .max = 7,
+                    .captions = TrackCaptions::SignedNumbers, .output = Output::BK, .linear = {.bf = 1}},
+                   {.title = "Zauberkreide", .control = Control::Track, .min = 0, .max = 7, .value = 4,
+                    .captions = TrackCaptions::Custom, .trackCaptions = {"Keine", "M", "A", "B", "C", "D", "E", "F"},
+                    .bTable = {0, 3, -1, 0, -1, -1, -2, -3}, .kTable = {0, 3, 0, 0, 0, -1, -1, -2},
+                    .output = Output::BK, .linear = {.bf = 1, .kf = 1}},
+                   {.title = "Kleidung", .control = Control::Buttons, .buttons = {{"-1", -1}, {"-0", 0}, {"-2", -2}},
+                    .output = Output::BK, .linear = {.bf = 1, .kf = 1}}});
+        table.add(QStringLiteral("Dienst"), 4,
+                  {{.title = "Basiszeit", .control = Control::Track, .min = 0, .max = 8, .value = 6,
+                    .captions = TrackCaptions::Alternating,
+                    .trackCaptions = {"50KR", "1SR", "1 Stunde", "8 Stunden", "1 Tag", "Woche", "Monat", "Jahr", "perm."},
+                    .output = Output::Asp, .func = BaseTime},
+                   {.title = "Bindung", .control = Control::Check, .caption = "Manifestiert", .checked = 1,
+                    .output = Output::Asp, .asp = {.globalmod = 0.9f}},
+                   {.title = "Gegner", .control = Control::Spin, .min = 1, .max = 10000, .value = 1,
+                    .output = Output::Asp, .asp = {.basisasp = 13}}});
+        const QList<TSectionObj *> rows = container->makeForm(table);
+        for (TSectionObj *row : rows)
+            if (TComboBox *demons = row->combo()) {
+                demons->addItems({QStringLiteral("Heshthot"), QStringLiteral("Karmanath")});
+                demons->setCurrentIndex(0);
+            }
+        // "Gegner" stands switched off.
+        disabled = int(rows.size()) - 1;
+        rows[disabled - 1]->Checkbox()->setChecked(true); // "Bindung"
         container->Done();
+        container->OnChange = [this](QObject *) { refresh(); };
         refresh();
         resize(900, 1200);
     }
     ~Preview() override { delete container; }
 
+    // The row functions of the preview's rows.
+    enum Func : int { NoFunc, Spell, Preparation, Demon, BaseTime };
+
     void refresh()
     {
-        const TValues v = container->getValues();
+        QList<form::RowView> views(table.rows().size());
+        views[disabled].enabled = false;
+        QList<int> states = container->states();
+        states[disabled] = form::defaultState(table.rows()[disabled]);
+        const TValues v = form::addRows(states, views, [this](int i, const form::RowView &view, TValues &sum) {
+            const form::RowDef &row = table.rows()[i];
+            const form::RowValue value = form::rowValue(row, view.state);
+            switch (row.func) {
+            case Spell:
+                return form::addZfw(value.val == 3 ? 7 : 0, sum);
+            case Preparation:
+                return form::addBK(value.val < 0 ? 3 : -numbers::roundHalfAway(value.val / 2.0L), 0, sum);
+            case Demon:
+                return form::addBK(2, 4, sum);
+            case BaseTime:
+                return form::addAsp({.basismod = float(std::pow(2.0, value.val - 5)), .basisasp = 2}, false, sum);
+            default:
+                return form::addLinear(row, value, view.channel2, sum);
+            }
+        });
+        container->apply(views);
         labels[QStringLiteral("zfw")]->setHTMLText(QStringLiteral("ZfW<IND x=\"90\"><B>") + numbers::signedText(v.ZfWmod) +
                                                    QStringLiteral("</B>"));
         labels[QStringLiteral("zfp")]->setHTMLText(QStringLiteral("Benötigt<IND x=\"90\"><B>") +
@@ -139,6 +152,8 @@ public:
     }
 
     TContainer *container;
+    form::Table table;
+    int disabled = 0;
     QHash<QString, THTMLabel *> labels;
 };
 
