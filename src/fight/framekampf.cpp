@@ -244,7 +244,7 @@ void TframeKampf::createForm()
     Button3->setGeometry(119, 36, 103, 28);
     connect(Button3, &QPushButton::clicked, this, [this] { platform::guarded([&] { NextActionClick(Button3); }); });
 
-    ListBox2 = new TIniListBox(Panel2);
+    ListBox2 = new fight::IniListBox(Panel2);
     ListBox2->setObjectName(QStringLiteral("ListBox2"));
     ListBox2->OnClick = [this](QObject *s) { ListBox2Click(s); };
     ListBox2->OnDblClick = [this](QObject *s) { ListBox2DblClick(s); };

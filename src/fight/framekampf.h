@@ -38,7 +38,6 @@ class TAktion;
 class TComboBox;
 class TFighter;
 class TFlowScrollBox;
-class TIniListBox;
 class TMaskEdit;
 class TMyCategoryPanel;
 class TMyCategoryPanelGroup;
@@ -46,6 +45,10 @@ class TPngSpeedButton;
 class TSpinEdit;
 class TVertSpeedButton;
 class TFighterData;
+
+namespace fight {
+class IniListBox;
+}
 
 class TframeKampf : public TTavironFrame {
     Q_OBJECT
@@ -141,7 +144,7 @@ public:
     QLineEdit *Edit4 = nullptr;
     QPushButton *Button2 = nullptr;
     QPushButton *Button3 = nullptr;
-    TIniListBox *ListBox2 = nullptr;
+    fight::IniListBox *ListBox2 = nullptr;
     QMenu *PopupMenu3 = nullptr;
 
     // --- The multi edit: one change for several combatants at once

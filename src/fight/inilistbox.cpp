@@ -41,12 +41,10 @@ IniRowLook iniRowLook(const platform::TCustomStyle &style, bool current, bool se
     return look;
 }
 
-} // namespace fight
-
 // ---------------------------------------------------------------------------
 // The rows
 
-class TIniListModel : public QAbstractListModel {
+class IniListModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
@@ -89,11 +87,11 @@ namespace {
 // smaller on the same base line, the entry text 52 pixels in.
 class IniRowDelegate : public QStyledItemDelegate {
 public:
-    IniRowDelegate(TIniListModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
+    IniRowDelegate(IniListModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
     {
-        return QSize(option.rect.width(), TIniListBox::kItemHeight);
+        return QSize(option.rect.width(), IniListBox::kItemHeight);
     }
 
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -111,7 +109,7 @@ public:
         p->save();
         p->fillRect(r, look.background);
         QFont font = option.font;
-        const double points = font.pointSizeF() > 0 ? font.pointSizeF() : TIniListBox::kFontPixels * 0.75;
+        const double points = font.pointSizeF() > 0 ? font.pointSizeF() : IniListBox::kFontPixels * 0.75;
         font.setPointSizeF(points);
         p->setFont(font);
         const int y = r.top() + (r.height() - QFontMetrics(font).height()) / 2;
@@ -154,7 +152,7 @@ public:
     }
 
 private:
-    TIniListModel *m_model;
+    IniListModel *m_model;
 };
 
 } // namespace
@@ -162,9 +160,9 @@ private:
 // ---------------------------------------------------------------------------
 // The list
 
-TIniListBox::TIniListBox(QWidget *owner)
+IniListBox::IniListBox(QWidget *owner)
     : QListView(owner)
-    , m_model(new TIniListModel(this))
+    , m_model(new IniListModel(this))
 {
     setModel(m_model);
     setItemDelegate(new IniRowDelegate(m_model, this));
@@ -178,7 +176,7 @@ TIniListBox::TIniListBox(QWidget *owner)
     RefreshStyle();
 }
 
-void TIniListBox::RefreshStyle()
+void IniListBox::RefreshStyle()
 {
     const platform::TCustomStyle &style = platform::StyleServices();
     QPalette p = palette();
@@ -188,63 +186,63 @@ void TIniListBox::RefreshStyle()
     viewport()->update();
 }
 
-TIniListBox::~TIniListBox() = default;
+IniListBox::~IniListBox() = default;
 
-void TIniListBox::setEntries(const QList<TAktion *> &actions, const QStringList &texts, TAktion *actual)
+void IniListBox::setEntries(const QList<TAktion *> &actions, const QStringList &texts, TAktion *actual)
 {
     m_model->set(actions, texts, actual);
 }
 
-int TIniListBox::count() const
+int IniListBox::count() const
 {
     return m_model->rowCount();
 }
 
-const QList<TAktion *> &TIniListBox::actions() const
+const QList<TAktion *> &IniListBox::actions() const
 {
     return m_model->actions();
 }
 
-TAktion *TIniListBox::action(int row) const
+TAktion *IniListBox::action(int row) const
 {
     return m_model->action(row);
 }
 
-TAktion *TIniListBox::actualAction() const
+TAktion *IniListBox::actualAction() const
 {
     return m_model->actual();
 }
 
-int TIniListBox::actualRow() const
+int IniListBox::actualRow() const
 {
     return m_model->actualRow();
 }
 
-QStringList TIniListBox::Items() const
+QStringList IniListBox::Items() const
 {
     return m_model->texts();
 }
 
-bool TIniListBox::rowInView(int row) const
+bool IniListBox::rowInView(int row) const
 {
     if (row < 0 || row >= count())
         return false;
     return viewport()->rect().contains(visualRect(m_model->index(row)));
 }
 
-void TIniListBox::showRow(int row)
+void IniListBox::showRow(int row)
 {
     if (row >= 0 && row < count())
         scrollTo(m_model->index(row), QAbstractItemView::EnsureVisible);
 }
 
-int TIniListBox::ItemIndex() const
+int IniListBox::ItemIndex() const
 {
     const QModelIndexList sel = selectionModel()->selectedIndexes();
     return sel.isEmpty() ? -1 : sel.first().row();
 }
 
-void TIniListBox::setItemIndex(int row)
+void IniListBox::setItemIndex(int row)
 {
     if (row < 0 || row >= count()) {
         selectionModel()->clear();
@@ -255,13 +253,13 @@ void TIniListBox::setItemIndex(int row)
     scrollTo(i);
 }
 
-void TIniListBox::mousePressEvent(QMouseEvent *e)
+void IniListBox::mousePressEvent(QMouseEvent *e)
 {
     QListView::mousePressEvent(e);
     m_pressedOnRow = e->button() == Qt::LeftButton && indexAt(e->position().toPoint()).isValid();
 }
 
-void TIniListBox::mouseReleaseEvent(QMouseEvent *e)
+void IniListBox::mouseReleaseEvent(QMouseEvent *e)
 {
     QListView::mouseReleaseEvent(e);
     if (m_pressedOnRow && e->button() == Qt::LeftButton && OnClick)
@@ -269,7 +267,7 @@ void TIniListBox::mouseReleaseEvent(QMouseEvent *e)
     m_pressedOnRow = false;
 }
 
-void TIniListBox::mouseDoubleClickEvent(QMouseEvent *e)
+void IniListBox::mouseDoubleClickEvent(QMouseEvent *e)
 {
     QListView::mouseDoubleClickEvent(e);
     // The press that opened the double click selects again, but its release
@@ -279,7 +277,7 @@ void TIniListBox::mouseDoubleClickEvent(QMouseEvent *e)
         platform::guarded([this] { OnDblClick(this); });
 }
 
-void TIniListBox::keyPressEvent(QKeyEvent *e)
+void IniListBox::keyPressEvent(QKeyEvent *e)
 {
     int key = e->key();
     if (OnKeyDown)
@@ -295,10 +293,12 @@ void TIniListBox::keyPressEvent(QKeyEvent *e)
         platform::guarded([this] { OnClick(this); });
 }
 
-void TIniListBox::keyReleaseEvent(QKeyEvent *e)
+void IniListBox::keyReleaseEvent(QKeyEvent *e)
 {
     int key = e->key();
     if (OnKeyUp)
         platform::guarded([&] { OnKeyUp(this, key, e->modifiers()); });
     e->accept();
 }
+
+} // namespace fight

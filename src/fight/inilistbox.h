@@ -43,19 +43,17 @@ struct IniRowLook {
 // less.
 IniRowLook iniRowLook(const platform::TCustomStyle &style, bool current, bool selected, bool faded);
 
-} // namespace fight
+class IniListModel;
 
-class TIniListModel;
-
-class TIniListBox : public QListView {
+class IniListBox : public QListView {
     Q_OBJECT
     Q_PROPERTY(int ItemIndex READ ItemIndex WRITE setItemIndex)
     Q_PROPERTY(int actualRow READ actualRow)
     Q_PROPERTY(QStringList Items READ Items)
 
 public:
-    explicit TIniListBox(QWidget *owner = nullptr);
-    ~TIniListBox() override;
+    explicit IniListBox(QWidget *owner = nullptr);
+    ~IniListBox() override;
 
     // Replaces the rows: the actions in list order with their entry texts,
     // and the due action (null for none). Selects no row.
@@ -101,6 +99,8 @@ protected:
     void keyReleaseEvent(QKeyEvent *e) override;
 
 private:
-    TIniListModel *m_model;
+    IniListModel *m_model;
     bool m_pressedOnRow = false;
 };
+
+} // namespace fight

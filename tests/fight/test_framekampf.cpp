@@ -589,7 +589,7 @@ TEST_F(FightTab, TheListFollowsTheDueActionAndTheChosenCombatant)
         const TFighterData d = tmpl(QStringLiteral("K%1").arg(i), 5 + (i * 7) % 23);
         tab->AddFighter(&d);
     }
-    ASSERT_LT(tab->ListBox2->viewport()->height(), 30 * TIniListBox::kItemHeight);
+    ASSERT_LT(tab->ListBox2->viewport()->height(), 30 * fight::IniListBox::kItemHeight);
     windowKey(Qt::Key_Home);
     for (int step = 1; step <= 24; ++step) {
         testsupport::clickThroughWindow(tab->Button3);
@@ -793,8 +793,8 @@ TEST_F(FightTab, TheListDrawsTheDueRowHotAndTheOthersOnTheListColour)
     const QColor hot = platform::StyleServices().GetStyleColor(platform::scButtonHot);
     const QColor list = platform::StyleServices().GetStyleColor(platform::scListBox);
     // Right of the texts, in the middle of each row.
-    EXPECT_EQ(QColor(img.pixel(img.width() - 4, TIniListBox::kItemHeight / 2)), hot);
-    EXPECT_EQ(QColor(img.pixel(img.width() - 4, TIniListBox::kItemHeight * 3 / 2)), list);
+    EXPECT_EQ(QColor(img.pixel(img.width() - 4, fight::IniListBox::kItemHeight / 2)), hot);
+    EXPECT_EQ(QColor(img.pixel(img.width() - 4, fight::IniListBox::kItemHeight * 3 / 2)), list);
     // Below the rows as well.
     EXPECT_EQ(QColor(img.pixel(img.width() - 4, img.height() - 4)), list);
     platform::TStyleManager::setStyle(QStringLiteral("Windows"));
