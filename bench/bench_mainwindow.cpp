@@ -23,7 +23,7 @@ void BM_MainWindow(benchmark::State &state)
         TForm1 w({});
         w.show();
         QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(w.frames.size());
+        benchmark::DoNotOptimize(w.frameCount());
     }
 }
 BENCHMARK(BM_MainWindow)->Unit(benchmark::kMillisecond);
@@ -73,7 +73,7 @@ int main(int argc, char **argv)
         // What one start-up builds here.
         TForm1 w({});
         std::fprintf(stderr, "program folder %s: %d tabs, %d demons\n",
-                     qPrintable(platform::paths::programDir()), int(w.frames.size()),
+                     qPrintable(platform::paths::programDir()), int(w.frameCount()),
                      datafile ? int(datafile->DemonList().size()) : 0);
     }
 

@@ -55,7 +55,7 @@ void setText(QLabel *l, const QString &text)
 // ---------------------------------------------------------------------------
 // Construction
 
-TframeInvocatio::TframeInvocatio(QWidget *owner)
+TframeInvocatio::TframeInvocatio(QWidget *owner, bool reportUnknownServices)
     : TTavironFrame(owner), ui(std::make_unique<Ui::TframeInvocatio>()),
       ApplicationEvents1(std::make_unique<TUpDownKeyHook>(this))
 {
@@ -100,7 +100,8 @@ TframeInvocatio::TframeInvocatio(QWidget *owner)
     diensteSec->setFixedHeight(488);
     container->Done();
     RefreshStyle();
-    checkUnknownServices();
+    if (reportUnknownServices)
+        checkUnknownServices();
     clearResults();
     running = true;
     fillDemons(this, nullptr);

@@ -44,8 +44,15 @@ class TframeInvocatio : public TTavironFrame {
     Q_OBJECT
 
 public:
-    explicit TframeInvocatio(QWidget *owner = nullptr);
+    // With reportUnknownServices the tab checks the database's service names
+    // as it is built (checkUnknownServices); a main window that builds the tab
+    // only when it is first shown checks them itself at start.
+    explicit TframeInvocatio(QWidget *owner = nullptr, bool reportUnknownServices = true);
     ~TframeInvocatio() override;
+
+    // Warns, one message per service, of every service of a demon in the
+    // database that the tab does not offer.
+    static void checkUnknownServices();
 
     // A key that reached the main window: moves the focus on the focus codes.
     void externalKeydown(QObject *sender, int &key, Qt::KeyboardModifiers shift) override;
@@ -127,7 +134,6 @@ private:
     void offerServices();
     // The "(Sonderdienst)" caption and the hint of the service row.
     void showSpecial();
-    void checkUnknownServices();
 
     std::unique_ptr<Ui::TframeInvocatio> ui;
     std::unique_ptr<TUpDownKeyHook> ApplicationEvents1;

@@ -77,7 +77,7 @@ void TframeInvocatio::checkUnknownServices()
     if (!datafile)
         return;
     QStringList names;
-    for (const auto &d : dienste)
+    for (const auto &d : invocation::makeDienste())
         if (d)
             names.append(d->Name());
     for (const auto &demon : datafile->DemonList()) {
