@@ -46,12 +46,6 @@
 #include <cmath>
 #include <utility>
 
-// Resources live in a static library and must be registered by name.
-static void initGlyphResources()
-{
-    Q_INIT_RESOURCE(glyphs);
-}
-
 TForm1 *Form1 = nullptr;
 QString programVersion;
 QString afterUpdatePath = QStringLiteral("afterupdate.exe");
@@ -62,6 +56,15 @@ using namespace platform;
 
 const QString kCfgIni = QStringLiteral("cfg.ini");
 const QString kBadSignature = QStringLiteral("Ein Update wurde gelöscht, da es nicht gültig signiert war. ");
+
+// The tool buttons' glyphs, built in as pixels: reading images at start
+// would load Qt's image plug-ins.
+#include "app/glyphs/glyphpixels.inc"
+
+QImage glyph(const quint32 (&pixels)[24 * 24])
+{
+    return QImage(reinterpret_cast<const uchar *>(pixels), 24, 24, 24 * 4, QImage::Format_ARGB32);
+}
 
 QString messageOf(const std::exception &e)
 {
@@ -96,7 +99,6 @@ TForm1::TForm1(const QStringList &params, QWidget *parent)
       ui(std::make_unique<Ui::TForm1>())
 {
     Form1 = this;
-    initGlyphResources();
     ui->setupUi(this);
     ExeInfo1 = new TExeInfo(this);
     ExeInfo1->setObjectName(QStringLiteral("ExeInfo1"));
@@ -104,10 +106,10 @@ TForm1::TForm1(const QStringList &params, QWidget *parent)
     f.setPixelSize(13);
     setFont(f);
 
-    ui->PngSpeedButton1->SetPngImage(QImage(QStringLiteral(":/glyphs/options.png")));
-    ui->PngSpeedButton2->SetPngImage(QImage(QStringLiteral(":/glyphs/update.png")));
-    ui->PngSpeedButton3->SetPngImage(QImage(QStringLiteral(":/glyphs/calculator.png")));
-    ui->PngSpeedButton4->SetPngImage(QImage(QStringLiteral(":/glyphs/about.png")));
+    ui->PngSpeedButton1->SetPngImage(glyph(kOptionsGlyph));
+    ui->PngSpeedButton2->SetPngImage(glyph(kUpdateGlyph));
+    ui->PngSpeedButton3->SetPngImage(glyph(kCalculatorGlyph));
+    ui->PngSpeedButton4->SetPngImage(glyph(kAboutGlyph));
     auto guardedSlot = [this](void (TForm1::*m)()) { return [this, m] { guarded([this, m] { (this->*m)(); }); }; };
     connect(ui->PngSpeedButton1, &QAbstractButton::clicked, this, guardedSlot(&TForm1::PanelButton1Click));
     connect(ui->PngSpeedButton2, &QAbstractButton::clicked, this, guardedSlot(&TForm1::PngSpeedButton2Click));

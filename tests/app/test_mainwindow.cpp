@@ -397,9 +397,14 @@ TEST_F(MainWindowTest, CalculatorButtonOnlyWithTheCalculatorBesideTheProgram)
     EXPECT_EQ(button(*w, 2)->x(), right - 80); // update
     EXPECT_EQ(button(*w, 3)->x(), right - 120);
     EXPECT_TRUE(button(*w, 3)->isHidden());
+    // The glyphs are the drawings kept as PNGs beside their pixels.
+    const char *glyphs[] = {"options", "update", "calculator", "about"};
     for (int n = 1; n <= 4; ++n) {
         EXPECT_EQ(button(*w, n)->size(), QSize(32, 32));
-        EXPECT_FALSE(button(*w, n)->PngImage().isNull()) << n;
+        const QImage png(QStringLiteral(TAVIRON_SOURCE_DIR "/src/app/glyphs/%1.png").arg(QLatin1String(glyphs[n - 1])));
+        ASSERT_FALSE(png.isNull()) << n;
+        EXPECT_EQ(button(*w, n)->PngImage().format(), png.format()) << n;
+        EXPECT_EQ(button(*w, n)->PngImage(), png) << n;
     }
     EXPECT_EQ(button(*w, 1)->toolTip(), QStringLiteral("Optionen..."));
     EXPECT_EQ(button(*w, 2)->toolTip(), QStringLiteral("Update starten..."));
