@@ -610,6 +610,37 @@ INSTANTIATE_TEST_SUITE_P(Modules, MainWindowFirstShowTest,
                          ::testing::Values(FirstShowCase{0, false}, FirstShowCase{24, false},
                                            FirstShowCase{16, true}));
 
+// A tab made after a change of the style looks as one made at start and
+// restyled with the window.
+TEST_F(MainWindowTest, ATabMadeAfterAStyleChangeLooksAsOneMadeAtStart)
+{
+    auto picture = [&](bool madeAtStart, int tab) {
+        options->stylename = QStringLiteral("Golden Graphite 2");
+        options->apply();
+        auto w = create();
+        w->show();
+        QCoreApplication::processEvents();
+        if (madeAtStart)
+            for (int i = 0; i < w->frameCount(); ++i)
+                w->frame(i);
+        options->stylename = QStringLiteral("Iceberg Classico");
+        options->apply();
+        tabs(*w)->SetTabIndex(tab);
+        // Shown as a click on the tab shows it.
+        tabs(*w)->OnChange();
+        QCoreApplication::processEvents();
+        // The blinking text cursor of a focused edit is no part of the look.
+        w->setFocus();
+        return w->grab().toImage();
+    };
+    for (int tab = 1; tab <= 2; ++tab) {
+        const QImage early = picture(true, tab);
+        const QImage late = picture(false, tab);
+        ASSERT_FALSE(early.isNull());
+        EXPECT_TRUE(early == late) << tab;
+    }
+}
+
 // The invocation tab's check of the database's services runs at start, once,
 // also while the tab is not shown yet.
 TEST_F(MainWindowTest, UnknownServicesAreReportedAtStartOnce)
