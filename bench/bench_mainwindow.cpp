@@ -91,9 +91,8 @@ int main(int argc, char **argv)
     {
         // What one start-up builds here.
         TForm1 w({});
-        std::fprintf(stderr, "program folder %s: %d tabs, %d demons\n",
-                     qPrintable(platform::paths::programDir()), w.findChild<QTabBar *>()->count(),
-                     datafile ? int(datafile->DemonList().size()) : 0);
+        std::fprintf(stderr, "program folder %s: %d tabs, %d demons\n", qPrintable(platform::paths::programDir()),
+                     w.findChild<QTabBar *>()->count(), datafile ? int(datafile->DemonList().size()) : 0);
     }
 
     benchmark::Initialize(&argc, argv);
