@@ -10,6 +10,7 @@
 #include "platform/styles.h"
 
 #include <QLabel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -23,10 +24,28 @@ void BM_MainWindow(benchmark::State &state)
         TForm1 w({});
         w.show();
         QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(w.frames.size());
+        benchmark::DoNotOptimize(w.findChild<QTabBar *>());
     }
 }
 BENCHMARK(BM_MainWindow)->Unit(benchmark::kMillisecond);
+
+// The same, and then every tab shown once, as a user who visits them all:
+// what the start leaves for later is paid here.
+void BM_MainWindowEveryTab(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TForm1 w({});
+        w.show();
+        QCoreApplication::processEvents();
+        auto *bar = w.findChild<QTabBar *>();
+        for (int i = 1; bar && i < bar->count(); ++i) {
+            bar->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+        }
+        benchmark::DoNotOptimize(bar);
+    }
+}
+BENCHMARK(BM_MainWindowEveryTab)->Unit(benchmark::kMillisecond);
 
 void BM_BareTabWindow(benchmark::State &state)
 {
@@ -72,9 +91,8 @@ int main(int argc, char **argv)
     {
         // What one start-up builds here.
         TForm1 w({});
-        std::fprintf(stderr, "program folder %s: %d tabs, %d demons\n",
-                     qPrintable(platform::paths::programDir()), int(w.frames.size()),
-                     datafile ? int(datafile->DemonList().size()) : 0);
+        std::fprintf(stderr, "program folder %s: %d tabs, %d demons\n", qPrintable(platform::paths::programDir()),
+                     w.findChild<QTabBar *>()->count(), datafile ? int(datafile->DemonList().size()) : 0);
     }
 
     benchmark::Initialize(&argc, argv);

@@ -6,6 +6,8 @@
 #include "platform/paths.h"
 #include "platform/winefixes.h"
 
+#include <cstdio>
+
 // The copy that pkexec started: no display and no window, only its write
 // to "cfg.ini" in the program folder.
 static int runElevatedCopy(int argc, char **argv)
@@ -49,6 +51,17 @@ int main(int argc, char **argv)
     // The start-up may have handed over to another instance of the program.
     if (!platform::terminateRequested()) {
         window->show();
+        // For the start-up benchmark only (bench/bench_startup): says "shown" on
+        // the first turn of the event loop and ends the program.
+        if (qEnvironmentVariableIsSet("TAVIRON_STARTUP_PROBE"))
+            QMetaObject::invokeMethod(
+                &app,
+                [] {
+                    std::fputs("shown\n", stdout);
+                    std::fflush(stdout);
+                    QCoreApplication::quit();
+                },
+                Qt::QueuedConnection);
         result = app.exec();
     }
     delete window;

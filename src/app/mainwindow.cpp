@@ -44,12 +44,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-
-// Resources live in a static library and must be registered by name.
-static void initGlyphResources()
-{
-    Q_INIT_RESOURCE(glyphs);
-}
+#include <utility>
 
 TForm1 *Form1 = nullptr;
 QString programVersion;
@@ -61,6 +56,15 @@ using namespace platform;
 
 const QString kCfgIni = QStringLiteral("cfg.ini");
 const QString kBadSignature = QStringLiteral("Ein Update wurde gelöscht, da es nicht gültig signiert war. ");
+
+// The tool buttons' glyphs, built in as pixels: reading images at start
+// would load Qt's image plug-ins.
+#include "app/glyphs/glyphpixels.inc"
+
+QImage glyph(const quint32 (&pixels)[24 * 24])
+{
+    return QImage(reinterpret_cast<const uchar *>(pixels), 24, 24, 24 * 4, QImage::Format_ARGB32);
+}
 
 QString messageOf(const std::exception &e)
 {
@@ -95,7 +99,6 @@ TForm1::TForm1(const QStringList &params, QWidget *parent)
       ui(std::make_unique<Ui::TForm1>())
 {
     Form1 = this;
-    initGlyphResources();
     ui->setupUi(this);
     ExeInfo1 = new TExeInfo(this);
     ExeInfo1->setObjectName(QStringLiteral("ExeInfo1"));
@@ -103,10 +106,10 @@ TForm1::TForm1(const QStringList &params, QWidget *parent)
     f.setPixelSize(13);
     setFont(f);
 
-    ui->PngSpeedButton1->SetPngImage(QImage(QStringLiteral(":/glyphs/options.png")));
-    ui->PngSpeedButton2->SetPngImage(QImage(QStringLiteral(":/glyphs/update.png")));
-    ui->PngSpeedButton3->SetPngImage(QImage(QStringLiteral(":/glyphs/calculator.png")));
-    ui->PngSpeedButton4->SetPngImage(QImage(QStringLiteral(":/glyphs/about.png")));
+    ui->PngSpeedButton1->SetPngImage(glyph(kOptionsGlyph));
+    ui->PngSpeedButton2->SetPngImage(glyph(kUpdateGlyph));
+    ui->PngSpeedButton3->SetPngImage(glyph(kCalculatorGlyph));
+    ui->PngSpeedButton4->SetPngImage(glyph(kAboutGlyph));
     auto guardedSlot = [this](void (TForm1::*m)()) { return [this, m] { guarded([this, m] { (this->*m)(); }); }; };
     connect(ui->PngSpeedButton1, &QAbstractButton::clicked, this, guardedSlot(&TForm1::PanelButton1Click));
     connect(ui->PngSpeedButton2, &QAbstractButton::clicked, this, guardedSlot(&TForm1::PngSpeedButton2Click));
@@ -281,17 +284,25 @@ void TForm1::FormCreate(const QStringList &params)
     if (databaseFailed)
         errorDlg(QStringLiteral("Datenbankfehler"), databaseError + QStringLiteral("\r\n"));
 
+    // The first tab's frame is made now, the summoning tabs' frames when
+    // their tab is first shown; the check the invocation tab makes of the
+    // database runs here all the same.
     if (hasModule(24))
         addTab(QStringLiteral("Kampf"), new TframeKampf(this));
-    auto *invocatio = new TframeInvocatio(this);
-    invocatio->OnEditDemons = [](QWidget *parent, const QStringList &serviceNames, int &chosen) {
-        editDemons(parent, serviceNames, &chosen);
-    };
-    addTab(QStringLiteral("Invokation"), invocatio);
-    addTab(QStringLiteral("Herbeirufung"), new TframeHerbeirufung(this));
-    addTab(QStringLiteral("Geisterruf"), new TframeGeister(this));
+    addTab(QStringLiteral("Invokation"), [this]() -> TTavironFrame * {
+        auto *invocatio = new TframeInvocatio(this, false);
+        invocatio->OnEditDemons = [](QWidget *parent, const QStringList &serviceNames, int &chosen) {
+            editDemons(parent, serviceNames, &chosen);
+        };
+        return invocatio;
+    });
+    TframeInvocatio::checkUnknownServices();
+    addTab(QStringLiteral("Herbeirufung"), [this]() -> TTavironFrame * { return new TframeHerbeirufung(this); });
+    addTab(QStringLiteral("Geisterruf"), [this]() -> TTavironFrame * { return new TframeGeister(this); });
+    // Made at once: it reads the module flags, which the about box may change.
     if (hasModule(16) && QFile::exists(TframeInfos::getJarFile()))
         addTab(QStringLiteral("Helden-Infos"), new TframeInfos(this));
+    buildFrame(0);
 
     ui->TabControl1->SetTabIndex(0);
     // A style name the style manager does not know was reported at start and
@@ -352,6 +363,38 @@ void TForm1::addTab(const QString &caption, TTavironFrame *frame)
     ui->TabControl1->alignClient(frame);
     frame->RefreshStyle();
     frames.append(frame);
+    makeFrames.append(nullptr);
+}
+
+void TForm1::addTab(const QString &caption, std::function<TTavironFrame *()> makeFrame)
+{
+    ui->TabControl1->addTab(caption);
+    frames.append(nullptr);
+    makeFrames.append(std::move(makeFrame));
+}
+
+TTavironFrame *TForm1::buildFrame(int index)
+{
+    if (index < 0 || index >= frames.size())
+        return nullptr;
+    if (frames[index])
+        return frames[index];
+    // Made once: a frame whose making failed is not tried again.
+    const std::function<TTavironFrame *()> make = std::exchange(makeFrames[index], nullptr);
+    if (!make)
+        return nullptr;
+    TTavironFrame *frame = make();
+    // Made under a shown window, the frame stays hidden until its tab shows it.
+    frame->hide();
+    ui->TabControl1->alignClient(frame);
+    frame->RefreshStyle();
+    frames[index] = frame;
+    return frame;
+}
+
+TTavironFrame *TForm1::frame(int index)
+{
+    return buildFrame(index);
 }
 
 void TForm1::layoutToolButtons()
@@ -376,8 +419,10 @@ void TForm1::fitToScreen()
 
 void TForm1::RefreshStyle()
 {
+    // A frame made later takes the style of that moment.
     for (TTavironFrame *f : std::as_const(frames))
-        f->RefreshStyle();
+        if (f)
+            f->RefreshStyle();
 }
 
 // ---- window events -------------------------------------------------------
@@ -458,9 +503,12 @@ void TForm1::FormActivate()
 void TForm1::TabControl1Change()
 {
     const int current = ui->TabControl1->TabIndex();
+    // The current tab's frame is made when it is first shown.
+    buildFrame(current);
     for (int i = 0; i < frames.size(); ++i)
-        frames[i]->setVisible(i == current);
-    if (current < 0 || current >= frames.size())
+        if (frames[i])
+            frames[i]->setVisible(i == current);
+    if (current < 0 || current >= frames.size() || !frames[current])
         return;
     // A control of the frame that holds the focus, or gets it back when the
     // window is active again (after one of the program's dialogs), keeps it:
@@ -490,7 +538,7 @@ try {
 void TForm1::FormKeyDown(QObject *sender, int &key, Qt::KeyboardModifiers shift)
 {
     const int current = ui->TabControl1->TabIndex();
-    if (current < 0 || current >= frames.size())
+    if (current < 0 || current >= frames.size() || !frames[current])
         return;
     frames[current]->externalKeydown(sender, key, shift);
 }
@@ -515,6 +563,7 @@ void TForm1::FormDestroy()
     for (TTavironFrame *f : std::as_const(frames))
         delete f;
     frames.clear();
+    makeFrames.clear();
 }
 
 // ---- tool buttons --------------------------------------------------------

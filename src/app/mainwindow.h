@@ -5,6 +5,7 @@
 #include <QList>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QTimer;
@@ -47,6 +48,9 @@ public:
 
     // Adds a tab with the caption for the frame, which the window then owns.
     void addTab(const QString &caption, TTavironFrame *frame);
+    // Adds a tab whose frame is made only when the tab is first shown (or
+    // asked for by frame()); the window then owns it like any other.
+    void addTab(const QString &caption, std::function<TTavironFrame *()> makeFrame);
 
     // The update channel and whether it was switched in this run, and the
     // key update programs are verified with (all held by the updater).
@@ -58,8 +62,10 @@ public:
     TUpdater *updater() const { return Updater1; }
     TUpdaterGUI *updaterGui() const { return UpdaterGUI1; }
 
-    // The tab frames, in tab order.
-    QList<TTavironFrame *> frames;
+    // The number of tabs, and the frame of a tab, made now if it was not yet
+    // (null for an index out of range).
+    int frameCount() const { return int(frames.size()); }
+    TTavironFrame *frame(int index);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -75,6 +81,8 @@ private:
     void FormKeyDown(QObject *sender, int &key, Qt::KeyboardModifiers shift);
     void TabControl1Change();
 
+    // Makes the frame of the tab at index unless it exists already.
+    TTavironFrame *buildFrame(int index);
     void layoutToolButtons();
     void fitToScreen();
     void dialogClosed();
@@ -114,6 +122,11 @@ private:
     void IdHTTP1WorkBegin(qint64 workCountMax);
     void IdHTTP1Work(qint64 workCount);
     void IdHTTP1WorkEnd();
+
+    // The tab frames, in tab order; null for a tab not shown yet, whose
+    // frame the entry of makeFrames at the same index makes.
+    QList<TTavironFrame *> frames;
+    QList<std::function<TTavironFrame *()>> makeFrames;
 
     std::unique_ptr<Ui::TForm1> ui;
     // The version information of the running program.

@@ -38,7 +38,7 @@ void setText(QLabel *l, const QString &text)
 // ---------------------------------------------------------------------------
 // Construction
 
-TframeInvocatio::TframeInvocatio(QWidget *owner)
+TframeInvocatio::TframeInvocatio(QWidget *owner, bool reportUnknownServices)
     : TCalculatorFrame(owner), ui(std::make_unique<Ui::TframeInvocatio>())
 {
     ui->setupUi(this);
@@ -62,7 +62,8 @@ TframeInvocatio::TframeInvocatio(QWidget *owner)
     diensteSec->setFixedHeight(488);
     container->Done();
     RefreshStyle();
-    checkUnknownServices();
+    if (reportUnknownServices)
+        checkUnknownServices();
     clearResults();
     running = true;
     fillDemons(this, nullptr);

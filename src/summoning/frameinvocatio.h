@@ -43,8 +43,15 @@ class TframeInvocatio : public TCalculatorFrame {
     Q_OBJECT
 
 public:
-    explicit TframeInvocatio(QWidget *owner = nullptr);
+    // With reportUnknownServices the tab checks the database's service names
+    // as it is built (checkUnknownServices); a main window that builds the tab
+    // only when it is first shown checks them itself at start.
+    explicit TframeInvocatio(QWidget *owner = nullptr, bool reportUnknownServices = true);
     ~TframeInvocatio() override;
+
+    // Warns, one message per service, of every service of a demon in the
+    // database that the tab does not offer.
+    static void checkUnknownServices();
 
     // Gives the rich labels the style's label text colour.
     void RefreshStyle() override;
@@ -110,7 +117,6 @@ private:
     void offerServices();
     // The "(Sonderdienst)" caption and the hint of the service row.
     void showSpecial();
-    void checkUnknownServices();
 
     std::unique_ptr<Ui::TframeInvocatio> ui;
 

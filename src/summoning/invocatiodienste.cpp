@@ -78,7 +78,7 @@ void TframeInvocatio::checkUnknownServices()
     if (!datafile)
         return;
     QStringList names;
-    for (const auto &d : dienste)
+    for (const auto &d : invocation::tab().makeDienste())
         if (d)
             names.append(d->Name());
     for (const auto &demon : datafile->DemonList()) {

@@ -40,7 +40,7 @@ protected:
         tabs->SetTabIndex(m_index);
         return w;
     }
-    QWidget *frame(TForm1 &w) const { return w.frames.value(m_index); }
+    QWidget *frame(TForm1 &w) const { return w.frame(m_index); }
 
     // After a dialog closed: the window's focus is back in the tab, and once
     // the window is active again Down and Up go from control to control there.

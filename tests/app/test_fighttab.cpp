@@ -103,7 +103,7 @@ protected:
         w->show();
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        tab = qobject_cast<TframeKampf *>(w->frames.value(0));
+        tab = qobject_cast<TframeKampf *>(w->frame(0));
         ASSERT_NE(tab, nullptr);
         for (const auto &[name, ini] : {std::pair{"Alrik", 14}, std::pair{"Bosper", 12}, std::pair{"Cuano", 10}}) {
             const TFighterData d = fighterTemplate(QString::fromLatin1(name), ini);

@@ -15,6 +15,9 @@
 #include "platform/stylehooks.h"
 #include "platform/versioninfo.h"
 #include "platform/winefixes.h"
+#include "summoning/framegeister.h"
+#include "summoning/frameherbeirufung.h"
+#include "summoning/frameinvocatio.h"
 #include "updater/updater.h"
 #include "updater/updatequestion.h"
 
@@ -89,7 +92,7 @@ TEST_F(MainWindowTest, StartsWithoutParametersAndWithoutCfg)
     auto w = create();
     EXPECT_EQ(tabs(*w)->tabCaptions(), (QStringList{"Invokation", "Herbeirufung", "Geisterruf"}));
     EXPECT_EQ(tabs(*w)->TabIndex(), 0);
-    EXPECT_EQ(w->frames.size(), 3);
+    EXPECT_EQ(w->frameCount(), 3);
     EXPECT_TRUE(w->updateChannel().isEmpty());
     EXPECT_FALSE(w->updateChannelSwitched());
     EXPECT_EQ(w->verificationKey(), versioninfo::verificationKey());
@@ -144,8 +147,8 @@ TEST_P(MainWindowTabsTest, FollowTheModuleFlags)
     auto w = create();
     EXPECT_EQ(modules, c.modules);
     EXPECT_EQ(tabs(*w)->tabCaptions().join(u','), QString::fromUtf8(c.tabs));
-    ASSERT_EQ(w->frames.size(), tabs(*w)->count());
-    EXPECT_EQ(QString::fromUtf8(w->frames.first()->metaObject()->className()),
+    ASSERT_EQ(w->frameCount(), tabs(*w)->count());
+    EXPECT_EQ(QString::fromUtf8(w->frame(0)->metaObject()->className()),
               c.modules & 8 && c.modules & 16 ? QStringLiteral("TframeKampf") : QStringLiteral("TframeInvocatio"));
 }
 
@@ -394,9 +397,14 @@ TEST_F(MainWindowTest, CalculatorButtonOnlyWithTheCalculatorBesideTheProgram)
     EXPECT_EQ(button(*w, 2)->x(), right - 80); // update
     EXPECT_EQ(button(*w, 3)->x(), right - 120);
     EXPECT_TRUE(button(*w, 3)->isHidden());
+    // The glyphs are the drawings kept as PNGs beside their pixels.
+    const char *glyphs[] = {"options", "update", "calculator", "about"};
     for (int n = 1; n <= 4; ++n) {
         EXPECT_EQ(button(*w, n)->size(), QSize(32, 32));
-        EXPECT_FALSE(button(*w, n)->PngImage().isNull()) << n;
+        const QImage png(QStringLiteral(TAVIRON_SOURCE_DIR "/src/app/glyphs/%1.png").arg(QLatin1String(glyphs[n - 1])));
+        ASSERT_FALSE(png.isNull()) << n;
+        EXPECT_EQ(button(*w, n)->PngImage().format(), png.format()) << n;
+        EXPECT_EQ(button(*w, n)->PngImage(), png) << n;
     }
     EXPECT_EQ(button(*w, 1)->toolTip(), QStringLiteral("Optionen..."));
     EXPECT_EQ(button(*w, 2)->toolTip(), QStringLiteral("Update starten..."));
@@ -481,8 +489,8 @@ TEST_F(MainWindowTest, TabChangesShowOneFrameAndKeysReachTheCurrentFrame)
     QTabBar *bar = tabs(*w)->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
     EXPECT_EQ(log, QStringList{"a switched focus"});
-    for (int i = 0; i < w->frames.size(); ++i)
-        EXPECT_EQ(w->frames[i]->isVisible(), i == 3) << i;
+    for (int i = 0; i < w->frameCount(); ++i)
+        EXPECT_EQ(w->frame(i)->isVisible(), i == 3) << i;
     EXPECT_EQ(a->geometry(), tabs(*w)->DisplayRect());
 
     // A key that reaches the window itself goes to the current frame.
@@ -502,6 +510,156 @@ TEST_F(MainWindowTest, TabChangesShowOneFrameAndKeysReachTheCurrentFrame)
     log.clear();
     options->applyStyle();
     EXPECT_EQ(log, (QStringList{"a style", "b style"}));
+}
+
+// A tab whose frame is made on its first show: nothing is made before, and
+// afterwards the window treats it like every other tab.
+TEST_F(MainWindowTest, ATabMadeOnItsFirstShowIsTreatedLikeTheOthers)
+{
+    QStringList log;
+    int made = 0;
+    auto w = create();
+    RecordingFrame *late = nullptr;
+    w->addTab(QStringLiteral("L"), [&]() -> TTavironFrame * {
+        ++made;
+        late = new RecordingFrame(QStringLiteral("l"), &log);
+        return late;
+    });
+    EXPECT_EQ(w->frameCount(), 4);
+    w->show();
+    QCoreApplication::processEvents();
+    options->applyStyle();
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(log.isEmpty());
+
+    TTabControl *t = tabs(*w);
+    clickThroughWindow(t->tabBar(), t->tabBar()->tabRect(3).center());
+    ASSERT_EQ(made, 1);
+    EXPECT_EQ(log, (QStringList{"l style", "l switched focus"}));
+    EXPECT_TRUE(late->isVisible());
+    EXPECT_EQ(late->geometry(), t->DisplayRect());
+    EXPECT_FALSE(w->frame(0)->isVisible());
+
+    log.clear();
+    w->setFocus();
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    EXPECT_EQ(log, QStringList{QStringLiteral("l key %1").arg(Qt::Key_F5)});
+    log.clear();
+    options->applyStyle();
+    EXPECT_EQ(log, QStringList{"l style"});
+
+    // Back and forth: the frame stays the one made first.
+    clickThroughWindow(t->tabBar(), t->tabBar()->tabRect(0).center());
+    EXPECT_FALSE(late->isVisible());
+    clickThroughWindow(t->tabBar(), t->tabBar()->tabRect(3).center());
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(w->frame(3), late);
+    EXPECT_TRUE(late->isVisible());
+}
+
+struct FirstShowCase {
+    int modules;
+    bool jar;
+};
+
+std::ostream &operator<<(std::ostream &os, const FirstShowCase &c)
+{
+    return os << "modules " << c.modules << (c.jar ? " with" : " without") << " archive";
+}
+
+class MainWindowFirstShowTest : public MainWindowTest, public ::testing::WithParamInterface<FirstShowCase> {};
+
+// The summoning tabs not shown at start are made when the user first picks
+// them; the window's smallest size is the same before and after.
+TEST_P(MainWindowFirstShowTest, SummoningTabsAreMadeWhenFirstPicked)
+{
+    const FirstShowCase c = GetParam();
+    writeCfg(QStringLiteral("[CONFIG]\nmodules=%1\n").arg(c.modules).toUtf8());
+    if (c.jar)
+        m_prog.write(QStringLiteral("merithkaden.jar"), "PK");
+    auto w = create();
+    w->show();
+    QCoreApplication::processEvents();
+    const bool fight = c.modules & 8 && c.modules & 16;
+    EXPECT_EQ(w->findChildren<TframeInvocatio *>().size(), fight ? 0 : 1);
+    EXPECT_TRUE(w->findChildren<TframeHerbeirufung *>().isEmpty());
+    EXPECT_TRUE(w->findChildren<TframeGeister *>().isEmpty());
+    EXPECT_EQ(w->findChildren<TframeInfos *>().size(), c.jar && c.modules & 16 ? 1 : 0);
+    const QSize smallest = w->minimumSizeHint();
+
+    TTabControl *t = tabs(*w);
+    for (int i = t->count() - 1; i >= 0; --i) {
+        clickThroughWindow(t->tabBar(), t->tabBar()->tabRect(i).center());
+        ASSERT_EQ(t->TabIndex(), i);
+        QList<QWidget *> shown;
+        for (QWidget *f : t->findChildren<TTavironFrame *>(Qt::FindDirectChildrenOnly))
+            if (f->isVisible())
+                shown.append(f);
+        ASSERT_EQ(shown.size(), 1) << i;
+        QWidget *page = shown.first();
+        EXPECT_EQ(page, w->frame(i));
+        EXPECT_EQ(page->geometry(), t->DisplayRect()) << i;
+    }
+    EXPECT_EQ(w->findChildren<TframeHerbeirufung *>().size(), 1);
+    EXPECT_EQ(w->findChildren<TframeGeister *>().size(), 1);
+    EXPECT_EQ(w->findChildren<TframeInvocatio *>().size(), 1);
+    EXPECT_EQ(w->minimumSizeHint(), smallest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, MainWindowFirstShowTest,
+                         ::testing::Values(FirstShowCase{0, false}, FirstShowCase{24, false},
+                                           FirstShowCase{16, true}));
+
+// A tab made after a change of the style looks as one made at start and
+// restyled with the window.
+TEST_F(MainWindowTest, ATabMadeAfterAStyleChangeLooksAsOneMadeAtStart)
+{
+    auto picture = [&](bool madeAtStart, int tab) {
+        options->stylename = QStringLiteral("Golden Graphite 2");
+        options->apply();
+        auto w = create();
+        w->show();
+        QCoreApplication::processEvents();
+        if (madeAtStart)
+            for (int i = 0; i < w->frameCount(); ++i)
+                w->frame(i);
+        options->stylename = QStringLiteral("Iceberg Classico");
+        options->apply();
+        tabs(*w)->SetTabIndex(tab);
+        // Shown as a click on the tab shows it.
+        tabs(*w)->OnChange();
+        QCoreApplication::processEvents();
+        // The blinking text cursor of a focused edit is no part of the look.
+        w->setFocus();
+        return w->grab().toImage();
+    };
+    for (int tab = 1; tab <= 2; ++tab) {
+        const QImage early = picture(true, tab);
+        const QImage late = picture(false, tab);
+        ASSERT_FALSE(early.isNull());
+        EXPECT_TRUE(early == late) << tab;
+    }
+}
+
+// The invocation tab's check of the database's services runs at start, once,
+// also while the tab is not shown yet.
+TEST_F(MainWindowTest, UnknownServicesAreReportedAtStartOnce)
+{
+    QFile::remove(m_prog.file(QStringLiteral("database.xml")));
+    ASSERT_TRUE(QFile::copy(testsupport::fixture(QStringLiteral("invocatio_database.xml")),
+                            m_prog.file(QStringLiteral("database.xml"))));
+    writeCfg("[CONFIG]\nmodules=24\n");
+    expectDialogs();
+    auto w = create();
+    EXPECT_EQ(dialogTexts(), (QStringList{"Amaz | Unbekannter Dienst: \"Traumdeutung\" (Amaz)",
+                                          "Asfal | Unbekannter Dienst: \"Fliegen\" (Asfal)"}));
+    EXPECT_TRUE(w->findChildren<TframeInvocatio *>().isEmpty());
+    w->show();
+    QCoreApplication::processEvents();
+    TTabControl *t = tabs(*w);
+    clickThroughWindow(t->tabBar(), t->tabBar()->tabRect(1).center());
+    EXPECT_EQ(w->findChildren<TframeInvocatio *>().size(), 1);
+    EXPECT_EQ(m_dialogs->requests.size(), 2);
 }
 
 TEST_F(MainWindowTest, FirstActivationAsksForTheUpdateMode)
@@ -650,11 +808,11 @@ TEST_F(MainWindowTest, ControlsOfATabReactThroughTheWindow)
 
     clickThroughWindow(t->tabBar(), t->tabBar()->tabRect(1).center());
     EXPECT_EQ(t->TabIndex(), 1);
-    EXPECT_TRUE(w->frames[1]->isVisible());
-    EXPECT_FALSE(w->frames[0]->isVisible());
+    EXPECT_TRUE(w->frame(1)->isVisible());
+    EXPECT_FALSE(w->frame(0)->isVisible());
     clickThroughWindow(t->tabBar(), t->tabBar()->tabRect(0).center());
     ASSERT_EQ(t->TabIndex(), 0);
-    QWidget *frame = w->frames[0];
+    QWidget *frame = w->frame(0);
     ASSERT_TRUE(frame->isVisible());
 
     // Only what the user can see: the part of the control inside the window.
@@ -776,7 +934,7 @@ TEST_P(SmallestWindowTest, KeepsEveryControlOfEveryTabReachable)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     TTabControl *t = tabs(*w);
     ASSERT_EQ(t->count(), c.tabs);
-    auto *fight = qobject_cast<TframeKampf *>(w->frames.first());
+    auto *fight = qobject_cast<TframeKampf *>(w->frame(0));
     if (fight) {
         for (int i = 0; i < 3; ++i)
             fight->AddFighter(datafile->fighterlist()[size_t(i)].get());
@@ -802,7 +960,7 @@ TEST_P(SmallestWindowTest, KeepsEveryControlOfEveryTabReachable)
             clickThroughWindow(t->tabBar(), t->tabBar()->tabRect(i).center());
             QCoreApplication::processEvents();
             ASSERT_EQ(t->TabIndex(), i);
-            expectReachable(*w, w->frames[i], t->tabCaption(i));
+            expectReachable(*w, w->frame(i), t->tabCaption(i));
         }
         if (!fight)
             continue;

@@ -252,7 +252,7 @@ protected:
         window = std::make_unique<TForm1>(QStringList{});
         window->show();
         QCoreApplication::processEvents();
-        ASSERT_EQ(window->frames.first()->metaObject()->className(), std::string("TframeKampf"));
+        ASSERT_EQ(window->frame(0)->metaObject()->className(), std::string("TframeKampf"));
     }
     // Clicks the options button and runs the steps while the dialog is open.
     void withDialog(const std::function<void()> &steps)
@@ -276,7 +276,7 @@ protected:
     // fight tab again, and its keys work: Ctrl+M opens the multi edit.
     void expectTheKeyboardBackOnTheFightTab()
     {
-        QWidget *tab = window->frames.first();
+        QWidget *tab = window->frame(0);
         QWidget *focus = window->focusWidget();
         ASSERT_NE(focus, nullptr);
         EXPECT_TRUE(focus == tab || tab->isAncestorOf(focus)) << focus->metaObject()->className();
@@ -359,7 +359,7 @@ protected:
     void expectEditsIn(const QString &style)
     {
         for (const char *name : {"AdvEdit1", "AdvEdit2"}) {
-            auto *edit = window->frames.first()->findChild<QLineEdit *>(QLatin1String(name));
+            auto *edit = window->frame(0)->findChild<QLineEdit *>(QLatin1String(name));
             ASSERT_NE(edit, nullptr);
             ASSERT_TRUE(edit->isVisible()) << name;
             const QImage picture = testsupport::grab(edit);

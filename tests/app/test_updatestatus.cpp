@@ -481,7 +481,7 @@ TEST_P(OfflineTest, FailedAutomaticSearchIsShownOnce)
     other.exec();
     QCoreApplication::processEvents();
     EXPECT_FALSE(timer("TmUpdateInvoke")->isActive());
-    EXPECT_TRUE(w->frames[0]->isAncestorOf(w->focusWidget())) << w->focusWidget();
+    EXPECT_TRUE(w->frame(0)->isAncestorOf(w->focusWidget())) << w->focusWidget();
     // a channel switch arms the timer, whose search does not start
     w->useUpdateChannel(QStringLiteral("gamma"));
     timerFires();
@@ -571,7 +571,7 @@ TEST_F(UpdateStatusTest, PreparedUpdateIsHandedOverAtStart)
     EXPECT_EQ(m_shell.calls[0].args, QStringList{updateDir() + QStringLiteral("updateconfig.ini")});
     EXPECT_TRUE(terminateRequested());
     // the window's creation still runs to its end
-    EXPECT_EQ(w->frames.size(), 3);
+    EXPECT_EQ(w->frameCount(), 3);
 }
 
 // A version in "cfg.ini" that cannot be read at start: reported, and the
@@ -595,7 +595,7 @@ TEST_F(UpdateStatusTest, PreparedUpdateWithAnUnreadableVersionStays)
     EXPECT_FALSE(terminateRequested());
     EXPECT_TRUE(updater()->updatePrepared());
     EXPECT_TRUE(QFile::exists(updateDir() + QStringLiteral("updater.exe")));
-    EXPECT_EQ(w->frames.size(), 3);
+    EXPECT_EQ(w->frameCount(), 3);
 }
 
 TEST_F(UpdateStatusTest, PreparedUpdateWithABadSignatureIsDeletedAtStart)
@@ -620,7 +620,7 @@ TEST_F(UpdateStatusTest, PreparedUpdateWithABadSignatureIsDeletedAtStart)
     EXPECT_TRUE(m_shell.calls.isEmpty());
     EXPECT_FALSE(terminateRequested());
     // the start-up went on
-    EXPECT_EQ(w->frames.size(), 3);
+    EXPECT_EQ(w->frameCount(), 3);
 }
 
 TEST_F(UpdateStatusTest, AfterAnUpdateTheHelperRunsOnceAndOldScriptsGo)

@@ -187,7 +187,7 @@ TEST_P(BadUserFileTest, ShippedDemonsStayAndTheFileIsUnchanged)
     EXPECT_TRUE(r.text.contains(QStringLiteral("\"%1\"").arg(QDir::toNativeSeparators(faulty)))) << r.text.toStdString();
     EXPECT_EQ(offered(*w), shipped);
     EXPECT_FALSE(datafile->userFileLoaded());
-    EXPECT_EQ(w->frames.size(), 3);
+    EXPECT_EQ(w->frameCount(), 3);
 
     QFile::setPermissions(userFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (c.content == "-")

@@ -1,12 +1,16 @@
 // Draws the glyphs of the main window's tool buttons (24 x 24, with alpha)
-// and saves them as PNG files into the folder given: glyphs OUTDIR
+// and saves them as PNG files into the folder given: glyphs OUTDIR. Beside
+// them it writes "glyphpixels.inc", the same pixels as C++ arrays, which the
+// program builds in: reading a PNG at start would load Qt's image plug-ins.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
+#include <QFile>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -123,6 +127,24 @@ QImage about()
     return img;
 }
 
+// One array of ARGB values per glyph, row by row.
+QByteArray pixelArrays(const std::initializer_list<std::pair<const char *, QImage>> &glyphs)
+{
+    QByteArray text = "// Written by tools/glyphs from its drawings (the PNGs beside it); do not edit.\n";
+    for (const auto &[name, image] : glyphs) {
+        const QImage img = image.convertToFormat(QImage::Format_ARGB32);
+        text += QByteArray("static const quint32 ") + name + "[" + QByteArray::number(kSize * kSize) + "] = {";
+        for (int i = 0; i < kSize * kSize; ++i) {
+            if (i % 8 == 0)
+                text += "\n   ";
+            text += QByteArray(" 0x") + QByteArray::number(img.pixel(i % kSize, i / kSize), 16).rightJustified(8, '0')
+                    + ',';
+        }
+        text += "\n};\n";
+    }
+    return text;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -135,9 +157,13 @@ int main(int argc, char **argv)
     const QDir out(QString::fromLocal8Bit(argv[1]));
     if (!out.exists() && !QDir().mkpath(out.path()))
         return 1;
-    const bool ok = options().save(out.filePath(QStringLiteral("options.png")))
-                    && update().save(out.filePath(QStringLiteral("update.png")))
-                    && calculator().save(out.filePath(QStringLiteral("calculator.png")))
-                    && about().save(out.filePath(QStringLiteral("about.png")));
-    return ok ? 0 : 1;
+    const QImage o = options(), u = update(), c = calculator(), a = about();
+    const bool ok = o.save(out.filePath(QStringLiteral("options.png")))
+                    && u.save(out.filePath(QStringLiteral("update.png")))
+                    && c.save(out.filePath(QStringLiteral("calculator.png")))
+                    && a.save(out.filePath(QStringLiteral("about.png")));
+    QFile inc(out.filePath(QStringLiteral("glyphpixels.inc")));
+    const QByteArray text = pixelArrays({{"kOptionsGlyph", o}, {"kUpdateGlyph", u}, {"kCalculatorGlyph", c},
+                                         {"kAboutGlyph", a}});
+    return ok && inc.open(QIODevice::WriteOnly) && inc.write(text) == text.size() && inc.flush() ? 0 : 1;
 }
