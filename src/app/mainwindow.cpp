@@ -87,7 +87,7 @@ bool runAndWait(const QString &fileName, const QStringList &params)
     return shell().runAndWait(fileName, params);
 }
 
-int fitWindowTop(int top, int height, int screenHeight)
+int app::fitWindowTop(int top, int height, int screenHeight)
 {
     if (top + height + 50 > screenHeight)
         return qMax(0, screenHeight - height - 50);
@@ -181,7 +181,7 @@ TForm1::TForm1(const QStringList &params, QWidget *parent)
     qApp->installEventFilter(this);
 
     guarded([&] { FormCreate(params); });
-    fLastWidth = width();
+    m_lastWidth = width();
 }
 
 TForm1::~TForm1()
@@ -195,7 +195,7 @@ TForm1::~TForm1()
     UpdaterGUI1 = nullptr;
     FormDestroy();
     // The database reads the window's documents: it goes with the window.
-    if (fOwnsDatafile)
+    if (m_ownsDatafile)
         core::Globals::current().setDatafile(nullptr);
     if (options && options->onApplyStyle)
         options->onApplyStyle = nullptr;
@@ -266,7 +266,7 @@ void TForm1::FormCreate(const QStringList &params)
     bool databaseFailed = false;
     try {
         core::Globals::current().setDatafile(std::make_unique<TDatafile>(&XMLDocument1, &XMLDocument2));
-        fOwnsDatafile = true;
+        m_ownsDatafile = true;
         datafile->setDefaultUserfile(
             cfg.readString(QStringLiteral("CONFIG"), QStringLiteral("defaultuserfile"), QStringLiteral("default.xml")));
         datafile->setXmlFile(
@@ -412,7 +412,7 @@ void TForm1::fitToScreen()
     if (!screen)
         return;
     const QRect g = frameGeometry();
-    const int top = fitWindowTop(g.top(), g.height(), screen->geometry().height());
+    const int top = app::fitWindowTop(g.top(), g.height(), screen->geometry().height());
     if (top != g.top())
         move(x(), top);
 }
@@ -430,12 +430,12 @@ void TForm1::RefreshStyle()
 void TForm1::showEvent(QShowEvent *event)
 try {
     QWidget::showEvent(event);
-    if (fShown)
+    if (m_shown)
         return;
-    fShown = true;
+    m_shown = true;
     guarded([this] { FormShow(); });
     // The first activation follows the first show.
-    fActivationPending = true;
+    m_activationPending = true;
     QMetaObject::invokeMethod(this, &TForm1::dialogClosed, Qt::QueuedConnection);
 } catch (...) {
     platform::showCurrentException();
@@ -458,11 +458,11 @@ try {
         // come from a search: their closing starts none, or a program that
         // cannot reach its server would report that every few seconds.
         const bool updaterDialog = qobject_cast<TfrmUpdaterGui *>(w) || updater::MessageScope::active();
-        if (qobject_cast<TfrmUpdaterGui *>(w) && !event->spontaneous() && fOfferOpen)
+        if (qobject_cast<TfrmUpdaterGui *>(w) && !event->spontaneous() && m_offerOpen)
             guarded([this] { UpdaterGUI1UpdateDownload(Updater1->update(), false); });
-        if (!updaterDialog && w->isWindow() && w->windowType() == Qt::Dialog && fShown && isVisible()
-            && !fActivationPending) {
-            fActivationPending = true;
+        if (!updaterDialog && w->isWindow() && w->windowType() == Qt::Dialog && m_shown && isVisible()
+            && !m_activationPending) {
+            m_activationPending = true;
             QMetaObject::invokeMethod(this, &TForm1::dialogClosed, Qt::QueuedConnection);
         }
     }
@@ -474,7 +474,7 @@ try {
 
 void TForm1::dialogClosed()
 {
-    fActivationPending = false;
+    m_activationPending = false;
     // Another dialog still open over the window keeps it inactive.
     if (!isVisible() || QApplication::activeModalWidget())
         return;
@@ -495,7 +495,7 @@ void TForm1::FormActivate()
                                                    "Versionen suchen!"),
                                     dialogs::MsgType::Information, dialogs::mbOK);
     }
-    if (options->updateMode < 2 && !fAutoSearchFailed && !TmUpdateInvoke->isActive())
+    if (options->updateMode < 2 && !m_autoSearchFailed && !TmUpdateInvoke->isActive())
         TmUpdateInvoke->start();
     TabControl1Change();
 }
@@ -547,13 +547,13 @@ void TForm1::FormKeyDown(QObject *sender, int &key, Qt::KeyboardModifiers shift)
 void TForm1::resizeEvent(QResizeEvent *event)
 try {
     QWidget::resizeEvent(event);
-    if (fLastWidth >= 0 && width() != fLastWidth) {
-        const int dx = width() - fLastWidth;
+    if (m_lastWidth >= 0 && width() != m_lastWidth) {
+        const int dx = width() - m_lastWidth;
         for (QWidget *b : {static_cast<QWidget *>(ui->PngSpeedButton1), static_cast<QWidget *>(ui->PngSpeedButton2),
                            static_cast<QWidget *>(ui->PngSpeedButton3), static_cast<QWidget *>(ui->PngSpeedButton4)})
             b->move(b->x() + dx, b->y());
     }
-    fLastWidth = width();
+    m_lastWidth = width();
 } catch (...) {
     platform::showCurrentException();
 }
@@ -578,7 +578,7 @@ void TForm1::PanelButton1Click()
 void TForm1::PngSpeedButton2Click()
 {
     if (!Updater1->searchRunning() && !Updater1->downloadRunning())
-        fAutomaticSearch = false;
+        m_automaticSearch = false;
     startUpdateSearch(false);
 }
 
@@ -646,7 +646,7 @@ void TForm1::startUpdateSearch(bool autoDownload)
         return;
     TmHidebar->stop();
     newVersionFound = false;
-    fOfferOpen = false;
+    m_offerOpen = false;
     ui->ProgressBar1->hide();
     ui->StatusBar1->show();
     ui->PngSpeedButton2->setEnabled(false);
@@ -675,9 +675,9 @@ void TForm1::updateInvoke()
     // After an automatic search has failed (no network, no server), only the
     // update button searches in this run: the failure is shown once, not
     // after every dialog that closes.
-    if (fAutoSearchFailed || Updater1->searchRunning() || Updater1->downloadRunning())
+    if (m_autoSearchFailed || Updater1->searchRunning() || Updater1->downloadRunning())
         return;
-    fAutomaticSearch = true;
+    m_automaticSearch = true;
     startUpdateSearch(options->updateMode == 0);
 }
 
@@ -703,7 +703,7 @@ try {
 void TForm1::Updater1UpdateServerFound(TUpdater *updater, bool success, bool found)
 try {
     if (!success) {
-        fAutoSearchFailed = fAutoSearchFailed || fAutomaticSearch;
+        m_autoSearchFailed = m_autoSearchFailed || m_automaticSearch;
         ui->StatusBar1->setPanelText(2, QStringLiteral("Fehler beim Verbinden. ") + updater->errorString());
         enableHidebar();
         ui->PngSpeedButton2->setEnabled(true);
@@ -722,11 +722,11 @@ try {
         qint64 total = 0;
         for (const auto &f : update->files())
             total += f->size();
-        fProgressShift = 0;
-        while ((total >> fProgressShift) > INT_MAX)
-            ++fProgressShift;
+        m_progressShift = 0;
+        while ((total >> m_progressShift) > INT_MAX)
+            ++m_progressShift;
         // A bar whose maximum is 0 shows itself as busy.
-        ui->ProgressBar1->setRange(0, qMax(1, int(total >> fProgressShift)));
+        ui->ProgressBar1->setRange(0, qMax(1, int(total >> m_progressShift)));
         ui->ProgressBar1->setValue(0);
         progressbarLoaded = 0;
         progressActualFile = 0;
@@ -734,7 +734,7 @@ try {
         placeProgressBar();
     } else {
         ui->StatusBar1->setPanelText(2, QStringLiteral("Es existiert eine neuere Version!"));
-        fOfferOpen = true;
+        m_offerOpen = true;
     }
 } catch (...) {
     platform::showCurrentException();
@@ -742,7 +742,7 @@ try {
 
 void TForm1::UpdaterGUI1UpdateDownload(TUpdate *, bool doDownload)
 try {
-    fOfferOpen = false;
+    m_offerOpen = false;
     if (doDownload)
         return;
     enableHidebar();
@@ -785,7 +785,7 @@ try {
 
 void TForm1::setProgress(qint64 position)
 {
-    ui->ProgressBar1->setValue(int(qBound(qint64(0), position >> fProgressShift, qint64(ui->ProgressBar1->maximum()))));
+    ui->ProgressBar1->setValue(int(qBound(qint64(0), position >> m_progressShift, qint64(ui->ProgressBar1->maximum()))));
 }
 
 void TForm1::IdHTTP1WorkBegin(qint64 workCountMax)

@@ -151,19 +151,19 @@ private:
     // fetches it after all.
     bool newVersionFound = false;
     // The update dialog offers an update and has no answer yet.
-    bool fOfferOpen = false;
+    bool m_offerOpen = false;
     // The running or last search was started by the timer, not the button;
     // once such a search has failed, the timer starts none in this run.
-    bool fAutomaticSearch = false;
-    bool fAutoSearchFailed = false;
+    bool m_automaticSearch = false;
+    bool m_autoSearchFailed = false;
     // Byte counts are shown on the progress bar divided by 2^this, so that
     // large updates fit its range.
-    int fProgressShift = 0;
+    int m_progressShift = 0;
 
-    bool fShown = false;
-    bool fActivationPending = false;
-    bool fOwnsDatafile = false;
-    int fLastWidth = -1;
+    bool m_shown = false;
+    bool m_activationPending = false;
+    bool m_ownsDatafile = false;
+    int m_lastWidth = -1;
 };
 
 // The main window of this run.
@@ -177,6 +177,8 @@ extern QString afterUpdatePath;
 // window keeps working; false when it is missing or could not be started.
 bool runAndWait(const QString &fileName, const QStringList &params);
 
+namespace app {
 // The window's new top so that its bottom stays at least 50 pixels above the
 // screen's bottom, but not above the screen's top.
 int fitWindowTop(int top, int height, int screenHeight);
+} // namespace app

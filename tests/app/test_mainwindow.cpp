@@ -453,7 +453,7 @@ class FitWindowTest : public ::testing::TestWithParam<FitCase> {};
 TEST_P(FitWindowTest, KeepsFiftyPixelsBelowButNeverGoesAboveTheTop)
 {
     const FitCase c = GetParam();
-    EXPECT_EQ(fitWindowTop(c.top, c.height, c.screen), c.expected);
+    EXPECT_EQ(app::fitWindowTop(c.top, c.height, c.screen), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FitWindowTest,
