@@ -73,6 +73,15 @@ TDemon::TDemon() = default;
 
 TDemon::~TDemon() = default;
 
+core::DemonPointer::DemonPointer(TDemon *demon)
+{
+    if (!demon)
+        return;
+    if (!demon->m_self)
+        demon->m_self = std::shared_ptr<TDemon>(demon, [](TDemon *) {});
+    m_demon = demon->m_self;
+}
+
 std::unique_ptr<TDemon> TDemon::CreateFromNode(pugi::xml_node n)
 {
     return readNode(n, nullptr);

@@ -5,7 +5,6 @@
 #include "platform/fileio.h"
 #include "testsupport.h"
 
-#include <QPointer>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <functional>
@@ -323,7 +322,7 @@ TEST_F(DatafileSave, DemonEqualToItsOriginalLeavesTheFile)
         TDemon *edited = db.demon(QStringLiteral("ZORGASH"));
         ASSERT_TRUE(edited);
         TDemon *original = edited->original();
-        QPointer<TDemon> watch(edited);
+        const core::DemonPointer watch(edited);
         edited->copyFrom(*original);
         c.change(*edited);
 
