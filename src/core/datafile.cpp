@@ -54,6 +54,129 @@ QString joinedServices(const QStringList &list)
 
 } // namespace
 
+// Texts that many demons share (domains, service names, whole service
+// lists), read once during one load: equal texts become one shared QString
+// and equal service lists one shared QStringList, which saves a conversion
+// and an allocation per demon and the memory of many copies.
+class TDemon::SharedTexts {
+public:
+    QString text(const char *utf8)
+    {
+        Slot &slot = m_texts.find(&utf8, 1);
+        if (slot.fresh) {
+            slot.text = QString::fromUtf8(slot.key.constData(), slot.key.size() - 1);
+            slot.fresh = false;
+        }
+        return slot.text;
+    }
+
+    // The list of those texts (UTF-8), one shared list per sequence.
+    QStringList list(const char *const *utf8, qsizetype count)
+    {
+        Slot &slot = m_lists.find(utf8, count);
+        if (slot.fresh) {
+            slot.list.reserve(count);
+            for (qsizetype i = 0; i < count; ++i)
+                slot.list.append(text(utf8[i]));
+            slot.fresh = false;
+        }
+        return slot.list;
+    }
+
+private:
+    struct Slot {
+        bool used = false;
+        bool fresh = false; // found for the first time: the caller fills in the value
+        quint64 hash = 0;
+        QByteArray key; // the texts, each followed by a zero byte
+        QString text;
+        QStringList list;
+    };
+
+    // An open-addressing table keyed by a sequence of texts.
+    class Table {
+    public:
+        Table() : m_slots(256) {}
+
+        Slot &find(const char *const *texts, qsizetype count)
+        {
+            QVarLengthArray<size_t, 16> lens(count);
+            quint64 h = quint64(count);
+            for (qsizetype i = 0; i < count; ++i) {
+                lens[i] = std::strlen(texts[i]);
+                h = (h ^ hashOf(texts[i], lens[i])) * 0x9E3779B97F4A7C15ull;
+                h ^= h >> 29;
+            }
+            const size_t mask = m_slots.size() - 1;
+            for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
+                Slot &slot = m_slots[i];
+                if (!slot.used) {
+                    slot.used = true;
+                    slot.fresh = true;
+                    slot.hash = h;
+                    for (qsizetype t = 0; t < count; ++t)
+                        slot.key.append(texts[t], qsizetype(lens[t] + 1)); // with its zero byte
+                    if (++m_count * 2 > m_slots.size()) {
+                        grow();
+                        return find(texts, count);
+                    }
+                    return slot;
+                }
+                if (slot.hash == h && matches(slot.key, texts, lens.constData(), count))
+                    return slot;
+            }
+        }
+
+    private:
+        // Length, first and last eight bytes: enough to tell the texts apart
+        // in nearly all cases; equal hashes are compared in full.
+        static quint64 hashOf(const char *p, size_t len)
+        {
+            quint64 a = 0;
+            quint64 b = 0;
+            std::memcpy(&a, p, len < 8 ? len : 8);
+            if (len > 8)
+                std::memcpy(&b, p + len - 8, 8);
+            quint64 h = (a ^ (quint64(len) << 56)) * 0x9E3779B97F4A7C15ull;
+            h ^= b * 0xC2B2AE3D27D4EB4Full;
+            return h ^ (h >> 29);
+        }
+
+        static bool matches(const QByteArray &key, const char *const *texts, const size_t *lens, qsizetype count)
+        {
+            const char *k = key.constData();
+            const char *const end = k + key.size();
+            for (qsizetype t = 0; t < count; ++t) {
+                if (size_t(end - k) < lens[t] + 1 || std::memcmp(k, texts[t], lens[t] + 1) != 0)
+                    return false;
+                k += lens[t] + 1;
+            }
+            return k == end;
+        }
+
+        void grow()
+        {
+            std::vector<Slot> old(m_slots.size() * 2);
+            old.swap(m_slots);
+            const size_t mask = m_slots.size() - 1;
+            for (Slot &s : old) {
+                if (!s.used)
+                    continue;
+                size_t i = size_t(s.hash) & mask;
+                while (m_slots[i].used)
+                    i = (i + 1) & mask;
+                m_slots[i] = std::move(s);
+            }
+        }
+
+        std::vector<Slot> m_slots;
+        size_t m_count = 0;
+    };
+
+    Table m_texts;
+    Table m_lists;
+};
+
 void sortWeapons(TWeaponDataArray &list)
 {
     sortByName(list, [](const TWeaponData &w) -> const QString & { return w.name; });
@@ -87,7 +210,7 @@ std::unique_ptr<TDemon> TDemon::CreateFromNode(pugi::xml_node n)
     return readNode(n, nullptr);
 }
 
-std::unique_ptr<TDemon> TDemon::readNode(pugi::xml_node n, TextPool *pool)
+std::unique_ptr<TDemon> TDemon::readNode(pugi::xml_node n, SharedTexts *shared)
 {
     // One pass over the attributes; the first of a name counts.
     const char *name = nullptr, *title = nullptr, *horns = nullptr, *bs = nullptr, *hs = nullptr, *domain = nullptr,
@@ -123,18 +246,34 @@ std::unique_ptr<TDemon> TDemon::readNode(pugi::xml_node n, TextPool *pool)
     d->fHorns = readInt(horns, "horns");
     d->fBS = readInt(bs, "bs");
     d->fHS = readInt(hs, "hs");
-    d->fDomain = pool ? pool->get(domain ? domain : "") : QString::fromUtf8(domain ? domain : "");
+    d->fDomain = shared ? shared->text(domain ? domain : "") : QString::fromUtf8(domain ? domain : "");
     d->fRudel = rudel && std::strcmp(rudel, "0") != 0;
     d->fKosten = readInt(kosten, "basiskosten");
-    QVarLengthArray<QString, 16> dienste;
+    // The services as UTF-8 first: a list of plain texts is then looked up
+    // whole among the lists read before.
+    QVarLengthArray<const char *, 16> texts;
+    bool plain = true;
     for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element || !localNameIs(c.name(), "dienst", false))
             continue;
         const char *text = simpleText(c);
-        dienste.append(text ? (pool ? pool->get(text) : QString::fromUtf8(text)) : nodeText(c));
+        plain = plain && text;
+        texts.append(text);
     }
-    if (!dienste.isEmpty())
-        d->fDienste = QStringList(dienste.begin(), dienste.end());
+    if (texts.isEmpty())
+        return d;
+    if (plain && shared) {
+        d->fDienste = shared->list(texts.constData(), texts.size());
+        return d;
+    }
+    d->fDienste.reserve(texts.size());
+    qsizetype i = 0;
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element || !localNameIs(c.name(), "dienst", false))
+            continue;
+        const char *text = texts[i++];
+        d->fDienste.append(text ? (shared ? shared->text(text) : QString::fromUtf8(text)) : nodeText(c));
+    }
     return d;
 }
 
@@ -353,8 +492,9 @@ void TDatafile::keepShippedPart()
     sortWeapons(fweaponlist);
     TDemonArray demons;
     NameOrder order;
+    TDemon::SharedTexts shared;
     try {
-        readShippedDemons(demons, order);
+        readShippedDemons(demons, order, shared);
     } catch (const platform::EConvertError &e) {
         throw platform::EConvertError(
             QStringLiteral("Die Datei \"%1\" enthält einen ungültigen Wert: %2").arg(shown(fxmlfile), e.message()));
@@ -379,9 +519,8 @@ TWeaponDataArray TDatafile::getWeapons()
     return list;
 }
 
-void TDatafile::readShippedDemons(TDemonArray &list, NameOrder &order)
+void TDatafile::readShippedDemons(TDemonArray &list, NameOrder &order, TDemon::SharedTexts &shared)
 {
-    TextPool &pool = TextPool::instance();
     pugi::xml_node root = xml->documentElement();
     pugi::xml_node demons = root.child("demons");
     if (!demons) {
@@ -395,15 +534,14 @@ void TDatafile::readShippedDemons(TDemonArray &list, NameOrder &order)
     order.reserve(count);
     for (pugi::xml_node n = demons.first_child(); n; n = n.next_sibling()) {
         if (isDemonNode(n)) {
-            list.push_back(TDemon::readNode(n, &pool));
+            list.push_back(TDemon::readNode(n, &shared));
             order.set(qsizetype(list.size()) - 1, list.back()->Name());
         }
     }
 }
 
-void TDatafile::mergeUserDemons(TDemonArray &list, NameOrder &order)
+void TDatafile::mergeUserDemons(TDemonArray &list, NameOrder &order, TDemon::SharedTexts &shared)
 {
-    TextPool &pool = TextPool::instance();
     pugi::xml_node root = userxml->documentElement();
     pugi::xml_node demons = root.child("demons");
     pugi::xml_node first = demons.first_child();
@@ -424,7 +562,7 @@ void TDatafile::mergeUserDemons(TDemonArray &list, NameOrder &order)
     for (pugi::xml_node n = first; n; n = n.next_sibling()) {
         if (!isDemonNode(n))
             continue;
-        std::unique_ptr<TDemon> d = TDemon::readNode(n, &pool);
+        std::unique_ptr<TDemon> d = TDemon::readNode(n, &shared);
         d->fUserEdited = true;
         const FoldedName key{d->Name()};
         const auto it = firstOfName.constFind(key);
@@ -445,8 +583,9 @@ TDemonArray TDatafile::getDemons()
 {
     TDemonArray list;
     NameOrder order;
-    readShippedDemons(list, order);
-    mergeUserDemons(list, order);
+    TDemon::SharedTexts shared;
+    readShippedDemons(list, order, shared);
+    mergeUserDemons(list, order, shared);
     order.apply(list);
     return list;
 }

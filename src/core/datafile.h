@@ -11,7 +11,6 @@
 #include <vector>
 
 namespace datafileio {
-class TextPool;
 class NameOrder;
 }
 
@@ -106,7 +105,9 @@ public:
 private:
     friend class TDatafile;
     friend class core::DemonPointer;
-    static std::unique_ptr<TDemon> readNode(pugi::xml_node n, datafileio::TextPool *pool);
+    class SharedTexts;
+    // shared: the texts read before during the same load, or null.
+    static std::unique_ptr<TDemon> readNode(pugi::xml_node n, SharedTexts *shared);
     // Writes the demon into its element: attributes, then one `dienst` per
     // service that is not blank; other children are dropped.
     void writeToNode() const;
@@ -244,8 +245,8 @@ private:
     // Makes the per-user file from the template when it is missing, then loads it.
     void loadUserFile();
     static void appendWeapons(TWeaponDataArray &list, platform::XmlDocument *doc);
-    void readShippedDemons(TDemonArray &list, datafileio::NameOrder &order);
-    void mergeUserDemons(TDemonArray &list, datafileio::NameOrder &order);
+    void readShippedDemons(TDemonArray &list, datafileio::NameOrder &order, TDemon::SharedTexts &shared);
+    void mergeUserDemons(TDemonArray &list, datafileio::NameOrder &order, TDemon::SharedTexts &shared);
     // The lists of the shipped database alone.
     void keepShippedPart();
 
