@@ -1,6 +1,5 @@
 #include "datafile.h"
 
-#include "datafileio.h"
 #include "platform/errors.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
@@ -10,11 +9,146 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
-using namespace datafileio;
+using platform::trimBlanks;
+using platform::xml::attrText;
+using platform::xml::equals;
+using platform::xml::localNameIs;
+using platform::xml::nodeText;
+using platform::xml::setAttribute;
+using platform::xml::simpleText;
+using platform::xml::toInt;
 namespace xml = platform::xml;
+
+namespace core {
+
+// A name as the file formats match names: the letters A to Z without regard
+// to case, every other character exactly. A key for QHash.
+struct FoldedName {
+    QString s;
+};
+
+inline char16_t foldAscii(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
+
+inline bool operator==(const FoldedName &a, const FoldedName &b)
+{
+    const qsizetype n = a.s.size();
+    if (n != b.s.size())
+        return false;
+    const char16_t *p = reinterpret_cast<const char16_t *>(a.s.utf16());
+    const char16_t *q = reinterpret_cast<const char16_t *>(b.s.utf16());
+    for (qsizetype i = 0; i < n; ++i)
+        if (foldAscii(p[i]) != foldAscii(q[i]))
+            return false;
+    return true;
+}
+
+inline size_t qHash(const FoldedName &k, size_t seed = 0)
+{
+    size_t h = seed ^ 1469598103934665603ull;
+    const char16_t *p = reinterpret_cast<const char16_t *>(k.s.utf16());
+    for (qsizetype i = 0, n = k.s.size(); i < n; ++i)
+        h = (h ^ foldAscii(p[i])) * 1099511628211ull;
+    return h;
+}
+
+// Sorts a list by name, comparing UTF-16 code units; entries of equal name
+// end in no particular order. The names are copied into one block as the
+// list is built (while they are fresh in the cache), with their first eight
+// code units packed into two integers, so most comparisons are two integer
+// comparisons on memory that lies together.
+class NameOrder {
+public:
+    void reserve(size_t n)
+    {
+        m_keys.reserve(n);
+        m_text.reserve(n * 16);
+    }
+
+    // The name of the entry at index, which is either the end of the list
+    // so far (a new entry) or an entry whose name changes.
+    void set(qsizetype index, const QString &name)
+    {
+        const qsizetype len = name.size();
+        const char16_t *u = reinterpret_cast<const char16_t *>(name.utf16());
+        quint64 h[2] = {0, 0};
+        for (qsizetype k = 0; k < 8 && k < len; ++k)
+            h[k / 4] |= quint64(u[k]) << (48 - 16 * (k % 4));
+        const Key key{h[0], h[1], qint32(m_text.size()), qint32(len), qint32(index)};
+        m_text.insert(m_text.end(), u, u + len);
+        if (size_t(index) < m_keys.size())
+            m_keys[size_t(index)] = key;
+        else
+            m_keys.push_back(key);
+    }
+
+    // Puts the entries of the list (which has one entry per name set) in
+    // the order of their names.
+    template <typename List>
+    void apply(List &list)
+    {
+        const qsizetype n = qsizetype(m_keys.size());
+        if (n < 2)
+            return;
+        std::sort(m_keys.begin(), m_keys.end(), [this](const Key &a, const Key &b) { return compare(a, b) < 0; });
+        List sorted;
+        sorted.reserve(n);
+        for (const Key &k : m_keys)
+            sorted.push_back(std::move(list[k.index]));
+        list = std::move(sorted);
+    }
+
+private:
+    struct Key {
+        quint64 head0; // code units 0 to 3, the first in the top bits; 0 beyond the end
+        quint64 head1; // code units 4 to 7
+        qint32 off;
+        qint32 len;
+        qint32 index;
+    };
+
+    int compare(const Key &a, const Key &b) const
+    {
+        if (a.head0 != b.head0)
+            return a.head0 < b.head0 ? -1 : 1;
+        if (a.head1 != b.head1)
+            return a.head1 < b.head1 ? -1 : 1;
+        const char16_t *p = m_text.data() + a.off;
+        const char16_t *q = m_text.data() + b.off;
+        const qint32 m = qMin(a.len, b.len);
+        for (qint32 i = 0; i < m; ++i)
+            if (p[i] != q[i])
+                return p[i] < q[i] ? -1 : 1;
+        return a.len < b.len ? -1 : (a.len > b.len ? 1 : 0);
+    }
+
+    std::vector<Key> m_keys;
+    std::vector<char16_t> m_text;
+};
+
+template <typename List, typename NameOf>
+void sortByName(List &list, NameOf nameOf)
+{
+    NameOrder order;
+    const qsizetype n = qsizetype(list.size());
+    order.reserve(size_t(n));
+    for (qsizetype i = 0; i < n; ++i)
+        order.set(i, nameOf(list[i]));
+    order.apply(list);
+}
+
+} // namespace core
+
+using core::FoldedName;
+using core::NameOrder;
+using core::sortByName;
 
 
 // ---------------------------------------------------------------------------

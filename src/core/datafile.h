@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-namespace datafileio {
+namespace core {
 class NameOrder;
 }
 
@@ -245,8 +245,8 @@ private:
     // Makes the per-user file from the template when it is missing, then loads it.
     void loadUserFile();
     static void appendWeapons(TWeaponDataArray &list, platform::XmlDocument *doc);
-    void readShippedDemons(TDemonArray &list, datafileio::NameOrder &order, TDemon::SharedTexts &shared);
-    void mergeUserDemons(TDemonArray &list, datafileio::NameOrder &order, TDemon::SharedTexts &shared);
+    void readShippedDemons(TDemonArray &list, core::NameOrder &order, TDemon::SharedTexts &shared);
+    void mergeUserDemons(TDemonArray &list, core::NameOrder &order, TDemon::SharedTexts &shared);
     // The lists of the shipped database alone.
     void keepShippedPart();
 

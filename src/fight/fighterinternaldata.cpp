@@ -1,7 +1,6 @@
 #include "fight/fighterinternaldata.h"
 
 #include "core/datafile.h"
-#include "core/datafileio.h"
 #include "core/ownfiles.h"
 #include "fight/combatant.h"
 #include "fight/fightfiles.h"
@@ -11,7 +10,12 @@
 #include <algorithm>
 #include <charconv>
 
-using namespace datafileio;
+using platform::xml::attrText;
+using platform::xml::localNameIs;
+using platform::xml::nodeText;
+using platform::xml::setAttribute;
+using platform::xml::simpleText;
+using platform::xml::toInt;
 
 namespace {
 
