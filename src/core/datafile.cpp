@@ -97,7 +97,20 @@ public:
         const qsizetype n = qsizetype(m_keys.size());
         if (n < 2)
             return;
-        std::sort(m_keys.begin(), m_keys.end(), [this](const Key &a, const Key &b) { return compare(a, b) < 0; });
+        // First by the first eight code units alone, which tells most names
+        // apart with two integer comparisons; then each run of names that
+        // share them by the rest.
+        std::sort(m_keys.begin(), m_keys.end(), [](const Key &a, const Key &b) {
+            return a.head0 < b.head0 || (a.head0 == b.head0 && a.head1 < b.head1);
+        });
+        for (auto i = m_keys.begin(); i != m_keys.end();) {
+            auto j = i + 1;
+            while (j != m_keys.end() && j->head0 == i->head0 && j->head1 == i->head1)
+                ++j;
+            if (j - i > 1)
+                std::sort(i, j, [this](const Key &a, const Key &b) { return compare(a, b) < 0; });
+            i = j;
+        }
         List sorted;
         sorted.reserve(n);
         for (const Key &k : m_keys)
