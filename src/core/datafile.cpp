@@ -163,7 +163,6 @@ using core::FoldedName;
 using core::NameOrder;
 using core::sortByName;
 
-
 // ---------------------------------------------------------------------------
 // Unit routines
 
@@ -243,7 +242,10 @@ private:
     // An open-addressing table keyed by a sequence of texts.
     class Table {
     public:
-        Table() : m_slots(256) {}
+        Table()
+            : m_slots(256)
+        {
+        }
 
         Slot &find(const char *const *texts, qsizetype count)
         {
