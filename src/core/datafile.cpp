@@ -676,11 +676,8 @@ void TDatafile::readShippedDemons(TDemonArray &list, NameOrder &order, TDemon::S
         root.append_child("demons");
         return;
     }
-    size_t count = 0;
-    for (pugi::xml_node n = demons.first_child(); n; n = n.next_sibling())
-        ++count;
-    list.reserve(count);
-    order.reserve(count);
+    // No counting walk ahead of the reading: a walk over nodes that are no
+    // longer in the cache costs more than letting the lists grow.
     for (pugi::xml_node n = demons.first_child(); n; n = n.next_sibling()) {
         if (isDemonNode(n)) {
             list.push_back(TDemon::readNode(n, &shared));
