@@ -1,6 +1,5 @@
 #include "datafile.h"
 
-#include "datafileio.h"
 #include "platform/errors.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
@@ -10,12 +9,159 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QVarLengthArray>
+#include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
-using namespace datafileio;
+using platform::trimBlanks;
+using platform::xml::attrText;
+using platform::xml::equals;
+using platform::xml::localNameIs;
+using platform::xml::nodeText;
+using platform::xml::setAttribute;
+using platform::xml::simpleText;
+using platform::xml::toInt;
 namespace xml = platform::xml;
 
+namespace core {
+
+// A name as the file formats match names: the letters A to Z without regard
+// to case, every other character exactly. A key for QHash.
+struct FoldedName {
+    QString s;
+};
+
+inline char16_t foldAscii(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
+
+inline bool operator==(const FoldedName &a, const FoldedName &b)
+{
+    const qsizetype n = a.s.size();
+    if (n != b.s.size())
+        return false;
+    const char16_t *p = reinterpret_cast<const char16_t *>(a.s.utf16());
+    const char16_t *q = reinterpret_cast<const char16_t *>(b.s.utf16());
+    for (qsizetype i = 0; i < n; ++i)
+        if (foldAscii(p[i]) != foldAscii(q[i]))
+            return false;
+    return true;
+}
+
+inline size_t qHash(const FoldedName &k, size_t seed = 0)
+{
+    size_t h = seed ^ 1469598103934665603ull;
+    const char16_t *p = reinterpret_cast<const char16_t *>(k.s.utf16());
+    for (qsizetype i = 0, n = k.s.size(); i < n; ++i)
+        h = (h ^ foldAscii(p[i])) * 1099511628211ull;
+    return h;
+}
+
+// Sorts a list by name, comparing UTF-16 code units; entries of equal name
+// end in no particular order. The names are copied into one block as the
+// list is built (while they are fresh in the cache), with their first eight
+// code units packed into two integers, so most comparisons are two integer
+// comparisons on memory that lies together.
+class NameOrder {
+public:
+    void reserve(size_t n)
+    {
+        m_keys.reserve(n);
+        m_text.reserve(n * 16);
+    }
+
+    // The name of the entry at index, which is either the end of the list
+    // so far (a new entry) or an entry whose name changes.
+    void set(qsizetype index, const QString &name)
+    {
+        const qsizetype len = name.size();
+        const char16_t *u = reinterpret_cast<const char16_t *>(name.utf16());
+        quint64 h[2] = {0, 0};
+        for (qsizetype k = 0; k < 8 && k < len; ++k)
+            h[k / 4] |= quint64(u[k]) << (48 - 16 * (k % 4));
+        const Key key{h[0], h[1], qint32(m_text.size()), qint32(len), qint32(index)};
+        m_text.insert(m_text.end(), u, u + len);
+        if (size_t(index) < m_keys.size())
+            m_keys[size_t(index)] = key;
+        else
+            m_keys.push_back(key);
+    }
+
+    // Puts the entries of the list (which has one entry per name set) in
+    // the order of their names.
+    template <typename List>
+    void apply(List &list)
+    {
+        const qsizetype n = qsizetype(m_keys.size());
+        if (n < 2)
+            return;
+        // First by the first eight code units alone, which tells most names
+        // apart with two integer comparisons; then each run of names that
+        // share them by the rest.
+        std::sort(m_keys.begin(), m_keys.end(), [](const Key &a, const Key &b) {
+            return a.head0 < b.head0 || (a.head0 == b.head0 && a.head1 < b.head1);
+        });
+        for (auto i = m_keys.begin(); i != m_keys.end();) {
+            auto j = i + 1;
+            while (j != m_keys.end() && j->head0 == i->head0 && j->head1 == i->head1)
+                ++j;
+            if (j - i > 1)
+                std::sort(i, j, [this](const Key &a, const Key &b) { return compare(a, b) < 0; });
+            i = j;
+        }
+        List sorted;
+        sorted.reserve(n);
+        for (const Key &k : m_keys)
+            sorted.push_back(std::move(list[k.index]));
+        list = std::move(sorted);
+    }
+
+private:
+    struct Key {
+        quint64 head0; // code units 0 to 3, the first in the top bits; 0 beyond the end
+        quint64 head1; // code units 4 to 7
+        qint32 off;
+        qint32 len;
+        qint32 index;
+    };
+
+    int compare(const Key &a, const Key &b) const
+    {
+        if (a.head0 != b.head0)
+            return a.head0 < b.head0 ? -1 : 1;
+        if (a.head1 != b.head1)
+            return a.head1 < b.head1 ? -1 : 1;
+        const char16_t *p = m_text.data() + a.off;
+        const char16_t *q = m_text.data() + b.off;
+        const qint32 m = qMin(a.len, b.len);
+        for (qint32 i = 0; i < m; ++i)
+            if (p[i] != q[i])
+                return p[i] < q[i] ? -1 : 1;
+        return a.len < b.len ? -1 : (a.len > b.len ? 1 : 0);
+    }
+
+    std::vector<Key> m_keys;
+    std::vector<char16_t> m_text;
+};
+
+template <typename List, typename NameOf>
+void sortByName(List &list, NameOf nameOf)
+{
+    NameOrder order;
+    const qsizetype n = qsizetype(list.size());
+    order.reserve(size_t(n));
+    for (qsizetype i = 0; i < n; ++i)
+        order.set(i, nameOf(list[i]));
+    order.apply(list);
+}
+
+} // namespace core
+
+using core::FoldedName;
+using core::NameOrder;
+using core::sortByName;
 
 // ---------------------------------------------------------------------------
 // Unit routines
@@ -54,6 +200,132 @@ QString joinedServices(const QStringList &list)
 
 } // namespace
 
+// Texts that many demons share (domains, service names, whole service
+// lists), read once during one load: equal texts become one shared QString
+// and equal service lists one shared QStringList, which saves a conversion
+// and an allocation per demon and the memory of many copies.
+class TDemon::SharedTexts {
+public:
+    QString text(const char *utf8)
+    {
+        Slot &slot = m_texts.find(&utf8, 1);
+        if (slot.fresh) {
+            slot.text = QString::fromUtf8(slot.key.constData(), slot.key.size() - 1);
+            slot.fresh = false;
+        }
+        return slot.text;
+    }
+
+    // The list of those texts (UTF-8), one shared list per sequence.
+    QStringList list(const char *const *utf8, qsizetype count)
+    {
+        Slot &slot = m_lists.find(utf8, count);
+        if (slot.fresh) {
+            slot.list.reserve(count);
+            for (qsizetype i = 0; i < count; ++i)
+                slot.list.append(text(utf8[i]));
+            slot.fresh = false;
+        }
+        return slot.list;
+    }
+
+private:
+    struct Slot {
+        bool used = false;
+        bool fresh = false; // found for the first time: the caller fills in the value
+        quint64 hash = 0;
+        QByteArray key; // the texts, each followed by a zero byte
+        QString text;
+        QStringList list;
+    };
+
+    // An open-addressing table keyed by a sequence of texts.
+    class Table {
+    public:
+        Table()
+            : m_slots(256)
+        {
+        }
+
+        Slot &find(const char *const *texts, qsizetype count)
+        {
+            QVarLengthArray<size_t, 16> lens(count);
+            quint64 h = quint64(count);
+            for (qsizetype i = 0; i < count; ++i) {
+                lens[i] = std::strlen(texts[i]);
+                h = (h ^ hashOf(texts[i], lens[i])) * 0x9E3779B97F4A7C15ull;
+                h ^= h >> 29;
+            }
+            const size_t mask = m_slots.size() - 1;
+            for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
+                Slot &slot = m_slots[i];
+                if (!slot.used) {
+                    slot.used = true;
+                    slot.fresh = true;
+                    slot.hash = h;
+                    for (qsizetype t = 0; t < count; ++t)
+                        slot.key.append(texts[t], qsizetype(lens[t] + 1)); // with its zero byte
+                    if (++m_count * 2 > m_slots.size()) {
+                        grow();
+                        return find(texts, count);
+                    }
+                    return slot;
+                }
+                if (slot.hash == h && matches(slot.key, texts, lens.constData(), count))
+                    return slot;
+            }
+        }
+
+    private:
+        // Length, first and last eight bytes: enough to tell the texts apart
+        // in nearly all cases; equal hashes are compared in full.
+        static quint64 hashOf(const char *p, size_t len)
+        {
+            quint64 a = 0;
+            quint64 b = 0;
+            std::memcpy(&a, p, len < 8 ? len : 8);
+            if (len > 8)
+                std::memcpy(&b, p + len - 8, 8);
+            quint64 h = (a ^ (quint64(len) << 56)) * 0x9E3779B97F4A7C15ull;
+            h ^= b * 0xC2B2AE3D27D4EB4Full;
+            return h ^ (h >> 29);
+        }
+
+        static bool matches(const QByteArray &key, const char *const *texts, const size_t *lens, qsizetype count)
+        {
+            const char *k = key.constData();
+            const char *const end = k + key.size();
+            for (qsizetype t = 0; t < count; ++t) {
+                if (size_t(end - k) < lens[t] + 1 || std::memcmp(k, texts[t], lens[t] + 1) != 0)
+                    return false;
+                k += lens[t] + 1;
+            }
+            return k == end;
+        }
+
+        void grow()
+        {
+            std::vector<Slot> old(m_slots.size() * 2);
+            old.swap(m_slots);
+            const size_t mask = m_slots.size() - 1;
+            for (Slot &s : old) {
+                if (!s.used)
+                    continue;
+                size_t i = size_t(s.hash) & mask;
+                while (m_slots[i].used)
+                    i = (i + 1) & mask;
+                m_slots[i] = std::move(s);
+            }
+        }
+
+        std::vector<Slot> m_slots;
+        size_t m_count = 0;
+    };
+
+    Table m_texts;
+    Table m_lists;
+};
+
 void sortWeapons(TWeaponDataArray &list)
 {
     sortByName(list, [](const TWeaponData &w) -> const QString & { return w.name; });
@@ -73,12 +345,21 @@ TDemon::TDemon() = default;
 
 TDemon::~TDemon() = default;
 
+core::DemonPointer::DemonPointer(TDemon *demon)
+{
+    if (!demon)
+        return;
+    if (!demon->m_self)
+        demon->m_self = std::shared_ptr<TDemon>(demon, [](TDemon *) {});
+    m_demon = demon->m_self;
+}
+
 std::unique_ptr<TDemon> TDemon::CreateFromNode(pugi::xml_node n)
 {
     return readNode(n, nullptr);
 }
 
-std::unique_ptr<TDemon> TDemon::readNode(pugi::xml_node n, TextPool *pool)
+std::unique_ptr<TDemon> TDemon::readNode(pugi::xml_node n, SharedTexts *shared)
 {
     // One pass over the attributes; the first of a name counts.
     const char *name = nullptr, *title = nullptr, *horns = nullptr, *bs = nullptr, *hs = nullptr, *domain = nullptr,
@@ -114,18 +395,34 @@ std::unique_ptr<TDemon> TDemon::readNode(pugi::xml_node n, TextPool *pool)
     d->fHorns = readInt(horns, "horns");
     d->fBS = readInt(bs, "bs");
     d->fHS = readInt(hs, "hs");
-    d->fDomain = pool ? pool->get(domain ? domain : "") : QString::fromUtf8(domain ? domain : "");
+    d->fDomain = shared ? shared->text(domain ? domain : "") : QString::fromUtf8(domain ? domain : "");
     d->fRudel = rudel && std::strcmp(rudel, "0") != 0;
     d->fKosten = readInt(kosten, "basiskosten");
-    QVarLengthArray<QString, 16> dienste;
+    // The services as UTF-8 first: a list of plain texts is then looked up
+    // whole among the lists read before.
+    QVarLengthArray<const char *, 16> texts;
+    bool plain = true;
     for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
         if (c.type() != pugi::node_element || !localNameIs(c.name(), "dienst", false))
             continue;
         const char *text = simpleText(c);
-        dienste.append(text ? (pool ? pool->get(text) : QString::fromUtf8(text)) : nodeText(c));
+        plain = plain && text;
+        texts.append(text);
     }
-    if (!dienste.isEmpty())
-        d->fDienste = QStringList(dienste.begin(), dienste.end());
+    if (texts.isEmpty())
+        return d;
+    if (plain && shared) {
+        d->fDienste = shared->list(texts.constData(), texts.size());
+        return d;
+    }
+    d->fDienste.reserve(texts.size());
+    qsizetype i = 0;
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element || !localNameIs(c.name(), "dienst", false))
+            continue;
+        const char *text = texts[i++];
+        d->fDienste.append(text ? (shared ? shared->text(text) : QString::fromUtf8(text)) : nodeText(c));
+    }
     return d;
 }
 
@@ -344,8 +641,9 @@ void TDatafile::keepShippedPart()
     sortWeapons(fweaponlist);
     TDemonArray demons;
     NameOrder order;
+    TDemon::SharedTexts shared;
     try {
-        readShippedDemons(demons, order);
+        readShippedDemons(demons, order, shared);
     } catch (const platform::EConvertError &e) {
         throw platform::EConvertError(
             QStringLiteral("Die Datei \"%1\" enthält einen ungültigen Wert: %2").arg(shown(fxmlfile), e.message()));
@@ -370,31 +668,26 @@ TWeaponDataArray TDatafile::getWeapons()
     return list;
 }
 
-void TDatafile::readShippedDemons(TDemonArray &list, NameOrder &order)
+void TDatafile::readShippedDemons(TDemonArray &list, NameOrder &order, TDemon::SharedTexts &shared)
 {
-    TextPool &pool = TextPool::instance();
     pugi::xml_node root = xml->documentElement();
     pugi::xml_node demons = root.child("demons");
     if (!demons) {
         root.append_child("demons");
         return;
     }
-    size_t count = 0;
-    for (pugi::xml_node n = demons.first_child(); n; n = n.next_sibling())
-        ++count;
-    list.reserve(count);
-    order.reserve(count);
+    // No counting walk ahead of the reading: a walk over nodes that are no
+    // longer in the cache costs more than letting the lists grow.
     for (pugi::xml_node n = demons.first_child(); n; n = n.next_sibling()) {
         if (isDemonNode(n)) {
-            list.push_back(TDemon::readNode(n, &pool));
+            list.push_back(TDemon::readNode(n, &shared));
             order.set(qsizetype(list.size()) - 1, list.back()->Name());
         }
     }
 }
 
-void TDatafile::mergeUserDemons(TDemonArray &list, NameOrder &order)
+void TDatafile::mergeUserDemons(TDemonArray &list, NameOrder &order, TDemon::SharedTexts &shared)
 {
-    TextPool &pool = TextPool::instance();
     pugi::xml_node root = userxml->documentElement();
     pugi::xml_node demons = root.child("demons");
     pugi::xml_node first = demons.first_child();
@@ -415,7 +708,7 @@ void TDatafile::mergeUserDemons(TDemonArray &list, NameOrder &order)
     for (pugi::xml_node n = first; n; n = n.next_sibling()) {
         if (!isDemonNode(n))
             continue;
-        std::unique_ptr<TDemon> d = TDemon::readNode(n, &pool);
+        std::unique_ptr<TDemon> d = TDemon::readNode(n, &shared);
         d->fUserEdited = true;
         const FoldedName key{d->Name()};
         const auto it = firstOfName.constFind(key);
@@ -436,8 +729,9 @@ TDemonArray TDatafile::getDemons()
 {
     TDemonArray list;
     NameOrder order;
-    readShippedDemons(list, order);
-    mergeUserDemons(list, order);
+    TDemon::SharedTexts shared;
+    readShippedDemons(list, order, shared);
+    mergeUserDemons(list, order, shared);
     order.apply(list);
     return list;
 }

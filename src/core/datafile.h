@@ -5,14 +5,12 @@
 #include "platform/xmldoc.h"
 
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <vector>
 
-namespace datafileio {
-class TextPool;
+namespace core {
 class NameOrder;
 }
 
@@ -33,16 +31,20 @@ struct TWeaponData {
 };
 using TWeaponDataArray = QList<TWeaponData>;
 
-// One demon of the database. A QObject only so that views can hold it in a
-// QPointer and notice when the editor or a save has freed it.
-class TDemon : public QObject {
-    Q_OBJECT
+namespace core {
+class DemonPointer;
+}
 
+// One demon of the database. Views that keep a demon while the editor or a
+// save may free it hold a core::DemonPointer.
+class TDemon {
 public:
     // An empty demon: empty texts, numbers 0, no services, not user-edited,
     // no element, no original.
     TDemon();
-    ~TDemon() override;
+    ~TDemon();
+    TDemon(const TDemon &) = delete;
+    TDemon &operator=(const TDemon &) = delete;
 
     // A demon read from a `demon` element. Raises EConvertError, naming the
     // demon and the attribute, for a missing or non-integer horns, bs, hs or
@@ -102,7 +104,10 @@ public:
 
 private:
     friend class TDatafile;
-    static std::unique_ptr<TDemon> readNode(pugi::xml_node n, datafileio::TextPool *pool);
+    friend class core::DemonPointer;
+    class SharedTexts;
+    // shared: the texts read before during the same load, or null.
+    static std::unique_ptr<TDemon> readNode(pugi::xml_node n, SharedTexts *shared);
     // Writes the demon into its element: attributes, then one `dienst` per
     // service that is not blank; other children are dropped.
     void writeToNode() const;
@@ -120,7 +125,29 @@ private:
     bool fUserEdited = false;
     std::unique_ptr<TDemon> fOriginal;
     int fTag = 0;
+    // Owns no demon: made by the first DemonPointer to this demon, and gone
+    // with the demon, which lets every DemonPointer to it turn null.
+    std::shared_ptr<TDemon> m_self;
 };
+
+namespace core {
+
+// A pointer to a demon that turns null when the demon is freed.
+class DemonPointer {
+public:
+    DemonPointer() = default;
+    DemonPointer(TDemon *demon);
+    // The demon, or null when there is none or it has been freed.
+    TDemon *data() const { return m_demon.lock().get(); }
+    bool isNull() const { return m_demon.expired(); }
+    TDemon &operator*() const { return *data(); }
+    TDemon *operator->() const { return data(); }
+
+private:
+    std::weak_ptr<TDemon> m_demon;
+};
+
+} // namespace core
 
 // The lists own their entries.
 using TDemonArray = std::vector<std::unique_ptr<TDemon>>;
@@ -218,8 +245,8 @@ private:
     // Makes the per-user file from the template when it is missing, then loads it.
     void loadUserFile();
     static void appendWeapons(TWeaponDataArray &list, platform::XmlDocument *doc);
-    void readShippedDemons(TDemonArray &list, datafileio::NameOrder &order);
-    void mergeUserDemons(TDemonArray &list, datafileio::NameOrder &order);
+    void readShippedDemons(TDemonArray &list, core::NameOrder &order, TDemon::SharedTexts &shared);
+    void mergeUserDemons(TDemonArray &list, core::NameOrder &order, TDemon::SharedTexts &shared);
     // The lists of the shipped database alone.
     void keepShippedPart();
 

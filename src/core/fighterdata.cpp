@@ -1,9 +1,14 @@
 #include "fighterdata.h"
 
-#include "datafileio.h"
 #include "platform/errors.h"
+#include "platform/xmldoc.h"
 
-using namespace datafileio;
+using platform::trimBlanks;
+using platform::xml::attrText;
+using platform::xml::equals;
+using platform::xml::nodeText;
+using platform::xml::simpleText;
+using platform::xml::toInt;
 namespace xml = platform::xml;
 
 const QList<int> &TFighterData::AdditionalActions() const

@@ -1,14 +1,18 @@
 #include "fight/fighterinternaldata.h"
 
 #include "core/datafile.h"
-#include "core/datafileio.h"
 #include "platform/errors.h"
 #include "platform/xmldoc.h"
 
 #include <algorithm>
 #include <charconv>
 
-using namespace datafileio;
+using platform::xml::attrText;
+using platform::xml::localNameIs;
+using platform::xml::nodeText;
+using platform::xml::setAttribute;
+using platform::xml::simpleText;
+using platform::xml::toInt;
 
 namespace {
 

@@ -1,13 +1,12 @@
 #include "fight/fightfiles.h"
 
-#include "core/datafileio.h"
 #include "core/ownfiles.h"
 #include "platform/fileio.h"
 #include "platform/xmldoc.h"
 
 #include <QFileInfo>
 
-using datafileio::localNameIs;
+using platform::xml::localNameIs;
 
 namespace fightfiles {
 

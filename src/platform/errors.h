@@ -119,4 +119,17 @@ int strToInt(const QString &text);
 int strToIntDef(const QString &text, int def);
 bool tryStrToInt(const QString &text, int &value);
 
+// The Windows toolkit's Trim: removes blanks and control characters
+// (everything up to U+0020) at both ends.
+inline QString trimBlanks(const QString &s)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && s.at(b).unicode() <= 32)
+        ++b;
+    while (e > b && s.at(e - 1).unicode() <= 32)
+        --e;
+    return (b == 0 && e == s.size()) ? s : s.mid(b, e - b);
+}
+
 } // namespace platform

@@ -236,6 +236,17 @@ QString where(const QString &source)
                         .arg(column));
 }
 
+// Whether 8-bit text holds "<!--". Looks for the "!", which is rare in XML,
+// rather than the "<", which is everywhere.
+bool holdsComment(const char *data, size_t size)
+{
+    const char *const end = data + size;
+    for (const char *p = data; (p = static_cast<const char *>(std::memchr(p, '!', size_t(end - p)))); ++p)
+        if (p > data && p[-1] == '<' && end - p >= 3 && p[1] == '-' && p[2] == '-')
+            return true;
+    return false;
+}
+
 // What a document may hold and still be written back as it was read.
 // A comment with "--" inside or "-" at its end cannot be written back as it
 // stands (the writer would have to change it). In a document that was
@@ -245,6 +256,11 @@ QString where(const QString &source)
 void checkNodes(const pugi::xml_document &doc, const char *data, size_t size, const QString &source,
                 bool decoded)
 {
+    // Without a comment in the text there is nothing to look for in a UTF-8
+    // document, and a walk over every node of a large file costs nearly as
+    // much as parsing it.
+    if (!decoded && !holdsComment(data, size))
+        return;
     const auto wellFormed = [](const char *s) { return codepage::isUtf8(s, qsizetype(std::strlen(s))); };
     pugi::xml_node n = doc.first_child();
     while (n) {

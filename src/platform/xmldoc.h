@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/errors.h"
+
 #include <QString>
+#include <cstring>
 #include <pugixml.hpp>
 
 namespace platform {
@@ -97,6 +100,111 @@ void setText(pugi::xml_node node, const QString &value);
 
 // The element name without a namespace prefix.
 QString localName(pugi::xml_node node);
+
+// Reading on pugixml's UTF-8 text directly, for readers that go through many
+// thousands of values (the database at start, fight files).
+
+// The node's text: the value of a text node, or the character data of an
+// element (the common single-text-child case without detours).
+inline QString nodeText(pugi::xml_node n)
+{
+    if (n.type() != pugi::node_element)
+        return QString::fromUtf8(n.value());
+    const pugi::xml_node c = n.first_child();
+    if (!c)
+        return QString();
+    if (!c.next_sibling() && (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata))
+        return QString::fromUtf8(c.value());
+    return text(n);
+}
+
+// The UTF-8 text of an element that holds at most one text node ("" for an
+// empty element), or null when it has other children.
+inline const char *simpleText(pugi::xml_node n)
+{
+    const pugi::xml_node c = n.first_child();
+    if (!c)
+        return "";
+    if (!c.next_sibling() && (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata))
+        return c.value();
+    return nullptr;
+}
+
+// The attribute's text, "" when the attribute is missing.
+inline QString attrText(pugi::xml_node n, const char *name)
+{
+    return QString::fromUtf8(n.attribute(name).value());
+}
+
+// The integer conversion of Windows (platform::strToInt) on UTF-8 text;
+// plain decimal numbers are read without a detour through QString. Raises
+// EConvertError.
+inline int toInt(const char *s)
+{
+    const char *p = s;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    int digits = 0;
+    int acc = 0;
+    while (*p >= '0' && *p <= '9' && digits < 9) {
+        acc = acc * 10 + (*p - '0');
+        ++p;
+        ++digits;
+    }
+    if (digits > 0 && *p == '\0')
+        return negative ? -acc : acc;
+    return strToInt(QString::fromUtf8(s));
+}
+
+// Whether a text equals a literal, compared in place (the names compared
+// here are short, and a library call per attribute would cost more).
+template <size_t N>
+inline bool equals(const char *s, const char (&lit)[N])
+{
+    for (size_t i = 0; i < N; ++i)
+        if (s[i] != lit[i])
+            return false;
+    return true;
+}
+
+// Whether the node name without namespace prefix equals want (which is
+// lower case); with ignoreCase the letters A to Z of the name are lowered.
+inline bool localNameIs(const char *name, const char *want, bool ignoreCase)
+{
+    auto same = [ignoreCase](const char *l, const char *w) {
+        for (; *l && *w; ++l, ++w) {
+            char c = *l;
+            if (ignoreCase && c >= 'A' && c <= 'Z')
+                c = char(c + 32);
+            if (c != *w)
+                return false;
+        }
+        return *l == '\0' && *w == '\0';
+    };
+    if (same(name, want))
+        return true;
+    const char *colon = std::strrchr(name, ':');
+    return colon && same(colon + 1, want);
+}
+
+// setAttr with the name as UTF-8: an existing attribute keeps its place and
+// gets the new text, a missing one is appended.
+inline void setAttribute(pugi::xml_node n, const char *name, const QString &value)
+{
+    pugi::xml_attribute a = n.attribute(name);
+    if (!a)
+        a = n.append_attribute(name);
+    a.set_value(value.toUtf8().constData());
+}
+
+inline void setAttribute(pugi::xml_node n, const char *name, int value)
+{
+    pugi::xml_attribute a = n.attribute(name);
+    if (!a)
+        a = n.append_attribute(name);
+    a.set_value(value);
+}
 
 } // namespace xml
 } // namespace platform

@@ -23,7 +23,6 @@
 #include "summoning/sectionbuilder.h"
 
 #include <QList>
-#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -121,8 +120,8 @@ private:
     std::unique_ptr<Ui::TframeInvocatio> ui;
 
     int zauber = 3;
-    // A QPointer, so that a demon the editor or a save has freed is noticed.
-    QPointer<TDemon> demon;
+    // Turns null when the editor or a save frees the demon.
+    core::DemonPointer demon;
     TDienst *dienst = nullptr;
     TDienstArray dienste;
     bool refreshing = false;
@@ -132,7 +131,7 @@ private:
     TComboBox *DemonsCombo = nullptr;
     TComboBox *diensteCombo = nullptr;
     // The objects behind the items of the two combo boxes, by index.
-    QList<QPointer<TDemon>> demonItems;
+    QList<core::DemonPointer> demonItems;
     QList<TDienst *> dienstItems;
     QLabel *DemonsCaption = nullptr;
     QLabel *lblMalen = nullptr;

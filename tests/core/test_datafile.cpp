@@ -5,7 +5,6 @@
 #include "platform/fileio.h"
 #include "testsupport.h"
 
-#include <QPointer>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <functional>
@@ -196,6 +195,53 @@ TEST_F(DatafileLoad, MergesUserDemonsByNameAndSorts)
     EXPECT_FALSE(zorgash->knowDienst(QStringLiteral("Schutz")));
 }
 
+// Demons read in one load share equal service lists; each list stays the
+// demon's own: lists that differ only in how the texts are cut, in order or
+// in length stay apart, and changing one demon's list changes no other.
+TEST(DatafileServices, EqualListsAreReadOnceAndStayEachDemonsOwn)
+{
+    Db db;
+    Db::write(db.shipped, R"(<?xml version="1.0" encoding="utf-8"?>
+<root><internal><weapons><weapon tp="1">Dolch</weapon></weapons></internal><demons>
+<demon name="A" horns="0" bs="0" hs="0" basiskosten="1" domain="Agrimoth"><dienst>Kampf</dienst><dienst>Schutz</dienst></demon>
+<demon name="B" horns="0" bs="0" hs="0" basiskosten="1" domain="Agrimoth"><dienst>Kampf</dienst><dienst>Schutz</dienst></demon>
+<demon name="C" horns="0" bs="0" hs="0" basiskosten="1" domain="Agrimoth"><dienst>KampfSchutz</dienst></demon>
+<demon name="D" horns="0" bs="0" hs="0" basiskosten="1" domain="Agrimoth"><dienst>Schutz</dienst><dienst>Kampf</dienst></demon>
+<demon name="E" horns="0" bs="0" hs="0" basiskosten="1" domain="Agrimoth"><dienst>Kampf</dienst></demon>
+<demon name="F" horns="0" bs="0" hs="0" basiskosten="1" domain="Agrimoth"><dienst>Kampf</dienst><dienst>Schutz</dienst><dienst/></demon>
+<demon name="G" horns="0" bs="0" hs="0" basiskosten="1" domain="Agrimoth"><dienst>Kampf</dienst><dienst>Sch<!-- x -->utz</dienst></demon>
+<demon name="H" horns="0" bs="0" hs="0" basiskosten="1" domain="Agrimoth"><dienst>Kampf</dienst><x/><dienst>Schutz</dienst></demon>
+</demons></root>
+)");
+    Db::write(db.tmpl, "<root><internal><weapons/></internal><demons/><fighters/></root>");
+    db.df->Load();
+    const QStringList both{"Kampf", "Schutz"};
+    const struct {
+        const char *name;
+        QStringList dienste;
+    } expected[] = {{"A", both},
+                    {"B", both},
+                    {"C", {"KampfSchutz"}},
+                    {"D", {"Schutz", "Kampf"}},
+                    {"E", {"Kampf"}},
+                    {"F", {"Kampf", "Schutz", ""}},
+                    {"G", both},
+                    {"H", both}};
+    for (const auto &e : expected) {
+        const TDemon *d = db.demon(QString::fromUtf8(e.name));
+        ASSERT_TRUE(d) << e.name;
+        EXPECT_EQ(d->Dienste(), e.dienste) << e.name;
+        EXPECT_EQ(d->Domain(), QStringLiteral("Agrimoth")) << e.name;
+    }
+    db.demon(QStringLiteral("A"))->Dienste()[0] = QStringLiteral("Wache");
+    db.demon(QStringLiteral("A"))->Dienste() << QStringLiteral("Suche");
+    db.demon(QStringLiteral("A"))->setDomain(QStringLiteral("Belkelel"));
+    EXPECT_EQ(db.demon(QStringLiteral("A"))->Dienste(), (QStringList{"Wache", "Schutz", "Suche"}));
+    EXPECT_EQ(db.demon(QStringLiteral("B"))->Dienste(), both);
+    EXPECT_EQ(db.demon(QStringLiteral("H"))->Dienste(), both);
+    EXPECT_EQ(db.demon(QStringLiteral("B"))->Domain(), QStringLiteral("Agrimoth"));
+}
+
 TEST_F(DatafileLoad, WeaponsFromBothFilesAllKeptAndSorted)
 {
     db.df->Load();
@@ -323,7 +369,7 @@ TEST_F(DatafileSave, DemonEqualToItsOriginalLeavesTheFile)
         TDemon *edited = db.demon(QStringLiteral("ZORGASH"));
         ASSERT_TRUE(edited);
         TDemon *original = edited->original();
-        QPointer<TDemon> watch(edited);
+        const core::DemonPointer watch(edited);
         edited->copyFrom(*original);
         c.change(*edited);
 

@@ -144,6 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadXmlCase{"DoubleHyphenInComment", "<root>\n<weapons><!-- alt -- neu --></weapons>\n</root>",
                    "Ein Kommentar enthält \"--\" (Zeile 2, Spalte 14)."},
         BadXmlCase{"CommentEndingInHyphen", "<root><!-- x---></root>", "Ein Kommentar enthält \"--\" (Zeile 1, Spalte 11)."},
+        BadXmlCase{"BadCommentFirstInTheFile", "<!-- a -- b --><root/>",
+                   "Ein Kommentar enthält \"--\" (Zeile 1, Spalte 5)."},
+        BadXmlCase{"BadCommentAfterExclamationMarks", "<root a=\"!\">Halt!!<!-- a -- b --></root>",
+                   "Ein Kommentar enthält \"--\" (Zeile 1, Spalte 23)."},
         // a reference beyond Unicode, which Latin-1 could not write back
         BadXmlCase{"ReferenceToNoCharacter", "<?xml version=\"1.0\" encoding=\"latin1\"?>\n<root>\xe4&#99999999;</root>",
                    "Ein Zeichenverweis nennt kein gültiges Zeichen (Zeile 2, Spalte 7)."}),
