@@ -279,7 +279,7 @@ void TForm1::FormCreate(const QStringList &params)
         databaseFailed = true;
     }
     if (datafile)
-        for (const TDatafileWarning &w : datafile->loadWarnings())
+        for (const core::DatafileWarning &w : datafile->loadWarnings())
             dialogs::taskMessageDlg(w.title, w.text, dialogs::MsgType::Warning, dialogs::mbOK);
     if (databaseFailed)
         errorDlg(QStringLiteral("Datenbankfehler"), databaseError + QStringLiteral("\r\n"));

@@ -585,21 +585,21 @@ void TDatafile::Load()
     fweaponlist.clear();
     fFighterlist.clear();
     fdemonlist.clear();
-    fUserFileLoaded = false;
-    fWarnings.clear();
+    m_userFileLoaded = false;
+    m_warnings.clear();
 
     if (QFileInfo::exists(fxmlfile)) {
         xml->loadFromFile(fxmlfile);
         // Something else in the database's place (a fight saved over it) is
         // no database: reported as a missing one, and the lists stay empty.
         if (!holdsDemonsOrWeapons(xml->documentElement()))
-            fWarnings.append(TDatafileWarning{
+            m_warnings.append(core::DatafileWarning{
                 QStringLiteral("Datenbank"),
                 QStringLiteral("Datenbank wurde nicht gefunden (%1). \r\nDie Datei \"%2\" enthält weder Dämonen noch "
                                "Waffen.")
                     .arg(QFileInfo(fxmlfile).fileName(), shown(fxmlfile))});
     } else {
-        fWarnings.append(TDatafileWarning{
+        m_warnings.append(core::DatafileWarning{
             QStringLiteral("Datenbank"),
             QStringLiteral("Datenbank wurde nicht gefunden (%1). \r\nGesucht wurde \"%2\".")
                 .arg(QFileInfo(fxmlfile).fileName(), shown(fxmlfile))});
@@ -629,7 +629,7 @@ void TDatafile::Load()
                          + QStringLiteral("\r\nDie eigenen Dämonen, Waffen und Kämpfervorlagen fehlen deshalb; "
                                           "Änderungen daran werden nicht gespeichert."));
     }
-    fUserFileLoaded = true;
+    m_userFileLoaded = true;
 }
 
 void TDatafile::keepShippedPart()
@@ -758,7 +758,7 @@ TFighterDataArray TDatafile::getFighters()
 
 void TDatafile::Save()
 {
-    if (!fUserFileLoaded)
+    if (!m_userFileLoaded)
         throw platform::EInOutError(
             QStringLiteral("Die Benutzerdatei \"%1\" konnte nicht geladen werden und wird deshalb nicht "
                            "überschrieben. Die Änderungen wurden nicht gespeichert.")

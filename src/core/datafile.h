@@ -158,12 +158,16 @@ using TFighterDataArray = std::vector<std::unique_ptr<TFighterData>>;
 void sortWeapons(TWeaponDataArray &list);
 void sortDemons(TDemonArray &list);
 
+namespace core {
+
 // A note for the user from a load that went on: a title and a text, shown
 // as a warning by the window above.
-struct TDatafileWarning {
+struct DatafileWarning {
     QString title;
     QString text;
 };
+
+} // namespace core
 
 // The database of demons, weapons and fighter templates: the shipped
 // database (never written) and the per-user data file. One object, read
@@ -208,14 +212,14 @@ public:
     // After any error Save refuses to write, so the user's file stays as it is.
     void Load();
     // What the last Load has to tell the user besides its error.
-    const QList<TDatafileWarning> &loadWarnings() const { return fWarnings; }
+    const QList<core::DatafileWarning> &loadWarnings() const { return m_warnings; }
     // Writes the per-user file (temporary file, then renamed), creating its
     // folder and the folders above it. Raises EInOutError without writing
     // anything when the last Load did not complete, so a file that could not
     // be read is never overwritten.
     void Save();
     // True once a Load has completed.
-    bool userFileLoaded() const { return fUserFileLoaded; }
+    bool userFileLoaded() const { return m_userFileLoaded; }
 
     // Sets the number of entries of DemonList: new entries are empty, and
     // the caller has already moved or freed those cut off.
@@ -258,6 +262,6 @@ private:
     TWeaponDataArray fweaponlist;
     TFighterDataArray fFighterlist;
     TDemonArray fdemonlist;
-    bool fUserFileLoaded = false;
-    QList<TDatafileWarning> fWarnings;
+    bool m_userFileLoaded = false;
+    QList<core::DatafileWarning> m_warnings;
 };

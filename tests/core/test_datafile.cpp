@@ -549,7 +549,7 @@ TEST(DatafileMissing, AShippedFileWithoutDemonsAndWeaponsIsReportedAsMissing)
                                          .arg(QDir::toNativeSeparators(db.shipped))}
                        : QStringList();
         QStringList warnings;
-        for (const TDatafileWarning &w : db.df->loadWarnings())
+        for (const core::DatafileWarning &w : db.df->loadWarnings())
             warnings << w.title + QStringLiteral(" | ") + w.text;
         EXPECT_EQ(warnings, expected) << c.shipped;
         EXPECT_FALSE(db.df->fighterlist().empty()); // the user's part is there all the same
