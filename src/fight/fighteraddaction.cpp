@@ -61,8 +61,9 @@ void TfrmFighterAddAction::BitBtn1Click()
     int n = 0;
     if (!fight::dialogs::readNumber(ui->Edit1, n))
         return;
-    if (pTarget)
-        *pTarget = numbers::saturate(-static_cast<long long>(n));
+    const int inimod = numbers::saturate(-static_cast<long long>(n));
+    if (int *target = pTarget)
+        *target = inimod;
     done(mrOk);
 }
 

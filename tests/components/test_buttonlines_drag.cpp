@@ -53,8 +53,11 @@ std::string order(TButtonLines *list)
         if (c > 0)
             s += "|";
         TBlButtonCategory *cat = list->Categories()[c];
-        for (int i = 0; i < cat->Items().Count(); ++i)
-            s += (i > 0 ? " " : "") + cat->Items()[i]->Caption().toStdString();
+        for (int i = 0; i < cat->Items().Count(); ++i) {
+            if (i > 0)
+                s += ' ';
+            s += cat->Items()[i]->Caption().toStdString();
+        }
     }
     return s;
 }
