@@ -326,6 +326,9 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    // The damage and loss entries, by the value they lower (the entry's Tag).
+    enum EntryTag { enTP = 2, enAuP = 3, enAsP = 4 };
+
     TFighter(fight::Combatant *shown, QWidget *aOwner);
     void focusParent();
     void buildMenus();

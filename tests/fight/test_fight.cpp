@@ -7,6 +7,7 @@
 #include "core/fighterdata.h"
 #include "fight/fight.h"
 #include "fight/fightfiles.h"
+#include "fighttestsupport.h"
 #include "platform/errors.h"
 #include "testsupport.h"
 
@@ -21,23 +22,7 @@ using fight::FightChange;
 
 namespace {
 
-// LeP and AuP 30, RS 2, WS 7, the given INI and extra actions.
-TFighterData tmpl(const QString &name, int ini = 10, QList<int> extra = {})
-{
-    TFighterData d;
-    d.setName(name);
-    d.setLepMax(30);
-    d.setLep(30);
-    d.setAuPMax(30);
-    d.setAuP(30);
-    d.setWeapon(TFighterWeapon{.name = QStringLiteral("Säbel"), .tp = QStringLiteral("1W6+3"), .at = 12, .pa = 10});
-    d.setIni(ini);
-    d.setRS(2);
-    d.setWs(7);
-    for (int m : extra)
-        d.addAction(m);
-    return d;
-}
+using fighttest::tmpl;
 
 // The fight as the user sees it: name and LeP of every combatant in order,
 // the round, the due action (its combatant's name, and its number among the

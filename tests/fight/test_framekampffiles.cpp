@@ -8,6 +8,7 @@
 #include "fight/fighter.h"
 #include "fight/fightfiles.h"
 #include "fight/framekampf.h"
+#include "fighttestsupport.h"
 #include "fight/inilistbox.h"
 #include "platform/dialogs.h"
 #include "platform/filedialogs.h"
@@ -41,24 +42,7 @@ using platform::dialogs::MsgType;
 
 const char *const kQuestion = "Alle aktuellen Kämpfer werden entfernt. Fortfahren?";
 
-TFighterData tmpl(const QString &name, int ini, QList<int> extra = {})
-{
-    TFighterData d;
-    d.setName(name);
-    d.setLepMax(30);
-    d.setLep(30);
-    d.setAuPMax(32);
-    d.setAuP(32);
-    d.setAsPMax(12);
-    d.setAsP(12);
-    d.setWeapon(TFighterWeapon{.name = QStringLiteral("Säbel"), .tp = QStringLiteral("1W6+3"), .at = 12, .pa = 10});
-    d.setIni(ini);
-    d.setRS(2);
-    d.setWs(7);
-    for (int m : extra)
-        d.addAction(m);
-    return d;
-}
+using fighttest::tmpl;
 
 class FightFilesTab : public ::testing::Test {
 protected:
@@ -78,7 +62,7 @@ protected:
 
     void add(const QString &name, int ini, QList<int> extra = {})
     {
-        const TFighterData d = tmpl(name, ini, std::move(extra));
+        const TFighterData d = tmpl(name, ini, std::move(extra), {.aup = 32, .asp = 12});
         tab->AddFighter(&d);
     }
 
