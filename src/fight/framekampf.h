@@ -355,6 +355,16 @@ private:
     void fightChanged(const fight::FightChange &change);
     // A panel for the combatant at index, put in the box at that place.
     TFighter *makePanel(int index);
+    // Panels for the combatants first to first + count - 1, appended at
+    // once (a file's combatants added).
+    void appendPanels(int first, int count);
+    void followScrollOfAppended(int n);
+    // The initiative list's first row shown after the appended combatants'
+    // steps but the last, each as adding them one by one showed it.
+    int topRowAfterAppended(int selectedRow, int top) const;
+    // The combatants appended at once whose steps the initiative list has
+    // still to follow: the first one's index and how many.
+    std::pair<int, int> m_appendedToFollow{0, 0};
     // Takes a panel out of the box: it shows a copy of its combatant from
     // now on, says nothing more and is freed once the event at hand has
     // returned (it may be removing itself from its own key handler).

@@ -285,8 +285,9 @@ QString told(const QList<FightChange> &changes)
     static const char *const names[] = {"Added", "Removed", "Edited", "Reset", "Order", "Round", "History"};
     QStringList l;
     for (const FightChange &c : changes)
-        l.append(c.index >= 0 ? QStringLiteral("%1 %2").arg(QLatin1String(names[c.kind])).arg(c.index)
-                              : QLatin1String(names[c.kind]));
+        l.append(c.index < 0    ? QString::fromLatin1(names[c.kind])
+                 : c.count == 1 ? QStringLiteral("%1 %2").arg(QLatin1String(names[c.kind])).arg(c.index)
+                                : QStringLiteral("%1 %2+%3").arg(QLatin1String(names[c.kind])).arg(c.index).arg(c.count));
     return l.join(QStringLiteral(", "));
 }
 
@@ -348,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Telling, ::testing::Values(
     TellCase{"a new fight",             [](Fight &f) { f.clear(); },   "Reset, History, Round, Order"},
     TellCase{"a loaded fight",          [](Fight &f) { f.load(twoFromAFile()); }, "Reset, History, Round, Order"},
     TellCase{"a file's combatants added", [](Fight &f) { f.addFromFile(twoFromAFile()); },
-                                        "Added 3, Order, History, Added 4, Order, History"}
+                                        "Added 3+2, Order, History"}
 ));
 // clang-format on
 
