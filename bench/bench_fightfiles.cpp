@@ -1,7 +1,8 @@
 // Fight files of 200 combatants: saving and loading the file alone, and the
 // fight tab's save and load with their panels and initiative list.
 //
-// Target: each within 50 ms.
+// Target: each within 50 ms; the tab's load with its first paint within
+// 20 ms, and adding from a file linear in the combatants.
 //
 //   BM_WriteFight200   the fight written to its file (replaced whole)
 //   BM_ReadFight200    the file read and checked into 200 snapshots
@@ -9,6 +10,7 @@
 //   BM_TabLoad200      the tab's load into an empty tab: the file, 200 panels
 //                      and the initiative list (the panels of the run before
 //                      are freed outside the timing)
+//   BM_TabLoadPainted200  the same load, then the tab painted once
 //   BM_TabAddFromFile/N  "Datei laden..." of a file of N combatants into an
 //                      empty tab (N 200 and 1000): N panels, each an undo
 //                      step of its own, and the initiative list; adding
@@ -149,6 +151,23 @@ void BM_TabLoad200(benchmark::State &state)
     state.counters["combatants"] = f.tab.fighterCount();
 }
 BENCHMARK(BM_TabLoad200)->Unit(benchmark::kMillisecond);
+
+// The tab's load, as above, and the tab painted once with what it shows.
+void BM_TabLoadPainted200(benchmark::State &state)
+{
+    TabFixture f;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.tab.PngSpeedButton4->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        f.tab.PngSpeedButton5->click();
+        f.tab.repaint();
+    }
+    state.counters["combatants"] = f.tab.fighterCount();
+}
+BENCHMARK(BM_TabLoadPainted200)->Unit(benchmark::kMillisecond);
 
 // "Datei laden..." (Button7) into a tab whose panels were removed outside
 // the timing.

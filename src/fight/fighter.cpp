@@ -18,11 +18,13 @@
 #include "platform/hints.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCursor>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QToolButton>
 
 namespace {
@@ -39,22 +41,60 @@ int tagOf(const QAction *a)
 } // namespace
 
 TFighter::TFighter(QWidget *aOwner)
-    : TFighter(nullptr, aOwner)
+    : TFighter(nullptr, aOwner, nullptr)
 {
 }
 
 TFighter::TFighter(fight::Combatant &shown, QWidget *aOwner)
-    : TFighter(&shown, aOwner)
+    : TFighter(&shown, aOwner, nullptr)
 {
 }
 
-TFighter::TFighter(fight::Combatant *shown, QWidget *aOwner)
+TFighter::TFighter(fight::Combatant &shown, QWidget *aOwner, TFighter *drawnBy)
+    : TFighter(&shown, aOwner, drawnBy)
+{
+}
+
+TFighter::TFighter(fight::Combatant *shown, QWidget *aOwner, TFighter *drawnBy)
     : QFrame(aOwner)
-    , BalloonHint1(new platform::TBalloonHint(this))
-    , ui(std::make_unique<Ui::TFighter>())
+    , BalloonHint1(nullptr)
+    , Shape1(nullptr)
+    , HTMLabel1(nullptr), HTMLabel2(nullptr), HTMLabel3(nullptr), HTMLabel4(nullptr), HTMLabel5(nullptr)
+    , HTMLabel6(nullptr), HTMLabel7(nullptr), HTMLabel8(nullptr), HTMLabel9(nullptr), HTMLabel10(nullptr)
+    , HTMLabel11(nullptr)
+    , W7ProgressBar1(nullptr), W7ProgressBar2(nullptr), W7ProgressBar3(nullptr)
+    , ToolBar1(nullptr)
+    , ToolButton1(nullptr), ToolButton2(nullptr), ToolButton3(nullptr), ToolButton4(nullptr), ToolButton5(nullptr)
+    , ToolButton6(nullptr), ToolButton7(nullptr)
+    , PopupMenu1(nullptr), PopupMenu2(nullptr), ZustzlicheAktionen1(nullptr)
+    , INI41(nullptr), INI81(nullptr), N1(nullptr), Hinzufgen1(nullptr), Exportieren1(nullptr), Entfernen1(nullptr)
     , m_own(shown ? nullptr : std::make_unique<fight::Combatant>())
     , m_c(shown ? shown : m_own.get())
+    , m_drawnBy(drawnBy && drawnBy->isBuilt() ? drawnBy : nullptr)
 {
+    fight::GetSelectionColors(m_fore, m_back, fSelectionColor);
+    if (m_drawnBy) {
+        setFixedSize(m_drawnBy->size());
+        return;
+    }
+    build();
+}
+
+void TFighter::ensureBuilt()
+{
+    if (ui)
+        return;
+    // The labels filled while building tell nobody: nothing changed.
+    const TFighterEvent iniChange = std::exchange(onIniChange, nullptr);
+    build();
+    onIniChange = iniChange;
+    update();
+}
+
+void TFighter::build()
+{
+    BalloonHint1 = new platform::TBalloonHint(this);
+    ui = std::make_unique<Ui::TFighter>();
     ui->setupUi(this);
     Shape1 = ui->Shape1;
     HTMLabel1 = ui->HTMLabel1;
@@ -134,10 +174,98 @@ TFighter::TFighter(fight::Combatant *shown, QWidget *aOwner)
 
     buildMenus();
     Init();
-    QColor fore, back, sel;
-    fight::GetSelectionColors(fore, back, sel);
-    RefreshStyle(fore, back, sel);
+    RefreshStyle(m_fore, m_back, fSelectionColor);
     RefreshAllLabels();
+    // Components come out with their panel; a panel built when first used
+    // is out already, so they are shown as showing it would have.
+    if (isVisible())
+        for (QObject *o : children())
+            if (auto *w = qobject_cast<QWidget *>(o);
+                w && !w->isWindow() && !(w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->isHidden()))
+                w->show();
+}
+
+void TFighter::drawAs(QPainter &painter, const TFighter &shown)
+{
+    fight::Combatant *own = m_c;
+    m_c = shown.m_c;
+    if (m_fore != shown.m_fore || m_back != shown.m_back || fSelectionColor != shown.fSelectionColor)
+        RefreshStyle(shown.m_fore, shown.m_back, shown.fSelectionColor);
+    setSelected(shown.m_selected);
+    RefreshAllLabels();
+    render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    m_c = own;
+}
+
+void TFighter::paintEvent(QPaintEvent *e)
+{
+    if (ui || !m_drawnBy) {
+        QFrame::paintEvent(e);
+        return;
+    }
+    QPainter painter(this);
+    m_drawnBy->drawAs(painter, *this);
+}
+
+bool TFighter::passOn(QWidget *target, QEvent *e)
+{
+    if (!target || target == this)
+        return false;
+    if (e->type() == QEvent::ToolTip) {
+        auto *he = static_cast<QHelpEvent *>(e);
+        QHelpEvent copy(QEvent::ToolTip, target->mapFrom(this, he->pos()), he->globalPos());
+        QApplication::sendEvent(target, &copy);
+        e->setAccepted(copy.isAccepted());
+        return true;
+    }
+    auto *me = static_cast<QMouseEvent *>(e);
+    QMouseEvent copy(me->type(), target->mapFrom(this, me->position()), me->scenePosition(), me->globalPosition(),
+                     me->button(), me->buttons(), me->modifiers(), me->pointingDevice());
+    QApplication::sendEvent(target, &copy);
+    e->setAccepted(copy.isAccepted());
+    return true;
+}
+
+bool TFighter::event(QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::Enter:
+    case QEvent::FocusIn:
+    case QEvent::KeyPress:
+    case QEvent::ContextMenu:
+        ensureBuilt();
+        break;
+    case QEvent::ToolTip:
+        if (!ui) {
+            ensureBuilt();
+            return passOn(childAt(static_cast<QHelpEvent *>(e)->pos()), e) || QFrame::event(e);
+        }
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (!ui) {
+            // The press went to the panel, whose components came only now:
+            // it and the rest of it go to the component under the mouse.
+            ensureBuilt();
+            m_pressTarget = childAt(static_cast<QMouseEvent *>(e)->position().toPoint());
+            if (passOn(m_pressTarget, e))
+                return true;
+        }
+        break;
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        if (m_pressTarget) {
+            QPointer<QWidget> target = m_pressTarget;
+            if (e->type() == QEvent::MouseButtonRelease || static_cast<QMouseEvent *>(e)->buttons() == Qt::NoButton)
+                m_pressTarget = nullptr;
+            if (passOn(target, e))
+                return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QFrame::event(e);
 }
 
 TFighter::~TFighter() = default;
@@ -292,6 +420,7 @@ void TFighter::makewounds(int wcount, bool nofocus)
 {
     if (wcount < 1)
         return;
+    ensureBuilt();
     fight::fighterDialogs().woundZone(this, *m_c, wcount);
     RefreshNameLabel();
     RefreshAtPaLabel();
@@ -333,6 +462,7 @@ void TFighter::LoadFromInternalData(const TFighterInternalData &data)
 
 void TFighter::addWoundCommand()
 {
+    ensureBuilt();
     const TWunden before = Wunden();
     DoEdit();
     commonMouseHandling();
@@ -344,6 +474,7 @@ void TFighter::addWoundCommand()
 
 void TFighter::editWoundsCommand(QPoint topLeft)
 {
+    ensureBuilt();
     const TWunden before = Wunden();
     DoEdit();
     if (fight::fighterDialogs().editWounds(this, *m_c, topLeft) == platform::dialogs::mrYes) {
@@ -360,6 +491,7 @@ void TFighter::editWoundsCommand(QPoint topLeft)
 
 void TFighter::addStatusCommand()
 {
+    ensureBuilt();
     TStatus status;
     if (fight::fighterDialogs().addStatus(status) != platform::dialogs::mrOk)
         return;
@@ -369,6 +501,7 @@ void TFighter::addStatusCommand()
 
 void TFighter::editStatusCommand(int index)
 {
+    ensureBuilt();
     const PStatus status = m_c->statusAt(index);
     if (!status)
         return;
@@ -382,6 +515,7 @@ void TFighter::editStatusCommand(int index)
 
 void TFighter::deleteStatusCommand(int index)
 {
+    ensureBuilt();
     if (!m_c->statusAt(index))
         return;
     DoEdit();
@@ -391,6 +525,7 @@ void TFighter::deleteStatusCommand(int index)
 
 void TFighter::countDownCommand(bool withMouseHandling)
 {
+    ensureBuilt();
     if (withMouseHandling)
         commonMouseHandling();
     if (m_c->statusList().empty())
@@ -409,6 +544,7 @@ void TFighter::countDownCommand(bool withMouseHandling)
 
 void TFighter::extraActionCommand(int tag, bool ticked)
 {
+    ensureBuilt();
     if (!ticked) {
         DoEdit();
         AddAction(tag, true);
@@ -422,6 +558,7 @@ void TFighter::extraActionCommand(int tag, bool ticked)
 
 void TFighter::addExtraActionCommand(QPoint topLeft)
 {
+    ensureBuilt();
     int inimod = 0;
     if (fight::fighterDialogs().addAction(topLeft, inimod) != platform::dialogs::mrOk)
         return;
@@ -431,6 +568,7 @@ void TFighter::addExtraActionCommand(QPoint topLeft)
 
 void TFighter::Exportieren1Click()
 {
+    ensureBuilt();
     int filter = 0;
     // A name may hold characters that no file name can (a "/" would even
     // name a folder): the suggestion gets "_" in their place.
@@ -471,7 +609,8 @@ void TFighter::commonMouseHandling()
         focusParent();
     if (!m_selected && onSelect)
         onSelect(this);
-    BalloonHint1->HideHint();
+    if (BalloonHint1)
+        BalloonHint1->HideHint();
 }
 
 void TFighter::focusParent()
@@ -482,6 +621,12 @@ void TFighter::focusParent()
 
 void TFighter::setSelected(bool selected)
 {
+    if (!ui) {
+        if (selected != m_selected)
+            update();
+        m_selected = selected;
+        return;
+    }
     m_selected = selected;
     Shape1->setPenColor(fSelectionColor);
     Shape1->setPenWidth(4);
@@ -494,6 +639,13 @@ void TFighter::setSelected(bool selected)
 void TFighter::RefreshStyle(const QColor &fore, const QColor &back, const QColor &sel)
 {
     fSelectionColor = sel;
+    m_fore = fore;
+    m_back = back;
+    if (!ui) {
+        update();
+        RefreshIniLabel();
+        return;
+    }
     Shape1->setBrushColor(back);
     for (THTMLabel *l : {HTMLabel1, HTMLabel2, HTMLabel3, HTMLabel4, HTMLabel5, HTMLabel6, HTMLabel7, HTMLabel8,
                          HTMLabel9, HTMLabel10, HTMLabel11})
@@ -513,6 +665,8 @@ void TFighter::RefreshStyle(const QColor &fore, const QColor &back, const QColor
 
 void TFighter::Init()
 {
+    if (!ui)
+        return;
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSize(8);
     for (THTMLabel *l : {HTMLabel2, HTMLabel3, HTMLabel4, HTMLabel5, HTMLabel6, HTMLabel7, HTMLabel8, HTMLabel9,
@@ -539,6 +693,10 @@ QString TFighter::highlightHex() const
 
 void TFighter::RefreshNameLabel()
 {
+    if (!ui) {
+        update();
+        return;
+    }
     const fight::LabelText t = fight::nameLabel(*m_c);
     HTMLabel1->setHTMLText(t.text);
     platform::setHint(HTMLabel1, t.hint);
@@ -546,6 +704,10 @@ void TFighter::RefreshNameLabel()
 
 void TFighter::RefreshPointsLabels()
 {
+    if (!ui) {
+        update();
+        return;
+    }
     const struct {
         TW7ProgressBar *bar;
         THTMLabel *label;
@@ -565,6 +727,10 @@ void TFighter::RefreshPointsLabels()
 
 void TFighter::RefreshAtPaLabel()
 {
+    if (!ui) {
+        update();
+        return;
+    }
     const fight::LabelText atPa = fight::atPaLabel(*m_c, highlightHex());
     HTMLabel2->setHTMLText(atPa.text);
     platform::setHint(HTMLabel2, atPa.hint);
@@ -575,6 +741,12 @@ void TFighter::RefreshAtPaLabel()
 
 void TFighter::RefreshIniLabel()
 {
+    if (!ui) {
+        update();
+        if (onIniChange)
+            onIniChange(this);
+        return;
+    }
     const fight::LabelText ini = fight::iniLabel(*m_c, highlightHex());
     HTMLabel7->setHTMLText(ini.text);
     platform::setHint(HTMLabel7, ini.hint);
@@ -589,6 +761,10 @@ void TFighter::RefreshIniLabel()
 
 void TFighter::RefreshStatusLabel()
 {
+    if (!ui) {
+        update();
+        return;
+    }
     const fight::LabelText t = fight::statusLabel(statusList());
     HTMLabel11->setHTMLText(t.text);
     platform::setHint(HTMLabel11, t.hint);
@@ -605,6 +781,7 @@ void TFighter::RefreshAllLabels()
 
 void TFighter::ShowBalloon(const QString &title, const QString &text, QPoint anchor)
 {
+    ensureBuilt();
     BalloonHint1->setTitle(title);
     BalloonHint1->setDescription(text);
     BalloonHint1->ShowHint(mapToGlobal(anchor));
@@ -615,6 +792,7 @@ void TFighter::ShowBalloon(const QString &title, const QString &text, QPoint anc
 
 bool TFighter::AnyMouseDown(Qt::MouseButton button)
 {
+    ensureBuilt();
     commonMouseHandling();
     if (button != Qt::RightButton)
         return true;
@@ -624,6 +802,7 @@ bool TFighter::AnyMouseDown(Qt::MouseButton button)
 
 void TFighter::showDiceMenu()
 {
+    ensureBuilt();
     for (QAction *a : PopupMenu1->actions())
         if (a->isCheckable())
             a->setChecked(tagOf(a) == IniDice());
@@ -637,6 +816,7 @@ void TFighter::showDiceMenu()
 
 void TFighter::showActionMenu()
 {
+    ensureBuilt();
     INI41->setChecked(m_c->findAction(-4) != nullptr);
     INI81->setChecked(m_c->findAction(-8) != nullptr);
     // Every other extra action gets a ticked item of its own while the menu
@@ -683,6 +863,7 @@ void TFighter::showActionMenu()
 
 void TFighter::showStatusMenu()
 {
+    ensureBuilt();
     if (statusList().empty())
         return;
     QMenu menu(this);
@@ -800,6 +981,9 @@ void TFighter::FrameKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shi
     const bool plain = plainKey(Shift);
     if (!shift && !plain)
         return;
+    if (Key == Qt::Key_T || Key == Qt::Key_U || Key == Qt::Key_E || Key == Qt::Key_W || Key == Qt::Key_A
+        || Key == Qt::Key_S)
+        ensureBuilt();
     switch (Key) {
     case Qt::Key_T:
     case Qt::Key_U:
@@ -850,6 +1034,8 @@ void TFighter::FrameKeyUp(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift
             onExternalKeyUp(Sender, Key, Shift);
         return;
     }
+    if (Key == Qt::Key_I || Key == Qt::Key_Menu)
+        ensureBuilt();
     if (Key == Qt::Key_I) {
         if (shiftOnly(Shift))
             openLabelEditor(HTMLabel7);

@@ -51,6 +51,7 @@ const QString kDigits = QStringLiteral("0123456789\b");
 
 void TFighter::openLabelEditor(THTMLabel *label, int x)
 {
+    ensureBuilt();
     struct Kind {
         THTMLabel *label;
         int tag;
@@ -225,6 +226,7 @@ void TFighter::removeEditor()
 
 void TFighter::openDamageEntry(int which)
 {
+    ensureBuilt();
     commonMouseHandling();
     removeEntry();
     auto *entry = new TAdvEdit(this);

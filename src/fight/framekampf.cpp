@@ -206,6 +206,10 @@ void TframeKampf::createForm()
     FlowScrollBox1->setObjectName(QStringLiteral("FlowScrollBox1"));
     FlowScrollBox1->setSpacing(7);
     FlowScrollBox1->setFrameShape(QFrame::NoFrame);
+    // A hidden panel among the panels that draws those not yet used.
+    m_drawingPanel = new TFighter(FlowScrollBox1->widget());
+    m_drawingPanel->setObjectName(QStringLiteral("drawingPanel"));
+    m_drawingPanel->hide();
     // The panels stand on the tab's own background.
     FlowScrollBox1->viewport()->setAutoFillBackground(false);
     FlowScrollBox1->OnKeyDown = [this](QObject *s, int &key, Qt::KeyboardModifiers m) { FightersKeyDown(s, key, m); };
@@ -362,10 +366,18 @@ int TframeKampf::fighterCount() const
     return FlowScrollBox1->childrenCount();
 }
 
-TFighter *TframeKampf::fighterAt(int index) const
+TFighter *TframeKampf::panelAt(int index) const
 {
     const QList<QWidget *> &list = fighters();
     return index >= 0 && index < list.size() ? static_cast<TFighter *>(list[index]) : nullptr;
+}
+
+TFighter *TframeKampf::fighterAt(int index) const
+{
+    TFighter *panel = panelAt(index);
+    if (panel)
+        panel->ensureBuilt();
+    return panel;
 }
 
 int TframeKampf::selectedIndex() const
@@ -380,7 +392,7 @@ int TframeKampf::indexOfPanel(const TFighter *panel) const
 
 TFighter *TframeKampf::panelOf(const TAktion *action) const
 {
-    return action ? fighterAt(m_fight.indexOf(action->fighter)) : nullptr;
+    return action ? panelAt(m_fight.indexOf(action->fighter)) : nullptr;
 }
 
 void TframeKampf::bindEvents(TFighter *panel)
@@ -411,7 +423,7 @@ TFighter *TframeKampf::InsertFighter(int index, const TFighterInternalData *data
 {
     if (!data)
         return nullptr;
-    return fighterAt(m_fight.insert(index, *data));
+    return panelAt(m_fight.insert(index, *data));
 }
 
 void TframeKampf::AddFighterSnapshot(const TFighterInternalData *data)
@@ -472,7 +484,7 @@ void TframeKampf::FighterDeleteNoUndo(TFighter *sender)
 
 TFighter *TframeKampf::makePanel(int index)
 {
-    auto *panel = new TFighter(m_fight.at(index), this);
+    auto *panel = new TFighter(m_fight.at(index), this, m_drawingPanel);
     panel->setObjectName(QStringLiteral("fighter") + QString::number(fightercounter));
     bindEvents(panel);
     ++fightercounter;
@@ -494,7 +506,7 @@ void TframeKampf::appendPanels(int first, int count)
     QList<QWidget *> fresh;
     fresh.reserve(count);
     for (int i = first; i < first + count; ++i) {
-        auto *panel = new TFighter(m_fight.at(i), this);
+        auto *panel = new TFighter(m_fight.at(i), this, m_drawingPanel);
         panel->setObjectName(QStringLiteral("fighter") + QString::number(fightercounter));
         bindEvents(panel);
         ++fightercounter;
@@ -615,7 +627,7 @@ void TframeKampf::fightChanged(const fight::FightChange &change)
         break;
     }
     case fight::FightChange::Edited:
-        if (TFighter *panel = fighterAt(change.index))
+        if (TFighter *panel = panelAt(change.index))
             panel->RefreshAllLabels();
         break;
     case fight::FightChange::Reset: {
@@ -630,7 +642,7 @@ void TframeKampf::fightChanged(const fight::FightChange &change)
         QList<QWidget *> fresh;
         fresh.reserve(m_fight.count());
         for (int i = 0; i < m_fight.count(); ++i) {
-            auto *panel = new TFighter(m_fight.at(i), this);
+            auto *panel = new TFighter(m_fight.at(i), this, m_drawingPanel);
             panel->setObjectName(QStringLiteral("fighter") + QString::number(fightercounter));
             bindEvents(panel);
             ++fightercounter;
@@ -673,22 +685,22 @@ void TframeKampf::FightersKeyDown(QObject *sender, int &key, Qt::KeyboardModifie
     const int r = FlowScrollBox1->rowCount();
     switch (key) {
     case Qt::Key_Up:
-        FighterSelect(fighterAt(std::max(i - 1, 0)));
+        FighterSelect(panelAt(std::max(i - 1, 0)));
         return;
     case Qt::Key_Down:
-        FighterSelect(fighterAt(std::max(std::min(i + 1, n - 1), 0)));
+        FighterSelect(panelAt(std::max(std::min(i + 1, n - 1), 0)));
         return;
     case Qt::Key_Left:
-        FighterSelect(fighterAt(std::max(i - r, 0)));
+        FighterSelect(panelAt(std::max(i - r, 0)));
         return;
     case Qt::Key_Right:
-        FighterSelect(fighterAt(std::max(std::min(i + r, n - 1), 0)));
+        FighterSelect(panelAt(std::max(std::min(i + r, n - 1), 0)));
         return;
     case Qt::Key_Home:
-        FighterSelect(fighterAt(0));
+        FighterSelect(panelAt(0));
         return;
     case Qt::Key_End:
-        FighterSelect(fighterAt(n - 1));
+        FighterSelect(panelAt(n - 1));
         return;
     case Qt::Key_N:
         NextActionClick(sender);
@@ -719,7 +731,7 @@ void TframeKampf::SelectByDigit(int digit)
         selectingNum = digit;
     selectingTickCount = now + kDigitPause;
     if (selectingNum < fighterCount())
-        FighterSelect(fighterAt(selectingNum));
+        FighterSelect(panelAt(selectingNum));
 }
 
 void TframeKampf::FlowScrollBox1MouseWheel(QObject *, Qt::KeyboardModifiers, int wheelDelta, QPoint, bool &handled)

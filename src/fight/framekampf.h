@@ -77,6 +77,7 @@ public:
     // The panels in the fight's order; a panel's number is its index.
     const QList<QWidget *> &fighters() const;
     int fighterCount() const;
+    // The panel at index, built (TFighter::ensureBuilt), or null.
     TFighter *fighterAt(int index) const;
     TFighter *selected() const { return selectedFighter; }
     int selectedIndex() const;
@@ -355,6 +356,9 @@ private:
     void fightChanged(const fight::FightChange &change);
     // A panel for the combatant at index, put in the box at that place.
     TFighter *makePanel(int index);
+    // The panel at index as it is, or null.
+    TFighter *panelAt(int index) const;
+    TFighter *m_drawingPanel = nullptr;
     // Panels for the combatants first to first + count - 1, appended at
     // once (a file's combatants added).
     void appendPanels(int first, int count);
