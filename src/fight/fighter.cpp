@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QToolButton>
 
@@ -193,7 +194,25 @@ void TFighter::drawAs(QPainter &painter, const TFighter &shown)
         RefreshStyle(shown.m_fore, shown.m_back, shown.fSelectionColor);
     setSelected(shown.m_selected);
     RefreshAllLabels();
-    render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    // A hidden panel draws nothing into the window's own painting: it draws
+    // on a picture of what lies under the panel shown, which then goes in
+    // its place, so each pixel is blended with what it would have been
+    // blended with.
+    const qreal ratio = painter.device()->devicePixelRatio();
+    QImage picture;
+    const QPaintDevice *target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    const QTransform toTarget = painter.deviceTransform();
+    if (target && target->devType() == QInternal::Image && toTarget.type() <= QTransform::TxTranslate) {
+        const QRect under(toTarget.map(QPoint(0, 0)), size() * ratio);
+        picture = static_cast<const QImage *>(target)->copy(under).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    if (picture.size() != size() * ratio) {
+        picture = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+    }
+    picture.setDevicePixelRatio(ratio);
+    render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.drawImage(QPoint(0, 0), picture);
     m_c = own;
 }
 

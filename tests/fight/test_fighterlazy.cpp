@@ -13,6 +13,7 @@
 #include "widgettestsupport.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -94,10 +95,13 @@ protected:
         QWidget *w = component(drawing());
         return w->mapTo(drawing(), w->rect().center());
     }
-    // What the window shows where the panel stands.
+    // What the window shows where the panel stands: what the window system
+    // got from the window's own painting.
     QImage seen(TFighter *p) const
     {
-        return tab->grab(QRect(p->mapTo(tab.get(), QPoint(0, 0)), p->size())).toImage();
+        tab->repaint();
+        const QRect r(p->mapTo(tab.get(), QPoint(0, 0)), p->size());
+        return QGuiApplication::primaryScreen()->grabWindow(tab->winId(), r.x(), r.y(), r.width(), r.height()).toImage();
     }
 
     std::unique_ptr<TframeKampf> tab;
