@@ -73,11 +73,15 @@ TFighter::TFighter(fight::Combatant *shown, QWidget *aOwner, TFighter *drawnBy)
     , m_c(shown ? shown : m_own.get())
     , m_drawnBy(drawnBy && drawnBy->isBuilt() ? drawnBy : nullptr)
 {
-    fight::GetSelectionColors(m_fore, m_back, fSelectionColor);
     if (m_drawnBy) {
+        // The colours of the style now, as the drawing panel has them.
+        m_fore = m_drawnBy->m_fore;
+        m_back = m_drawnBy->m_back;
+        fSelectionColor = m_drawnBy->fSelectionColor;
         setFixedSize(m_drawnBy->size());
         return;
     }
+    fight::GetSelectionColors(m_fore, m_back, fSelectionColor);
     build();
 }
 

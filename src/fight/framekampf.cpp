@@ -344,6 +344,8 @@ void TframeKampf::RefreshStyle()
 {
     QColor fore, back, sel;
     fight::GetSelectionColors(fore, back, sel);
+    // The drawing panel gives new panels the colours.
+    m_drawingPanel->RefreshStyle(fore, back, sel);
     for (QWidget *w : fighters())
         static_cast<TFighter *>(w)->RefreshStyle(fore, back, sel);
     ListBox2->RefreshStyle();
