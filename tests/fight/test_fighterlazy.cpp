@@ -153,6 +153,13 @@ TEST_F(LazyPanels, AfterAStyleChangeAndChangesOfTheCombatantStillAlike)
         twin.RefreshStyle();
         alike(style);
     }
+    // A panel that comes after the change has the style's colours too.
+    for (TframeKampf *t : {tab.get(), &twin}) {
+        const TFighterData d = tmpl(QStringLiteral("Neu"), 9);
+        t->AddFighter(&d);
+    }
+    twin.fighterAt(twin.fighterCount() - 1)->ensureBuilt();
+    alike("a panel added");
     // Changes the fight makes (edits, as the multi edit makes them) and a
     // selection.
     for (TframeKampf *t : {tab.get(), &twin}) {
