@@ -521,7 +521,17 @@ void TframeKampf::appendPanels(int first, int count)
     FlowScrollBox1->setFocus();
     for (int n = first + 1; n <= first + count; ++n)
         followScrollOfAppended(n);
+    // Shown with the panels' box, not one by one: showing a widget in a
+    // window the mouse is over asks which widget lies under the mouse, a
+    // search through all the panels there are.
+    // (Not while the keyboard is in an editor of a panel, which would lose it.)
+    QWidget *content = FlowScrollBox1->widget();
+    const bool shown = content->isVisible() && !content->isAncestorOf(QApplication::focusWidget());
+    if (shown)
+        content->hide();
     FlowScrollBox1->AddChildren(fresh);
+    if (shown)
+        content->show();
     // The initiative list follows when the fight has built its order anew.
     m_appendedToFollow = {first, count};
     FighterSelect(static_cast<TFighter *>(fresh.last()));
@@ -902,8 +912,9 @@ int TframeKampf::topRowAfterAppended(int selectedRow, int top) const
     const QList<TAktion *> &sorted = m_fight.actions();
     std::vector<std::vector<int>> positions(size_t(m_fight.count()));
     for (qsizetype i = 0; i < sorted.size(); ++i) {
-        const int owner = m_fight.indexOf(sorted[i]->fighter);
-        if (owner >= 0)
+        // A combatant's number is its index in the fight.
+        const int owner = sorted[i]->fighter->number();
+        if (owner >= 0 && owner < m_fight.count())
             positions[size_t(owner)].push_back(int(i));
     }
     PositionCounter present(int(sorted.size()));
