@@ -1,7 +1,8 @@
 // Fight files of 200 combatants: saving and loading the file alone, and the
 // fight tab's save and load with their panels and initiative list.
 //
-// Target: each within 50 ms.
+// Target: each within 50 ms; the tab's load with its first paint within
+// 20 ms, and adding from a file linear in the combatants.
 //
 //   BM_WriteFight200   the fight written to its file (replaced whole)
 //   BM_ReadFight200    the file read and checked into 200 snapshots
@@ -9,6 +10,11 @@
 //   BM_TabLoad200      the tab's load into an empty tab: the file, 200 panels
 //                      and the initiative list (the panels of the run before
 //                      are freed outside the timing)
+//   BM_TabLoadPainted200  the same load, then the tab painted once
+//   BM_TabAddFromFile/N  "Datei laden..." of a file of N combatants into an
+//                      empty tab (N 200 and 1000): N panels, each an undo
+//                      step of its own, and the initiative list; adding
+//                      grows linearly with N
 
 #include "components/pngspeedbutton.h"
 #include "fight/fightfiles.h"
@@ -19,6 +25,7 @@
 #include "platform/styles.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -62,9 +69,9 @@ TFighterInternalData combatant(int i)
 }
 
 struct Fixture {
-    Fixture()
+    explicit Fixture(int count = kCombatants)
     {
-        for (int i = 0; i < kCombatants; ++i)
+        for (int i = 0; i < count; ++i)
             fight.push_back(combatant(i));
         for (const auto &d : fight)
             order.push_back(&d);
@@ -97,7 +104,8 @@ BENCHMARK(BM_ReadFight200)->Unit(benchmark::kMillisecond);
 
 // The tab's file dialogs choose the fixture's file; its questions say yes.
 struct TabFixture : Fixture {
-    TabFixture()
+    explicit TabFixture(int count = kCombatants)
+        : Fixture(count)
     {
         platform::dialogs::setFileInterceptor([this](const platform::dialogs::FileRequest &) {
             return platform::dialogs::FileAnswer{file, 0};
@@ -143,6 +151,42 @@ void BM_TabLoad200(benchmark::State &state)
     state.counters["combatants"] = f.tab.fighterCount();
 }
 BENCHMARK(BM_TabLoad200)->Unit(benchmark::kMillisecond);
+
+// The tab's load, as above, and the tab painted once with what it shows.
+void BM_TabLoadPainted200(benchmark::State &state)
+{
+    TabFixture f;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.tab.PngSpeedButton4->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        f.tab.PngSpeedButton5->click();
+        f.tab.repaint();
+    }
+    state.counters["combatants"] = f.tab.fighterCount();
+}
+BENCHMARK(BM_TabLoadPainted200)->Unit(benchmark::kMillisecond);
+
+// "Datei laden..." (Button7) into a tab whose panels were removed outside
+// the timing.
+void BM_TabAddFromFile(benchmark::State &state)
+{
+    TabFixture f(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.tab.PngSpeedButton4->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        f.tab.Button7->click();
+    }
+    state.counters["combatants"] = f.tab.fighterCount();
+}
+BENCHMARK(BM_TabAddFromFile)->Arg(200)->Unit(benchmark::kMillisecond);
+// Seconds each before the adding was linear: a few rounds tell enough.
+BENCHMARK(BM_TabAddFromFile)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

@@ -38,10 +38,10 @@ std::vector<TFighterInternalData> Fight::snapshots() const
     return out;
 }
 
-void Fight::notify(FightChange::Kind kind, int index)
+void Fight::notify(FightChange::Kind kind, int index, int count)
 {
     if (onChange)
-        onChange(FightChange{.kind = kind, .index = index});
+        onChange(FightChange{.kind = kind, .index = index, .count = count});
 }
 
 // ---------------------------------------------------------------------------
@@ -353,8 +353,21 @@ void Fight::load(const fightfiles::Fight &file)
 
 void Fight::addFromFile(const fightfiles::Fight &file)
 {
-    for (const auto &snapshot : file.fighters)
-        addSnapshot(*snapshot);
+    if (file.fighters.empty())
+        return;
+    // All of them go in first and are told once: those who show the fight
+    // follow a thousand combatants at once, not one by one.
+    const int first = count();
+    for (const auto &snapshot : file.fighters) {
+        auto c = std::make_unique<Combatant>();
+        c->LoadFromInternalData(*snapshot);
+        putIn(count(), std::move(c));
+    }
+    for (int i = first; i < count(); ++i)
+        record(i, umNew, true);
+    notify(FightChange::Added, first, count() - first);
+    refreshInitiative();
+    notify(FightChange::History);
 }
 
 namespace {

@@ -42,7 +42,7 @@ namespace fight {
 // What changed in a fight; told after the change was made.
 struct FightChange {
     enum Kind {
-        Added,   // a combatant was put in at index; those behind it moved up and were renumbered
+        Added,   // count combatants were put in from index on; those behind them moved up and were renumbered
         Removed, // the combatant at index left; those behind it moved down and were renumbered
         Edited,  // the combatant at index changed (values, wounds, actions or status effects)
         Reset,   // the combatants were replaced as a whole (a new or a loaded fight)
@@ -52,6 +52,7 @@ struct FightChange {
     };
     Kind kind;
     int index = -1; // Added, Removed, Edited
+    int count = 1;  // Added: how many, at index and after it
 
     friend bool operator==(const FightChange &, const FightChange &) = default;
 };
@@ -166,7 +167,8 @@ public:
     // steps.
     void load(const fightfiles::Fight &file);
     // Appends the combatants of a fight file, each as a recorded step; the
-    // round stays.
+    // round stays. They are told as one Added of all of them, followed by
+    // one Order.
     void addFromFile(const fightfiles::Fight &file);
     // Writes the fight file: the round counter and every combatant in
     // display order (fightfiles::writeFight, with its errors).
@@ -175,7 +177,7 @@ public:
     QByteArray saveBytes() const;
 
 private:
-    void notify(FightChange::Kind kind, int index = -1);
+    void notify(FightChange::Kind kind, int index = -1, int count = 1);
     int putIn(int index, std::unique_ptr<Combatant> combatant);
     std::unique_ptr<Combatant> takeOut(int index);
     void renumberFrom(int index);

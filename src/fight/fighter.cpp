@@ -2,12 +2,9 @@
 
 #include "ui_fighter.h"
 
-#include "components/advedit.h"
 #include "components/htmlabel.h"
-#include "components/maskedit.h"
 #include "components/shape.h"
 #include "components/w7progressbar.h"
-#include "core/numbers.h"
 #include "core/ownfiles.h"
 #include "fight/dialogsupport.h"
 #include "fight/fightercolors.h"
@@ -21,11 +18,14 @@
 #include "platform/hints.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCursor>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QToolButton>
 
 namespace {
@@ -39,56 +39,67 @@ int tagOf(const QAction *a)
     return a->data().toInt();
 }
 
-// The inline editors, by the value they edit (the editor's Tag).
-enum EditorTag {
-    edNumber = -1,
-    edName = 1,
-    edAtPa = 2,
-    edLeP = 4,
-    edAuP = 5,
-    edAsP = 6,
-    edIni = 7,
-    edRS = 8,
-    edWS = 9,
-};
-
-// The damage and loss entries, by the value they lower (the entry's Tag).
-enum EntryTag { enTP = 2, enAuP = 3, enAsP = 4 };
-
-// The characters an editor takes; any other typed character is dropped.
-// Keys without a character (arrows, Home, End) keep their work.
-bool acceptsChar(const QString &allowed, const QKeyEvent *e)
-{
-    const QString t = e->text();
-    if (t.isEmpty())
-        return true;
-    for (QChar c : t)
-        if (!allowed.contains(c))
-            return false;
-    return true;
-}
-
-const QString kDigits = QStringLiteral("0123456789\b");
-
 } // namespace
 
 TFighter::TFighter(QWidget *aOwner)
-    : TFighter(nullptr, aOwner)
+    : TFighter(nullptr, aOwner, nullptr)
 {
 }
 
 TFighter::TFighter(fight::Combatant &shown, QWidget *aOwner)
-    : TFighter(&shown, aOwner)
+    : TFighter(&shown, aOwner, nullptr)
 {
 }
 
-TFighter::TFighter(fight::Combatant *shown, QWidget *aOwner)
+TFighter::TFighter(fight::Combatant &shown, QWidget *aOwner, TFighter *drawnBy)
+    : TFighter(&shown, aOwner, drawnBy)
+{
+}
+
+TFighter::TFighter(fight::Combatant *shown, QWidget *aOwner, TFighter *drawnBy)
     : QFrame(aOwner)
-    , BalloonHint1(new platform::TBalloonHint(this))
-    , ui(std::make_unique<Ui::TFighter>())
+    , BalloonHint1(nullptr)
+    , Shape1(nullptr)
+    , HTMLabel1(nullptr), HTMLabel2(nullptr), HTMLabel3(nullptr), HTMLabel4(nullptr), HTMLabel5(nullptr)
+    , HTMLabel6(nullptr), HTMLabel7(nullptr), HTMLabel8(nullptr), HTMLabel9(nullptr), HTMLabel10(nullptr)
+    , HTMLabel11(nullptr)
+    , W7ProgressBar1(nullptr), W7ProgressBar2(nullptr), W7ProgressBar3(nullptr)
+    , ToolBar1(nullptr)
+    , ToolButton1(nullptr), ToolButton2(nullptr), ToolButton3(nullptr), ToolButton4(nullptr), ToolButton5(nullptr)
+    , ToolButton6(nullptr), ToolButton7(nullptr)
+    , PopupMenu1(nullptr), PopupMenu2(nullptr), ZustzlicheAktionen1(nullptr)
+    , INI41(nullptr), INI81(nullptr), N1(nullptr), Hinzufgen1(nullptr), Exportieren1(nullptr), Entfernen1(nullptr)
     , m_own(shown ? nullptr : std::make_unique<fight::Combatant>())
     , m_c(shown ? shown : m_own.get())
+    , m_drawnBy(drawnBy && drawnBy->isBuilt() ? drawnBy : nullptr)
 {
+    if (m_drawnBy) {
+        // The colours of the style now, as the drawing panel has them.
+        m_fore = m_drawnBy->m_fore;
+        m_back = m_drawnBy->m_back;
+        fSelectionColor = m_drawnBy->fSelectionColor;
+        setFixedSize(m_drawnBy->size());
+        return;
+    }
+    fight::GetSelectionColors(m_fore, m_back, fSelectionColor);
+    build();
+}
+
+void TFighter::ensureBuilt()
+{
+    if (ui)
+        return;
+    // The labels filled while building tell nobody: nothing changed.
+    const TFighterEvent iniChange = std::exchange(onIniChange, nullptr);
+    build();
+    onIniChange = iniChange;
+    update();
+}
+
+void TFighter::build()
+{
+    BalloonHint1 = new platform::TBalloonHint(this);
+    ui = std::make_unique<Ui::TFighter>();
     ui->setupUi(this);
     Shape1 = ui->Shape1;
     HTMLabel1 = ui->HTMLabel1;
@@ -168,10 +179,116 @@ TFighter::TFighter(fight::Combatant *shown, QWidget *aOwner)
 
     buildMenus();
     Init();
-    QColor fore, back, sel;
-    fight::GetSelectionColors(fore, back, sel);
-    RefreshStyle(fore, back, sel);
+    RefreshStyle(m_fore, m_back, fSelectionColor);
     RefreshAllLabels();
+    // Components come out with their panel; a panel built when first used
+    // is out already, so they are shown as showing it would have.
+    if (isVisible())
+        for (QObject *o : children())
+            if (auto *w = qobject_cast<QWidget *>(o);
+                w && !w->isWindow() && !(w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->isHidden()))
+                w->show();
+}
+
+void TFighter::drawAs(QPainter &painter, const TFighter &shown)
+{
+    fight::Combatant *own = m_c;
+    m_c = shown.m_c;
+    if (m_fore != shown.m_fore || m_back != shown.m_back || fSelectionColor != shown.fSelectionColor)
+        RefreshStyle(shown.m_fore, shown.m_back, shown.fSelectionColor);
+    setSelected(shown.m_selected);
+    RefreshAllLabels();
+    // A hidden panel draws nothing into the window's own painting: it draws
+    // on a picture of what lies under the panel shown, which then goes in
+    // its place, so each pixel is blended with what it would have been
+    // blended with.
+    const qreal ratio = painter.device()->devicePixelRatio();
+    QImage picture;
+    const QPaintDevice *target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    const QTransform toTarget = painter.deviceTransform();
+    if (target && target->devType() == QInternal::Image && toTarget.type() <= QTransform::TxTranslate) {
+        const QRect under(toTarget.map(QPoint(0, 0)), size() * ratio);
+        picture = static_cast<const QImage *>(target)->copy(under).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    if (picture.size() != size() * ratio) {
+        picture = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+    }
+    picture.setDevicePixelRatio(ratio);
+    render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.drawImage(QPoint(0, 0), picture);
+    m_c = own;
+}
+
+void TFighter::paintEvent(QPaintEvent *e)
+{
+    if (ui || !m_drawnBy) {
+        QFrame::paintEvent(e);
+        return;
+    }
+    QPainter painter(this);
+    m_drawnBy->drawAs(painter, *this);
+}
+
+bool TFighter::passOn(QWidget *target, QEvent *e)
+{
+    if (!target || target == this)
+        return false;
+    if (e->type() == QEvent::ToolTip) {
+        auto *he = static_cast<QHelpEvent *>(e);
+        QHelpEvent copy(QEvent::ToolTip, target->mapFrom(this, he->pos()), he->globalPos());
+        QApplication::sendEvent(target, &copy);
+        e->setAccepted(copy.isAccepted());
+        return true;
+    }
+    auto *me = static_cast<QMouseEvent *>(e);
+    QMouseEvent copy(me->type(), target->mapFrom(this, me->position()), me->scenePosition(), me->globalPosition(),
+                     me->button(), me->buttons(), me->modifiers(), me->pointingDevice());
+    QApplication::sendEvent(target, &copy);
+    e->setAccepted(copy.isAccepted());
+    return true;
+}
+
+bool TFighter::event(QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::Enter:
+    case QEvent::FocusIn:
+    case QEvent::KeyPress:
+    case QEvent::ContextMenu:
+        ensureBuilt();
+        break;
+    case QEvent::ToolTip:
+        if (!ui) {
+            ensureBuilt();
+            return passOn(childAt(static_cast<QHelpEvent *>(e)->pos()), e) || QFrame::event(e);
+        }
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (!ui) {
+            // The press went to the panel, whose components came only now:
+            // it and the rest of it go to the component under the mouse.
+            ensureBuilt();
+            m_pressTarget = childAt(static_cast<QMouseEvent *>(e)->position().toPoint());
+            if (passOn(m_pressTarget, e))
+                return true;
+        }
+        break;
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        if (m_pressTarget) {
+            QPointer<QWidget> target = m_pressTarget;
+            if (e->type() == QEvent::MouseButtonRelease || static_cast<QMouseEvent *>(e)->buttons() == Qt::NoButton)
+                m_pressTarget = nullptr;
+            if (passOn(target, e))
+                return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QFrame::event(e);
 }
 
 TFighter::~TFighter() = default;
@@ -326,6 +443,7 @@ void TFighter::makewounds(int wcount, bool nofocus)
 {
     if (wcount < 1)
         return;
+    ensureBuilt();
     fight::fighterDialogs().woundZone(this, *m_c, wcount);
     RefreshNameLabel();
     RefreshAtPaLabel();
@@ -367,6 +485,7 @@ void TFighter::LoadFromInternalData(const TFighterInternalData &data)
 
 void TFighter::addWoundCommand()
 {
+    ensureBuilt();
     const TWunden before = Wunden();
     DoEdit();
     commonMouseHandling();
@@ -378,6 +497,7 @@ void TFighter::addWoundCommand()
 
 void TFighter::editWoundsCommand(QPoint topLeft)
 {
+    ensureBuilt();
     const TWunden before = Wunden();
     DoEdit();
     if (fight::fighterDialogs().editWounds(this, *m_c, topLeft) == platform::dialogs::mrYes) {
@@ -394,6 +514,7 @@ void TFighter::editWoundsCommand(QPoint topLeft)
 
 void TFighter::addStatusCommand()
 {
+    ensureBuilt();
     TStatus status;
     if (fight::fighterDialogs().addStatus(status) != platform::dialogs::mrOk)
         return;
@@ -403,6 +524,7 @@ void TFighter::addStatusCommand()
 
 void TFighter::editStatusCommand(int index)
 {
+    ensureBuilt();
     const PStatus status = m_c->statusAt(index);
     if (!status)
         return;
@@ -416,6 +538,7 @@ void TFighter::editStatusCommand(int index)
 
 void TFighter::deleteStatusCommand(int index)
 {
+    ensureBuilt();
     if (!m_c->statusAt(index))
         return;
     DoEdit();
@@ -425,6 +548,7 @@ void TFighter::deleteStatusCommand(int index)
 
 void TFighter::countDownCommand(bool withMouseHandling)
 {
+    ensureBuilt();
     if (withMouseHandling)
         commonMouseHandling();
     if (m_c->statusList().empty())
@@ -443,6 +567,7 @@ void TFighter::countDownCommand(bool withMouseHandling)
 
 void TFighter::extraActionCommand(int tag, bool ticked)
 {
+    ensureBuilt();
     if (!ticked) {
         DoEdit();
         AddAction(tag, true);
@@ -456,6 +581,7 @@ void TFighter::extraActionCommand(int tag, bool ticked)
 
 void TFighter::addExtraActionCommand(QPoint topLeft)
 {
+    ensureBuilt();
     int inimod = 0;
     if (fight::fighterDialogs().addAction(topLeft, inimod) != platform::dialogs::mrOk)
         return;
@@ -465,6 +591,7 @@ void TFighter::addExtraActionCommand(QPoint topLeft)
 
 void TFighter::Exportieren1Click()
 {
+    ensureBuilt();
     int filter = 0;
     // A name may hold characters that no file name can (a "/" would even
     // name a folder): the suggestion gets "_" in their place.
@@ -505,7 +632,8 @@ void TFighter::commonMouseHandling()
         focusParent();
     if (!m_selected && onSelect)
         onSelect(this);
-    BalloonHint1->HideHint();
+    if (BalloonHint1)
+        BalloonHint1->HideHint();
 }
 
 void TFighter::focusParent()
@@ -516,6 +644,12 @@ void TFighter::focusParent()
 
 void TFighter::setSelected(bool selected)
 {
+    if (!ui) {
+        if (selected != m_selected)
+            update();
+        m_selected = selected;
+        return;
+    }
     m_selected = selected;
     Shape1->setPenColor(fSelectionColor);
     Shape1->setPenWidth(4);
@@ -528,6 +662,13 @@ void TFighter::setSelected(bool selected)
 void TFighter::RefreshStyle(const QColor &fore, const QColor &back, const QColor &sel)
 {
     fSelectionColor = sel;
+    m_fore = fore;
+    m_back = back;
+    if (!ui) {
+        update();
+        RefreshIniLabel();
+        return;
+    }
     Shape1->setBrushColor(back);
     for (THTMLabel *l : {HTMLabel1, HTMLabel2, HTMLabel3, HTMLabel4, HTMLabel5, HTMLabel6, HTMLabel7, HTMLabel8,
                          HTMLabel9, HTMLabel10, HTMLabel11})
@@ -547,6 +688,8 @@ void TFighter::RefreshStyle(const QColor &fore, const QColor &back, const QColor
 
 void TFighter::Init()
 {
+    if (!ui)
+        return;
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSize(8);
     for (THTMLabel *l : {HTMLabel2, HTMLabel3, HTMLabel4, HTMLabel5, HTMLabel6, HTMLabel7, HTMLabel8, HTMLabel9,
@@ -573,6 +716,10 @@ QString TFighter::highlightHex() const
 
 void TFighter::RefreshNameLabel()
 {
+    if (!ui) {
+        update();
+        return;
+    }
     const fight::LabelText t = fight::nameLabel(*m_c);
     HTMLabel1->setHTMLText(t.text);
     platform::setHint(HTMLabel1, t.hint);
@@ -580,6 +727,10 @@ void TFighter::RefreshNameLabel()
 
 void TFighter::RefreshPointsLabels()
 {
+    if (!ui) {
+        update();
+        return;
+    }
     const struct {
         TW7ProgressBar *bar;
         THTMLabel *label;
@@ -599,6 +750,10 @@ void TFighter::RefreshPointsLabels()
 
 void TFighter::RefreshAtPaLabel()
 {
+    if (!ui) {
+        update();
+        return;
+    }
     const fight::LabelText atPa = fight::atPaLabel(*m_c, highlightHex());
     HTMLabel2->setHTMLText(atPa.text);
     platform::setHint(HTMLabel2, atPa.hint);
@@ -609,6 +764,12 @@ void TFighter::RefreshAtPaLabel()
 
 void TFighter::RefreshIniLabel()
 {
+    if (!ui) {
+        update();
+        if (onIniChange)
+            onIniChange(this);
+        return;
+    }
     const fight::LabelText ini = fight::iniLabel(*m_c, highlightHex());
     HTMLabel7->setHTMLText(ini.text);
     platform::setHint(HTMLabel7, ini.hint);
@@ -623,6 +784,10 @@ void TFighter::RefreshIniLabel()
 
 void TFighter::RefreshStatusLabel()
 {
+    if (!ui) {
+        update();
+        return;
+    }
     const fight::LabelText t = fight::statusLabel(statusList());
     HTMLabel11->setHTMLText(t.text);
     platform::setHint(HTMLabel11, t.hint);
@@ -639,6 +804,7 @@ void TFighter::RefreshAllLabels()
 
 void TFighter::ShowBalloon(const QString &title, const QString &text, QPoint anchor)
 {
+    ensureBuilt();
     BalloonHint1->setTitle(title);
     BalloonHint1->setDescription(text);
     BalloonHint1->ShowHint(mapToGlobal(anchor));
@@ -649,6 +815,7 @@ void TFighter::ShowBalloon(const QString &title, const QString &text, QPoint anc
 
 bool TFighter::AnyMouseDown(Qt::MouseButton button)
 {
+    ensureBuilt();
     commonMouseHandling();
     if (button != Qt::RightButton)
         return true;
@@ -658,6 +825,7 @@ bool TFighter::AnyMouseDown(Qt::MouseButton button)
 
 void TFighter::showDiceMenu()
 {
+    ensureBuilt();
     for (QAction *a : PopupMenu1->actions())
         if (a->isCheckable())
             a->setChecked(tagOf(a) == IniDice());
@@ -671,6 +839,7 @@ void TFighter::showDiceMenu()
 
 void TFighter::showActionMenu()
 {
+    ensureBuilt();
     INI41->setChecked(m_c->findAction(-4) != nullptr);
     INI81->setChecked(m_c->findAction(-8) != nullptr);
     // Every other extra action gets a ticked item of its own while the menu
@@ -717,6 +886,7 @@ void TFighter::showActionMenu()
 
 void TFighter::showStatusMenu()
 {
+    ensureBuilt();
     if (statusList().empty())
         return;
     QMenu menu(this);
@@ -834,6 +1004,9 @@ void TFighter::FrameKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shi
     const bool plain = plainKey(Shift);
     if (!shift && !plain)
         return;
+    if (Key == Qt::Key_T || Key == Qt::Key_U || Key == Qt::Key_E || Key == Qt::Key_W || Key == Qt::Key_A
+        || Key == Qt::Key_S)
+        ensureBuilt();
     switch (Key) {
     case Qt::Key_T:
     case Qt::Key_U:
@@ -884,6 +1057,8 @@ void TFighter::FrameKeyUp(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift
             onExternalKeyUp(Sender, Key, Shift);
         return;
     }
+    if (Key == Qt::Key_I || Key == Qt::Key_Menu)
+        ensureBuilt();
     if (Key == Qt::Key_I) {
         if (shiftOnly(Shift))
             openLabelEditor(HTMLabel7);
@@ -906,300 +1081,4 @@ void TFighter::keyReleaseEvent(QKeyEvent *e)
         return;
     int key = e->key();
     platform::guarded([&] { FrameKeyUp(this, key, e->modifiers()); });
-}
-
-// ---------------------------------------------------------------------------
-// Inline editors and the damage entry
-
-void TFighter::openLabelEditor(THTMLabel *label, int x)
-{
-    struct Kind {
-        THTMLabel *label;
-        int tag;
-        bool masked;
-        int width;
-    };
-    const Kind kinds[] = {
-        {HTMLabel4, edLeP, true, 50}, {HTMLabel5, edAuP, true, 50}, {HTMLabel6, edAsP, true, 50},
-        {HTMLabel2, edAtPa, true, 40}, {HTMLabel7, edIni, true, 50}, {HTMLabel8, edRS, false, 50},
-        {HTMLabel9, edWS, false, 50},
-    };
-    int tag = 0;
-    bool masked = false;
-    int width = 50;
-    if (label == HTMLabel1) {
-        tag = x >= 20 ? edName : edNumber;
-    } else {
-        for (const Kind &k : kinds)
-            if (k.label == label) {
-                tag = k.tag;
-                masked = k.masked;
-                width = k.width;
-            }
-    }
-    if (tag == 0)
-        return;
-
-    // An editor still open is left, as when the focus moves on.
-    if (m_editor) {
-        ApplyLabelEdit();
-        if (m_editor)
-            removeEditor();
-    }
-
-    fight::FixedEditor fixed;
-    switch (tag) {
-    case edLeP: fixed = fight::pointsEditor(LeP(), LePMax()); break;
-    case edAuP: fixed = fight::pointsEditor(AuP(), AuPMax()); break;
-    case edAsP: fixed = fight::pointsEditor(AsP(), AsPMax()); break;
-    case edAtPa: fixed = fight::atPaEditor(weapon().at, weapon().pa); break;
-    case edIni: fixed = fight::iniEditor(numbers::satAdd(IniBasis(), IniMod()), IniBasis()); break;
-    default: break;
-    }
-
-    QLineEdit *editor;
-    if (masked) {
-        auto *m = new TMaskEdit(this);
-        m->setEditMask(fixed.mask);
-        // A minus sign for life points and initiative, and wherever a value
-        // shown is below 0, so that it is kept as shown.
-        m->setSignedGroups(tag == edLeP || tag == edIni || fixed.text.contains(u'-'));
-        editor = m;
-    } else {
-        editor = new TAdvEdit(this);
-    }
-    editor->setObjectName(QStringLiteral("LabelEditor"));
-    editor->setProperty("Tag", tag);
-    editor->setFont(HTMLabel4->font());
-    int left = label->x() + label->property("Tag").toInt() - 3;
-    if (tag == edName) {
-        left += 20;
-        width = this->width() - left - 20;
-    } else if (tag == edNumber) {
-        width = 24;
-    } else if (masked) {
-        // Places beyond the usual ones (a value too wide for them) widen the
-        // editor by their digits.
-        const int usual = tag == edAtPa ? 5 : 7;
-        width += qMax(0, int(fixed.text.size()) - usual) * editor->fontMetrics().horizontalAdvance(u'0');
-    }
-    editor->setGeometry(left, label->y() - 3, width, HTMLabel4->height() + 3);
-
-    if (auto *m = qobject_cast<TMaskEdit *>(editor)) {
-        m->setMaskedText(fixed.text);
-    } else {
-        switch (tag) {
-        case edName: editor->setText(kname()); break;
-        case edNumber: editor->setText(QString::number(number())); break;
-        case edRS: editor->setText(QString::number(RS())); break;
-        case edWS: editor->setText(QString::number(WS())); break;
-        default: break;
-        }
-    }
-
-    m_editor = editor;
-    m_editorTag = tag;
-    m_editorKeys = {};
-    m_editorGroups = fixed.groups;
-    editor->installEventFilter(this);
-    editor->show();
-    editor->raise();
-    editing = true;
-    editor->setFocus(Qt::OtherFocusReason);
-    if (masked)
-        editor->setSelection(0, 1);
-}
-
-void TFighter::ApplyLabelEdit()
-{
-    QLineEdit *editor = m_editor;
-    if (!editor)
-        return;
-    const QString text = editor->text();
-    if (text.isEmpty()) {
-        editor->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    DoEdit();
-    // The values are written directly, without the setters' clamping, each
-    // as soon as it is read: a later one that is no number leaves the
-    // earlier ones changed and the editor open.
-    auto part = [&](int group) {
-        const fight::FixedEditor::Group g = m_editorGroups.value(group);
-        return platform::strToInt(text.mid(g.start, g.width));
-    };
-    auto write = [this](const std::function<void(fight::CombatantValues &)> &change) {
-        fight::CombatantValues v = m_c->values();
-        change(v);
-        m_c->loadValues(v);
-    };
-    switch (m_editorTag) {
-    case edName: write([&](auto &v) { v.kname = text; }); break;
-    case edNumber: write([&](auto &v) { v.Number = platform::strToInt(text); }); break;
-    case edLeP:
-        write([&](auto &v) { v.LeP = part(0); });
-        write([&](auto &v) { v.LePMax = part(1); });
-        break;
-    case edAuP:
-        write([&](auto &v) { v.AuP = part(0); });
-        write([&](auto &v) { v.AuPMax = part(1); });
-        break;
-    case edAsP:
-        write([&](auto &v) { v.AsP = part(0); });
-        write([&](auto &v) { v.AsPMax = part(1); });
-        break;
-    case edAtPa:
-        write([&](auto &v) { v.weapon.at = part(0); });
-        write([&](auto &v) { v.weapon.pa = part(1); });
-        break;
-    case edIni: {
-        const int basisBefore = IniBasis();
-        write([&](auto &v) { v.IniMod = numbers::satAdd(part(0), -static_cast<long long>(basisBefore)); });
-        write([&](auto &v) { v.IniBasis = part(1); });
-        break;
-    }
-    case edRS: write([&](auto &v) { v.RS = platform::strToInt(text); }); break;
-    case edWS: write([&](auto &v) { v.WS = platform::strToInt(text); }); break;
-    default: break;
-    }
-    RefreshPointsLabels();
-    RefreshNameLabel();
-    RefreshAtPaLabel();
-    RefreshIniLabel();
-    editing = false;
-    removeEditor();
-}
-
-void TFighter::removeEditor()
-{
-    QLineEdit *editor = m_editor;
-    if (!editor)
-        return;
-    m_editor = nullptr;
-    editing = false;
-    editor->removeEventFilter(this);
-    const bool hadFocus = editor->hasFocus();
-    editor->hide();
-    editor->deleteLater();
-    if (hadFocus)
-        focusParent();
-}
-
-void TFighter::openDamageEntry(int which)
-{
-    commonMouseHandling();
-    removeEntry();
-    auto *entry = new TAdvEdit(this);
-    entry->setObjectName(QStringLiteral("DamageEntry"));
-    entry->setProperty("Tag", which);
-    QFont f = entry->font();
-    f.setPointSize(8);
-    entry->setFont(f);
-    entry->setGeometry(ToolBar1->x() + ToolButton2->x(), ToolBar1->y(), 80, ToolBar1->height() + 1);
-    if (which == enTP)
-        platform::setHint(entry, QStringLiteral("a: Ausdauerschaden \r\ns: Schadenspunkte \r\nsa: Ausdauerschadenspunkte "));
-    m_entry = entry;
-    m_entryTag = which;
-    m_editorKeys = {};
-    entry->installEventFilter(this);
-    entry->show();
-    entry->raise();
-    entry->setFocus(Qt::OtherFocusReason);
-}
-
-void TFighter::removeEntry()
-{
-    QLineEdit *entry = m_entry;
-    if (!entry)
-        return;
-    m_entry = nullptr;
-    entry->removeEventFilter(this);
-    const bool hadFocus = entry->hasFocus();
-    entry->hide();
-    entry->deleteLater();
-    if (hadFocus)
-        focusParent();
-}
-
-void TFighter::applyEntry()
-{
-    QLineEdit *entry = m_entry;
-    if (!entry || entry->text().isEmpty())
-        return;
-    if (m_entryTag == enTP) {
-        // Nothing is dealt, and nothing reported, while no number remains.
-        const fight::DamageEntry d = fight::parseDamageEntry(entry->text());
-        if (d.number.isEmpty())
-            return;
-        DoEdit();
-        const int amount = platform::strToInt(d.number);
-        removeEntry();
-        hit(amount, d.kind, true, 0);
-    } else {
-        DoEdit();
-        const int amount = platform::strToInt(entry->text());
-        removeEntry();
-        if (m_entryTag == enAuP)
-            setAuP(numbers::satAdd(AuP(), -(long long)amount));
-        else
-            setAsP(numbers::satAdd(AsP(), -(long long)amount));
-    }
-    focusParent();
-}
-
-bool TFighter::editorEvent(QLineEdit *editor, QEvent *event)
-{
-    const bool isEntry = editor == m_entry;
-    switch (event->type()) {
-    case QEvent::KeyPress: {
-        auto *ke = static_cast<QKeyEvent *>(event);
-        if (ke->key() == Qt::Key_Escape || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-            m_editorKeys.pressed(ke);
-            return true; // they act on release
-        }
-        if (isEntry)
-            return !acceptsChar(m_entryTag == enTP ? kDigits + QStringLiteral("as") : kDigits, ke);
-        if (m_editorTag == edNumber || m_editorTag == edRS || m_editorTag == edWS)
-            return !acceptsChar(kDigits, ke);
-        return false;
-    }
-    case QEvent::KeyRelease: {
-        auto *ke = static_cast<QKeyEvent *>(event);
-        // Only a key that went down here acts: the release of the Enter
-        // that closed a message over the editor is not meant for it.
-        const bool ours = m_editorKeys.released(ke);
-        if (ours && ke->key() == Qt::Key_Escape) {
-            platform::guarded([&] {
-                if (isEntry)
-                    removeEntry();
-                else
-                    removeEditor();
-            });
-        } else if (ours) {
-            // A number refused with a message leaves the entry open, and
-            // the keyboard in it.
-            fight::dialogs::guardedEntry(editor, [&] {
-                if (isEntry)
-                    applyEntry();
-                else
-                    ApplyLabelEdit();
-            });
-        }
-        // No key release of an editor reaches the panel's own keys.
-        return true;
-    }
-    case QEvent::FocusOut: {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        // A menu or another application taking the focus is no leaving.
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
-            return false;
-        if (isEntry)
-            platform::guarded([&] { removeEntry(); });
-        else
-            fight::dialogs::guardedEntry(editor, [&] { ApplyLabelEdit(); }, fight::dialogs::GiveBack::AfterFocusMove);
-        return false;
-    }
-    default:
-        return false;
-    }
 }

@@ -24,6 +24,12 @@
 // action menu. Keys reach the panel's FrameKeyDown / FrameKeyUp from the
 // fight tab; an unselected panel hands them back through onExternalKeyDown
 // and onExternalKeyUp.
+//
+// The fight tab's panels are light until first used: a hidden built panel
+// draws each of them from its combatant, and a panel makes its components,
+// menus and balloon when the mouse first comes over it, a press, hint, key
+// or command reaches it, or someone asks for them (ensureBuilt; the tab's
+// fighterAt does). Until then the component members are null.
 
 #include "fight/combatant.h"
 #include "fight/dialogsupport.h"
@@ -40,6 +46,7 @@
 #include <memory>
 
 class QAction;
+class QPainter;
 class QMenu;
 class QToolButton;
 class TFighter;
@@ -85,7 +92,21 @@ public:
     // A panel that shows a combatant held elsewhere (the fight tab's fight),
     // which must outlive the panel or be let go with keepCopy first.
     explicit TFighter(fight::Combatant &shown, QWidget *aOwner = nullptr);
+    // The same, drawn by the given panel until it is first used: the panel
+    // makes its components, menus and balloon only when it is first
+    // hovered, pressed, given a command or asked for them (ensureBuilt).
+    // Until then the drawing panel, a hidden one beside it, is filled with
+    // its values and draws them in its place, so both look the same. A fight
+    // of two hundred then costs two hundred light panels, not six thousand
+    // widgets.
+    TFighter(fight::Combatant &shown, QWidget *aOwner, TFighter *drawnBy);
     ~TFighter() override;
+
+    // Makes the components, menus and balloon of a panel that is drawn by
+    // another one until first used; nothing for one that has them. Fires
+    // nothing.
+    void ensureBuilt();
+    bool isBuilt() const { return ui != nullptr; }
 
     // The combatant the panel shows.
     fight::Combatant &model() { return *m_c; }
@@ -281,6 +302,7 @@ public:
     void ShowBalloon(const QString &title, const QString &text, QPoint anchor);
 
     // The panel's balloon: shows 200 ms after it is asked, hides after 15 s.
+    // The components below and the menus are null until the panel is built.
     platform::TBalloonHint *BalloonHint1;
 
     // An inline editor of the panel is open; the common mouse handling then
@@ -319,6 +341,8 @@ public:
     QColor fSelectionColor;
 
 protected:
+    bool event(QEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
@@ -326,7 +350,18 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
-    TFighter(fight::Combatant *shown, QWidget *aOwner);
+    // The damage and loss entries, by the value they lower (the entry's Tag).
+    enum EntryTag { enTP = 2, enAuP = 3, enAsP = 4 };
+
+    TFighter(fight::Combatant *shown, QWidget *aOwner, TFighter *drawnBy);
+    // Today's panel: the form, its tool bar, menus and balloon.
+    void build();
+    // Draws the panel shown (one not built) as this built panel looks with
+    // its values.
+    void drawAs(QPainter &painter, const TFighter &shown);
+    // An event of the mouse or a hint that reached a panel just built goes
+    // on to the component under it, as it would have reached it.
+    bool passOn(QWidget *target, QEvent *e);
     void focusParent();
     void buildMenus();
     QString highlightHex() const;
@@ -342,6 +377,13 @@ private:
     // The combatant shown: m_own, or one held elsewhere.
     std::unique_ptr<fight::Combatant> m_own;
     fight::Combatant *m_c = nullptr;
+    // Draws this panel while it is not built.
+    QPointer<TFighter> m_drawnBy;
+    // The colours of RefreshStyle: the labels' text and the background.
+    QColor m_fore, m_back;
+    // The component that took the press that built the panel: the rest of
+    // that press goes to it.
+    QPointer<QWidget> m_pressTarget;
     bool m_selected = false;
     QPointer<QLineEdit> m_editor; // the inline label editor
     int m_editorTag = 0;

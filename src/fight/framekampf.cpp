@@ -206,6 +206,10 @@ void TframeKampf::createForm()
     FlowScrollBox1->setObjectName(QStringLiteral("FlowScrollBox1"));
     FlowScrollBox1->setSpacing(7);
     FlowScrollBox1->setFrameShape(QFrame::NoFrame);
+    // A hidden panel among the panels that draws those not yet used.
+    m_drawingPanel = new TFighter(FlowScrollBox1->widget());
+    m_drawingPanel->setObjectName(QStringLiteral("drawingPanel"));
+    m_drawingPanel->hide();
     // The panels stand on the tab's own background.
     FlowScrollBox1->viewport()->setAutoFillBackground(false);
     FlowScrollBox1->OnKeyDown = [this](QObject *s, int &key, Qt::KeyboardModifiers m) { FightersKeyDown(s, key, m); };
@@ -340,6 +344,8 @@ void TframeKampf::RefreshStyle()
 {
     QColor fore, back, sel;
     fight::GetSelectionColors(fore, back, sel);
+    // The drawing panel gives new panels the colours.
+    m_drawingPanel->RefreshStyle(fore, back, sel);
     for (QWidget *w : fighters())
         static_cast<TFighter *>(w)->RefreshStyle(fore, back, sel);
     ListBox2->RefreshStyle();
@@ -362,10 +368,18 @@ int TframeKampf::fighterCount() const
     return FlowScrollBox1->childrenCount();
 }
 
-TFighter *TframeKampf::fighterAt(int index) const
+TFighter *TframeKampf::panelAt(int index) const
 {
     const QList<QWidget *> &list = fighters();
     return index >= 0 && index < list.size() ? static_cast<TFighter *>(list[index]) : nullptr;
+}
+
+TFighter *TframeKampf::fighterAt(int index) const
+{
+    TFighter *panel = panelAt(index);
+    if (panel)
+        panel->ensureBuilt();
+    return panel;
 }
 
 int TframeKampf::selectedIndex() const
@@ -380,7 +394,7 @@ int TframeKampf::indexOfPanel(const TFighter *panel) const
 
 TFighter *TframeKampf::panelOf(const TAktion *action) const
 {
-    return action ? fighterAt(m_fight.indexOf(action->fighter)) : nullptr;
+    return action ? panelAt(m_fight.indexOf(action->fighter)) : nullptr;
 }
 
 void TframeKampf::bindEvents(TFighter *panel)
@@ -411,7 +425,7 @@ TFighter *TframeKampf::InsertFighter(int index, const TFighterInternalData *data
 {
     if (!data)
         return nullptr;
-    return fighterAt(m_fight.insert(index, *data));
+    return panelAt(m_fight.insert(index, *data));
 }
 
 void TframeKampf::AddFighterSnapshot(const TFighterInternalData *data)
@@ -472,7 +486,7 @@ void TframeKampf::FighterDeleteNoUndo(TFighter *sender)
 
 TFighter *TframeKampf::makePanel(int index)
 {
-    auto *panel = new TFighter(m_fight.at(index), this);
+    auto *panel = new TFighter(m_fight.at(index), this, m_drawingPanel);
     panel->setObjectName(QStringLiteral("fighter") + QString::number(fightercounter));
     bindEvents(panel);
     ++fightercounter;
@@ -483,6 +497,96 @@ TFighter *TframeKampf::makePanel(int index)
         FlowScrollBox1->children().insert(index, panel);
     }
     return panel;
+}
+
+void TframeKampf::appendPanels(int first, int count)
+{
+    // The panels come as many as the file held, yet the user sees what
+    // adding them one by one would have shown: each selected in its turn,
+    // so the box scrolled to each in the layout of its time; the panels are
+    // laid out once, the scrolling is followed on the box's size alone.
+    QList<QWidget *> fresh;
+    fresh.reserve(count);
+    for (int i = first; i < first + count; ++i) {
+        auto *panel = new TFighter(m_fight.at(i), this, m_drawingPanel);
+        panel->setObjectName(QStringLiteral("fighter") + QString::number(fightercounter));
+        bindEvents(panel);
+        ++fightercounter;
+        fresh.append(panel);
+    }
+    if (FlowScrollBox1->childWidth() == 0)
+        FlowScrollBox1->setChildWidth(fresh.first()->width());
+    if (FlowScrollBox1->childHeight() == 0)
+        FlowScrollBox1->setChildHeight(fresh.first()->height());
+    FlowScrollBox1->setFocus();
+    for (int n = first + 1; n <= first + count; ++n)
+        followScrollOfAppended(n);
+    // Shown with the panels' box, not one by one: showing a widget in a
+    // window the mouse is over asks which widget lies under the mouse, a
+    // search through all the panels there are.
+    // (Not while the keyboard is in an editor of a panel, which would lose it.)
+    QWidget *content = FlowScrollBox1->widget();
+    const bool shown = content->isVisible() && !content->isAncestorOf(QApplication::focusWidget());
+    if (shown)
+        content->hide();
+    FlowScrollBox1->AddChildren(fresh);
+    if (shown)
+        content->show();
+    // The initiative list follows when the fight has built its order anew.
+    m_appendedToFollow = {first, count};
+    FighterSelect(static_cast<TFighter *>(fresh.last()));
+    showSelectedPanel();
+}
+
+void TframeKampf::followScrollOfAppended(int n)
+{
+    // The layout of n panels as the flow box makes it, and the scrolling
+    // that showing the last of them causes (QScrollArea::ensureWidgetVisible
+    // with the spacing as margin).
+    TFlowScrollBox *box = FlowScrollBox1;
+    const int spacing = box->spacing();
+    const int cw = box->childWidth() + 2 * spacing;
+    const int ch = box->childHeight() + 2 * spacing;
+    if (cw <= 0 || ch <= 0)
+        return;
+    int c = std::max(1, box->width() / cw);
+    int r = box->height() / ch;
+    if (n > r * c) {
+        c = std::max(1, (box->width() - 10) / cw);
+        r = (n + c - 1) / c;
+    }
+    const auto place = [&](int i) {
+        return QRect(QPoint((i / r) * cw + spacing, (i % r) * ch + spacing),
+                     QSize(box->childWidth(), box->childHeight()));
+    };
+    int right = 0, bottom = 0;
+    // The farthest panels: the last of every column and the last one.
+    for (int col = 0; col * r < n; ++col) {
+        const QRect p = place(std::min(n - 1, col * r + r - 1));
+        right = std::max(right, p.right() + 1);
+        bottom = std::max(bottom, p.bottom() + 1);
+    }
+    box->widget()->resize(right, bottom);
+
+    QRect focus = place(n - 1);
+    const QRect visible(-box->widget()->pos(), box->viewport()->size());
+    if (visible.contains(focus))
+        return;
+    focus.adjust(-spacing, -spacing, spacing, spacing);
+    QScrollBar *h = box->horizontalScrollBar();
+    if (focus.width() > visible.width())
+        h->setValue(focus.center().x() - box->viewport()->width() / 2);
+    else if (focus.right() > visible.right())
+        h->setValue(focus.right() - box->viewport()->width() + 1);
+    else if (focus.left() < visible.left())
+        h->setValue(focus.left());
+    QScrollBar *v = box->verticalScrollBar();
+    if (focus.height() > visible.height())
+        v->setValue(focus.center().y() - box->viewport()->height() / 2);
+    else if (focus.bottom() > visible.bottom())
+        v->setValue(focus.bottom() - box->viewport()->height() + 1);
+    else if (focus.top() < visible.top())
+        v->setValue(focus.top());
 }
 
 void TframeKampf::dropPanel(TFighter *panel)
@@ -503,7 +607,13 @@ void TframeKampf::fightChanged(const fight::FightChange &change)
 {
     switch (change.kind) {
     case fight::FightChange::Added: {
-        TFighter *panel = makePanel(change.index);
+        if (change.count > 1 && change.index == fighterCount()) {
+            appendPanels(change.index, change.count);
+            break;
+        }
+        for (int i = change.count; i > 1; --i)
+            fightChanged(fight::FightChange{.kind = fight::FightChange::Added, .index = change.index + change.count - i});
+        TFighter *panel = makePanel(change.index + change.count - 1);
         renumberFrom(change.index + 1);
         FighterSelect(panel);
         FlowScrollBox1->ReAlign();
@@ -529,7 +639,7 @@ void TframeKampf::fightChanged(const fight::FightChange &change)
         break;
     }
     case fight::FightChange::Edited:
-        if (TFighter *panel = fighterAt(change.index))
+        if (TFighter *panel = panelAt(change.index))
             panel->RefreshAllLabels();
         break;
     case fight::FightChange::Reset: {
@@ -544,7 +654,7 @@ void TframeKampf::fightChanged(const fight::FightChange &change)
         QList<QWidget *> fresh;
         fresh.reserve(m_fight.count());
         for (int i = 0; i < m_fight.count(); ++i) {
-            auto *panel = new TFighter(m_fight.at(i), this);
+            auto *panel = new TFighter(m_fight.at(i), this, m_drawingPanel);
             panel->setObjectName(QStringLiteral("fighter") + QString::number(fightercounter));
             bindEvents(panel);
             ++fightercounter;
@@ -587,22 +697,22 @@ void TframeKampf::FightersKeyDown(QObject *sender, int &key, Qt::KeyboardModifie
     const int r = FlowScrollBox1->rowCount();
     switch (key) {
     case Qt::Key_Up:
-        FighterSelect(fighterAt(std::max(i - 1, 0)));
+        FighterSelect(panelAt(std::max(i - 1, 0)));
         return;
     case Qt::Key_Down:
-        FighterSelect(fighterAt(std::max(std::min(i + 1, n - 1), 0)));
+        FighterSelect(panelAt(std::max(std::min(i + 1, n - 1), 0)));
         return;
     case Qt::Key_Left:
-        FighterSelect(fighterAt(std::max(i - r, 0)));
+        FighterSelect(panelAt(std::max(i - r, 0)));
         return;
     case Qt::Key_Right:
-        FighterSelect(fighterAt(std::max(std::min(i + r, n - 1), 0)));
+        FighterSelect(panelAt(std::max(std::min(i + r, n - 1), 0)));
         return;
     case Qt::Key_Home:
-        FighterSelect(fighterAt(0));
+        FighterSelect(panelAt(0));
         return;
     case Qt::Key_End:
-        FighterSelect(fighterAt(n - 1));
+        FighterSelect(panelAt(n - 1));
         return;
     case Qt::Key_N:
         NextActionClick(sender);
@@ -633,7 +743,7 @@ void TframeKampf::SelectByDigit(int digit)
         selectingNum = digit;
     selectingTickCount = now + kDigitPause;
     if (selectingNum < fighterCount())
-        FighterSelect(fighterAt(selectingNum));
+        FighterSelect(panelAt(selectingNum));
 }
 
 void TframeKampf::FlowScrollBox1MouseWheel(QObject *, Qt::KeyboardModifiers, int wheelDelta, QPoint, bool &handled)
@@ -746,12 +856,17 @@ void TframeKampf::IniListRefresh(QObject *)
 void TframeKampf::showInitiative()
 {
     const int old = ListBox2->ItemIndex();
+    const int top = ListBox2->topRow();
     const QList<TAktion *> &sorted = m_fight.actions();
     QStringList texts;
     texts.reserve(sorted.size());
     for (const TAktion *a : sorted)
         texts.append(fight::iniEntryText(*a));
     ListBox2->setEntries(sorted, texts, m_fight.due());
+    if (m_appendedToFollow.second > 0) {
+        ListBox2->setTopRow(topRowAfterAppended(old, top));
+        m_appendedToFollow = {};
+    }
     ListBox2->setItemIndex(fight::rowAfterRebuild(old, ListBox2->count()));
     // The list follows the fight: the due action stays in view, and a row
     // of the selected panel (one just added, say) as far as both fit.
@@ -759,6 +874,84 @@ void TframeKampf::showInitiative()
         showListRowOf(selectedFighter);
     ListBox2->showRow(ListBox2->actualRow());
     Label10->setText(QStringLiteral("Kampfrunde: ") + QString::number(m_fight.round()));
+}
+
+namespace {
+
+// Counts marked positions below a position (a Fenwick tree).
+class PositionCounter {
+public:
+    explicit PositionCounter(int size) : m_tree(size_t(size) + 1, 0) {}
+    void mark(int position)
+    {
+        for (size_t i = size_t(position) + 1; i < m_tree.size(); i += i & (~i + 1))
+            ++m_tree[i];
+    }
+    int below(int position) const
+    {
+        int n = 0;
+        for (size_t i = size_t(position); i > 0; i -= i & (~i + 1))
+            n += m_tree[i];
+        return n;
+    }
+
+private:
+    std::vector<int> m_tree;
+};
+
+} // namespace
+
+int TframeKampf::topRowAfterAppended(int selectedRow, int top) const
+{
+    // Adding the combatants one by one rebuilt the list after each: the
+    // selected row, a row of the combatant just added and the due action
+    // were brought into view in turn. The list of each of those steps holds
+    // the actions of the combatants there were then, in the order of the
+    // whole list: a row there is the number of those actions before it.
+    const auto [first, added] = m_appendedToFollow;
+    const QList<TAktion *> &sorted = m_fight.actions();
+    std::vector<std::vector<int>> positions(size_t(m_fight.count()));
+    for (qsizetype i = 0; i < sorted.size(); ++i) {
+        // A combatant's number is its index in the fight.
+        const int owner = sorted[i]->fighter->number();
+        if (owner >= 0 && owner < m_fight.count())
+            positions[size_t(owner)].push_back(int(i));
+    }
+    PositionCounter present(int(sorted.size()));
+    int count = 0;
+    int due = -1; // the position of the first available action there was
+    const auto join = [&](int combatant) {
+        for (int p : positions[size_t(combatant)]) {
+            present.mark(p);
+            ++count;
+            if (sorted[p]->available && (due < 0 || p < due))
+                due = p;
+        }
+    };
+    for (int c = 0; c < first; ++c)
+        join(c);
+    for (int c = first; c < first + added - 1; ++c) {
+        join(c);
+        if (selectedRow >= 0)
+            top = ListBox2->topRowShowing(top, selectedRow, count);
+        const std::vector<int> &own = positions[size_t(c)];
+        const bool seen = std::any_of(own.begin(), own.end(),
+                                      [&](int p) { return ListBox2->rowInView(top, present.below(p)); });
+        if (!seen && !own.empty()) {
+            int chosen = own.front();
+            if (std::find(own.begin(), own.end(), due) != own.end()) {
+                chosen = due;
+            } else {
+                const auto available = std::find_if(own.begin(), own.end(), [&](int p) { return sorted[p]->available; });
+                if (available != own.end())
+                    chosen = *available;
+            }
+            top = ListBox2->topRowShowing(top, present.below(chosen), count);
+        }
+        if (due >= 0)
+            top = ListBox2->topRowShowing(top, present.below(due), count);
+    }
+    return top;
 }
 
 void TframeKampf::NeueKRClick(QObject *sender)

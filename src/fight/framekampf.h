@@ -77,6 +77,7 @@ public:
     // The panels in the fight's order; a panel's number is its index.
     const QList<QWidget *> &fighters() const;
     int fighterCount() const;
+    // The panel at index, built (TFighter::ensureBuilt), or null.
     TFighter *fighterAt(int index) const;
     TFighter *selected() const { return selectedFighter; }
     int selectedIndex() const;
@@ -355,6 +356,19 @@ private:
     void fightChanged(const fight::FightChange &change);
     // A panel for the combatant at index, put in the box at that place.
     TFighter *makePanel(int index);
+    // The panel at index as it is, or null.
+    TFighter *panelAt(int index) const;
+    TFighter *m_drawingPanel = nullptr;
+    // Panels for the combatants first to first + count - 1, appended at
+    // once (a file's combatants added).
+    void appendPanels(int first, int count);
+    void followScrollOfAppended(int n);
+    // The initiative list's first row shown after the appended combatants'
+    // steps but the last, each as adding them one by one showed it.
+    int topRowAfterAppended(int selectedRow, int top) const;
+    // The combatants appended at once whose steps the initiative list has
+    // still to follow: the first one's index and how many.
+    std::pair<int, int> m_appendedToFollow{0, 0};
     // Takes a panel out of the box: it shows a copy of its combatant from
     // now on, says nothing more and is freed once the event at hand has
     // returned (it may be removing itself from its own key handler).

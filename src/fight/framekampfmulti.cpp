@@ -294,7 +294,7 @@ void TframeKampf::EndMultiSelect()
         }
     }
     if (!first)
-        first = fighterAt(0);
+        first = panelAt(0);
     const QScopedValueRollback busy(m_multiBusy, true);
     // The focus leaves the panel before it goes, to the combatants.
     if (QWidget *f = QApplication::focusWidget(); f && AdvPanel1->isAncestorOf(f))
@@ -428,7 +428,7 @@ void TframeKampf::KaempferMultiSelectToolClick(QToolButton *sender)
             const QScopedValueRollback busy(m_multiBusy, true);
             // A wound dialog closed without a wound leaves no step to undo.
             for (int i : marked)
-                m_fight.edit(i, [&](fight::Combatant &) { fighterAt(i)->makewounds(1, true); });
+                m_fight.edit(i, [&](fight::Combatant &) { panelAt(i)->makewounds(1, true); });
         }
         EndMultiSelect();
     } else if (sender == ToolButton6) {
@@ -437,7 +437,7 @@ void TframeKampf::KaempferMultiSelectToolClick(QToolButton *sender)
         {
             const QScopedValueRollback busy(m_multiBusy, true);
             for (int i : marked)
-                fighterAt(i)->countDownCommand(false);
+                panelAt(i)->countDownCommand(false);
         }
         if (AdvPanel1->isVisible())
             Edit2->setFocus(Qt::OtherFocusReason);
@@ -446,7 +446,7 @@ void TframeKampf::KaempferMultiSelectToolClick(QToolButton *sender)
         const int result = fight::fighterDialogs().addStatus(status);
         if (result == platform::dialogs::mrOk) {
             const QScopedValueRollback busy(m_multiBusy, true);
-            m_fight.editEach(marked, [&](int i, fight::Combatant &) { fighterAt(i)->AddStatus(status); });
+            m_fight.editEach(marked, [&](int i, fight::Combatant &) { panelAt(i)->AddStatus(status); });
         }
         EndMultiSelect();
     }
@@ -483,7 +483,7 @@ void TframeKampf::applyMultiAmount()
         // changed nothing (armour took all the damage, no AuP left).
         for (int i : markedCombatants()) {
             m_fight.beginStep(i);
-            TFighter *p = fighterAt(i);
+            TFighter *p = panelAt(i);
             switch (tool) {
             case fight::MultiAmountTool::Damage: p->hit(amount->number, amount->kind, true, 0); break;
             case fight::MultiAmountTool::Endurance:

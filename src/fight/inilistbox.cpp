@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -234,6 +235,35 @@ void IniListBox::showRow(int row)
 {
     if (row >= 0 && row < count())
         scrollTo(m_model->index(row), QAbstractItemView::EnsureVisible);
+}
+
+int IniListBox::topRow() const
+{
+    return verticalScrollBar()->value();
+}
+
+void IniListBox::setTopRow(int row)
+{
+    executeDelayedItemsLayout();
+    verticalScrollBar()->setValue(row);
+}
+
+bool IniListBox::rowInView(int top, int row) const
+{
+    return row >= top && (row - top + 1) * kItemHeight <= viewport()->height();
+}
+
+int IniListBox::topRowShowing(int top, int row, int count) const
+{
+    if (row < 0 || row >= count || rowInView(top, row))
+        return top;
+    // As the list view scrolls by rows: a row above comes to the top, a
+    // row below to the bottom, as many whole rows above it as fit.
+    const int height = viewport()->height();
+    const int fit = height / kItemHeight;
+    const int value = row < top ? row : row - std::clamp(fit, 1, row + 1) + 1;
+    const int last = count * kItemHeight <= height ? 0 : std::max(0, count - 1 - fit);
+    return std::clamp(value, 0, last);
 }
 
 int IniListBox::ItemIndex() const

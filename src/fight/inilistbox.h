@@ -75,6 +75,16 @@ public:
     // list as little as needed to bring the row into view (-1: nothing).
     bool rowInView(int row) const;
     void showRow(int row);
+    // The first row shown (the list scrolls by rows), and scrolling so that
+    // this row is the first one, held inside the list's range.
+    int topRow() const;
+    void setTopRow(int row);
+    // Worked out without rows, for a list of count rows whose first row
+    // shown is top: whether the row would be wholly in view, and the first
+    // row shown after showRow(row). For following steps of a fight the list
+    // never showed.
+    bool rowInView(int top, int row) const;
+    int topRowShowing(int top, int row, int count) const;
 
     // The selected row, -1 for none. Setting it fires nothing.
     int ItemIndex() const;

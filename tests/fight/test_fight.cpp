@@ -7,6 +7,7 @@
 #include "core/fighterdata.h"
 #include "fight/fight.h"
 #include "fight/fightfiles.h"
+#include "fighttestsupport.h"
 #include "platform/errors.h"
 #include "testsupport.h"
 
@@ -21,23 +22,7 @@ using fight::FightChange;
 
 namespace {
 
-// LeP and AuP 30, RS 2, WS 7, the given INI and extra actions.
-TFighterData tmpl(const QString &name, int ini = 10, QList<int> extra = {})
-{
-    TFighterData d;
-    d.setName(name);
-    d.setLepMax(30);
-    d.setLep(30);
-    d.setAuPMax(30);
-    d.setAuP(30);
-    d.setWeapon(TFighterWeapon{.name = QStringLiteral("Säbel"), .tp = QStringLiteral("1W6+3"), .at = 12, .pa = 10});
-    d.setIni(ini);
-    d.setRS(2);
-    d.setWs(7);
-    for (int m : extra)
-        d.addAction(m);
-    return d;
-}
+using fighttest::tmpl;
 
 // The fight as the user sees it: name and LeP of every combatant in order,
 // the round, the due action (its combatant's name, and its number among the
@@ -300,8 +285,9 @@ QString told(const QList<FightChange> &changes)
     static const char *const names[] = {"Added", "Removed", "Edited", "Reset", "Order", "Round", "History"};
     QStringList l;
     for (const FightChange &c : changes)
-        l.append(c.index >= 0 ? QStringLiteral("%1 %2").arg(QLatin1String(names[c.kind])).arg(c.index)
-                              : QLatin1String(names[c.kind]));
+        l.append(c.index < 0    ? QString::fromLatin1(names[c.kind])
+                 : c.count == 1 ? QStringLiteral("%1 %2").arg(QLatin1String(names[c.kind])).arg(c.index)
+                                : QStringLiteral("%1 %2+%3").arg(QLatin1String(names[c.kind])).arg(c.index).arg(c.count));
     return l.join(QStringLiteral(", "));
 }
 
@@ -363,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Telling, ::testing::Values(
     TellCase{"a new fight",             [](Fight &f) { f.clear(); },   "Reset, History, Round, Order"},
     TellCase{"a loaded fight",          [](Fight &f) { f.load(twoFromAFile()); }, "Reset, History, Round, Order"},
     TellCase{"a file's combatants added", [](Fight &f) { f.addFromFile(twoFromAFile()); },
-                                        "Added 3, Order, History, Added 4, Order, History"}
+                                        "Added 3+2, Order, History"}
 ));
 // clang-format on
 

@@ -15,6 +15,7 @@
 #include "fight/framekampf.h"
 #include "fight/inilistbox.h"
 #include "fight/initiative.h"
+#include "fighttestsupport.h"
 #include "platform/dialogs.h"
 #include "platform/styles.h"
 #include "scripteddialogs.h"
@@ -39,22 +40,7 @@
 
 namespace {
 
-TFighterData tmpl(const QString &name, int ini, QList<int> extra = {})
-{
-    TFighterData d;
-    d.setName(name);
-    d.setLepMax(30);
-    d.setLep(30);
-    d.setAuPMax(30);
-    d.setAuP(30);
-    d.setWeapon(TFighterWeapon{.name = QStringLiteral("Säbel"), .tp = QStringLiteral("1W6+3"), .at = 12, .pa = 10});
-    d.setIni(ini);
-    d.setRS(2);
-    d.setWs(7);
-    for (int m : extra)
-        d.addAction(m);
-    return d;
-}
+using fighttest::tmpl;
 
 class FightTab : public ::testing::Test {
 protected:

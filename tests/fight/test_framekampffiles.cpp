@@ -5,9 +5,11 @@
 #include "components/flowscrollbox.h"
 #include "components/pngspeedbutton.h"
 #include "core/fighterdata.h"
+#include "fight/combatant.h"
 #include "fight/fighter.h"
 #include "fight/fightfiles.h"
 #include "fight/framekampf.h"
+#include "fighttestsupport.h"
 #include "fight/inilistbox.h"
 #include "platform/dialogs.h"
 #include "platform/filedialogs.h"
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <functional>
@@ -41,24 +44,8 @@ using platform::dialogs::MsgType;
 
 const char *const kQuestion = "Alle aktuellen Kämpfer werden entfernt. Fortfahren?";
 
-TFighterData tmpl(const QString &name, int ini, QList<int> extra = {})
-{
-    TFighterData d;
-    d.setName(name);
-    d.setLepMax(30);
-    d.setLep(30);
-    d.setAuPMax(32);
-    d.setAuP(32);
-    d.setAsPMax(12);
-    d.setAsP(12);
-    d.setWeapon(TFighterWeapon{.name = QStringLiteral("Säbel"), .tp = QStringLiteral("1W6+3"), .at = 12, .pa = 10});
-    d.setIni(ini);
-    d.setRS(2);
-    d.setWs(7);
-    for (int m : extra)
-        d.addAction(m);
-    return d;
-}
+using fight::Combatant;
+using fighttest::tmpl;
 
 class FightFilesTab : public ::testing::Test {
 protected:
@@ -78,7 +65,7 @@ protected:
 
     void add(const QString &name, int ini, QList<int> extra = {})
     {
-        const TFighterData d = tmpl(name, ini, std::move(extra));
+        const TFighterData d = tmpl(name, ini, std::move(extra), {.aup = 32, .asp = 12});
         tab->AddFighter(&d);
     }
 
@@ -231,6 +218,109 @@ TEST_F(FightFilesTab, EveryFileDialogStartsInTheDocumentsFolderThenWhereTheLastF
     EXPECT_EQ(files.requests[0].directory, home.path());
     EXPECT_TRUE(msgs.requests.isEmpty());
 }
+
+// "Datei laden..." adds a file's combatants at once; the tab then shows
+// exactly what adding them one by one shows: the panels in their places,
+// the last one selected and scrolled to as each was in its turn, the
+// initiative list and its scrolling, the undo steps.
+struct AddedFileCase {
+    const char *what;
+    QSize tabSize;
+    int before;  // panels in the fight already
+    int steps;   // next-action steps taken before the file comes
+    int inFile;  // combatants in the file
+    int listRow = -1; // the row chosen in the initiative list before
+};
+
+std::ostream &operator<<(std::ostream &os, const AddedFileCase &c)
+{
+    return os << c.what;
+}
+
+class AddedFile : public ::testing::TestWithParam<AddedFileCase> {};
+
+TEST_P(AddedFile, LooksAsAddingTheCombatantsOneByOne)
+{
+    const AddedFileCase &c = GetParam();
+    testsupport::TempDir dir;
+    std::vector<TFighterInternalData> inFile;
+    for (int i = 0; i < c.inFile; ++i) {
+        Combatant one;
+        one.LoadFromFighterData(tmpl(QStringLiteral("F%1").arg(i), 5 + (i * 7) % 13, i % 3 ? QList<int>{} : QList<int>{-4}));
+        TFighterInternalData d = one.CreateInternalData();
+        if (i % 4 == 1)
+            d.ActionArray[0].available = false;
+        inFile.push_back(std::move(d));
+    }
+    std::vector<const TFighterInternalData *> order;
+    for (const auto &d : inFile)
+        order.push_back(&d);
+    const QString file = dir.file(QStringLiteral("kampf.xml"));
+    fightfiles::writeFight(file, 2, order);
+
+    const auto prepared = [&] {
+        auto tab = std::make_unique<TframeKampf>();
+        tab->resize(c.tabSize);
+        tab->show();
+        for (int i = 0; i < c.before; ++i) {
+            const TFighterData d = tmpl(QStringLiteral("Alt%1").arg(i), 3 + (i * 5) % 17);
+            tab->AddFighter(&d);
+        }
+        for (int i = 0; i < c.steps; ++i)
+            tab->NextActionClick(nullptr);
+        tab->ListBox2->setItemIndex(c.listRow);
+        return tab;
+    };
+    std::unique_ptr<TframeKampf> atOnce = prepared();
+    {
+        platform::dialogs::ScopedFileDialogRecorder files;
+        files.answers.append(FileAnswer{file, 0});
+        testsupport::clickThroughWindow(atOnce->Button7);
+    }
+    std::unique_ptr<TframeKampf> oneByOne = prepared();
+    for (const auto &d : fightfiles::readFight(file).fighters)
+        oneByOne->AddFighterSnapshot(d.get());
+
+    QApplication::processEvents();
+    ASSERT_EQ(atOnce->fighterCount(), c.before + c.inFile);
+    EXPECT_EQ(atOnce->selectedIndex(), oneByOne->selectedIndex());
+    for (int i = 0; i < atOnce->fighterCount(); ++i) {
+        EXPECT_EQ(atOnce->fighterAt(i)->geometry(), oneByOne->fighterAt(i)->geometry()) << i;
+        EXPECT_EQ(atOnce->fighterAt(i)->Selected(), oneByOne->fighterAt(i)->Selected()) << i;
+        EXPECT_EQ(atOnce->fighterAt(i)->objectName(), oneByOne->fighterAt(i)->objectName()) << i;
+    }
+    EXPECT_EQ(atOnce->FlowScrollBox1->verticalScrollBar()->value(), oneByOne->FlowScrollBox1->verticalScrollBar()->value());
+    EXPECT_EQ(atOnce->FlowScrollBox1->horizontalScrollBar()->value(),
+              oneByOne->FlowScrollBox1->horizontalScrollBar()->value());
+    EXPECT_EQ(atOnce->FlowScrollBox1->rowCount(), oneByOne->FlowScrollBox1->rowCount());
+    EXPECT_EQ(atOnce->ListBox2->Items(), oneByOne->ListBox2->Items());
+    EXPECT_EQ(atOnce->ListBox2->actualRow(), oneByOne->ListBox2->actualRow());
+    EXPECT_EQ(atOnce->ListBox2->ItemIndex(), oneByOne->ListBox2->ItemIndex());
+    EXPECT_EQ(atOnce->ListBox2->verticalScrollBar()->value(), oneByOne->ListBox2->verticalScrollBar()->value());
+    EXPECT_EQ(atOnce->PngSpeedButton1->isEnabled(), oneByOne->PngSpeedButton1->isEnabled());
+    EXPECT_EQ(atOnce->grab().toImage(), oneByOne->grab().toImage());
+    // The same undo steps: taken back one by one, both fights stay alike.
+    for (int i = 0; i < std::min(c.inFile, 3); ++i) {
+        atOnce->DoUndo();
+        oneByOne->DoUndo();
+        ASSERT_EQ(atOnce->fighterCount(), oneByOne->fighterCount());
+    }
+    EXPECT_EQ(atOnce->fighterCount(), c.before + c.inFile - std::min(c.inFile, 3));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, AddedFile, ::testing::Values(
+    AddedFileCase{"one into an empty tab",          {1000, 600}, 0, 0, 1},
+    AddedFileCase{"a few that fit",                 {1000, 600}, 2, 1, 5},
+    AddedFileCase{"more than fit, scrolled",        {1000, 600}, 0, 0, 60},
+    AddedFileCase{"to a fight under way",           {1000, 600}, 9, 5, 41},
+    AddedFileCase{"a narrow tab, one column",       {560, 500}, 3, 2, 23},
+    AddedFileCase{"a wide tab",                     {1600, 700}, 30, 12, 77},
+    AddedFileCase{"a row chosen in the list",        {1000, 460}, 12, 9, 50, 3},
+    AddedFileCase{"the last row chosen", {900, 470}, 20, 30, 35, 21},
+    AddedFileCase{"many actions taken",             {1000, 450}, 25, 40, 90}
+));
+// clang-format on
 
 TEST_F(FightFilesTab, AFileWithoutRoundCounterLoadsIntoRoundOne)
 {

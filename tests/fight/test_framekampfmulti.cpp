@@ -9,6 +9,7 @@
 #include "dialogtestsupport.h"
 #include "fight/fighter.h"
 #include "fight/framekampf.h"
+#include "fighttestsupport.h"
 #include "fight/inilistbox.h"
 #include "platform/dialogs.h"
 #include "platform/hints.h"
@@ -27,23 +28,7 @@
 
 namespace {
 
-// LeP, AuP 30, AsP 10, RS 2, WS 7.
-TFighterData tmpl(const QString &name)
-{
-    TFighterData d;
-    d.setName(name);
-    d.setLepMax(30);
-    d.setLep(30);
-    d.setAuPMax(30);
-    d.setAuP(30);
-    d.setAsPMax(10);
-    d.setAsP(10);
-    d.setWeapon(TFighterWeapon{.name = QStringLiteral("Säbel"), .tp = QStringLiteral("1W6+3"), .at = 12, .pa = 10});
-    d.setIni(10);
-    d.setRS(2);
-    d.setWs(7);
-    return d;
-}
+using fighttest::tmpl;
 
 class MultiEdit : public ::testing::Test {
 protected:
@@ -52,7 +37,7 @@ protected:
         tab = std::make_unique<TframeKampf>();
         tab->resize(1100, 650);
         for (QChar c : QStringLiteral("ABCDE")) {
-            const TFighterData d = tmpl(QString(c));
+            const TFighterData d = tmpl(QString(c), 10, {}, {.asp = 10});
             tab->AddFighter(&d);
         }
         tab->FighterSelect(tab->fighterAt(0));
