@@ -95,6 +95,19 @@ QList<TSectionObj *> TCalculatorFrame::makeServiceForm(TContainer &container, co
     return rows;
 }
 
+std::unique_ptr<TContainer> TCalculatorFrame::makeContainer(QWidget *contents,
+                                                            std::function<void(QObject *)> onChange)
+{
+    auto container = std::make_unique<TContainer>(contents, 10);
+    container->OnChange = std::move(onChange);
+    container->OnMouseWheel = [this](QObject *sender, Qt::KeyboardModifiers shift, int delta, QPoint pos,
+                                     bool &handled) { ScrollBox1MouseWheel(sender, shift, delta, pos, handled); };
+    container->OnKeyDown = [this](QObject *sender, int &key, Qt::KeyboardModifiers shift) {
+        keydownNavigate(sender, key, shift);
+    };
+    return container;
+}
+
 TDienst *TCalculatorFrame::otherService(const QComboBox *list, const QList<TDienst *> &items, const TDienst *current)
 {
     const int index = list->currentIndex();

@@ -26,6 +26,7 @@
 #include <QPointer>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -85,6 +86,10 @@ protected:
     void setKeyHook(std::unique_ptr<TUpDownKeyHook> hook);
     // Gives every rich label of the tab the style's label text colour.
     void applyStyleColours();
+    // The container of the tab's form on the page's contents: it reports a
+    // change to onChange and hands the wheel and the keys over its controls
+    // to ScrollBox1MouseWheel and keydownNavigate.
+    std::unique_ptr<TContainer> makeContainer(QWidget *contents, std::function<void(QObject *)> onChange);
     // The form of a tab with services, made in its container: its rows in the
     // table's order; services: its section "Dienst".
     static QList<TSectionObj *> makeServiceForm(TContainer &container, const summoning::ServiceTab &tab,

@@ -27,13 +27,7 @@ TframeGeister::TframeGeister(QWidget *owner) : TCalculatorFrame(owner), ui(std::
     connect(ui->Button1, &QPushButton::clicked, this, platform::guardedSlot([this] { ResetForm(); }));
 
     running = false;
-    container = std::make_unique<TContainer>(ui->ScrollBox1Contents, 10);
-    container->OnChange = [this](QObject *sender) { updateSummary(sender); };
-    container->OnMouseWheel = [this](QObject *sender, Qt::KeyboardModifiers shift, int delta, QPoint pos,
-                                     bool &handled) { ScrollBox1MouseWheel(sender, shift, delta, pos, handled); };
-    container->OnKeyDown = [this](QObject *sender, int &key, Qt::KeyboardModifiers shift) {
-        keydownNavigate(sender, key, shift);
-    };
+    container = makeContainer(ui->ScrollBox1Contents, [this](QObject *sender) { updateSummary(sender); });
     buildSections();
     setWheelLists({diensteCombo});
     for (const auto &d : dienste) {

@@ -49,13 +49,7 @@ TframeInvocatio::TframeInvocatio(QWidget *owner, bool reportUnknownServices)
     connect(ui->Button1, &QPushButton::clicked, this, platform::guardedSlot([this] { ResetForm(); }));
     connect(ui->Button2, &QPushButton::clicked, this, platform::guardedSlot([this] { Button2Click(); }));
 
-    container = std::make_unique<TContainer>(ui->ScrollBox1Contents, 10);
-    container->OnChange = [this](QObject *sender) { ChangeValues(sender); };
-    container->OnMouseWheel = [this](QObject *sender, Qt::KeyboardModifiers shift, int delta, QPoint pos,
-                                     bool &handled) { ScrollBox1MouseWheel(sender, shift, delta, pos, handled); };
-    container->OnKeyDown = [this](QObject *sender, int &key, Qt::KeyboardModifiers shift) {
-        keydownNavigate(sender, key, shift);
-    };
+    container = makeContainer(ui->ScrollBox1Contents, [this](QObject *sender) { ChangeValues(sender); });
     buildSections();
     initCombos();
     setWheelLists({DemonsCombo, diensteCombo});
