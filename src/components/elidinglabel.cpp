@@ -9,9 +9,23 @@
 
 namespace components {
 
-QString wholeTextHint(const QString &whole, const QString &ownHint)
+bool CutTextHint::takeOwnHint(const QWidget *label)
 {
-    return ownHint.isEmpty() ? whole : whole + QStringLiteral("\r\n") + ownHint;
+    if (m_setting)
+        return false;
+    m_own = platform::hint(label);
+    if (m_own.isEmpty())
+        m_own = label->toolTip();
+    return true;
+}
+
+void CutTextHint::show(QWidget *label, bool cut, const QString &wholeText)
+{
+    const QString own = m_own;
+    const QString shown = !cut ? own : own.isEmpty() ? wholeText : wholeText + QStringLiteral("\r\n") + own;
+    m_setting = true;
+    label->setToolTip(platform::hintToolTip(shown));
+    m_setting = false;
 }
 
 ElidingLabel::ElidingLabel(QWidget *parent)
@@ -38,10 +52,7 @@ bool ElidingLabel::elided() const
 
 void ElidingLabel::updateHint()
 {
-    const QString own = m_ownHint;
-    m_settingHint = true;
-    setToolTip(platform::hintToolTip(elided() ? wholeTextHint(text(), own) : own));
-    m_settingHint = false;
+    m_hint.show(this, elided(), text());
 }
 
 void ElidingLabel::paintEvent(QPaintEvent *e)
@@ -77,14 +88,9 @@ try {
 
 bool ElidingLabel::event(QEvent *e)
 {
-    if (e->type() == QEvent::ToolTipChange && !m_settingHint) {
-        // A hint from outside: the label's own, which follows the whole text.
-        m_ownHint = platform::hint(this);
-        if (m_ownHint.isEmpty())
-            m_ownHint = toolTip();
-        if (elided())
-            platform::guarded([this] { updateHint(); });
-    }
+    // A hint from outside is the label's own, which follows the whole text.
+    if (e->type() == QEvent::ToolTipChange && m_hint.takeOwnHint(this) && elided())
+        platform::guarded([this] { updateHint(); });
     return QLabel::event(e);
 }
 

@@ -7,6 +7,22 @@ class QWidget;
 
 namespace components {
 
+// The hint of a label that may draw its text cut off: the label's own hint
+// (set from outside, through platform::setHint or setToolTip), and while the
+// text is cut, the whole text before it.
+class CutTextHint {
+public:
+    // For the label's QEvent::ToolTipChange: true when the hint came from
+    // outside, which then becomes the label's own hint.
+    bool takeOwnHint(const QWidget *label);
+    // Gives the label its hint for the text shown: whole when it is cut.
+    void show(QWidget *label, bool cut, const QString &wholeText);
+
+private:
+    QString m_own;
+    bool m_setting = false;
+};
+
 // A label of one line that never draws beyond its width. A text wider than
 // the label is drawn cut off with "…", and the label's hint then starts with
 // the whole text, so a result too large for its place can still be read.
@@ -36,11 +52,7 @@ protected:
 private:
     void updateHint();
 
-    QString m_ownHint;
-    bool m_settingHint = false;
+    CutTextHint m_hint;
 };
-
-// The hint of a text shown cut off: the whole text, then the own hint.
-QString wholeTextHint(const QString &whole, const QString &ownHint);
 
 } // namespace components

@@ -202,9 +202,7 @@ bool THTMLabel::elided() const
 
 void THTMLabel::updateHint()
 {
-    m_settingHint = true;
-    setToolTip(platform::hintToolTip(elided() ? components::wholeTextHint(spacedText(), m_ownHint) : m_ownHint));
-    m_settingHint = false;
+    m_hint.show(this, elided(), spacedText());
 }
 
 void THTMLabel::parse()
@@ -518,14 +516,9 @@ try {
 
 bool THTMLabel::event(QEvent *e)
 {
-    if (e->type() == QEvent::ToolTipChange && !m_settingHint) {
-        // A hint from outside: the label's own, which follows the whole text.
-        m_ownHint = platform::hint(this);
-        if (m_ownHint.isEmpty())
-            m_ownHint = toolTip();
-        if (elided())
-            platform::guarded([this] { updateHint(); });
-    }
+    // A hint from outside is the label's own, which follows the whole text.
+    if (e->type() == QEvent::ToolTipChange && m_hint.takeOwnHint(this) && elided())
+        platform::guarded([this] { updateHint(); });
     return QWidget::event(e);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "components/elidinglabel.h"
+
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -121,8 +123,7 @@ private:
     QColor m_fontColor;
     AutoSizeType m_autoSize = AutoSizeType::None;
     bool m_elide = false;
-    QString m_ownHint;
-    bool m_settingHint = false;
+    components::CutTextHint m_hint;
 
     QList<Piece> m_pieces;
     mutable QList<Line> m_lines;
