@@ -194,7 +194,8 @@ void TMyCategoryPanelGroup::RefreshStyle()
     client.setColor(QPalette::Window, app.color(QPalette::Window));
     viewport()->setAutoFillBackground(true);
     viewport()->setPalette(back);
-    m_content->setAutoFillBackground(true);
+    // The content lies on the viewport, which has filled it already.
+    m_content->setAutoFillBackground(false);
     m_content->setPalette(back);
     for (TMyCategoryPanel *p : m_panels) {
         p->m_client->setAutoFillBackground(true);

@@ -206,10 +206,6 @@ void TframeKampf::createForm()
     FlowScrollBox1->setObjectName(QStringLiteral("FlowScrollBox1"));
     FlowScrollBox1->setSpacing(7);
     FlowScrollBox1->setFrameShape(QFrame::NoFrame);
-    // A hidden panel among the panels that draws those not yet used.
-    m_drawingPanel = new TFighter(FlowScrollBox1->widget());
-    m_drawingPanel->setObjectName(QStringLiteral("drawingPanel"));
-    m_drawingPanel->hide();
     // The panels stand on the tab's own background.
     FlowScrollBox1->viewport()->setAutoFillBackground(false);
     FlowScrollBox1->OnKeyDown = [this](QObject *s, int &key, Qt::KeyboardModifiers m) { FightersKeyDown(s, key, m); };
@@ -345,7 +341,8 @@ void TframeKampf::RefreshStyle()
     QColor fore, back, sel;
     fight::GetSelectionColors(fore, back, sel);
     // The drawing panel gives new panels the colours.
-    m_drawingPanel->RefreshStyle(fore, back, sel);
+    if (m_drawingPanel)
+        m_drawingPanel->RefreshStyle(fore, back, sel);
     for (QWidget *w : fighters())
         static_cast<TFighter *>(w)->RefreshStyle(fore, back, sel);
     ListBox2->RefreshStyle();
@@ -484,9 +481,24 @@ void TframeKampf::FighterDeleteNoUndo(TFighter *sender)
 // ---------------------------------------------------------------------------
 // Following the fight
 
+TFighter *TframeKampf::drawingPanel()
+{
+    // A hidden panel among the panels that draws those not yet used; made
+    // with the first panel, so an empty fight starts without it.
+    if (!m_drawingPanel) {
+        m_drawingPanel = new TFighter(FlowScrollBox1->widget());
+        m_drawingPanel->setObjectName(QStringLiteral("drawingPanel"));
+        m_drawingPanel->hide();
+        QColor fore, back, sel;
+        fight::GetSelectionColors(fore, back, sel);
+        m_drawingPanel->RefreshStyle(fore, back, sel);
+    }
+    return m_drawingPanel;
+}
+
 TFighter *TframeKampf::makePanel(int index)
 {
-    auto *panel = new TFighter(m_fight.at(index), this, m_drawingPanel);
+    auto *panel = new TFighter(m_fight.at(index), this, drawingPanel());
     panel->setObjectName(QStringLiteral("fighter") + QString::number(fightercounter));
     bindEvents(panel);
     ++fightercounter;
@@ -508,7 +520,7 @@ void TframeKampf::appendPanels(int first, int count)
     QList<QWidget *> fresh;
     fresh.reserve(count);
     for (int i = first; i < first + count; ++i) {
-        auto *panel = new TFighter(m_fight.at(i), this, m_drawingPanel);
+        auto *panel = new TFighter(m_fight.at(i), this, drawingPanel());
         panel->setObjectName(QStringLiteral("fighter") + QString::number(fightercounter));
         bindEvents(panel);
         ++fightercounter;
@@ -654,7 +666,7 @@ void TframeKampf::fightChanged(const fight::FightChange &change)
         QList<QWidget *> fresh;
         fresh.reserve(m_fight.count());
         for (int i = 0; i < m_fight.count(); ++i) {
-            auto *panel = new TFighter(m_fight.at(i), this, m_drawingPanel);
+            auto *panel = new TFighter(m_fight.at(i), this, drawingPanel());
             panel->setObjectName(QStringLiteral("fighter") + QString::number(fightercounter));
             bindEvents(panel);
             ++fightercounter;

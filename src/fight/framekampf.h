@@ -354,6 +354,8 @@ private:
 
     // --- Following the fight
     void fightChanged(const fight::FightChange &change);
+    // The hidden panel that draws the panels not yet used, made on first need.
+    TFighter *drawingPanel();
     // A panel for the combatant at index, put in the box at that place.
     TFighter *makePanel(int index);
     // The panel at index as it is, or null.
