@@ -68,14 +68,20 @@ public:
     }
 
     // Starts the program, which searches, downloads and hands over; its
-    // exit code, with what it wrote to its error output.
-    int run(QString *errors = nullptr, const QStringList &args = {})
+    // exit code, with what it wrote to its error output. Started from
+    // elsewhere, that folder is its working folder and on the library
+    // search path.
+    int run(QString *errors = nullptr, const QStringList &args = {}, const QString &elsewhere = {})
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TMPDIR"), tmp.path());
+        if (!elsewhere.isEmpty()) {
+            env.insert(QStringLiteral("LD_LIBRARY_PATH"), elsewhere);
+            env.insert(QStringLiteral("PATH"), elsewhere + QDir::listSeparator() + env.value(QStringLiteral("PATH")));
+        }
         p.setProcessEnvironment(env);
-        p.setWorkingDirectory(program.path());
+        p.setWorkingDirectory(elsewhere.isEmpty() ? program.path() : elsewhere);
         p.start(exe, args);
         if (!p.waitForFinished(60000))
             return -1;
@@ -219,15 +225,18 @@ TEST(UpdateEndToEnd, InstalledVersionIsTheOneTheTokensCarry)
 
 // A program whose network module is missing: the search fails like one whose
 // server cannot be reached, with the reason naming the file, and nothing is
-// asked of the server.
+// asked of the server. A module in the working folder or on the library
+// search path is not taken in its place.
 TEST(UpdateEndToEnd, WithoutTheModuleTheSearchFailsNamingIt)
 {
     LoopbackServer server;
     Installation installed(server, false);
     server.serve("/update/", "1");
+    TempDir elsewhere;
+    ASSERT_TRUE(QFile::copy(kModule, elsewhere.file(platform::netmodule::fileName())));
 
     QString errors;
-    EXPECT_EQ(installed.run(&errors), 1);
+    EXPECT_EQ(installed.run(&errors, {}, elsewhere.path()), 1);
     EXPECT_TRUE(errors.contains(QStringLiteral("no update found: Die Programmdatei \"%1\" wurde nicht gefunden.")
                                     .arg(QDir::toNativeSeparators(installed.module))))
         << errors.toStdString();
