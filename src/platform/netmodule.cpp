@@ -7,7 +7,9 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace platform {
 namespace netmodule {
@@ -16,6 +18,11 @@ namespace {
 
 QMutex lock;
 std::optional<netapi::Api> loaded; // guarded by lock
+
+// The libraries loaded, never unloaded nor freed: the objects they make live
+// until the end of the program.
+QMutex librariesLock;
+std::vector<QLibrary *> libraries; // guarded by librariesLock
 
 QString shown(const QString &path)
 {
@@ -34,22 +41,20 @@ netapi::Api load(const QString &path)
     const QFileInfo info(path);
     if (!info.isAbsolute() || !info.isFile())
         throw EModuleError(QStringLiteral("Die Programmdatei \"%1\" wurde nicht gefunden.").arg(shown(path)));
-    // Never unloaded: the objects it makes live until the end of the program.
-    auto *library = new QLibrary(info.absoluteFilePath());
-    if (!library->load()) {
-        delete library;
+    auto library = std::make_unique<QLibrary>(info.absoluteFilePath());
+    if (!library->load())
         throw EModuleError(QStringLiteral("Die Programmdatei \"%1\" kann nicht geladen werden.").arg(shown(path)));
-    }
     const auto abi = reinterpret_cast<netapi::AbiVersionFunction>(library->resolve(netapi::kAbiVersionSymbol));
     const auto newTransfer =
         reinterpret_cast<netapi::NewTransferFunction>(library->resolve(netapi::kNewTransferSymbol));
     const auto newSigner = reinterpret_cast<netapi::NewSignerFunction>(library->resolve(netapi::kNewSignerSymbol));
     if (!abi || !newTransfer || !newSigner || abi() != netapi::kAbiVersion) {
         library->unload();
-        delete library;
         throw EModuleError(
             QStringLiteral("Die Programmdatei \"%1\" passt nicht zu dieser Programmversion.").arg(shown(path)));
     }
+    QMutexLocker locker(&librariesLock);
+    libraries.push_back(library.release());
     return {.newTransfer = newTransfer, .newSigner = newSigner};
 }
 
