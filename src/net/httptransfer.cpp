@@ -1,3 +1,5 @@
+// The HTTP transfers of the network module: a plain HTTP/1.1 GET over a
+// socket of the calling thread, with its time-outs, size bound and redirects.
 #include "httptransfer.h"
 
 #include <QEventLoop>

@@ -19,10 +19,10 @@ namespace {
 QMutex lock;
 std::optional<netapi::Api> loaded; // guarded by lock
 
-// The libraries loaded, never unloaded nor freed: the objects they make live
-// until the end of the program.
+// The libraries loaded, never unloaded nor freed, nor the list: the objects
+// they make live until the end of the program.
 QMutex librariesLock;
-std::vector<QLibrary *> libraries; // guarded by librariesLock
+std::vector<QLibrary *> *libraries = nullptr; // guarded by librariesLock
 
 QString shown(const QString &path)
 {
@@ -54,7 +54,9 @@ netapi::Api load(const QString &path)
             QStringLiteral("Die Programmdatei \"%1\" passt nicht zu dieser Programmversion.").arg(shown(path)));
     }
     QMutexLocker locker(&librariesLock);
-    libraries.push_back(library.release());
+    if (!libraries)
+        libraries = new std::vector<QLibrary *>;
+    libraries->push_back(library.release());
     return {.newTransfer = newTransfer, .newSigner = newSigner};
 }
 
