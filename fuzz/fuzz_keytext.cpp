@@ -6,6 +6,8 @@
 // under an accepted key the development token verifies only when the key's
 // signing record is the development key's.
 #include "fuzzsupport.h"
+#include "net/netimpl.h"
+#include "platform/netmodule.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
 #include "updater/filesigner.h"
@@ -133,6 +135,9 @@ const Vectors &vectors()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // The signature arithmetic is linked in: no module is loaded here.
+    static const bool linked = (platform::netmodule::useLinked(netimpl::api()), true);
+    (void)linked;
     const QString text = QString::fromUtf8(fuzz::bytes(data, size));
     std::optional<std::pair<Record, Record>> records;
     if (isHex(text))

@@ -3,6 +3,8 @@
 // tokens the signer made verify (here, for the payload, the two valid tokens
 // of the test vectors, in either case).
 #include "fuzzsupport.h"
+#include "net/netimpl.h"
+#include "platform/netmodule.h"
 #include "platform/inifile.h"
 #include "updater/filesigner.h"
 
@@ -10,6 +12,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // The signature arithmetic is linked in: no module is loaded here.
+    static const bool linked = (platform::netmodule::useLinked(netimpl::api()), true);
+    (void)linked;
     static const platform::IniFile ini(QStringLiteral(TAVIRON_FIXTURES_DIR "/signing/vectors.ini"));
     static const QString key = ini.readString(QStringLiteral("vectors"), QStringLiteral("key"), {});
     static const QStringList signedTokens{ini.readString(QStringLiteral("vectors"), QStringLiteral("valid"), {}),

@@ -3,6 +3,7 @@
 #include "core/datafile.h"
 #include "core/options.h"
 #include "platform/errors.h"
+#include "platform/netmodule.h"
 #include "platform/paths.h"
 
 #include <QCoreApplication>
@@ -87,6 +88,8 @@ QStringList ownFileNames(const QString &programDir)
     QStringList files;
     for (const char *name : kProgramFiles)
         files << programDir + QLatin1String(name);
+    // Also while it is missing: a file saved under its name would be loaded.
+    files << programDir + platform::netmodule::fileName();
     if (QCoreApplication::instance())
         files << QCoreApplication::applicationFilePath();
     if (datafile) {

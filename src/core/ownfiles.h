@@ -6,7 +6,8 @@
 //   (the names "cfg.ini" gives, and "database.xml" and "default.xml"), the
 //   program, its helper programs ("updater.exe", "afterupdate.exe",
 //   "Calculator.exe", "mychmod.sh.exe", the companion tool
-//   "merithkaden.jar") and every other program or library file there;
+//   "merithkaden.jar"), the network module ("libtaviron_net.so",
+//   "taviron_net.dll") and every other program or library file there;
 // - in the per-user folder: "config.ini", the per-user data file
 //   ("data.xml") and the companion tool's "infodb.xml" and "unknown.txt";
 // - every file of the update folders ("taviron-update" in the temporary

@@ -9,10 +9,13 @@
 
 #include <atomic>
 #include <functional>
-#include <optional>
+#include <memory>
 
-class QEventLoop;
 class QIODevice;
+
+namespace netapi {
+class HttpTransfer;
+}
 
 namespace platform {
 
@@ -61,6 +64,10 @@ struct TransferLimits {
 // and used on another: each transfer runs on the thread that calls get() and
 // builds what it needs there, so one object serves one transfer at a time.
 // The work events are called on that thread; abort() may be called from any.
+//
+// The transfers run in the network module (netmodule.h), which the first
+// get() loads; making a client loads nothing. Without the module every
+// transfer fails with an EHttpError whose message names the module's file.
 class HttpClient {
 public:
     HttpClient();
@@ -97,15 +104,11 @@ public:
 
 private:
     void transfer(const QUrl &url, QIODevice *target, QByteArray *body, const TransferLimits &limits);
-    // One request; the address to go on to when the answer redirects there.
-    std::optional<QUrl> transferOnce(const QUrl &url, QIODevice *target, QByteArray *body,
-                                     const TransferLimits &limits);
 
     bool m_followRedirects = false;
     std::atomic<bool> m_aborted{false};
-    QMutex m_lock;                      // guards the two below
-    QEventLoop *m_running = nullptr;    // the running transfer's loop
-    std::function<void()> m_stop;       // ends it, on its thread
+    QMutex m_lock;                                    // guards the one below
+    std::unique_ptr<netapi::HttpTransfer> m_transfer; // the module's side, made by the first get()
 };
 
 } // namespace platform

@@ -10,6 +10,10 @@
 
 class QIODevice;
 
+namespace netapi {
+class Signer;
+}
+
 // A key text or key file that cannot be used, or a signing operation without
 // the keys it needs. Carries the updater's English error text.
 class ESignerError : public platform::Exception {
@@ -24,6 +28,12 @@ public:
 //
 // The keys come as a key stream of two records, the encryption pair first
 // and the signing pair second; only the signing pair signs and verifies.
+//
+// The arithmetic runs in the network module (platform/netmodule.h), which
+// the first operation that needs keys loads; making a signer loads nothing.
+// Where the module cannot be loaded, the operations that take or make keys
+// raise platform::netmodule::EModuleError (naming the module's file), and no
+// signature verifies.
 class TFileSigner {
 public:
     TFileSigner();
@@ -89,10 +99,10 @@ public:
     bool verify(QIODevice &fs, const TVersion &v, QIODevice &sig) const;
 
 private:
-    struct KeyPair;
-    static std::unique_ptr<KeyPair> pairOf(struct evp_pkey_st *key, const QString &failure);
-    std::unique_ptr<KeyPair> m_encryption;
-    std::unique_ptr<KeyPair> m_signing;
+    // The module's signer, made on first use; raises EModuleError.
+    netapi::Signer &impl() const;
+
+    mutable std::unique_ptr<netapi::Signer> m_impl;
 };
 
 // Two upper-case hex digits per byte of the whole stream, from its start.

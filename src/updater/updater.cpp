@@ -5,6 +5,7 @@
 #include "platform/filepermissions.h"
 #include "platform/httpclient.h"
 #include "platform/inifile.h"
+#include "platform/netmodule.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
 #include "updateconfigfile.h"
@@ -649,6 +650,8 @@ bool TUpdater::verifyTokens(const QString &dir)
     TFileSigner signer;
     try {
         signer.setKey(fVerificationKey);
+    } catch (const platform::netmodule::EModuleError &) {
+        throw;
     } catch (const platform::Exception &) {
         return false;
     }
@@ -706,8 +709,16 @@ bool TUpdater::executeDefaultUpdater(quintptr)
 
     if (fUseTokens) {
         refreshVersion();
-        if (!verifyTokens(dir)) {
-            fErrorString = kTokenFailed;
+        try {
+            if (!verifyTokens(dir)) {
+                fErrorString = kTokenFailed;
+                return false;
+            }
+        } catch (const platform::netmodule::EModuleError &e) {
+            // Nothing could be checked: the update is not verified, but it
+            // is not taken for a badly signed one either (that would delete
+            // it); the reason names the missing module.
+            fErrorString = e.message();
             return false;
         }
     }

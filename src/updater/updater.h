@@ -289,6 +289,8 @@ private:
     // Whether the update folder may be used: on Unix, in the temporary
     // folder, a real folder of this user's own.
     bool updateDirTrusted() const;
+    // Whether every file of the prepared update in dir verifies; raises
+    // platform::netmodule::EModuleError when nothing can be checked.
     bool verifyTokens(const QString &dir);
     void trackClient(platform::HttpClient *http);
 

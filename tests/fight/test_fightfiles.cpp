@@ -9,6 +9,7 @@
 #include "fight/fightfiles.h"
 #include "platform/errors.h"
 #include "platform/fileio.h"
+#include "platform/netmodule.h"
 #include "platform/paths.h"
 #include "platform/xmldoc.h"
 #include "testsupport.h"
@@ -294,6 +295,7 @@ TEST_F(OwnFiles, NoFightOrExportIsWrittenOverThem)
              prog.file(QStringLiteral("vorlage.xml")),
              prog.file(QStringLiteral("updater.exe")),
              prog.file(QStringLiteral("Calculator.exe")), // also where it is missing
+             prog.file(platform::netmodule::fileName()),  // the network module, also where it is missing
              prog.file(QStringLiteral("helfer")),         // a program
              prog.file(QStringLiteral("libhilfe.so")),    // a library
              prog.file(QStringLiteral("update/neu.exe")),

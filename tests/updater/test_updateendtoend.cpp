@@ -3,9 +3,12 @@
 // program, which installs it and starts the program again with
 // "-updatefrom=1.0.0.0". Both programs run as processes of their own; the
 // update program is the real one of this build, downloaded like any file.
+// The program carries the network module beside it, and so does the update.
 #include "loopbackserver.h"
 #include "platform/inifile.h"
+#include "platform/netmodule.h"
 #include "platform/versioninfo.h"
+#include "updater/updateconfigfile.h"
 #include "testsupport.h"
 #include "updatertestsupport.h"
 
@@ -44,14 +47,20 @@ QString devToken(const QString &file, const QString &version, QString *keyText =
     return lines.value(1).trimmed();
 }
 
+const QString kModule = QStringLiteral(TAVIRON_NET_MODULE_FILE);
+
 // A program of version 1.0.0.0 in a folder of its own that asks the server
-// for updates, with its update folder in a temporary folder of its own.
+// for updates, with its update folder in a temporary folder of its own; with
+// the network module beside it unless told otherwise.
 class Installation {
 public:
-    explicit Installation(const LoopbackServer &server)
-        : exe(program.file(QStringLiteral("e2eprogram")))
+    explicit Installation(const LoopbackServer &server, bool withModule = true)
+        : exe(program.file(QStringLiteral("e2eprogram"))),
+          module(program.file(platform::netmodule::fileName()))
     {
         QFile::copy(QStringLiteral(TAVIRON_E2E_PROGRAM), exe);
+        if (withModule)
+            QFile::copy(kModule, module);
         program.write(QStringLiteral("cfg.ini"), "[VERSION]\r\nversion=1.0.0.0\r\n");
         program.write(QStringLiteral("database.xml"), "<old/>");
         program.write(QStringLiteral("e2e.ini"),
@@ -59,15 +68,21 @@ public:
     }
 
     // Starts the program, which searches, downloads and hands over; its
-    // exit code, with what it wrote to its error output.
-    int run(QString *errors = nullptr)
+    // exit code, with what it wrote to its error output. Started from
+    // elsewhere, that folder is its working folder and on the library
+    // search path.
+    int run(QString *errors = nullptr, const QStringList &args = {}, const QString &elsewhere = {})
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TMPDIR"), tmp.path());
+        if (!elsewhere.isEmpty()) {
+            env.insert(QStringLiteral("LD_LIBRARY_PATH"), elsewhere);
+            env.insert(QStringLiteral("PATH"), elsewhere + QDir::listSeparator() + env.value(QStringLiteral("PATH")));
+        }
         p.setProcessEnvironment(env);
-        p.setWorkingDirectory(program.path());
-        p.start(exe, {});
+        p.setWorkingDirectory(elsewhere.isEmpty() ? program.path() : elsewhere);
+        p.start(exe, args);
         if (!p.waitForFinished(60000))
             return -1;
         if (errors)
@@ -83,6 +98,7 @@ public:
 
     TempDir program, tmp;
     const QString exe;
+    const QString module;
 };
 
 bool restarted(const LoopbackServer &server)
@@ -139,6 +155,7 @@ TEST(UpdateEndToEnd, FindDownloadInstallRestart)
         bool updater;
     };
     const QList<Offered> files = {{QStringLiteral("e2eprogram"), readFile(exe), false},
+                                  {platform::netmodule::fileName(), readFile(kModule), false},
                                   {QStringLiteral("database.xml"), newDatabase, false},
                                   {QStringLiteral("updater.exe"), readFile(QStringLiteral(TAVIRON_UPDATER_PROGRAM)), true}};
     QList<ServedFile> described;
@@ -167,6 +184,11 @@ TEST(UpdateEndToEnd, FindDownloadInstallRestart)
     EXPECT_EQ(report.queryItemValue(QStringLiteral("from")), QStringLiteral("1.0.0.0"));
     EXPECT_EQ(report.queryItemValue(QStringLiteral("version")), QStringLiteral("1.0.5.0"));
     EXPECT_EQ(readFile(installed.program.file(QStringLiteral("database.xml"))), newDatabase);
+    // the module came with the update, and the program started again used it
+    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const LoopbackServer::Request &r) {
+        return r.path == "/update/files/" + platform::netmodule::fileName().toUtf8();
+    }));
+    EXPECT_EQ(readFile(installed.module), readFile(kModule));
     EXPECT_FALSE(QFileInfo::exists(installed.program.file(QStringLiteral("updater.exe"))));
     // the update folder is left empty
     const QDir updateDir(installed.updateDir());
@@ -199,6 +221,82 @@ TEST(UpdateEndToEnd, InstalledVersionIsTheOneTheTokensCarry)
     EXPECT_EQ(readFile(installed.program.file(QStringLiteral("database.xml"))), "<database version=\"1.0.5.0\"/>");
     EXPECT_EQ(restartReport(server).queryItemValue(QStringLiteral("version")), QStringLiteral("1.0.5.0"));
     EXPECT_EQ(installed.version(), QStringLiteral("1.0.5.0"));
+}
+
+// A program whose network module is missing: the search fails like one whose
+// server cannot be reached, with the reason naming the file, and nothing is
+// asked of the server. A module in the working folder or on the library
+// search path is not taken in its place.
+TEST(UpdateEndToEnd, WithoutTheModuleTheSearchFailsNamingIt)
+{
+    LoopbackServer server;
+    Installation installed(server, false);
+    server.serve("/update/", "1");
+    TempDir elsewhere;
+    ASSERT_TRUE(QFile::copy(kModule, elsewhere.file(platform::netmodule::fileName())));
+
+    QString errors;
+    EXPECT_EQ(installed.run(&errors, {}, elsewhere.path()), 1);
+    EXPECT_TRUE(errors.contains(QStringLiteral("no update found: Die Programmdatei \"%1\" wurde nicht gefunden.")
+                                    .arg(QDir::toNativeSeparators(installed.module))))
+        << errors.toStdString();
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+// An update prepared in an earlier run, checked at start: without the module
+// nothing can be checked, so nothing is started, and the update is neither
+// taken for verified nor for a badly signed one (which would delete it).
+TEST(UpdateEndToEnd, WithoutTheModuleAPreparedUpdateIsNotStarted)
+{
+    if (!developmentSigner())
+        GTEST_SKIP() << "the build verifies with its own key, not the development key";
+    LoopbackServer server;
+    Installation installed(server, false);
+    server.serve("/update/restarted", "ok");
+    const QString dir = installed.updateDir();
+    ASSERT_TRUE(QDir().mkpath(dir));
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray updateProgram = readFile(QStringLiteral(TAVIRON_UPDATER_PROGRAM));
+    const QByteArray database = "<database version=\"1.0.5.0\"/>";
+    platform::IniFile tokens(dir + QStringLiteral("tokens.ini"));
+    for (const ServedFile &f : {ServedFile{QStringLiteral("database.xml"), database},
+                                ServedFile{QStringLiteral("updater.exe"), updateProgram}}) {
+        QFile out(dir + f.name);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(f.content);
+        out.close();
+        tokens.writeString(QStringLiteral("signature"), f.name, signedFor(f.content, {1, 0, 5, 0}));
+    }
+    QFile::setPermissions(dir + QStringLiteral("updater.exe"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    TUpdateConfigFile config(dir + QStringLiteral("updateconfig.ini"));
+    config.setAppname(QStringLiteral("Taviron"));
+    config.setAppfile(installed.exe);
+    config.setAppPath(installed.program.path());
+    config.setUpdater(dir + QStringLiteral("updater.exe"));
+    config.setOldVersion(QStringLiteral("1.0.0.0"));
+    config.setNewVersion(QStringLiteral("1.0.5.0"));
+    config.setVersionCheck(vsInifile);
+    config.setVersionCheckFile(installed.program.file(QStringLiteral("cfg.ini")));
+    config.Files().append(dir + QStringLiteral("database.xml"));
+    config.save();
+
+    QString errors;
+    EXPECT_EQ(installed.run(&errors, {QStringLiteral("-install")}), 1);
+    EXPECT_TRUE(errors.contains(QStringLiteral("hand-over failed: Die Programmdatei \"%1\" wurde nicht gefunden.")
+                                    .arg(QDir::toNativeSeparators(installed.module))))
+        << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QStringLiteral("Token"))) << errors.toStdString();
+    EXPECT_FALSE(restarted(server));
+    EXPECT_EQ(installed.version(), QStringLiteral("1.0.0.0"));
+    EXPECT_EQ(readFile(installed.program.file(QStringLiteral("database.xml"))), "<old/>");
+    EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("updateconfig.ini")));
+    EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("updater.exe")));
+
+    // with the module back in place the same update is checked and installed
+    ASSERT_TRUE(QFile::copy(kModule, installed.module));
+    EXPECT_EQ(installed.run(&errors, {QStringLiteral("-install")}), 0) << errors.toStdString();
+    ASSERT_TRUE(runUntil([&] { return restarted(server); }));
+    EXPECT_EQ(readFile(installed.program.file(QStringLiteral("database.xml"))), database);
 }
 
 struct RefusedCase {

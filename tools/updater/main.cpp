@@ -5,6 +5,8 @@
 // Taviron, which waited for it, starts itself again). Its keys are the
 // program's own (the build's verification key), never taken from the update
 // folder.
+#include "net/netimpl.h"
+#include "platform/netmodule.h"
 #include "platform/versioninfo.h"
 #include "updater/updateinstaller.h"
 
@@ -17,6 +19,8 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Started from the update folder: no module is loaded from there.
+    platform::netmodule::useLinked(netimpl::api());
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 2) {
         std::fprintf(stderr, "usage: updater.exe <updateconfig.ini>\n");

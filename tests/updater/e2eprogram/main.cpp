@@ -2,8 +2,10 @@
 // normally, it sets up its updater as the main window does, searches,
 // downloads and hands the update over to the update program; started again
 // by that program ("-updatefrom="), it tells the test server how it was
-// started and which version its "cfg.ini" now names. The server's address
-// stands in "e2e.ini" beside it.
+// started and which version its "cfg.ini" now names. Started with
+// "-install", it only checks and hands over the update prepared in its update
+// folder, as the main window does at start. The server's address stands in
+// "e2e.ini" beside it.
 #include "platform/httpclient.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
@@ -62,6 +64,13 @@ int main(int argc, char **argv)
     updater.setVersionCheckIni(QStringLiteral("cfg.ini"));
     updater.setVerificationKey(platform::versioninfo::verificationKey());
     updater.setAutoDownload(true);
+
+    if (QCoreApplication::arguments().contains(QStringLiteral("-install"))) {
+        if (updater.executeDefaultUpdater())
+            return 0;
+        std::fprintf(stderr, "hand-over failed: %s\n", qPrintable(updater.errorString()));
+        return 1;
+    }
 
     int result = 1;
     auto fail = [&](const QString &why) {
