@@ -6,7 +6,7 @@
 // under an accepted key the development token verifies only when the key's
 // signing record is the development key's.
 #include "fuzzsupport.h"
-#include "net/netimpl.h"
+#include "platform/net/netimpl.h"
 #include "platform/netmodule.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"

@@ -3,7 +3,7 @@
 // tokens the signer made verify (here, for the payload, the two valid tokens
 // of the test vectors, in either case).
 #include "fuzzsupport.h"
-#include "net/netimpl.h"
+#include "platform/net/netimpl.h"
 #include "platform/netmodule.h"
 #include "platform/inifile.h"
 #include "updater/filesigner.h"

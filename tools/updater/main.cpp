@@ -5,7 +5,7 @@
 // Taviron, which waited for it, starts itself again). Its keys are the
 // program's own (the build's verification key), never taken from the update
 // folder.
-#include "net/netimpl.h"
+#include "platform/net/netimpl.h"
 #include "platform/netmodule.h"
 #include "platform/versioninfo.h"
 #include "updater/updateinstaller.h"
