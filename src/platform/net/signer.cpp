@@ -295,27 +295,9 @@ std::unique_ptr<KeyPair> pairOf(EVP_PKEY *key, const QString &failure)
 
 class Signer final : public netapi::Signer {
 public:
-    SignerResult setKey(const QByteArray &stream) override
-    {
-        return guarded([&] {
-            RecordReader in(stream);
-            auto enc = KeyPair::read(in, partPublic);
-            auto sig = KeyPair::read(in, partPublic);
-            m_encryption = std::move(enc);
-            m_signing = std::move(sig);
-        });
-    }
+    SignerResult setKey(const QByteArray &stream) override { return readKeys(stream, partPublic); }
 
-    SignerResult loadKeyStream(const QByteArray &stream) override
-    {
-        return guarded([&] {
-            RecordReader in(stream);
-            auto enc = KeyPair::read(in, partAll);
-            auto sig = KeyPair::read(in, partAll);
-            m_encryption = std::move(enc);
-            m_signing = std::move(sig);
-        });
-    }
+    SignerResult loadKeyStream(const QByteArray &stream) override { return readKeys(stream, partAll); }
 
     SignerResult loadPem(const QByteArray &signingPem, const QByteArray &encryptionPem) override
     {
@@ -408,6 +390,19 @@ private:
         } catch (...) {
             return {Outcome::SignerError, QStringLiteral("Unknown error")};
         }
+    }
+
+    // Both keys from a key stream, keeping the parts given; the keys held
+    // so far stay when the stream is refused.
+    SignerResult readKeys(const QByteArray &stream, quint8 keep)
+    {
+        return guarded([&] {
+            RecordReader in(stream);
+            auto enc = KeyPair::read(in, keep);
+            auto sig = KeyPair::read(in, keep);
+            m_encryption = std::move(enc);
+            m_signing = std::move(sig);
+        });
     }
 
     static QByteArray vHash(QIODevice &fs, const QByteArray &versionBytes)
