@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -60,10 +61,10 @@ inline size_t qHash(const FoldedName &k, size_t seed = 0)
 }
 
 // Sorts a list by name, comparing UTF-16 code units; entries of equal name
-// end in no particular order. The names are copied into one block as the
+// keep the order of the list. The names are copied into one block as the
 // list is built (while they are fresh in the cache), with their first eight
-// code units packed into two integers, so most comparisons are two integer
-// comparisons on memory that lies together.
+// code units packed into two integers, so most names are told apart by those
+// integers alone.
 class NameOrder {
 public:
     void reserve(size_t n)
@@ -98,17 +99,17 @@ public:
         if (n < 2)
             return;
         // First by the first eight code units alone, which tells most names
-        // apart with two integer comparisons; then each run of names that
-        // share them by the rest.
-        std::sort(m_keys.begin(), m_keys.end(), [](const Key &a, const Key &b) {
-            return a.head0 < b.head0 || (a.head0 == b.head0 && a.head1 < b.head1);
-        });
+        // apart; then each run of names that share them by the rest.
+        sortByHeads();
         for (auto i = m_keys.begin(); i != m_keys.end();) {
             auto j = i + 1;
             while (j != m_keys.end() && j->head0 == i->head0 && j->head1 == i->head1)
                 ++j;
             if (j - i > 1)
-                std::sort(i, j, [this](const Key &a, const Key &b) { return compare(a, b) < 0; });
+                std::sort(i, j, [this](const Key &a, const Key &b) {
+                    const int c = compare(a, b);
+                    return c < 0 || (c == 0 && a.index < b.index);
+                });
             i = j;
         }
         List sorted;
@@ -126,6 +127,41 @@ private:
         qint32 len;
         qint32 index;
     };
+
+    // Orders the keys by head0, then head1, keeping the order of equal ones:
+    // a radix sort on their sixteen bytes, the least significant first. A
+    // byte that is the same in every key (the high byte of a Latin letter,
+    // the bytes beyond a short name) takes no pass. Unlike a comparison sort
+    // it does not branch on the names, whose order the processor cannot guess.
+    void sortByHeads()
+    {
+        const size_t n = m_keys.size();
+        auto byteOf = [](const Key &k, int b) {
+            return unsigned(((b < 8 ? k.head1 : k.head0) >> (8 * (b % 8))) & 0xff);
+        };
+        std::vector<std::array<quint32, 256>> counts(16);
+        for (const Key &k : m_keys) {
+            for (int b = 0; b < 8; ++b) {
+                ++counts[size_t(b)][(k.head1 >> (8 * b)) & 0xff];
+                ++counts[size_t(8 + b)][(k.head0 >> (8 * b)) & 0xff];
+            }
+        }
+        std::vector<Key> other(n);
+        for (int b = 0; b < 16; ++b) {
+            const std::array<quint32, 256> &count = counts[size_t(b)];
+            if (count[byteOf(m_keys[0], b)] == n)
+                continue;
+            std::array<quint32, 256> next;
+            quint32 sum = 0;
+            for (size_t v = 0; v < 256; ++v) {
+                next[v] = sum;
+                sum += count[v];
+            }
+            for (const Key &k : m_keys)
+                other[next[byteOf(k, b)]++] = k;
+            m_keys.swap(other);
+        }
+    }
 
     int compare(const Key &a, const Key &b) const
     {

@@ -113,21 +113,50 @@ TEST(DatafileSort, OrdinalOrderUpperBeforeLowerUmlautsLast)
 
 TEST(DatafileSort, AgreesWithAReferenceSortOnManyNames)
 {
-    QRandomGenerator rng(4711);
-    const QString letters = QStringLiteral("aAbBzZäÄöÜß ");
-    TWeaponDataArray weapons;
-    QStringList expected;
-    for (int i = 0; i < 600; ++i) {
-        QString n;
-        for (int k = 0, len = 1 + int(rng.bounded(6)); k < len; ++k)
-            n += letters.at(int(rng.bounded(int(letters.size()))));
-        weapons.append(TWeaponData{n, QString()});
-        expected << n;
+    // Short names of Latin letters; long names that share their first
+    // eight code units; code units above Latin-1 (a kana, a surrogate pair,
+    // the highest one) and empty names.
+    struct Case {
+        const char16_t *letters;
+        int minLength;
+        int maxLength;
+        const char16_t *prefix;
+    };
+    const Case cases[] = {
+        {u"aAbBzZäÄöÜß ", 1, 6, u""},
+        {u"aAzZä ", 0, 4, u"Dämonenfü"},
+        {u"a\u3042\u30a2\xff\U0001F600\uffffZ\u0100", 0, 12, u""},
+    };
+    for (const Case &c : cases) {
+        QRandomGenerator rng(4711);
+        const QString letters = QString::fromUtf16(c.letters);
+        TWeaponDataArray weapons;
+        TDemonArray demons;
+        QStringList expected;
+        for (int i = 0; i < 600; ++i) {
+            QString n = QString::fromUtf16(c.prefix);
+            for (int k = 0, len = c.minLength + int(rng.bounded(c.maxLength - c.minLength + 1)); k < len; ++k)
+                n += letters.at(int(rng.bounded(int(letters.size()))));
+            weapons.append(TWeaponData{n, QString::number(i)});
+            demons.push_back(std::make_unique<TDemon>());
+            demons.back()->setName(n);
+            demons.back()->setTag(i);
+            expected << n;
+        }
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
+        sortWeapons(weapons);
+        sortDemons(demons);
+        EXPECT_EQ(names(weapons), expected) << QString::fromUtf16(c.letters).toStdString();
+        EXPECT_EQ(names(demons), expected) << QString::fromUtf16(c.letters).toStdString();
+        // Equal names keep the order they had in the list.
+        for (size_t i = 1; i < demons.size(); ++i) {
+            if (demons[i]->Name() == demons[i - 1]->Name()) {
+                EXPECT_LT(demons[i - 1]->tag(), demons[i]->tag()) << demons[i]->Name().toStdString();
+                EXPECT_LT(weapons[qsizetype(i) - 1].tp.toInt(), weapons[qsizetype(i)].tp.toInt());
+            }
+        }
     }
-    std::sort(expected.begin(), expected.end(),
-              [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
-    sortWeapons(weapons);
-    EXPECT_EQ(names(weapons), expected);
 }
 
 // ---------------------------------------------------------------------------
