@@ -240,126 +240,135 @@ QString joinedServices(const QStringList &list)
 // lists), read once during one load: equal texts become one shared QString
 // and equal service lists one shared QStringList, which saves a conversion
 // and an allocation per demon and the memory of many copies.
+//
+// A text is found by its length and its first and last eight bytes, which
+// for the short texts of a database (up to sixteen bytes) are the whole text,
+// so that neither a hash over every byte nor a comparison of the bytes is
+// needed; a list is found by the numbers of its texts.
 class TDemon::SharedTexts {
 public:
-    QString text(const char *utf8)
-    {
-        Slot &slot = m_texts.find(&utf8, 1);
-        if (slot.fresh) {
-            slot.text = QString::fromUtf8(slot.key.constData(), slot.key.size() - 1);
-            slot.fresh = false;
-        }
-        return slot.text;
-    }
+    QString text(const char *utf8) { return m_texts[size_t(textIndex(utf8))].text; }
 
     // The list of those texts (UTF-8), one shared list per sequence.
     QStringList list(const char *const *utf8, qsizetype count)
     {
-        Slot &slot = m_lists.find(utf8, count);
-        if (slot.fresh) {
-            slot.list.reserve(count);
-            for (qsizetype i = 0; i < count; ++i)
-                slot.list.append(text(utf8[i]));
-            slot.fresh = false;
+        QVarLengthArray<quint32, 16> ids(count);
+        quint64 h = quint64(count);
+        for (qsizetype i = 0; i < count; ++i) {
+            ids[i] = textIndex(utf8[i]);
+            h = mix(h ^ ids[i]);
         }
-        return slot.list;
+        const size_t mask = m_listSlots.size() - 1;
+        for (size_t slot = size_t(h) & mask;; slot = (slot + 1) & mask) {
+            const quint32 at = m_listSlots[slot];
+            if (at == kEmpty) {
+                List l{h, std::vector<quint32>(ids.begin(), ids.end()), QStringList()};
+                l.list.reserve(count);
+                for (quint32 id : ids)
+                    l.list.append(m_texts[id].text);
+                m_listSlots[slot] = quint32(m_lists.size());
+                m_lists.push_back(std::move(l));
+                if (m_lists.size() * 2 > m_listSlots.size())
+                    rehash(m_listSlots, m_lists);
+                return m_lists.back().list;
+            }
+            const List &l = m_lists[at];
+            if (l.hash == h && l.ids.size() == size_t(count) && std::equal(l.ids.begin(), l.ids.end(), ids.begin()))
+                return l.list;
+        }
     }
 
 private:
-    struct Slot {
-        bool used = false;
-        bool fresh = false; // found for the first time: the caller fills in the value
-        quint64 hash = 0;
-        QByteArray key; // the texts, each followed by a zero byte
+    static constexpr quint32 kEmpty = ~quint32(0);
+
+    struct Text {
+        quint64 hash;
+        quint64 head; // the first eight bytes (fewer: see textIndex)
+        quint64 tail; // the last eight bytes, 0 up to eight bytes
+        size_t len;
+        QByteArray whole; // only for a text longer than sixteen bytes
         QString text;
+    };
+    struct List {
+        quint64 hash;
+        std::vector<quint32> ids;
         QStringList list;
     };
 
-    // An open-addressing table keyed by a sequence of texts.
-    class Table {
-    public:
-        Table()
-            : m_slots(256)
-        {
-        }
+    static quint64 mix(quint64 h)
+    {
+        h *= 0x9E3779B97F4A7C15ull;
+        return h ^ (h >> 29);
+    }
 
-        Slot &find(const char *const *texts, qsizetype count)
-        {
-            QVarLengthArray<size_t, 16> lens(count);
-            quint64 h = quint64(count);
-            for (qsizetype i = 0; i < count; ++i) {
-                lens[i] = std::strlen(texts[i]);
-                h = (h ^ hashOf(texts[i], lens[i])) * 0x9E3779B97F4A7C15ull;
-                h ^= h >> 29;
-            }
-            const size_t mask = m_slots.size() - 1;
-            for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
-                Slot &slot = m_slots[i];
-                if (!slot.used) {
-                    slot.used = true;
-                    slot.fresh = true;
-                    slot.hash = h;
-                    for (qsizetype t = 0; t < count; ++t)
-                        slot.key.append(texts[t], qsizetype(lens[t] + 1)); // with its zero byte
-                    if (++m_count * 2 > m_slots.size()) {
-                        grow();
-                        return find(texts, count);
-                    }
-                    return slot;
-                }
-                if (slot.hash == h && matches(slot.key, texts, lens.constData(), count))
-                    return slot;
-            }
-        }
+    static quint64 load8(const char *p)
+    {
+        quint64 v;
+        std::memcpy(&v, p, 8);
+        return v;
+    }
 
-    private:
-        // Length, first and last eight bytes: enough to tell the texts apart
-        // in nearly all cases; equal hashes are compared in full.
-        static quint64 hashOf(const char *p, size_t len)
-        {
-            quint64 a = 0;
-            quint64 b = 0;
-            std::memcpy(&a, p, len < 8 ? len : 8);
+    static quint32 load4(const char *p)
+    {
+        quint32 v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+
+    // The number of the text in m_texts, added when it is new.
+    quint32 textIndex(const char *p)
+    {
+        const size_t len = std::strlen(p);
+        // Windows that overlap where the text is short: with the length
+        // they still cover every byte, and read none beyond the text.
+        quint64 head = 0;
+        quint64 tail = 0;
+        if (len >= 8) {
+            head = load8(p);
             if (len > 8)
-                std::memcpy(&b, p + len - 8, 8);
-            quint64 h = (a ^ (quint64(len) << 56)) * 0x9E3779B97F4A7C15ull;
-            h ^= b * 0xC2B2AE3D27D4EB4Full;
-            return h ^ (h >> 29);
+                tail = load8(p + len - 8);
+        } else if (len >= 4) {
+            head = load4(p) | (quint64(load4(p + len - 4)) << 32);
+        } else if (len > 0) {
+            head = quint64(uchar(p[0])) | (quint64(uchar(p[len / 2])) << 8) | (quint64(uchar(p[len - 1])) << 16);
         }
-
-        static bool matches(const QByteArray &key, const char *const *texts, const size_t *lens, qsizetype count)
-        {
-            const char *k = key.constData();
-            const char *const end = k + key.size();
-            for (qsizetype t = 0; t < count; ++t) {
-                if (size_t(end - k) < lens[t] + 1 || std::memcmp(k, texts[t], lens[t] + 1) != 0)
-                    return false;
-                k += lens[t] + 1;
+        const quint64 h = mix(mix(head ^ (quint64(len) << 56)) ^ tail);
+        const size_t mask = m_textSlots.size() - 1;
+        for (size_t slot = size_t(h) & mask;; slot = (slot + 1) & mask) {
+            const quint32 at = m_textSlots[slot];
+            if (at == kEmpty) {
+                Text t{h, head, tail, len, len > 16 ? QByteArray(p, qsizetype(len)) : QByteArray(),
+                       QString::fromUtf8(p, qsizetype(len))};
+                m_textSlots[slot] = quint32(m_texts.size());
+                m_texts.push_back(std::move(t));
+                if (m_texts.size() * 2 > m_textSlots.size())
+                    rehash(m_textSlots, m_texts);
+                return quint32(m_texts.size() - 1);
             }
-            return k == end;
+            const Text &t = m_texts[at];
+            if (t.hash == h && t.head == head && t.tail == tail && t.len == len
+                && (len <= 16 || std::memcmp(t.whole.constData(), p, len) == 0))
+                return at;
         }
+    }
 
-        void grow()
-        {
-            std::vector<Slot> old(m_slots.size() * 2);
-            old.swap(m_slots);
-            const size_t mask = m_slots.size() - 1;
-            for (Slot &s : old) {
-                if (!s.used)
-                    continue;
-                size_t i = size_t(s.hash) & mask;
-                while (m_slots[i].used)
-                    i = (i + 1) & mask;
-                m_slots[i] = std::move(s);
-            }
+    template <typename Entry>
+    static void rehash(std::vector<quint32> &table, const std::vector<Entry> &entries)
+    {
+        table.assign(table.size() * 2, kEmpty);
+        const size_t mask = table.size() - 1;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            size_t slot = size_t(entries[i].hash) & mask;
+            while (table[slot] != kEmpty)
+                slot = (slot + 1) & mask;
+            table[slot] = quint32(i);
         }
+    }
 
-        std::vector<Slot> m_slots;
-        size_t m_count = 0;
-    };
-
-    Table m_texts;
-    Table m_lists;
+    std::vector<Text> m_texts;
+    std::vector<quint32> m_textSlots = std::vector<quint32>(64, kEmpty);
+    std::vector<List> m_lists;
+    std::vector<quint32> m_listSlots = std::vector<quint32>(64, kEmpty);
 };
 
 void sortWeapons(TWeaponDataArray &list)

@@ -271,6 +271,54 @@ TEST(DatafileServices, EqualListsAreReadOnceAndStayEachDemonsOwn)
     EXPECT_EQ(db.demon(QStringLiteral("B"))->Domain(), QStringLiteral("Agrimoth"));
 }
 
+// Texts that are alike in length, start and end, in every place a shared
+// text could be told apart by: each demon keeps its own domain and services.
+TEST(DatafileServices, AlikeTextsStayApart)
+{
+    const QStringList texts{"",
+                            "a",
+                            "b",
+                            "ab",
+                            "ba",
+                            "abc",
+                            "acb",
+                            "axc",
+                            "abcd",
+                            "abdc",
+                            "abcde",
+                            "abxde",
+                            "abcdefg",
+                            "abcxefg",
+                            "abcdefgh",
+                            "abcdefgi",
+                            "abcdefghi",
+                            "abcdxfghi",
+                            "abcdefghijklmnop",
+                            "abcdefghXjklmnop",
+                            "Bereitstellung von Fähigkeiten",
+                            "Bereitstellung vom Fähigkeiten",
+                            "Bereitstellung von Fähigkeiten ",
+                            "äöü",
+                            "äüö"};
+    QString xml = QStringLiteral("<root><internal><weapons/></internal><demons>");
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        xml += QStringLiteral("<demon name=\"N%1\" horns=\"0\" bs=\"0\" hs=\"0\" basiskosten=\"1\" domain=\"%2\">"
+                              "<dienst>%2</dienst><dienst>%3</dienst></demon>")
+                   .arg(i)
+                   .arg(texts[i], texts[(i + 1) % texts.size()]);
+    xml += QStringLiteral("</demons></root>");
+    Db db;
+    Db::write(db.shipped, xml.toUtf8());
+    Db::write(db.tmpl, "<root><internal><weapons/></internal><demons/><fighters/></root>");
+    db.df->Load();
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const TDemon *d = db.demon(QStringLiteral("N%1").arg(i));
+        ASSERT_TRUE(d) << i;
+        EXPECT_EQ(d->Domain(), texts[i]) << i;
+        EXPECT_EQ(d->Dienste(), (QStringList{texts[i], texts[(i + 1) % texts.size()]})) << i;
+    }
+}
+
 TEST_F(DatafileLoad, WeaponsFromBothFilesAllKeptAndSorted)
 {
     db.df->Load();
