@@ -337,7 +337,11 @@ private:
         for (size_t slot = size_t(h) & mask;; slot = (slot + 1) & mask) {
             const quint32 at = m_textSlots[slot];
             if (at == kEmpty) {
-                Text t{h, head, tail, len, len > 16 ? QByteArray(p, qsizetype(len)) : QByteArray(),
+                Text t{h,
+                       head,
+                       tail,
+                       len,
+                       len > 16 ? QByteArray(p, qsizetype(len)) : QByteArray(),
                        QString::fromUtf8(p, qsizetype(len))};
                 m_textSlots[slot] = quint32(m_texts.size());
                 m_texts.push_back(std::move(t));

@@ -143,8 +143,9 @@ TEST(DatafileSort, AgreesWithAReferenceSortOnManyNames)
             demons.back()->setTag(i);
             expected << n;
         }
-        std::stable_sort(expected.begin(), expected.end(),
-                         [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
+        std::stable_sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) {
+            return QString::compare(a, b, Qt::CaseSensitive) < 0;
+        });
         sortWeapons(weapons);
         sortDemons(demons);
         EXPECT_EQ(names(weapons), expected) << QString::fromUtf16(c.letters).toStdString();
