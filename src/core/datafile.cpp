@@ -11,6 +11,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -21,7 +22,6 @@ using platform::xml::equals;
 using platform::xml::localNameIs;
 using platform::xml::nodeText;
 using platform::xml::setAttribute;
-using platform::xml::simpleText;
 using platform::xml::toInt;
 namespace xml = platform::xml;
 
@@ -268,7 +268,7 @@ public:
                     l.list.append(m_texts[id].text);
                 m_listSlots[slot] = quint32(m_lists.size());
                 m_lists.push_back(std::move(l));
-                if (m_lists.size() * 2 > m_listSlots.size())
+                if (m_lists.size() * 4 > m_listSlots.size())
                     rehash(m_listSlots, m_lists);
                 return m_lists.back().list;
             }
@@ -345,7 +345,7 @@ private:
                        QString::fromUtf8(p, qsizetype(len))};
                 m_textSlots[slot] = quint32(m_texts.size());
                 m_texts.push_back(std::move(t));
-                if (m_texts.size() * 2 > m_textSlots.size())
+                if (m_texts.size() * 4 > m_textSlots.size())
                     rehash(m_textSlots, m_texts);
                 return quint32(m_texts.size() - 1);
             }
@@ -390,6 +390,41 @@ void sortDemons(TDemonArray &list)
 // ---------------------------------------------------------------------------
 // TDemon
 
+namespace {
+
+// Whether a node or attribute handle is empty. pugixml's handles are a
+// pointer, and its own test is a call into the library, which adds up over
+// the nodes of a large database.
+template <typename Handle>
+bool isNull(Handle h)
+{
+    static_assert(sizeof(Handle) == sizeof(void *));
+    return std::bit_cast<const void *>(h) == nullptr;
+}
+
+bool isDienstNode(pugi::xml_node c)
+{
+    return c.type() == pugi::node_element && localNameIs(c.name(), "dienst", false);
+}
+
+// The text of an element that holds at most one text node ("" for an empty
+// one), or null when it holds anything else.
+const char *plainText(pugi::xml_node n)
+{
+    const pugi::xml_node c = n.first_child();
+    if (isNull(c))
+        return "";
+    if (!isNull(c.next_sibling()))
+        return nullptr;
+    const pugi::xml_node_type type = c.type();
+    if (type == pugi::node_pcdata || type == pugi::node_cdata)
+        return c.value();
+    return nullptr;
+}
+
+} // namespace
+
+
 TDemon::TDemon() = default;
 
 TDemon::~TDemon() = default;
@@ -413,7 +448,7 @@ std::unique_ptr<TDemon> TDemon::readNode(pugi::xml_node n, SharedTexts *shared)
     // One pass over the attributes; the first of a name counts.
     const char *name = nullptr, *title = nullptr, *horns = nullptr, *bs = nullptr, *hs = nullptr, *domain = nullptr,
                *rudel = nullptr, *kosten = nullptr;
-    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+    for (pugi::xml_attribute a = n.first_attribute(); !isNull(a); a = a.next_attribute()) {
         const char *an = a.name();
         const char **slot = nullptr;
         switch (an[0]) {
@@ -433,28 +468,29 @@ std::unique_ptr<TDemon> TDemon::readNode(pugi::xml_node n, SharedTexts *shared)
     d->fNode = n;
     d->fName = QString::fromUtf8(name ? name : "");
     d->fTitle = QString::fromUtf8(title ? title : "");
-    auto readInt = [&](const char *value, const char *attrName) {
-        try {
-            return toInt(value ? value : "");
-        } catch (const platform::EConvertError &e) {
-            throw platform::EConvertError(QStringLiteral("Dämon \"%1\", Attribut \"%2\": %3")
-                                              .arg(d->fName, QLatin1String(attrName), e.message()));
-        }
-    };
-    d->fHorns = readInt(horns, "horns");
-    d->fBS = readInt(bs, "bs");
-    d->fHS = readInt(hs, "hs");
+    const char *number = "horns";
+    try {
+        d->fHorns = toInt(horns ? horns : "");
+        number = "bs";
+        d->fBS = toInt(bs ? bs : "");
+        number = "hs";
+        d->fHS = toInt(hs ? hs : "");
+        number = "basiskosten";
+        d->fKosten = toInt(kosten ? kosten : "");
+    } catch (const platform::EConvertError &e) {
+        throw platform::EConvertError(
+            QStringLiteral("Dämon \"%1\", Attribut \"%2\": %3").arg(d->fName, QLatin1String(number), e.message()));
+    }
     d->fDomain = shared ? shared->text(domain ? domain : "") : QString::fromUtf8(domain ? domain : "");
     d->fRudel = rudel && std::strcmp(rudel, "0") != 0;
-    d->fKosten = readInt(kosten, "basiskosten");
     // The services as UTF-8 first: a list of plain texts is then looked up
     // whole among the lists read before.
     QVarLengthArray<const char *, 16> texts;
     bool plain = true;
-    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element || !localNameIs(c.name(), "dienst", false))
+    for (pugi::xml_node c = n.first_child(); !isNull(c); c = c.next_sibling()) {
+        if (!isDienstNode(c))
             continue;
-        const char *text = simpleText(c);
+        const char *text = plainText(c);
         plain = plain && text;
         texts.append(text);
     }
@@ -466,8 +502,8 @@ std::unique_ptr<TDemon> TDemon::readNode(pugi::xml_node n, SharedTexts *shared)
     }
     d->fDienste.reserve(texts.size());
     qsizetype i = 0;
-    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element || !localNameIs(c.name(), "dienst", false))
+    for (pugi::xml_node c = n.first_child(); !isNull(c); c = c.next_sibling()) {
+        if (!isDienstNode(c))
             continue;
         const char *text = texts[i++];
         d->fDienste.append(text ? (shared ? shared->text(text) : QString::fromUtf8(text)) : nodeText(c));
@@ -727,7 +763,7 @@ void TDatafile::readShippedDemons(TDemonArray &list, NameOrder &order, TDemon::S
     }
     // No counting walk ahead of the reading: a walk over nodes that are no
     // longer in the cache costs more than letting the lists grow.
-    for (pugi::xml_node n = demons.first_child(); n; n = n.next_sibling()) {
+    for (pugi::xml_node n = demons.first_child(); !isNull(n); n = n.next_sibling()) {
         if (isDemonNode(n)) {
             list.push_back(TDemon::readNode(n, &shared));
             order.set(qsizetype(list.size()) - 1, list.back()->Name());
@@ -754,7 +790,7 @@ void TDatafile::mergeUserDemons(TDemonArray &list, NameOrder &order, TDemon::Sha
     for (qsizetype i = qsizetype(list.size()) - 1; i >= 0; --i)
         firstOfName.insert(FoldedName{list[size_t(i)]->Name()}, i);
 
-    for (pugi::xml_node n = first; n; n = n.next_sibling()) {
+    for (pugi::xml_node n = first; !isNull(n); n = n.next_sibling()) {
         if (!isDemonNode(n))
             continue;
         std::unique_ptr<TDemon> d = TDemon::readNode(n, &shared);
