@@ -1,5 +1,6 @@
 #include "datafile.h"
 
+#include "core/nodes.h"
 #include "platform/errors.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
@@ -11,11 +12,12 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <utility>
 #include <vector>
 
+using core::isNull;
+using core::plainText;
 using platform::trimBlanks;
 using platform::xml::attrText;
 using platform::xml::equals;
@@ -392,38 +394,12 @@ void sortDemons(TDemonArray &list)
 
 namespace {
 
-// Whether a node or attribute handle is empty. pugixml's handles are a
-// pointer, and its own test is a call into the library, which adds up over
-// the nodes of a large database.
-template <typename Handle>
-bool isNull(Handle h)
-{
-    static_assert(sizeof(Handle) == sizeof(void *));
-    return std::bit_cast<const void *>(h) == nullptr;
-}
-
 bool isDienstNode(pugi::xml_node c)
 {
     return c.type() == pugi::node_element && localNameIs(c.name(), "dienst", false);
 }
 
-// The text of an element that holds at most one text node ("" for an empty
-// one), or null when it holds anything else.
-const char *plainText(pugi::xml_node n)
-{
-    const pugi::xml_node c = n.first_child();
-    if (isNull(c))
-        return "";
-    if (!isNull(c.next_sibling()))
-        return nullptr;
-    const pugi::xml_node_type type = c.type();
-    if (type == pugi::node_pcdata || type == pugi::node_cdata)
-        return c.value();
-    return nullptr;
-}
-
 } // namespace
-
 
 TDemon::TDemon() = default;
 
