@@ -63,17 +63,14 @@ inline size_t qHash(const FoldedName &k, size_t seed = 0)
 }
 
 // Sorts a list by name, comparing UTF-16 code units; entries of equal name
-// keep the order of the list. The names are copied into one block as the
-// list is built (while they are fresh in the cache), with their first eight
-// code units packed into two integers, so most names are told apart by those
-// integers alone.
+// keep the order of the list. The first eight code units of each name are
+// packed into two integers as the list is built (while the name is fresh in
+// the cache), so most names are told apart by those integers alone; the
+// rest of a name is read where it is, so the names must stay as they are
+// until apply.
 class NameOrder {
 public:
-    void reserve(size_t n)
-    {
-        m_keys.reserve(n);
-        m_text.reserve(n * 16);
-    }
+    void reserve(size_t n) { m_keys.reserve(n); }
 
     // The name of the entry at index, which is either the end of the list
     // so far (a new entry) or an entry whose name changes.
@@ -84,8 +81,7 @@ public:
         quint64 h[2] = {0, 0};
         for (qsizetype k = 0; k < 8 && k < len; ++k)
             h[k / 4] |= quint64(u[k]) << (48 - 16 * (k % 4));
-        const Key key{h[0], h[1], qint32(m_text.size()), qint32(len), qint32(index)};
-        m_text.insert(m_text.end(), u, u + len);
+        const Key key{h[0], h[1], u, qint32(len), qint32(index)};
         if (size_t(index) < m_keys.size())
             m_keys[size_t(index)] = key;
         else
@@ -108,7 +104,7 @@ public:
             while (j != m_keys.end() && j->head0 == i->head0 && j->head1 == i->head1)
                 ++j;
             if (j - i > 1)
-                std::sort(i, j, [this](const Key &a, const Key &b) {
+                std::sort(i, j, [](const Key &a, const Key &b) {
                     const int c = compare(a, b);
                     return c < 0 || (c == 0 && a.index < b.index);
                 });
@@ -125,7 +121,7 @@ private:
     struct Key {
         quint64 head0; // code units 0 to 3, the first in the top bits; 0 beyond the end
         quint64 head1; // code units 4 to 7
-        qint32 off;
+        const char16_t *text;
         qint32 len;
         qint32 index;
     };
@@ -165,23 +161,23 @@ private:
         }
     }
 
-    int compare(const Key &a, const Key &b) const
+    static int compare(const Key &a, const Key &b)
     {
         if (a.head0 != b.head0)
             return a.head0 < b.head0 ? -1 : 1;
         if (a.head1 != b.head1)
             return a.head1 < b.head1 ? -1 : 1;
-        const char16_t *p = m_text.data() + a.off;
-        const char16_t *q = m_text.data() + b.off;
+        // The first eight code units are equal.
+        const char16_t *p = a.text;
+        const char16_t *q = b.text;
         const qint32 m = qMin(a.len, b.len);
-        for (qint32 i = 0; i < m; ++i)
+        for (qint32 i = 8; i < m; ++i)
             if (p[i] != q[i])
                 return p[i] < q[i] ? -1 : 1;
         return a.len < b.len ? -1 : (a.len > b.len ? 1 : 0);
     }
 
     std::vector<Key> m_keys;
-    std::vector<char16_t> m_text;
 };
 
 template <typename List, typename NameOf>
