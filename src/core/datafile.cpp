@@ -242,48 +242,51 @@ QString joinedServices(const QStringList &list)
 // A text is found by its length and its first and last eight bytes, which
 // for the short texts of a database (up to sixteen bytes) are the whole text,
 // so that neither a hash over every byte nor a comparison of the bytes is
-// needed; a list is found by the numbers of its texts.
+// needed. A list is found by the same of each of its texts, without looking
+// up the texts one by one.
 class TDemon::SharedTexts {
 public:
-    QString text(const char *utf8) { return m_texts[size_t(textIndex(utf8))].text; }
+    QString text(const char *utf8)
+    {
+        const Window w = windowOf(utf8);
+        return m_texts[textIndex(utf8, w, hashOf(w))].text;
+    }
 
     // The list of those texts (UTF-8), one shared list per sequence.
     QStringList list(const char *const *utf8, qsizetype count)
     {
-        QVarLengthArray<quint32, 16> ids(count);
+        QVarLengthArray<Window, 16> windows(count);
         quint64 h = quint64(count);
         for (qsizetype i = 0; i < count; ++i) {
-            ids[i] = textIndex(utf8[i]);
-            h = mix(h ^ ids[i]);
+            windows[i] = windowOf(utf8[i]);
+            h = (h ^ hashOf(windows[i])) * kMul;
         }
-        const size_t mask = m_listSlots.size() - 1;
-        for (size_t slot = size_t(h) & mask;; slot = (slot + 1) & mask) {
+        for (size_t slot = h >> m_listShift;; slot = (slot + 1) & (m_listSlots.size() - 1)) {
             const quint32 at = m_listSlots[slot];
-            if (at == kEmpty) {
-                List l{h, std::vector<quint32>(ids.begin(), ids.end()), QStringList()};
-                l.list.reserve(count);
-                for (quint32 id : ids)
-                    l.list.append(m_texts[id].text);
-                m_listSlots[slot] = quint32(m_lists.size());
-                m_lists.push_back(std::move(l));
-                if (m_lists.size() * 4 > m_listSlots.size())
-                    rehash(m_listSlots, m_lists);
-                return m_lists.back().list;
-            }
+            if (at == kEmpty)
+                return addList(slot, h, utf8, windows.constData(), count);
             const List &l = m_lists[at];
-            if (l.hash == h && l.ids.size() == size_t(count) && std::equal(l.ids.begin(), l.ids.end(), ids.begin()))
+            if (l.hash == h && l.ids.size() == size_t(count) && sameTexts(l.ids, utf8, windows.constData()))
                 return l.list;
         }
     }
 
 private:
     static constexpr quint32 kEmpty = ~quint32(0);
+    static constexpr quint64 kMul = 0x9E3779B97F4A7C15ull;
 
+    // What a text is found by: its length, its first eight bytes and its
+    // last eight (0 for a text of up to eight bytes). A shorter text gives
+    // windows that overlap: with the length they still cover every byte,
+    // and none beyond the text is read.
+    struct Window {
+        quint64 head = 0;
+        quint64 tail = 0;
+        size_t len = 0;
+    };
     struct Text {
         quint64 hash;
-        quint64 head; // the first eight bytes (fewer: see textIndex)
-        quint64 tail; // the last eight bytes, 0 up to eight bytes
-        size_t len;
+        Window window;
         QByteArray whole; // only for a text longer than sixteen bytes
         QString text;
     };
@@ -292,12 +295,6 @@ private:
         std::vector<quint32> ids;
         QStringList list;
     };
-
-    static quint64 mix(quint64 h)
-    {
-        h *= 0x9E3779B97F4A7C15ull;
-        return h ^ (h >> 29);
-    }
 
     static quint64 load8(const char *p)
     {
@@ -313,54 +310,82 @@ private:
         return v;
     }
 
-    // The number of the text in m_texts, added when it is new.
-    quint32 textIndex(const char *p)
+    static Window windowOf(const char *p)
     {
-        const size_t len = std::strlen(p);
-        // Windows that overlap where the text is short: with the length
-        // they still cover every byte, and read none beyond the text.
-        quint64 head = 0;
-        quint64 tail = 0;
-        if (len >= 8) {
-            head = load8(p);
-            if (len > 8)
-                tail = load8(p + len - 8);
-        } else if (len >= 4) {
-            head = load4(p) | (quint64(load4(p + len - 4)) << 32);
-        } else if (len > 0) {
-            head = quint64(uchar(p[0])) | (quint64(uchar(p[len / 2])) << 8) | (quint64(uchar(p[len - 1])) << 16);
+        Window w;
+        w.len = std::strlen(p);
+        if (w.len >= 8) {
+            w.head = load8(p);
+            if (w.len > 8)
+                w.tail = load8(p + w.len - 8);
+        } else if (w.len >= 4) {
+            w.head = load4(p) | (quint64(load4(p + w.len - 4)) << 32);
+        } else if (w.len > 0) {
+            w.head = quint64(uchar(p[0])) | (quint64(uchar(p[w.len / 2])) << 8) | (quint64(uchar(p[w.len - 1])) << 16);
         }
-        const quint64 h = mix(mix(head ^ (quint64(len) << 56)) ^ tail);
-        const size_t mask = m_textSlots.size() - 1;
-        for (size_t slot = size_t(h) & mask;; slot = (slot + 1) & mask) {
+        return w;
+    }
+
+    // The tables take a slot from the top bits of a hash.
+    static quint64 hashOf(const Window &w) { return (w.head ^ quint64(w.len)) * kMul + w.tail * 0xC2B2AE3D27D4EB4Full; }
+
+    bool sameText(const Text &t, const char *p, const Window &w) const
+    {
+        return t.window.head == w.head && t.window.tail == w.tail && t.window.len == w.len
+               && (w.len <= 16 || std::memcmp(t.whole.constData(), p, w.len) == 0);
+    }
+
+    bool sameTexts(const std::vector<quint32> &ids, const char *const *utf8, const Window *windows) const
+    {
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (!sameText(m_texts[ids[i]], utf8[i], windows[i]))
+                return false;
+        return true;
+    }
+
+    // The number of the text in m_texts, added when it is new.
+    quint32 textIndex(const char *p, const Window &w, quint64 h)
+    {
+        for (size_t slot = h >> m_textShift;; slot = (slot + 1) & (m_textSlots.size() - 1)) {
             const quint32 at = m_textSlots[slot];
             if (at == kEmpty) {
-                Text t{h,
-                       head,
-                       tail,
-                       len,
-                       len > 16 ? QByteArray(p, qsizetype(len)) : QByteArray(),
-                       QString::fromUtf8(p, qsizetype(len))};
                 m_textSlots[slot] = quint32(m_texts.size());
-                m_texts.push_back(std::move(t));
+                m_texts.push_back(Text{h, w, w.len > 16 ? QByteArray(p, qsizetype(w.len)) : QByteArray(),
+                                       QString::fromUtf8(p, qsizetype(w.len))});
                 if (m_texts.size() * 4 > m_textSlots.size())
-                    rehash(m_textSlots, m_texts);
+                    rehash(m_textSlots, m_textShift, m_texts);
                 return quint32(m_texts.size() - 1);
             }
-            const Text &t = m_texts[at];
-            if (t.hash == h && t.head == head && t.tail == tail && t.len == len
-                && (len <= 16 || std::memcmp(t.whole.constData(), p, len) == 0))
+            if (m_texts[at].hash == h && sameText(m_texts[at], p, w))
                 return at;
         }
     }
 
+    QStringList addList(size_t slot, quint64 h, const char *const *utf8, const Window *windows, qsizetype count)
+    {
+        List l{h, std::vector<quint32>(size_t(count)), QStringList()};
+        l.list.reserve(count);
+        for (qsizetype i = 0; i < count; ++i) {
+            l.ids[size_t(i)] = textIndex(utf8[i], windows[i], hashOf(windows[i]));
+            l.list.append(m_texts[l.ids[size_t(i)]].text);
+        }
+        m_listSlots[slot] = quint32(m_lists.size());
+        m_lists.push_back(std::move(l));
+        if (m_lists.size() * 4 > m_listSlots.size())
+            rehash(m_listSlots, m_listShift, m_lists);
+        return m_lists.back().list;
+    }
+
+    // Doubles the table, which is kept at most a quarter full, so that an
+    // entry is nearly always found at its first slot.
     template <typename Entry>
-    static void rehash(std::vector<quint32> &table, const std::vector<Entry> &entries)
+    static void rehash(std::vector<quint32> &table, int &shift, const std::vector<Entry> &entries)
     {
         table.assign(table.size() * 2, kEmpty);
+        --shift;
         const size_t mask = table.size() - 1;
         for (size_t i = 0; i < entries.size(); ++i) {
-            size_t slot = size_t(entries[i].hash) & mask;
+            size_t slot = entries[i].hash >> shift;
             while (table[slot] != kEmpty)
                 slot = (slot + 1) & mask;
             table[slot] = quint32(i);
@@ -369,8 +394,10 @@ private:
 
     std::vector<Text> m_texts;
     std::vector<quint32> m_textSlots = std::vector<quint32>(64, kEmpty);
+    int m_textShift = 64 - 6;
     std::vector<List> m_lists;
     std::vector<quint32> m_listSlots = std::vector<quint32>(64, kEmpty);
+    int m_listShift = 64 - 6;
 };
 
 void sortWeapons(TWeaponDataArray &list)
