@@ -63,9 +63,9 @@ inline size_t qHash(const FoldedName &k, size_t seed = 0)
 }
 
 // Sorts a list by name, comparing UTF-16 code units; entries of equal name
-// keep the order of the list. The first eight code units of each name are
-// packed into two integers as the list is built (while the name is fresh in
-// the cache), so most names are told apart by those integers alone; the
+// keep the order of the list. The first twelve code units of each name are
+// packed into three integers as the list is built (while the name is fresh
+// in the cache), so most names are told apart by those integers alone; the
 // rest of a name is read where it is, so the names must stay as they are
 // until apply.
 class NameOrder {
@@ -78,10 +78,9 @@ public:
     {
         const qsizetype len = name.size();
         const char16_t *u = reinterpret_cast<const char16_t *>(name.utf16());
-        quint64 h[2] = {0, 0};
-        for (qsizetype k = 0; k < 8 && k < len; ++k)
-            h[k / 4] |= quint64(u[k]) << (48 - 16 * (k % 4));
-        const Key key{h[0], h[1], u, qint32(len), qint32(index)};
+        Key key{{0, 0, 0}, u, qint32(len), qint32(index)};
+        for (qsizetype k = 0; k < kHeadUnits && k < len; ++k)
+            key.head[k / 4] |= quint64(u[k]) << (48 - 16 * (k % 4));
         if (size_t(index) < m_keys.size())
             m_keys[size_t(index)] = key;
         else
@@ -96,16 +95,16 @@ public:
         const qsizetype n = qsizetype(m_keys.size());
         if (n < 2)
             return;
-        // First by the first eight code units alone, which tells most names
+        // First by the packed code units alone, which tells most names
         // apart; then each run of names that share them by the rest.
         sortByHeads();
         for (auto i = m_keys.begin(); i != m_keys.end();) {
             auto j = i + 1;
-            while (j != m_keys.end() && j->head0 == i->head0 && j->head1 == i->head1)
+            while (j != m_keys.end() && j->head == i->head)
                 ++j;
             if (j - i > 1)
                 std::sort(i, j, [](const Key &a, const Key &b) {
-                    const int c = compare(a, b);
+                    const int c = compareRest(a, b);
                     return c < 0 || (c == 0 && a.index < b.index);
                 });
             i = j;
@@ -118,60 +117,75 @@ public:
     }
 
 private:
+    static constexpr int kHeadWords = 3;
+    static constexpr int kHeadUnits = 4 * kHeadWords;
+
     struct Key {
-        quint64 head0; // code units 0 to 3, the first in the top bits; 0 beyond the end
-        quint64 head1; // code units 4 to 7
+        // The first code units, four to a word, the first in the top bits;
+        // 0 beyond the end of the name.
+        std::array<quint64, kHeadWords> head;
         const char16_t *text;
         qint32 len;
         qint32 index;
     };
 
-    // Orders the keys by head0, then head1, keeping the order of equal ones:
-    // a radix sort on their sixteen bytes, the least significant first. A
-    // byte that is the same in every key (the high byte of a Latin letter,
-    // the bytes beyond a short name) takes no pass. Unlike a comparison sort
-    // it does not branch on the names, whose order the processor cannot guess.
+    // Orders the keys by their packed code units, keeping the order of equal
+    // ones: a radix sort on their bytes, the least significant first. A byte
+    // that is the same in every key (the high byte of a Latin letter, the
+    // bytes beyond the shorter names) takes no pass. Unlike a comparison
+    // sort it does not branch on the names, whose order the processor cannot
+    // guess.
     void sortByHeads()
     {
         const size_t n = m_keys.size();
-        auto byteOf = [](const Key &k, int b) {
-            return unsigned(((b < 8 ? k.head1 : k.head0) >> (8 * (b % 8))) & 0xff);
-        };
-        std::vector<std::array<quint32, 256>> counts(16);
+        // The bytes that differ between keys, least significant first.
+        std::array<quint64, kHeadWords> any{};
+        std::array<quint64, kHeadWords> all;
+        all.fill(~quint64(0));
         for (const Key &k : m_keys) {
-            for (int b = 0; b < 8; ++b) {
-                ++counts[size_t(b)][(k.head1 >> (8 * b)) & 0xff];
-                ++counts[size_t(8 + b)][(k.head0 >> (8 * b)) & 0xff];
+            for (int w = 0; w < kHeadWords; ++w) {
+                any[w] |= k.head[w];
+                all[w] &= k.head[w];
             }
         }
+        struct Digit {
+            int word;
+            int shift;
+        };
+        QVarLengthArray<Digit, 8 * kHeadWords> digits;
+        for (int w = kHeadWords - 1; w >= 0; --w)
+            for (int shift = 0; shift < 64; shift += 8)
+                if (((any[w] ^ all[w]) >> shift) & 0xff)
+                    digits.append(Digit{w, shift});
+
+        std::vector<std::array<quint32, 256>> counts(size_t(digits.size()));
+        for (const Key &k : m_keys)
+            for (qsizetype d = 0; d < digits.size(); ++d)
+                ++counts[size_t(d)][(k.head[digits[d].word] >> digits[d].shift) & 0xff];
         std::vector<Key> other(n);
-        for (int b = 0; b < 16; ++b) {
-            const std::array<quint32, 256> &count = counts[size_t(b)];
-            if (count[byteOf(m_keys[0], b)] == n)
-                continue;
+        for (qsizetype d = 0; d < digits.size(); ++d) {
+            const std::array<quint32, 256> &count = counts[size_t(d)];
             std::array<quint32, 256> next;
             quint32 sum = 0;
             for (size_t v = 0; v < 256; ++v) {
                 next[v] = sum;
                 sum += count[v];
             }
+            const int word = digits[d].word;
+            const int shift = digits[d].shift;
             for (const Key &k : m_keys)
-                other[next[byteOf(k, b)]++] = k;
+                other[next[(k.head[word] >> shift) & 0xff]++] = k;
             m_keys.swap(other);
         }
     }
 
-    static int compare(const Key &a, const Key &b)
+    // Compares two names whose packed code units are equal.
+    static int compareRest(const Key &a, const Key &b)
     {
-        if (a.head0 != b.head0)
-            return a.head0 < b.head0 ? -1 : 1;
-        if (a.head1 != b.head1)
-            return a.head1 < b.head1 ? -1 : 1;
-        // The first eight code units are equal.
         const char16_t *p = a.text;
         const char16_t *q = b.text;
         const qint32 m = qMin(a.len, b.len);
-        for (qint32 i = 8; i < m; ++i)
+        for (qint32 i = kHeadUnits; i < m; ++i)
             if (p[i] != q[i])
                 return p[i] < q[i] ? -1 : 1;
         return a.len < b.len ? -1 : (a.len > b.len ? 1 : 0);

@@ -114,7 +114,7 @@ TEST(DatafileSort, OrdinalOrderUpperBeforeLowerUmlautsLast)
 TEST(DatafileSort, AgreesWithAReferenceSortOnManyNames)
 {
     // Short names of Latin letters; long names that share their first
-    // eight code units; code units above Latin-1 (a kana, a surrogate pair,
+    // twelve code units; code units above Latin-1 (a kana, a surrogate pair,
     // the highest one) and empty names.
     struct Case {
         const char16_t *letters;
@@ -124,7 +124,7 @@ TEST(DatafileSort, AgreesWithAReferenceSortOnManyNames)
     };
     const Case cases[] = {
         {u"aAbBzZäÄöÜß ", 1, 6, u""},
-        {u"aAzZä ", 0, 4, u"Dämonenfü"},
+        {u"aAzZä ", 0, 4, u"Erzdämonenfü"},
         {u"a\u3042\u30a2\xff\U0001F600\uffffZ\u0100", 0, 12, u""},
     };
     for (const Case &c : cases) {
