@@ -66,8 +66,7 @@ inline size_t qHash(const FoldedName &k, size_t seed = 0)
 // keep the order of the list. The first twelve code units of each name are
 // packed into three integers as the list is built (while the name is fresh
 // in the cache), so most names are told apart by those integers alone; the
-// rest of a name is read where it is, so the names must stay as they are
-// until apply.
+// rest of a name is read from the list.
 class NameOrder {
 public:
     void reserve(size_t n) { m_keys.reserve(n); }
@@ -78,7 +77,7 @@ public:
     {
         const qsizetype len = name.size();
         const char16_t *u = reinterpret_cast<const char16_t *>(name.utf16());
-        Key key{{0, 0, 0}, u, qint32(len), qint32(index)};
+        Key key{{0, 0, 0}, qint32(index)};
         for (qsizetype k = 0; k < kHeadUnits && k < len; ++k)
             key.head[k / 4] |= quint64(u[k]) << (48 - 16 * (k % 4));
         if (size_t(index) < m_keys.size())
@@ -87,10 +86,10 @@ public:
             m_keys.push_back(key);
     }
 
-    // Puts the entries of the list (which has one entry per name set) in
-    // the order of their names.
-    template <typename List>
-    void apply(List &list)
+    // Puts the entries of the list (which has one entry per name set, the
+    // name nameOf gives for it) in the order of their names.
+    template <typename List, typename NameOf>
+    void apply(List &list, NameOf nameOf)
     {
         const qsizetype n = qsizetype(m_keys.size());
         if (n < 2)
@@ -103,8 +102,8 @@ public:
             while (j != m_keys.end() && j->head == i->head)
                 ++j;
             if (j - i > 1)
-                std::sort(i, j, [](const Key &a, const Key &b) {
-                    const int c = compareRest(a, b);
+                std::sort(i, j, [&](const Key &a, const Key &b) {
+                    const int c = compareRest(nameOf(list[a.index]), nameOf(list[b.index]));
                     return c < 0 || (c == 0 && a.index < b.index);
                 });
             i = j;
@@ -124,8 +123,6 @@ private:
         // The first code units, four to a word, the first in the top bits;
         // 0 beyond the end of the name.
         std::array<quint64, kHeadWords> head;
-        const char16_t *text;
-        qint32 len;
         qint32 index;
     };
 
@@ -180,15 +177,13 @@ private:
     }
 
     // Compares two names whose packed code units are equal.
-    static int compareRest(const Key &a, const Key &b)
+    static int compareRest(const QString &a, const QString &b)
     {
-        const char16_t *p = a.text;
-        const char16_t *q = b.text;
-        const qint32 m = qMin(a.len, b.len);
-        for (qint32 i = kHeadUnits; i < m; ++i)
-            if (p[i] != q[i])
-                return p[i] < q[i] ? -1 : 1;
-        return a.len < b.len ? -1 : (a.len > b.len ? 1 : 0);
+        const qsizetype m = qMin(a.size(), b.size());
+        for (qsizetype i = kHeadUnits; i < m; ++i)
+            if (a[i] != b[i])
+                return a[i] < b[i] ? -1 : 1;
+        return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
     }
 
     std::vector<Key> m_keys;
@@ -202,7 +197,7 @@ void sortByName(List &list, NameOf nameOf)
     order.reserve(size_t(n));
     for (qsizetype i = 0; i < n; ++i)
         order.set(i, nameOf(list[i]));
-    order.apply(list);
+    order.apply(list, nameOf);
 }
 
 } // namespace core
@@ -619,6 +614,11 @@ QString shown(const QString &fileName)
     return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
 }
 
+const QString &demonName(const std::unique_ptr<TDemon> &d)
+{
+    return d->Name();
+}
+
 bool isDemonNode(pugi::xml_node n)
 {
     return n.type() == pugi::node_element && localNameIs(n.name(), "demon", true);
@@ -746,7 +746,7 @@ void TDatafile::keepShippedPart()
         throw platform::EConvertError(
             QStringLiteral("Die Datei \"%1\" enthält einen ungültigen Wert: %2").arg(shown(fxmlfile), e.message()));
     }
-    order.apply(demons);
+    order.apply(demons, demonName);
     fdemonlist = std::move(demons);
 }
 
@@ -830,7 +830,7 @@ TDemonArray TDatafile::getDemons()
     TDemon::SharedTexts shared;
     readShippedDemons(list, order, shared);
     mergeUserDemons(list, order, shared);
-    order.apply(list);
+    order.apply(list, demonName);
     return list;
 }
 
