@@ -287,11 +287,14 @@ private:
     // What a text is found by: its length, its first eight bytes and its
     // last eight (0 for a text of up to eight bytes). A shorter text gives
     // windows that overlap: with the length they still cover every byte,
-    // and none beyond the text is read.
+    // and none beyond the text is read. A longer text adds a hash of all its
+    // bytes, so that many texts that differ only in their middle do not all
+    // land on one slot.
     struct Window {
         quint64 head = 0;
         quint64 tail = 0;
         size_t len = 0;
+        size_t whole = 0;
     };
     struct Text {
         quint64 hash;
@@ -327,6 +330,8 @@ private:
             w.head = load8(p);
             if (w.len > 8)
                 w.tail = load8(p + w.len - 8);
+            if (w.len > 16)
+                w.whole = qHashBits(p, w.len);
         } else if (w.len >= 4) {
             w.head = load4(p) | (quint64(load4(p + w.len - 4)) << 32);
         } else if (w.len > 0) {
@@ -336,7 +341,10 @@ private:
     }
 
     // The tables take a slot from the top bits of a hash.
-    static quint64 hashOf(const Window &w) { return (w.head ^ quint64(w.len)) * kMul + w.tail * 0xC2B2AE3D27D4EB4Full; }
+    static quint64 hashOf(const Window &w)
+    {
+        return (w.head ^ quint64(w.len)) * kMul + (w.tail ^ quint64(w.whole)) * 0xC2B2AE3D27D4EB4Full;
+    }
 
     bool sameText(const Text &t, const char *p, const Window &w) const
     {
