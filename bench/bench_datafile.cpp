@@ -2,7 +2,7 @@
 // 10,000 shipped demons with 5 services each, 1,000 weapons, 1,000 fighter
 // templates, and for saving 1,000 edited demons in the per-user file.
 //
-// Targets: Load within 50 ms and within 3 times the bare parse of the same
+// Targets: Load within 50 ms and within 2.5 times the bare parse of the same
 // files; Save within 20 ms.
 //
 //   BM_BareParse, BM_Load      each on its own, memory kept in the process

@@ -1,5 +1,6 @@
 #include "datafile.h"
 
+#include "core/nodes.h"
 #include "platform/errors.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
@@ -10,17 +11,19 @@
 #include <QHash>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 #include <vector>
 
+using core::isNull;
+using core::plainText;
 using platform::trimBlanks;
 using platform::xml::attrText;
 using platform::xml::equals;
 using platform::xml::localNameIs;
 using platform::xml::nodeText;
 using platform::xml::setAttribute;
-using platform::xml::simpleText;
 using platform::xml::toInt;
 namespace xml = platform::xml;
 
@@ -60,17 +63,13 @@ inline size_t qHash(const FoldedName &k, size_t seed = 0)
 }
 
 // Sorts a list by name, comparing UTF-16 code units; entries of equal name
-// end in no particular order. The names are copied into one block as the
-// list is built (while they are fresh in the cache), with their first eight
-// code units packed into two integers, so most comparisons are two integer
-// comparisons on memory that lies together.
+// keep the order of the list. The first twelve code units of each name are
+// packed into three integers as the list is built (while the name is fresh
+// in the cache), so most names are told apart by those integers alone; the
+// rest of a name is read from the list.
 class NameOrder {
 public:
-    void reserve(size_t n)
-    {
-        m_keys.reserve(n);
-        m_text.reserve(n * 16);
-    }
+    void reserve(size_t n) { m_keys.reserve(n); }
 
     // The name of the entry at index, which is either the end of the list
     // so far (a new entry) or an entry whose name changes.
@@ -78,37 +77,35 @@ public:
     {
         const qsizetype len = name.size();
         const char16_t *u = reinterpret_cast<const char16_t *>(name.utf16());
-        quint64 h[2] = {0, 0};
-        for (qsizetype k = 0; k < 8 && k < len; ++k)
-            h[k / 4] |= quint64(u[k]) << (48 - 16 * (k % 4));
-        const Key key{h[0], h[1], qint32(m_text.size()), qint32(len), qint32(index)};
-        m_text.insert(m_text.end(), u, u + len);
+        Key key{{0, 0, 0}, qint32(index)};
+        for (qsizetype k = 0; k < kHeadUnits && k < len; ++k)
+            key.head[k / 4] |= quint64(u[k]) << (48 - 16 * (k % 4));
         if (size_t(index) < m_keys.size())
             m_keys[size_t(index)] = key;
         else
             m_keys.push_back(key);
     }
 
-    // Puts the entries of the list (which has one entry per name set) in
-    // the order of their names.
-    template <typename List>
-    void apply(List &list)
+    // Puts the entries of the list (which has one entry per name set, the
+    // name nameOf gives for it) in the order of their names.
+    template <typename List, typename NameOf>
+    void apply(List &list, NameOf nameOf)
     {
         const qsizetype n = qsizetype(m_keys.size());
         if (n < 2)
             return;
-        // First by the first eight code units alone, which tells most names
-        // apart with two integer comparisons; then each run of names that
-        // share them by the rest.
-        std::sort(m_keys.begin(), m_keys.end(), [](const Key &a, const Key &b) {
-            return a.head0 < b.head0 || (a.head0 == b.head0 && a.head1 < b.head1);
-        });
+        // First by the packed code units alone, which tells most names
+        // apart; then each run of names that share them by the rest.
+        sortByHeads();
         for (auto i = m_keys.begin(); i != m_keys.end();) {
             auto j = i + 1;
-            while (j != m_keys.end() && j->head0 == i->head0 && j->head1 == i->head1)
+            while (j != m_keys.end() && j->head == i->head)
                 ++j;
             if (j - i > 1)
-                std::sort(i, j, [this](const Key &a, const Key &b) { return compare(a, b) < 0; });
+                std::sort(i, j, [&](const Key &a, const Key &b) {
+                    const int c = compareRest(nameOf(list[a.index]), nameOf(list[b.index]));
+                    return c < 0 || (c == 0 && a.index < b.index);
+                });
             i = j;
         }
         List sorted;
@@ -119,31 +116,77 @@ public:
     }
 
 private:
+    static constexpr int kHeadWords = 3;
+    static constexpr int kHeadUnits = 4 * kHeadWords;
+
     struct Key {
-        quint64 head0; // code units 0 to 3, the first in the top bits; 0 beyond the end
-        quint64 head1; // code units 4 to 7
-        qint32 off;
-        qint32 len;
+        // The first code units, four to a word, the first in the top bits;
+        // 0 beyond the end of the name.
+        std::array<quint64, kHeadWords> head;
         qint32 index;
     };
 
-    int compare(const Key &a, const Key &b) const
+    // Orders the keys by their packed code units, keeping the order of equal
+    // ones: a radix sort on their bytes, the least significant first. A byte
+    // that is the same in every key (the high byte of a Latin letter, the
+    // bytes beyond the shorter names) takes no pass. Unlike a comparison
+    // sort it does not branch on the names, whose order the processor cannot
+    // guess.
+    void sortByHeads()
     {
-        if (a.head0 != b.head0)
-            return a.head0 < b.head0 ? -1 : 1;
-        if (a.head1 != b.head1)
-            return a.head1 < b.head1 ? -1 : 1;
-        const char16_t *p = m_text.data() + a.off;
-        const char16_t *q = m_text.data() + b.off;
-        const qint32 m = qMin(a.len, b.len);
-        for (qint32 i = 0; i < m; ++i)
-            if (p[i] != q[i])
-                return p[i] < q[i] ? -1 : 1;
-        return a.len < b.len ? -1 : (a.len > b.len ? 1 : 0);
+        const size_t n = m_keys.size();
+        // The bytes that differ between keys, least significant first.
+        std::array<quint64, kHeadWords> any{};
+        std::array<quint64, kHeadWords> all;
+        all.fill(~quint64(0));
+        for (const Key &k : m_keys) {
+            for (int w = 0; w < kHeadWords; ++w) {
+                any[w] |= k.head[w];
+                all[w] &= k.head[w];
+            }
+        }
+        struct Digit {
+            int word;
+            int shift;
+        };
+        QVarLengthArray<Digit, 8 * kHeadWords> digits;
+        for (int w = kHeadWords - 1; w >= 0; --w)
+            for (int shift = 0; shift < 64; shift += 8)
+                if (((any[w] ^ all[w]) >> shift) & 0xff)
+                    digits.append(Digit{w, shift});
+
+        std::vector<std::array<quint32, 256>> counts(size_t(digits.size()));
+        for (const Key &k : m_keys)
+            for (qsizetype d = 0; d < digits.size(); ++d)
+                ++counts[size_t(d)][(k.head[digits[d].word] >> digits[d].shift) & 0xff];
+        std::vector<Key> other(n);
+        for (qsizetype d = 0; d < digits.size(); ++d) {
+            const std::array<quint32, 256> &count = counts[size_t(d)];
+            std::array<quint32, 256> next;
+            quint32 sum = 0;
+            for (size_t v = 0; v < 256; ++v) {
+                next[v] = sum;
+                sum += count[v];
+            }
+            const int word = digits[d].word;
+            const int shift = digits[d].shift;
+            for (const Key &k : m_keys)
+                other[next[(k.head[word] >> shift) & 0xff]++] = k;
+            m_keys.swap(other);
+        }
+    }
+
+    // Compares two names whose packed code units are equal.
+    static int compareRest(const QString &a, const QString &b)
+    {
+        const qsizetype m = qMin(a.size(), b.size());
+        for (qsizetype i = kHeadUnits; i < m; ++i)
+            if (a[i] != b[i])
+                return a[i] < b[i] ? -1 : 1;
+        return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
     }
 
     std::vector<Key> m_keys;
-    std::vector<char16_t> m_text;
 };
 
 template <typename List, typename NameOf>
@@ -154,7 +197,7 @@ void sortByName(List &list, NameOf nameOf)
     order.reserve(size_t(n));
     for (qsizetype i = 0; i < n; ++i)
         order.set(i, nameOf(list[i]));
-    order.apply(list);
+    order.apply(list, nameOf);
 }
 
 } // namespace core
@@ -204,126 +247,174 @@ QString joinedServices(const QStringList &list)
 // lists), read once during one load: equal texts become one shared QString
 // and equal service lists one shared QStringList, which saves a conversion
 // and an allocation per demon and the memory of many copies.
+//
+// A text is found by its length and its first and last eight bytes, which
+// for the short texts of a database (up to sixteen bytes) are the whole text,
+// so that neither a hash over every byte nor a comparison of the bytes is
+// needed. A list is found by the same of each of its texts, without looking
+// up the texts one by one.
 class TDemon::SharedTexts {
 public:
     QString text(const char *utf8)
     {
-        Slot &slot = m_texts.find(&utf8, 1);
-        if (slot.fresh) {
-            slot.text = QString::fromUtf8(slot.key.constData(), slot.key.size() - 1);
-            slot.fresh = false;
-        }
-        return slot.text;
+        const Window w = windowOf(utf8);
+        return m_texts[textIndex(utf8, w, hashOf(w))].text;
     }
 
     // The list of those texts (UTF-8), one shared list per sequence.
     QStringList list(const char *const *utf8, qsizetype count)
     {
-        Slot &slot = m_lists.find(utf8, count);
-        if (slot.fresh) {
-            slot.list.reserve(count);
-            for (qsizetype i = 0; i < count; ++i)
-                slot.list.append(text(utf8[i]));
-            slot.fresh = false;
+        QVarLengthArray<Window, 16> windows(count);
+        quint64 h = quint64(count);
+        for (qsizetype i = 0; i < count; ++i) {
+            windows[i] = windowOf(utf8[i]);
+            h = (h ^ hashOf(windows[i])) * kMul;
         }
-        return slot.list;
+        for (size_t slot = h >> m_listShift;; slot = (slot + 1) & (m_listSlots.size() - 1)) {
+            const quint32 at = m_listSlots[slot];
+            if (at == kEmpty)
+                return addList(slot, h, utf8, windows.constData(), count);
+            const List &l = m_lists[at];
+            if (l.hash == h && l.ids.size() == size_t(count) && sameTexts(l.ids, utf8, windows.constData()))
+                return l.list;
+        }
     }
 
 private:
-    struct Slot {
-        bool used = false;
-        bool fresh = false; // found for the first time: the caller fills in the value
-        quint64 hash = 0;
-        QByteArray key; // the texts, each followed by a zero byte
+    static constexpr quint32 kEmpty = ~quint32(0);
+    static constexpr quint64 kMul = 0x9E3779B97F4A7C15ull;
+
+    // What a text is found by: its length, its first eight bytes and its
+    // last eight (0 for a text of up to eight bytes). A shorter text gives
+    // windows that overlap: with the length they still cover every byte,
+    // and none beyond the text is read. A longer text adds a hash of all its
+    // bytes, so that many texts that differ only in their middle do not all
+    // land on one slot.
+    struct Window {
+        quint64 head = 0;
+        quint64 tail = 0;
+        size_t len = 0;
+        size_t whole = 0;
+    };
+    struct Text {
+        quint64 hash;
+        Window window;
+        QByteArray whole; // only for a text longer than sixteen bytes
         QString text;
+    };
+    struct List {
+        quint64 hash;
+        std::vector<quint32> ids;
         QStringList list;
     };
 
-    // An open-addressing table keyed by a sequence of texts.
-    class Table {
-    public:
-        Table()
-            : m_slots(256)
-        {
-        }
+    static quint64 load8(const char *p)
+    {
+        quint64 v;
+        std::memcpy(&v, p, 8);
+        return v;
+    }
 
-        Slot &find(const char *const *texts, qsizetype count)
-        {
-            QVarLengthArray<size_t, 16> lens(count);
-            quint64 h = quint64(count);
-            for (qsizetype i = 0; i < count; ++i) {
-                lens[i] = std::strlen(texts[i]);
-                h = (h ^ hashOf(texts[i], lens[i])) * 0x9E3779B97F4A7C15ull;
-                h ^= h >> 29;
+    static quint32 load4(const char *p)
+    {
+        quint32 v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+
+    static Window windowOf(const char *p)
+    {
+        Window w;
+        w.len = std::strlen(p);
+        if (w.len >= 8) {
+            w.head = load8(p);
+            if (w.len > 8)
+                w.tail = load8(p + w.len - 8);
+            if (w.len > 16)
+                w.whole = qHashBits(p, w.len);
+        } else if (w.len >= 4) {
+            w.head = load4(p) | (quint64(load4(p + w.len - 4)) << 32);
+        } else if (w.len > 0) {
+            w.head = quint64(uchar(p[0])) | (quint64(uchar(p[w.len / 2])) << 8) | (quint64(uchar(p[w.len - 1])) << 16);
+        }
+        return w;
+    }
+
+    // The tables take a slot from the top bits of a hash.
+    static quint64 hashOf(const Window &w)
+    {
+        return (w.head ^ quint64(w.len)) * kMul + (w.tail ^ quint64(w.whole)) * 0xC2B2AE3D27D4EB4Full;
+    }
+
+    bool sameText(const Text &t, const char *p, const Window &w) const
+    {
+        return t.window.head == w.head && t.window.tail == w.tail && t.window.len == w.len
+               && (w.len <= 16 || std::memcmp(t.whole.constData(), p, w.len) == 0);
+    }
+
+    bool sameTexts(const std::vector<quint32> &ids, const char *const *utf8, const Window *windows) const
+    {
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (!sameText(m_texts[ids[i]], utf8[i], windows[i]))
+                return false;
+        return true;
+    }
+
+    // The number of the text in m_texts, added when it is new.
+    quint32 textIndex(const char *p, const Window &w, quint64 h)
+    {
+        for (size_t slot = h >> m_textShift;; slot = (slot + 1) & (m_textSlots.size() - 1)) {
+            const quint32 at = m_textSlots[slot];
+            if (at == kEmpty) {
+                m_textSlots[slot] = quint32(m_texts.size());
+                m_texts.push_back(Text{h, w, w.len > 16 ? QByteArray(p, qsizetype(w.len)) : QByteArray(),
+                                       QString::fromUtf8(p, qsizetype(w.len))});
+                if (m_texts.size() * 4 > m_textSlots.size())
+                    rehash(m_textSlots, m_textShift, m_texts);
+                return quint32(m_texts.size() - 1);
             }
-            const size_t mask = m_slots.size() - 1;
-            for (size_t i = size_t(h) & mask;; i = (i + 1) & mask) {
-                Slot &slot = m_slots[i];
-                if (!slot.used) {
-                    slot.used = true;
-                    slot.fresh = true;
-                    slot.hash = h;
-                    for (qsizetype t = 0; t < count; ++t)
-                        slot.key.append(texts[t], qsizetype(lens[t] + 1)); // with its zero byte
-                    if (++m_count * 2 > m_slots.size()) {
-                        grow();
-                        return find(texts, count);
-                    }
-                    return slot;
-                }
-                if (slot.hash == h && matches(slot.key, texts, lens.constData(), count))
-                    return slot;
-            }
+            if (m_texts[at].hash == h && sameText(m_texts[at], p, w))
+                return at;
         }
+    }
 
-    private:
-        // Length, first and last eight bytes: enough to tell the texts apart
-        // in nearly all cases; equal hashes are compared in full.
-        static quint64 hashOf(const char *p, size_t len)
-        {
-            quint64 a = 0;
-            quint64 b = 0;
-            std::memcpy(&a, p, len < 8 ? len : 8);
-            if (len > 8)
-                std::memcpy(&b, p + len - 8, 8);
-            quint64 h = (a ^ (quint64(len) << 56)) * 0x9E3779B97F4A7C15ull;
-            h ^= b * 0xC2B2AE3D27D4EB4Full;
-            return h ^ (h >> 29);
+    QStringList addList(size_t slot, quint64 h, const char *const *utf8, const Window *windows, qsizetype count)
+    {
+        List l{h, std::vector<quint32>(size_t(count)), QStringList()};
+        l.list.reserve(count);
+        for (qsizetype i = 0; i < count; ++i) {
+            l.ids[size_t(i)] = textIndex(utf8[i], windows[i], hashOf(windows[i]));
+            l.list.append(m_texts[l.ids[size_t(i)]].text);
         }
+        m_listSlots[slot] = quint32(m_lists.size());
+        m_lists.push_back(std::move(l));
+        if (m_lists.size() * 4 > m_listSlots.size())
+            rehash(m_listSlots, m_listShift, m_lists);
+        return m_lists.back().list;
+    }
 
-        static bool matches(const QByteArray &key, const char *const *texts, const size_t *lens, qsizetype count)
-        {
-            const char *k = key.constData();
-            const char *const end = k + key.size();
-            for (qsizetype t = 0; t < count; ++t) {
-                if (size_t(end - k) < lens[t] + 1 || std::memcmp(k, texts[t], lens[t] + 1) != 0)
-                    return false;
-                k += lens[t] + 1;
-            }
-            return k == end;
+    // Doubles the table, which is kept at most a quarter full, so that an
+    // entry is nearly always found at its first slot.
+    template <typename Entry>
+    static void rehash(std::vector<quint32> &table, int &shift, const std::vector<Entry> &entries)
+    {
+        table.assign(table.size() * 2, kEmpty);
+        --shift;
+        const size_t mask = table.size() - 1;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            size_t slot = entries[i].hash >> shift;
+            while (table[slot] != kEmpty)
+                slot = (slot + 1) & mask;
+            table[slot] = quint32(i);
         }
+    }
 
-        void grow()
-        {
-            std::vector<Slot> old(m_slots.size() * 2);
-            old.swap(m_slots);
-            const size_t mask = m_slots.size() - 1;
-            for (Slot &s : old) {
-                if (!s.used)
-                    continue;
-                size_t i = size_t(s.hash) & mask;
-                while (m_slots[i].used)
-                    i = (i + 1) & mask;
-                m_slots[i] = std::move(s);
-            }
-        }
-
-        std::vector<Slot> m_slots;
-        size_t m_count = 0;
-    };
-
-    Table m_texts;
-    Table m_lists;
+    std::vector<Text> m_texts;
+    std::vector<quint32> m_textSlots = std::vector<quint32>(64, kEmpty);
+    int m_textShift = 64 - 6;
+    std::vector<List> m_lists;
+    std::vector<quint32> m_listSlots = std::vector<quint32>(64, kEmpty);
+    int m_listShift = 64 - 6;
 };
 
 void sortWeapons(TWeaponDataArray &list)
@@ -340,6 +431,15 @@ void sortDemons(TDemonArray &list)
 
 // ---------------------------------------------------------------------------
 // TDemon
+
+namespace {
+
+bool isDienstNode(pugi::xml_node c)
+{
+    return c.type() == pugi::node_element && localNameIs(c.name(), "dienst", false);
+}
+
+} // namespace
 
 TDemon::TDemon() = default;
 
@@ -364,7 +464,7 @@ std::unique_ptr<TDemon> TDemon::readNode(pugi::xml_node n, SharedTexts *shared)
     // One pass over the attributes; the first of a name counts.
     const char *name = nullptr, *title = nullptr, *horns = nullptr, *bs = nullptr, *hs = nullptr, *domain = nullptr,
                *rudel = nullptr, *kosten = nullptr;
-    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+    for (pugi::xml_attribute a = n.first_attribute(); !isNull(a); a = a.next_attribute()) {
         const char *an = a.name();
         const char **slot = nullptr;
         switch (an[0]) {
@@ -384,28 +484,29 @@ std::unique_ptr<TDemon> TDemon::readNode(pugi::xml_node n, SharedTexts *shared)
     d->fNode = n;
     d->fName = QString::fromUtf8(name ? name : "");
     d->fTitle = QString::fromUtf8(title ? title : "");
-    auto readInt = [&](const char *value, const char *attrName) {
-        try {
-            return toInt(value ? value : "");
-        } catch (const platform::EConvertError &e) {
-            throw platform::EConvertError(QStringLiteral("Dämon \"%1\", Attribut \"%2\": %3")
-                                              .arg(d->fName, QLatin1String(attrName), e.message()));
-        }
-    };
-    d->fHorns = readInt(horns, "horns");
-    d->fBS = readInt(bs, "bs");
-    d->fHS = readInt(hs, "hs");
+    const char *number = "horns";
+    try {
+        d->fHorns = toInt(horns ? horns : "");
+        number = "bs";
+        d->fBS = toInt(bs ? bs : "");
+        number = "hs";
+        d->fHS = toInt(hs ? hs : "");
+        number = "basiskosten";
+        d->fKosten = toInt(kosten ? kosten : "");
+    } catch (const platform::EConvertError &e) {
+        throw platform::EConvertError(
+            QStringLiteral("Dämon \"%1\", Attribut \"%2\": %3").arg(d->fName, QLatin1String(number), e.message()));
+    }
     d->fDomain = shared ? shared->text(domain ? domain : "") : QString::fromUtf8(domain ? domain : "");
     d->fRudel = rudel && std::strcmp(rudel, "0") != 0;
-    d->fKosten = readInt(kosten, "basiskosten");
     // The services as UTF-8 first: a list of plain texts is then looked up
     // whole among the lists read before.
     QVarLengthArray<const char *, 16> texts;
     bool plain = true;
-    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element || !localNameIs(c.name(), "dienst", false))
+    for (pugi::xml_node c = n.first_child(); !isNull(c); c = c.next_sibling()) {
+        if (!isDienstNode(c))
             continue;
-        const char *text = simpleText(c);
+        const char *text = plainText(c);
         plain = plain && text;
         texts.append(text);
     }
@@ -417,8 +518,8 @@ std::unique_ptr<TDemon> TDemon::readNode(pugi::xml_node n, SharedTexts *shared)
     }
     d->fDienste.reserve(texts.size());
     qsizetype i = 0;
-    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element || !localNameIs(c.name(), "dienst", false))
+    for (pugi::xml_node c = n.first_child(); !isNull(c); c = c.next_sibling()) {
+        if (!isDienstNode(c))
             continue;
         const char *text = texts[i++];
         d->fDienste.append(text ? (shared ? shared->text(text) : QString::fromUtf8(text)) : nodeText(c));
@@ -519,6 +620,11 @@ namespace {
 QString shown(const QString &fileName)
 {
     return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+}
+
+const QString &demonName(const std::unique_ptr<TDemon> &d)
+{
+    return d->Name();
 }
 
 bool isDemonNode(pugi::xml_node n)
@@ -648,7 +754,7 @@ void TDatafile::keepShippedPart()
         throw platform::EConvertError(
             QStringLiteral("Die Datei \"%1\" enthält einen ungültigen Wert: %2").arg(shown(fxmlfile), e.message()));
     }
-    order.apply(demons);
+    order.apply(demons, demonName);
     fdemonlist = std::move(demons);
 }
 
@@ -678,7 +784,7 @@ void TDatafile::readShippedDemons(TDemonArray &list, NameOrder &order, TDemon::S
     }
     // No counting walk ahead of the reading: a walk over nodes that are no
     // longer in the cache costs more than letting the lists grow.
-    for (pugi::xml_node n = demons.first_child(); n; n = n.next_sibling()) {
+    for (pugi::xml_node n = demons.first_child(); !isNull(n); n = n.next_sibling()) {
         if (isDemonNode(n)) {
             list.push_back(TDemon::readNode(n, &shared));
             order.set(qsizetype(list.size()) - 1, list.back()->Name());
@@ -705,7 +811,7 @@ void TDatafile::mergeUserDemons(TDemonArray &list, NameOrder &order, TDemon::Sha
     for (qsizetype i = qsizetype(list.size()) - 1; i >= 0; --i)
         firstOfName.insert(FoldedName{list[size_t(i)]->Name()}, i);
 
-    for (pugi::xml_node n = first; n; n = n.next_sibling()) {
+    for (pugi::xml_node n = first; !isNull(n); n = n.next_sibling()) {
         if (!isDemonNode(n))
             continue;
         std::unique_ptr<TDemon> d = TDemon::readNode(n, &shared);
@@ -732,7 +838,7 @@ TDemonArray TDatafile::getDemons()
     TDemon::SharedTexts shared;
     readShippedDemons(list, order, shared);
     mergeUserDemons(list, order, shared);
-    order.apply(list);
+    order.apply(list, demonName);
     return list;
 }
 

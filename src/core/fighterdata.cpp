@@ -1,13 +1,15 @@
 #include "fighterdata.h"
 
+#include "core/nodes.h"
 #include "platform/errors.h"
 #include "platform/xmldoc.h"
 
+using core::isNull;
+using core::plainText;
 using platform::trimBlanks;
 using platform::xml::attrText;
 using platform::xml::equals;
 using platform::xml::nodeText;
-using platform::xml::simpleText;
 using platform::xml::toInt;
 namespace xml = platform::xml;
 
@@ -24,6 +26,41 @@ void TFighterData::addAction(int inimod)
     fadditionalActions->append(inimod);
 }
 
+namespace {
+
+// The numbers of an `aktionen` text written as the program writes it
+// ("2,-3": numbers of up to nine digits, commas, nothing else), read on the
+// UTF-8 text into an empty list; false, with the list left empty, for any
+// other text, which parseIntList reads.
+bool readPlainIntList(QList<int> &list, const char *text)
+{
+    const char *p = text;
+    if (!*p)
+        return false;
+    for (;;) {
+        const bool negative = *p == '-';
+        if (negative)
+            ++p;
+        int digits = 0;
+        int value = 0;
+        while (*p >= '0' && *p <= '9' && digits < 9) {
+            value = value * 10 + (*p - '0');
+            ++p;
+            ++digits;
+        }
+        if (digits == 0 || (*p != ',' && *p != '\0')) {
+            list.clear();
+            return false;
+        }
+        list.append(negative ? -value : value);
+        if (*p == '\0')
+            return true;
+        ++p;
+    }
+}
+
+} // namespace
+
 void TFighterData::loadFromXml()
 {
     pugi::xml_node n = fId;
@@ -31,7 +68,7 @@ void TFighterData::loadFromXml()
 
     // The children in one pass; the first of a name counts.
     pugi::xml_node lep, aup, asp, weapon, ini, rs, ws, aktionen;
-    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+    for (pugi::xml_node c = n.first_child(); !isNull(c); c = c.next_sibling()) {
         if (c.type() != pugi::node_element)
             continue;
         const char *cn = c.name();
@@ -46,7 +83,7 @@ void TFighterData::loadFromXml()
         case 'r': slot = equals(cn, "rs") ? &rs : nullptr; break;
         default: break;
         }
-        if (slot && !*slot)
+        if (slot && isNull(*slot))
             *slot = c;
     }
 
@@ -57,10 +94,10 @@ void TFighterData::loadFromXml()
     // Children other than asp and aktionen are reached by name, so a missing
     // one is created empty and then fails the conversion.
     auto childInt = [&](pugi::xml_node &c, const char *name) {
-        if (!c)
+        if (isNull(c))
             c = n.append_child(name);
         try {
-            const char *text = simpleText(c);
+            const char *text = plainText(c);
             return text ? toInt(text) : toInt(nodeText(c).toUtf8().constData());
         } catch (const platform::EConvertError &e) {
             throw fail(QStringLiteral("Element \"%1\"").arg(QLatin1String(name)), e);
@@ -69,35 +106,46 @@ void TFighterData::loadFromXml()
 
     fLePMax = childInt(lep, "lep");
     fAuPMax = childInt(aup, "aup");
-    fAsPMax = asp ? childInt(asp, "asp") : 0;
+    fAsPMax = isNull(asp) ? 0 : childInt(asp, "asp");
     fLeP = fLePMax;
     fAuP = fAuPMax;
     fAsP = fAsPMax;
 
-    if (!weapon)
+    if (isNull(weapon))
         weapon = n.append_child("weapon");
     fWeapon.name = nodeText(weapon);
-    fWeapon.tp = attrText(weapon, "tp");
-    auto weaponInt = [&](const char *name) {
+    // The weapon's attributes in one pass; the first of a name counts.
+    const char *tp = nullptr, *at = nullptr, *pa = nullptr;
+    for (pugi::xml_attribute a = weapon.first_attribute(); !isNull(a); a = a.next_attribute()) {
+        const char *an = a.name();
+        const char **slot = equals(an, "tp") ? &tp : equals(an, "at") ? &at : equals(an, "pa") ? &pa : nullptr;
+        if (slot && !*slot)
+            *slot = a.value();
+    }
+    fWeapon.tp = QString::fromUtf8(tp ? tp : "");
+    auto weaponInt = [&](const char *value, const char *name) {
         try {
-            return toInt(weapon.attribute(name).value());
+            return toInt(value ? value : "");
         } catch (const platform::EConvertError &e) {
             throw fail(QStringLiteral("Attribut \"%1\" der Waffe").arg(QLatin1String(name)), e);
         }
     };
-    fWeapon.at = weaponInt("at");
-    fWeapon.pa = weaponInt("pa");
+    fWeapon.at = weaponInt(at, "at");
+    fWeapon.pa = weaponInt(pa, "pa");
 
     fIni = childInt(ini, "ini");
     fRS = childInt(rs, "rs");
     fWS = childInt(ws, "ws");
 
-    if (aktionen) {
+    if (!isNull(aktionen)) {
         QList<int> list;
-        try {
-            parseIntList(list, nodeText(aktionen));
-        } catch (const platform::EConvertError &e) {
-            throw fail(QStringLiteral("Element \"aktionen\""), e);
+        const char *text = plainText(aktionen);
+        if (!text || !readPlainIntList(list, text)) {
+            try {
+                parseIntList(list, nodeText(aktionen));
+            } catch (const platform::EConvertError &e) {
+                throw fail(QStringLiteral("Element \"aktionen\""), e);
+            }
         }
         fadditionalActions = std::move(list);
     }

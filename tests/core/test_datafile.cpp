@@ -113,21 +113,51 @@ TEST(DatafileSort, OrdinalOrderUpperBeforeLowerUmlautsLast)
 
 TEST(DatafileSort, AgreesWithAReferenceSortOnManyNames)
 {
-    QRandomGenerator rng(4711);
-    const QString letters = QStringLiteral("aAbBzZäÄöÜß ");
-    TWeaponDataArray weapons;
-    QStringList expected;
-    for (int i = 0; i < 600; ++i) {
-        QString n;
-        for (int k = 0, len = 1 + int(rng.bounded(6)); k < len; ++k)
-            n += letters.at(int(rng.bounded(int(letters.size()))));
-        weapons.append(TWeaponData{n, QString()});
-        expected << n;
+    // Short names of Latin letters; long names that share their first
+    // twelve code units; code units above Latin-1 (a kana, a surrogate pair,
+    // the highest one) and empty names.
+    struct Case {
+        const char16_t *letters;
+        int minLength;
+        int maxLength;
+        const char16_t *prefix;
+    };
+    const Case cases[] = {
+        {u"aAbBzZäÄöÜß ", 1, 6, u""},
+        {u"aAzZä ", 0, 4, u"Erzdämonenfü"},
+        {u"a\u3042\u30a2\xff\U0001F600\uffffZ\u0100", 0, 12, u""},
+    };
+    for (const Case &c : cases) {
+        QRandomGenerator rng(4711);
+        const QString letters = QString::fromUtf16(c.letters);
+        TWeaponDataArray weapons;
+        TDemonArray demons;
+        QStringList expected;
+        for (int i = 0; i < 600; ++i) {
+            QString n = QString::fromUtf16(c.prefix);
+            for (int k = 0, len = c.minLength + int(rng.bounded(c.maxLength - c.minLength + 1)); k < len; ++k)
+                n += letters.at(int(rng.bounded(int(letters.size()))));
+            weapons.append(TWeaponData{n, QString::number(i)});
+            demons.push_back(std::make_unique<TDemon>());
+            demons.back()->setName(n);
+            demons.back()->setTag(i);
+            expected << n;
+        }
+        std::stable_sort(expected.begin(), expected.end(), [](const QString &a, const QString &b) {
+            return QString::compare(a, b, Qt::CaseSensitive) < 0;
+        });
+        sortWeapons(weapons);
+        sortDemons(demons);
+        EXPECT_EQ(names(weapons), expected) << QString::fromUtf16(c.letters).toStdString();
+        EXPECT_EQ(names(demons), expected) << QString::fromUtf16(c.letters).toStdString();
+        // Equal names keep the order they had in the list.
+        for (size_t i = 1; i < demons.size(); ++i) {
+            if (demons[i]->Name() == demons[i - 1]->Name()) {
+                EXPECT_LT(demons[i - 1]->tag(), demons[i]->tag()) << demons[i]->Name().toStdString();
+                EXPECT_LT(weapons[qsizetype(i) - 1].tp.toInt(), weapons[qsizetype(i)].tp.toInt());
+            }
+        }
     }
-    std::sort(expected.begin(), expected.end(),
-              [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
-    sortWeapons(weapons);
-    EXPECT_EQ(names(weapons), expected);
 }
 
 // ---------------------------------------------------------------------------
@@ -240,6 +270,54 @@ TEST(DatafileServices, EqualListsAreReadOnceAndStayEachDemonsOwn)
     EXPECT_EQ(db.demon(QStringLiteral("B"))->Dienste(), both);
     EXPECT_EQ(db.demon(QStringLiteral("H"))->Dienste(), both);
     EXPECT_EQ(db.demon(QStringLiteral("B"))->Domain(), QStringLiteral("Agrimoth"));
+}
+
+// Texts that are alike in length, start and end, in every place a shared
+// text could be told apart by: each demon keeps its own domain and services.
+TEST(DatafileServices, AlikeTextsStayApart)
+{
+    const QStringList texts{"",
+                            "a",
+                            "b",
+                            "ab",
+                            "ba",
+                            "abc",
+                            "acb",
+                            "axc",
+                            "abcd",
+                            "abdc",
+                            "abcde",
+                            "abxde",
+                            "abcdefg",
+                            "abcxefg",
+                            "abcdefgh",
+                            "abcdefgi",
+                            "abcdefghi",
+                            "abcdxfghi",
+                            "abcdefghijklmnop",
+                            "abcdefghXjklmnop",
+                            "Bereitstellung von Fähigkeiten",
+                            "Bereitstellung vom Fähigkeiten",
+                            "Bereitstellung von Fähigkeiten ",
+                            "äöü",
+                            "äüö"};
+    QString xml = QStringLiteral("<root><internal><weapons/></internal><demons>");
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        xml += QStringLiteral("<demon name=\"N%1\" horns=\"0\" bs=\"0\" hs=\"0\" basiskosten=\"1\" domain=\"%2\">"
+                              "<dienst>%2</dienst><dienst>%3</dienst></demon>")
+                   .arg(i)
+                   .arg(texts[i], texts[(i + 1) % texts.size()]);
+    xml += QStringLiteral("</demons></root>");
+    Db db;
+    Db::write(db.shipped, xml.toUtf8());
+    Db::write(db.tmpl, "<root><internal><weapons/></internal><demons/><fighters/></root>");
+    db.df->Load();
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const TDemon *d = db.demon(QStringLiteral("N%1").arg(i));
+        ASSERT_TRUE(d) << i;
+        EXPECT_EQ(d->Domain(), texts[i]) << i;
+        EXPECT_EQ(d->Dienste(), (QStringList{texts[i], texts[(i + 1) % texts.size()]})) << i;
+    }
 }
 
 TEST_F(DatafileLoad, WeaponsFromBothFilesAllKeptAndSorted)

@@ -54,6 +54,21 @@ TEST_P(ParseIntList, SplitsAtCommasAndBlanks)
             EXPECT_EQ(again, list);
         }
     }
+
+    // A template's `aktionen` reads the same.
+    platform::XmlDocument doc;
+    doc.loadFromString(QStringLiteral("<fighter name=\"A\"><lep>1</lep><aup>1</aup><weapon at=\"1\" pa=\"1\"/>"
+                                      "<ini>1</ini><rs>1</rs><ws>1</ws><aktionen>%1</aktionen></fighter>")
+                           .arg(QString::fromUtf8(c.text)));
+    TFighterData f;
+    f.setId(doc.documentElement());
+    if (c.bad) {
+        EXPECT_THROW(f.loadFromXml(), platform::EConvertError);
+    } else {
+        f.loadFromXml();
+        EXPECT_TRUE(f.hasAdditionalActions());
+        EXPECT_EQ(f.AdditionalActions(), c.values);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParseIntList,
@@ -62,7 +77,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParseIntList,
                                            IntListCase{" 7 ,\t8 ", {7, 8}, false}, IntListCase{"1 2", {1, 2}, false},
                                            IntListCase{"0,-12,+5", {0, -12, 5}, false}, IntListCase{"2,,3", {}, true},
                                            IntListCase{"2,", {}, true}, IntListCase{",2", {}, true},
-                                           IntListCase{"2, x", {}, true}, IntListCase{"1;2", {}, true}));
+                                           IntListCase{"2, x", {}, true}, IntListCase{"1;2", {}, true},
+                                           IntListCase{"1,2,3", {1, 2, 3}, false}, IntListCase{"007,-0", {7, 0}, false},
+                                           IntListCase{"123456789,-1234567890", {123456789, -1234567890}, false},
+                                           IntListCase{"99999999999", {}, true}, IntListCase{"-", {}, true},
+                                           IntListCase{"2,-", {}, true}, IntListCase{"--2", {}, true},
+                                           IntListCase{"2-3", {}, true}));
 
 TEST(JoinIntList, CommasWithoutBlanks)
 {
