@@ -859,9 +859,13 @@ void TForm1::askToInstall()
         showException(e);
         return;
     }
-    if (!Updater1->errorString().contains(QStringLiteral("Token")))
-        dialogs::messageDlg(QStringLiteral("Update fehlerhaft. updater.exe fehlt!"), dialogs::MsgType::Error,
-                            dialogs::mbOK, this);
+    if (Updater1->errorString().contains(QStringLiteral("Token")))
+        return;
+    // A start that could not even check the update names what is missing.
+    const QString failure = Updater1->moduleFailure();
+    dialogs::messageDlg(failure.isEmpty() ? QStringLiteral("Update fehlerhaft. updater.exe fehlt!")
+                                          : QStringLiteral("Update fehlerhaft. ") + failure,
+                        dialogs::MsgType::Error, dialogs::mbOK, this);
 }
 
 void TForm1::placeProgressBar()

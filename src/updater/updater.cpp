@@ -697,6 +697,7 @@ bool TUpdater::executeDefaultUpdater()
 
 bool TUpdater::executeDefaultUpdater(quintptr)
 {
+    fModuleFailure.clear();
     const QString dir = getUpdateDir();
     if (!updateDirTrusted()) {
         fErrorString = kTokenFailed;
@@ -719,6 +720,7 @@ bool TUpdater::executeDefaultUpdater(quintptr)
             // is not taken for a badly signed one either (that would delete
             // it); the reason names the missing module.
             fErrorString = e.message();
+            fModuleFailure = e.message();
             return false;
         }
     }

@@ -6,6 +6,7 @@
 #include "components/pngspeedbutton.h"
 #include "loopbackserver.h"
 #include "platform/inifile.h"
+#include "platform/netmodule.h"
 #include "updater/framedownload.h"
 #include "updater/framefound.h"
 #include "updater/updategui.h"
@@ -270,6 +271,52 @@ TEST_F(UpdateStatusTest, FailedStartOfTheUpdateProgramIsReported)
     EXPECT_EQ(m_dialogs->requests.last().type, dialogs::MsgType::Error);
     EXPECT_TRUE(updater()->updatePrepared());
     EXPECT_FALSE(terminateRequested());
+}
+
+// For its lifetime the network module makes no objects, as one out of
+// memory would; afterwards the module of the program folder is back.
+struct ModuleMakesNothing {
+    ModuleMakesNothing()
+    {
+        platform::netmodule::useLinked({.newTransfer = [] { return static_cast<netapi::HttpTransfer *>(nullptr); },
+                                        .newSigner = [] { return static_cast<netapi::Signer *>(nullptr); }});
+    }
+    ~ModuleMakesNothing()
+    {
+        platform::netmodule::useLinked(platform::netmodule::load(QCoreApplication::applicationDirPath() + u'/'
+                                                                 + platform::netmodule::fileName()));
+    }
+};
+
+TEST_F(UpdateStatusTest, AnInstallThatCannotCheckTheUpdateSaysWhyAndKeepsIt)
+{
+    offerThree();
+    create(0);
+    expectDialogs();
+    m_dialogs->answers = {dialogs::mrNo};
+    timerFires();
+    ASSERT_TRUE(runUntil([&] { return idle() && !m_dialogs->requests.isEmpty(); }));
+    ASSERT_TRUE(updater()->updatePrepared());
+
+    {
+        ModuleMakesNothing broken;
+        m_dialogs->answers = {dialogs::mrYes};
+        clickThroughWindow(bar());
+    }
+    // the question, then what failed
+    ASSERT_EQ(m_dialogs->requests.size(), 3);
+    EXPECT_EQ(dialogTexts().last(), QStringLiteral(" | Update fehlerhaft. Kein Speicher mehr frei."));
+    EXPECT_EQ(m_dialogs->requests.last().type, dialogs::MsgType::Error);
+    EXPECT_TRUE(updater()->updatePrepared());
+    EXPECT_TRUE(m_shell.calls.isEmpty());
+    EXPECT_FALSE(terminateRequested());
+
+    // with the module working again the same update is handed over
+    m_dialogs->answers = {dialogs::mrYes};
+    clickThroughWindow(bar());
+    ASSERT_EQ(m_shell.calls.size(), 1);
+    EXPECT_EQ(m_shell.calls[0].program, updateDir() + QStringLiteral("updater.exe"));
+    EXPECT_TRUE(terminateRequested());
 }
 
 TEST_F(UpdateStatusTest, DeclinedOfferIsDownloadedByAClickOnTheBar)
