@@ -38,21 +38,12 @@ bool readPlainIntList(QList<int> &list, const char *text)
     if (!*p)
         return false;
     for (;;) {
-        const bool negative = *p == '-';
-        if (negative)
-            ++p;
-        int digits = 0;
         int value = 0;
-        while (*p >= '0' && *p <= '9' && digits < 9) {
-            value = value * 10 + (*p - '0');
-            ++p;
-            ++digits;
-        }
-        if (digits == 0 || (*p != ',' && *p != '\0')) {
+        if (platform::xml::readShortDecimal(p, value) == 0 || (*p != ',' && *p != '\0')) {
             list.clear();
             return false;
         }
-        list.append(negative ? -value : value);
+        list.append(value);
         if (*p == '\0')
             return true;
         ++p;

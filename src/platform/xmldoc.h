@@ -136,12 +136,10 @@ inline QString attrText(pugi::xml_node n, const char *name)
     return QString::fromUtf8(n.attribute(name).value());
 }
 
-// The integer conversion of Windows (platform::strToInt) on UTF-8 text;
-// plain decimal numbers are read without a detour through QString. Raises
-// EConvertError.
-inline int toInt(const char *s)
+// Reads an optional "-" and at most nine decimal digits at p (no overflow
+// possible), moving p past them; the number of digits read, 0 for none.
+inline int readShortDecimal(const char *&p, int &value)
 {
-    const char *p = s;
     const bool negative = *p == '-';
     if (negative)
         ++p;
@@ -152,8 +150,19 @@ inline int toInt(const char *s)
         ++p;
         ++digits;
     }
-    if (digits > 0 && *p == '\0')
-        return negative ? -acc : acc;
+    value = negative ? -acc : acc;
+    return digits;
+}
+
+// The integer conversion of Windows (platform::strToInt) on UTF-8 text;
+// plain decimal numbers are read without a detour through QString. Raises
+// EConvertError.
+inline int toInt(const char *s)
+{
+    const char *p = s;
+    int value = 0;
+    if (readShortDecimal(p, value) > 0 && *p == '\0')
+        return value;
     return strToInt(QString::fromUtf8(s));
 }
 
