@@ -1,6 +1,5 @@
 #include "datafile.h"
 
-#include "core/nodes.h"
 #include "platform/errors.h"
 #include "platform/fileio.h"
 #include "platform/paths.h"
@@ -16,13 +15,13 @@
 #include <utility>
 #include <vector>
 
-using core::isNull;
-using core::plainText;
 using platform::trimBlanks;
 using platform::xml::attrText;
 using platform::xml::equals;
+using platform::xml::isNull;
 using platform::xml::localNameIs;
 using platform::xml::nodeText;
+using platform::xml::simpleText;
 using platform::xml::setAttribute;
 using platform::xml::toInt;
 namespace xml = platform::xml;
@@ -506,7 +505,7 @@ std::unique_ptr<TDemon> TDemon::readNode(pugi::xml_node n, SharedTexts *shared)
     for (pugi::xml_node c = n.first_child(); !isNull(c); c = c.next_sibling()) {
         if (!isDienstNode(c))
             continue;
-        const char *text = plainText(c);
+        const char *text = simpleText(c);
         plain = plain && text;
         texts.append(text);
     }

@@ -1,15 +1,14 @@
 #include "fighterdata.h"
 
-#include "core/nodes.h"
 #include "platform/errors.h"
 #include "platform/xmldoc.h"
 
-using core::isNull;
-using core::plainText;
 using platform::trimBlanks;
 using platform::xml::attrText;
 using platform::xml::equals;
+using platform::xml::isNull;
 using platform::xml::nodeText;
+using platform::xml::simpleText;
 using platform::xml::toInt;
 namespace xml = platform::xml;
 
@@ -88,7 +87,7 @@ void TFighterData::loadFromXml()
         if (isNull(c))
             c = n.append_child(name);
         try {
-            const char *text = plainText(c);
+            const char *text = simpleText(c);
             return text ? toInt(text) : toInt(nodeText(c).toUtf8().constData());
         } catch (const platform::EConvertError &e) {
             throw fail(QStringLiteral("Element \"%1\"").arg(QLatin1String(name)), e);
@@ -130,7 +129,7 @@ void TFighterData::loadFromXml()
 
     if (!isNull(aktionen)) {
         QList<int> list;
-        const char *text = plainText(aktionen);
+        const char *text = simpleText(aktionen);
         if (!text || !readPlainIntList(list, text)) {
             try {
                 parseIntList(list, nodeText(aktionen));

@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 
 #include <QString>
+#include <bit>
 #include <cstring>
 #include <pugixml.hpp>
 
@@ -118,14 +119,27 @@ inline QString nodeText(pugi::xml_node n)
     return text(n);
 }
 
+// Whether a node or attribute handle is empty. pugixml's handles are a
+// pointer, and its own test is a call into the library, which adds up over
+// the many thousand nodes of a large database.
+template <typename Handle>
+inline bool isNull(Handle h)
+{
+    static_assert(sizeof(Handle) == sizeof(void *));
+    return std::bit_cast<const void *>(h) == nullptr;
+}
+
 // The UTF-8 text of an element that holds at most one text node ("" for an
 // empty element), or null when it has other children.
 inline const char *simpleText(pugi::xml_node n)
 {
     const pugi::xml_node c = n.first_child();
-    if (!c)
+    if (isNull(c))
         return "";
-    if (!c.next_sibling() && (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata))
+    if (!isNull(c.next_sibling()))
+        return nullptr;
+    const pugi::xml_node_type type = c.type();
+    if (type == pugi::node_pcdata || type == pugi::node_cdata)
         return c.value();
     return nullptr;
 }
