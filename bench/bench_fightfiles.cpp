@@ -121,6 +121,13 @@ struct TabFixture : Fixture {
         platform::dialogs::setFileInterceptor({});
         platform::dialogs::setInterceptor({});
     }
+    // A new fight ("Ctrl+N"), its panels gone.
+    void clear()
+    {
+        tab.PngSpeedButton4->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
     TframeKampf tab;
 };
 
@@ -142,9 +149,7 @@ void BM_TabLoad200(benchmark::State &state)
     TabFixture f;
     for (auto _ : state) {
         state.PauseTiming();
-        f.tab.PngSpeedButton4->click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
+        f.clear();
         state.ResumeTiming();
         f.tab.PngSpeedButton5->click();
     }
@@ -158,9 +163,7 @@ void BM_TabLoadPainted200(benchmark::State &state)
     TabFixture f;
     for (auto _ : state) {
         state.PauseTiming();
-        f.tab.PngSpeedButton4->click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
+        f.clear();
         state.ResumeTiming();
         f.tab.PngSpeedButton5->click();
         f.tab.repaint();
@@ -176,9 +179,7 @@ void BM_TabAddFromFile(benchmark::State &state)
     TabFixture f(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        f.tab.PngSpeedButton4->click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
+        f.clear();
         state.ResumeTiming();
         f.tab.Button7->click();
     }

@@ -862,9 +862,8 @@ void TForm1::askToInstall()
     if (Updater1->errorString().contains(QStringLiteral("Token")))
         return;
     // A start that could not even check the update names what is missing.
-    const QString failure = Updater1->moduleFailure();
-    dialogs::messageDlg(failure.isEmpty() ? QStringLiteral("Update fehlerhaft. updater.exe fehlt!")
-                                          : QStringLiteral("Update fehlerhaft. ") + failure,
+    dialogs::messageDlg(Updater1->moduleFailed() ? QStringLiteral("Update fehlerhaft. ") + Updater1->errorString()
+                                                 : QStringLiteral("Update fehlerhaft. updater.exe fehlt!"),
                         dialogs::MsgType::Error, dialogs::mbOK, this);
 }
 

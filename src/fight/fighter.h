@@ -369,6 +369,9 @@ private:
     // once the event that closes it has returned.
     void removeEditor();
     void removeEntry();
+    // Hides an inline editor or entry and lets it go; the panel keeps the
+    // keyboard when it had it.
+    void discardEdit(QLineEdit *edit);
     void applyEntry();
     bool editorEvent(QLineEdit *editor, QEvent *event);
     bool labelMouseEvent(QWidget *label, QMouseEvent *event);

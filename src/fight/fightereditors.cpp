@@ -216,12 +216,7 @@ void TFighter::removeEditor()
         return;
     m_editor = nullptr;
     editing = false;
-    editor->removeEventFilter(this);
-    const bool hadFocus = editor->hasFocus();
-    editor->hide();
-    editor->deleteLater();
-    if (hadFocus)
-        focusParent();
+    discardEdit(editor);
 }
 
 void TFighter::openDamageEntry(int which)
@@ -253,10 +248,15 @@ void TFighter::removeEntry()
     if (!entry)
         return;
     m_entry = nullptr;
-    entry->removeEventFilter(this);
-    const bool hadFocus = entry->hasFocus();
-    entry->hide();
-    entry->deleteLater();
+    discardEdit(entry);
+}
+
+void TFighter::discardEdit(QLineEdit *edit)
+{
+    edit->removeEventFilter(this);
+    const bool hadFocus = edit->hasFocus();
+    edit->hide();
+    edit->deleteLater();
     if (hadFocus)
         focusParent();
 }

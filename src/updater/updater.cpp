@@ -697,7 +697,7 @@ bool TUpdater::executeDefaultUpdater()
 
 bool TUpdater::executeDefaultUpdater(quintptr)
 {
-    fModuleFailure.clear();
+    fModuleFailed = false;
     const QString dir = getUpdateDir();
     if (!updateDirTrusted()) {
         fErrorString = kTokenFailed;
@@ -720,7 +720,7 @@ bool TUpdater::executeDefaultUpdater(quintptr)
             // is not taken for a badly signed one either (that would delete
             // it); the reason names the missing module.
             fErrorString = e.message();
-            fModuleFailure = e.message();
+            fModuleFailed = true;
             return false;
         }
     }

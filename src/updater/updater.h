@@ -267,10 +267,10 @@ public:
     // A failed check sets errorString to "Token verification failed".
     bool executeDefaultUpdater();
     bool executeDefaultUpdater(quintptr handle);
-    // Why the last executeDefaultUpdater could not check the update at all
-    // (the network module is missing or unusable): the German reason, else
-    // empty. The update then stays.
-    const QString &moduleFailure() const { return fModuleFailure; }
+    // Whether the last executeDefaultUpdater could not check the update at
+    // all (the network module is missing or unusable); errorString then
+    // holds the German reason, and the update stays.
+    bool moduleFailed() const { return fModuleFailed; }
 
     // Takes the running version from where autoVersion says.
     void refreshVersion();
@@ -299,7 +299,7 @@ private:
     void trackClient(platform::HttpClient *http);
 
     QString fErrorString;
-    QString fModuleFailure;
+    bool fModuleFailed = false;
     std::unique_ptr<TUpdate> fUpdate;
     bool fAutoDownload = false;
     TVersion fVersion{};
