@@ -5,9 +5,13 @@
 // Target: each within 5 ms.
 //
 //   BM_NextAction200   one next-action step (the round wraps every 400 steps)
-//   BM_EditUndo200     one change of a panel (snapshot pushed) and its undo
-//                      (snapshot loaded, list rebuilt)
+//   BM_EditUndo200     one change of a panel (a step of the fight: snapshot
+//                      pushed, list rebuilt) and its undo (snapshot loaded,
+//                      list rebuilt)
 //   BM_Undo200         the undo alone, the change made outside the timing
+//
+// The counter "orders" is how many times one iteration built the initiative
+// order: once per step.
 
 #include "core/fighterdata.h"
 #include "fight/fighter.h"
@@ -17,6 +21,7 @@
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -56,16 +61,32 @@ void BM_NextAction200(benchmark::State &state)
 }
 BENCHMARK(BM_NextAction200)->Unit(benchmark::kMillisecond);
 
+// Counts the orders the fight builds, beside the tab that shows them.
+struct OrderCount {
+    explicit OrderCount(TframeKampf &tab)
+        : inner(tab.fight().onChange)
+    {
+        tab.fight().onChange = [this](const fight::FightChange &c) {
+            if (c.kind == fight::FightChange::Order)
+                ++orders;
+            inner(c);
+        };
+    }
+    std::function<void(const fight::FightChange &)> inner;
+    long long orders = 0;
+};
+
 void BM_EditUndo200(benchmark::State &state)
 {
     const auto tab = makeFight();
+    OrderCount count(*tab);
     int k = 0;
     for (auto _ : state) {
         TFighter *f = tab->fighterAt(k++ % kCombatants);
-        f->DoEdit();
         f->setIniBasis(f->IniBasis() + 1);
         tab->DoUndo();
     }
+    state.counters["orders"] = benchmark::Counter(double(count.orders) / double(state.iterations()));
 }
 BENCHMARK(BM_EditUndo200)->Unit(benchmark::kMillisecond);
 
@@ -73,14 +94,18 @@ void BM_Undo200(benchmark::State &state)
 {
     const auto tab = makeFight();
     int k = 0;
+    OrderCount count(*tab);
+    long long byUndo = 0;
     for (auto _ : state) {
         state.PauseTiming();
         TFighter *f = tab->fighterAt(k++ % kCombatants);
-        f->DoEdit();
         f->setIniBasis(f->IniBasis() + 1);
+        const long long before = count.orders;
         state.ResumeTiming();
         tab->DoUndo();
+        byUndo += count.orders - before;
     }
+    state.counters["orders"] = benchmark::Counter(double(byUndo) / double(state.iterations()));
 }
 BENCHMARK(BM_Undo200)->Unit(benchmark::kMillisecond);
 

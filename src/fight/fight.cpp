@@ -147,17 +147,18 @@ bool Fight::edit(int index, const CombatantChange &change)
     std::unique_ptr<TFighterInternalData> before = snapshotOf(index);
     bool recorded = false;
     const auto finish = [&] {
-        if (!(c.CreateInternalData() == *before)) {
-            m_history.ClearRedo();
-            m_history.push(index, umEdit, std::move(before));
-            recorded = true;
-            notify(FightChange::History);
-            notify(FightChange::Edited, index);
-        }
+        if (c.CreateInternalData() == *before)
+            return;
+        m_history.ClearRedo();
+        m_history.push(index, umEdit, std::move(before));
+        recorded = true;
+        notify(FightChange::History);
+        notify(FightChange::Edited, index);
         refreshInitiative();
     };
+    const Step step{.showSoFar = [this, index] { notify(FightChange::Changing, index); }};
     try {
-        change(c);
+        change(c, step);
     } catch (...) {
         finish();
         throw;
@@ -166,29 +167,11 @@ bool Fight::edit(int index, const CombatantChange &change)
     return recorded;
 }
 
-void Fight::beginStep(int index)
-{
-    if (index < 0 || index >= count())
-        return;
-    record(index, umEdit, true);
-    notify(FightChange::History);
-}
-
-void Fight::dropNewestStep()
-{
-    if (!canUndo())
-        return;
-    int number = 0;
-    TUndoMode mode = umEdit;
-    m_history.pop(number, mode);
-    notify(FightChange::History);
-}
-
-int Fight::editEach(const QList<int> &indexes, const std::function<void(int, Combatant &)> &change)
+int Fight::editEach(const QList<int> &indexes, const CombatantChange &change)
 {
     int recorded = 0;
     for (int i : indexes)
-        recorded += edit(i, [&](Combatant &c) { change(i, c); }) ? 1 : 0;
+        recorded += edit(i, change) ? 1 : 0;
     return recorded;
 }
 

@@ -12,9 +12,12 @@
 //
 // History: each step that changes a combatant leaves a snapshot of it on the
 // undo list (at most 100 steps), and every such step empties the redo chain;
-// a step that leaves its combatant as it was records nothing at all. Undo
-// and redo take one step back or forward; a step whose position no longer
-// fits the combatants is dropped without effect.
+// a step that leaves its combatant as it was (a dialog cancelled, OK without
+// a change) records nothing and tells nothing. Undo and redo take one step
+// back or forward; a step whose position no longer fits the combatants is
+// dropped without effect. Every change of a combatant, whoever asks for it
+// (a panel's command, editor or dialog, the multi edit, a program), is one
+// call of edit().
 //
 // Initiative: after every step that can move an action the order is built
 // anew: every action of every combatant, sorted (fight::CompareActions),
@@ -22,6 +25,7 @@
 // the order refers to them until it is next built.
 
 #include "fight/combatant.h"
+#include "fight/combatantcommands.h"
 #include "fight/fightundostack.h"
 #include "fight/initiative.h"
 
@@ -42,13 +46,14 @@ namespace fight {
 // What changed in a fight; told after the change was made.
 struct FightChange {
     enum Kind {
-        Added,   // count combatants were put in from index on; those behind them moved up and were renumbered
-        Removed, // the combatant at index left; those behind it moved down and were renumbered
-        Edited,  // the combatant at index changed (values, wounds, actions or status effects)
-        Reset,   // the combatants were replaced as a whole (a new or a loaded fight)
-        Order,   // the initiative order was built anew: its actions, their availability, the due action
-        Round,   // the round counter changed
-        History, // the undo list or the redo chain changed
+        Added,    // count combatants were put in from index on; those behind them moved up and were renumbered
+        Removed,  // the combatant at index left; those behind it moved down and were renumbered
+        Edited,   // the combatant at index changed (values, wounds, actions or status effects)
+        Changing, // the combatant at index changed while its step goes on (a dialog of the step opens)
+        Reset,    // the combatants were replaced as a whole (a new or a loaded fight)
+        Order,    // the initiative order was built anew: its actions, their availability, the due action
+        Round,    // the round counter changed
+        History,  // the undo list or the redo chain changed
     };
     Kind kind;
     int index = -1; // Added, Removed, Edited
@@ -56,10 +61,6 @@ struct FightChange {
 
     friend bool operator==(const FightChange &, const FightChange &) = default;
 };
-
-// A change of one combatant as one step of the user. It may open a dialog
-// that works on the combatant; what it raises is passed on.
-using CombatantChange = std::function<void(Combatant &)>;
 
 class Fight {
 public:
@@ -117,25 +118,19 @@ public:
 
     // --- Changes
     // Applies a change to the combatant at index as one step: its snapshot
-    // is taken first; when the change left the combatant other than it was,
-    // the snapshot goes on the undo list (emptying the redo chain) and the
-    // combatant is told as edited, else nothing is recorded. The order is
-    // built anew in either case. When the change raises, what it changed
-    // before is recorded all the same and the error is passed on. Returns
-    // whether a step was recorded; false for an index outside the fight.
+    // is taken first, then the change runs (it may open dialogs and have
+    // the combatant shown as it is so far: Changing). When it left the
+    // combatant other than it was, the snapshot goes on the undo list
+    // (emptying the redo chain), the combatant is told as Edited once and
+    // the order is built anew; otherwise nothing is recorded or told. When
+    // the change raises, what it changed before is a step all the same and
+    // the error is passed on. Returns whether a step was recorded; false for
+    // an index outside the fight.
     bool edit(int index, const CombatantChange &change);
-    // A step on the combatant at index that is made outside edit(), by
-    // whoever shows it (a command of its panel that opens dialogs): its
-    // snapshot as it is now goes on the undo list, emptying the redo chain.
-    // Nothing for an index outside the fight.
-    void beginStep(int index);
-    // Takes the newest step off the undo list without applying it (the step
-    // begun left its combatant as it was); nothing when there is none.
-    void dropNewestStep();
     // The same change applied to several combatants, each as a step of its
-    // own, in the order given (the multi edit's tools). The change learns
-    // the combatant's index. Returns how many steps were recorded.
-    int editEach(const QList<int> &indexes, const std::function<void(int index, Combatant &)> &change);
+    // own, in the order given (the multi edit's tools). Returns how many
+    // steps were recorded.
+    int editEach(const QList<int> &indexes, const CombatantChange &change);
 
     // Takes the newest step back, or does the newest step taken back again;
     // nothing when there is none.

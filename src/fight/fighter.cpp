@@ -343,89 +343,95 @@ void TFighter::keepCopy()
 // ---------------------------------------------------------------------------
 // Values
 
+namespace {
+
+using fight::commands::setValues;
+
+} // namespace
+
 void TFighter::setNumber(int v)
 {
-    m_c->setNumber(v);
-    RefreshNameLabel();
+    DoEdit(setValues([v](fight::Combatant &c) { c.setNumber(v); }));
 }
 
 void TFighter::setKname(const QString &v)
 {
-    m_c->setKname(v);
-    RefreshNameLabel();
+    DoEdit(setValues([v](fight::Combatant &c) { c.setKname(v); }));
 }
 
 void TFighter::setLeP(int v)
 {
-    m_c->setLeP(v);
-    RefreshPointsLabels();
-    RefreshNameLabel();
+    DoEdit(setValues([v](fight::Combatant &c) { c.setLeP(v); }));
 }
 
 void TFighter::setAuP(int v)
 {
-    m_c->setAuP(v);
-    RefreshPointsLabels();
+    DoEdit(setValues([v](fight::Combatant &c) { c.setAuP(v); }));
 }
 
 void TFighter::setAsP(int v)
 {
-    m_c->setAsP(v);
-    RefreshPointsLabels();
+    DoEdit(setValues([v](fight::Combatant &c) { c.setAsP(v); }));
 }
 
 void TFighter::setLePMax(int v)
 {
-    m_c->setLePMax(v);
-    RefreshPointsLabels();
+    DoEdit(setValues([v](fight::Combatant &c) { c.setLePMax(v); }));
 }
 
 void TFighter::setAuPMax(int v)
 {
-    m_c->setAuPMax(v);
-    RefreshPointsLabels();
+    DoEdit(setValues([v](fight::Combatant &c) { c.setAuPMax(v); }));
 }
 
 void TFighter::setAsPMax(int v)
 {
-    m_c->setAsPMax(v);
-    RefreshPointsLabels();
+    DoEdit(setValues([v](fight::Combatant &c) { c.setAsPMax(v); }));
 }
 
 void TFighter::setWeapon(const TFighterWeapon &w)
 {
-    m_c->setWeapon(w);
-    RefreshAtPaLabel();
+    DoEdit(setValues([w](fight::Combatant &c) { c.setWeapon(w); }));
 }
 
 void TFighter::setIniBasis(int v)
 {
-    m_c->setIniBasis(v);
-    RefreshIniLabel();
+    DoEdit(setValues([v](fight::Combatant &c) { c.setIniBasis(v); }));
+}
+
+void TFighter::setIniDice(int v)
+{
+    DoEdit(fight::commands::setIniDice(v));
+}
+
+void TFighter::setIniMod(int v)
+{
+    DoEdit(setValues([v](fight::Combatant &c) { c.setIniMod(v); }));
 }
 
 void TFighter::setRS(int v)
 {
-    m_c->setRS(v);
-    RefreshIniLabel();
+    DoEdit(setValues([v](fight::Combatant &c) { c.setRS(v); }));
 }
 
 void TFighter::setWS(int v)
 {
-    m_c->setWS(v);
-    RefreshIniLabel();
+    DoEdit(setValues([v](fight::Combatant &c) { c.setWS(v); }));
+}
+
+void TFighter::setWound(int zone, int count)
+{
+    DoEdit(setValues([zone, count](fight::Combatant &c) { c.setWound(zone, count); }));
+}
+
+void TFighter::addWounds(int zone, int count)
+{
+    DoEdit(setValues([zone, count](fight::Combatant &c) { c.addWounds(zone, count); }));
 }
 
 void TFighter::LoadFromFighterData(const TFighterData &data)
 {
-    const int inserted = m_c->LoadFromFighterData(data);
-    for (int i = 0; i < inserted && onIniChange; ++i)
-        onIniChange(this);
-    RefreshNameLabel();
-    RefreshPointsLabels();
-    RefreshAtPaLabel();
-    RefreshIniLabel();
-    RefreshStatusLabel();
+    DoEdit(setValues([&data](fight::Combatant &c) { c.LoadFromFighterData(data); }));
 }
 
 // ---------------------------------------------------------------------------
@@ -433,10 +439,8 @@ void TFighter::LoadFromFighterData(const TFighterData &data)
 
 void TFighter::hit(int hp, TtpKind dk, bool wunden, int wsmod)
 {
-    const int wounds = m_c->hit(hp, dk, wunden, wsmod);
-    RefreshPointsLabels();
-    RefreshNameLabel();
-    makewounds(wounds, false);
+    ensureBuilt();
+    DoEdit(fight::commands::hit(hp, dk, wunden, wsmod, fight::fighterDialogs(), this));
 }
 
 void TFighter::makewounds(int wcount, bool nofocus)
@@ -444,40 +448,39 @@ void TFighter::makewounds(int wcount, bool nofocus)
     if (wcount < 1)
         return;
     ensureBuilt();
-    fight::fighterDialogs().woundZone(this, *m_c, wcount);
-    RefreshNameLabel();
-    RefreshAtPaLabel();
-    RefreshPointsLabels();
-    RefreshIniLabel();
+    DoEdit(fight::commands::wounds(wcount, fight::fighterDialogs(), this));
     if (!nofocus)
         focusParent();
 }
 
 void TFighter::AddAction(int inimod, bool available)
 {
-    if (m_c->AddAction(inimod, available) && onIniChange)
-        onIniChange(this);
+    DoEdit(setValues([inimod, available](fight::Combatant &c) { c.AddAction(inimod, available); }));
 }
 
 void TFighter::AddStatus(const TStatus &status)
 {
-    m_c->AddStatus(status);
-    RefreshNameLabel();
-    RefreshAtPaLabel();
-    RefreshIniLabel();
-    RefreshStatusLabel();
+    DoEdit(fight::commands::addStatus(status));
 }
 
 void TFighter::LoadFromInternalData(const TFighterInternalData &data)
 {
-    m_c->loadValues(data);
-    m_c->clearActions();
-    for (const TAktionInternal &a : data.ActionArray)
-        AddAction(a.inimod, a.available);
-    m_c->clearStatus();
-    for (const TStatus &s : data.StatusArray)
-        AddStatus(s);
-    RefreshAllLabels();
+    DoEdit(setValues([&data](fight::Combatant &c) { c.LoadFromInternalData(data); }));
+}
+
+bool TFighter::DoEdit(const fight::CombatantChange &change)
+{
+    if (onEdit)
+        return onEdit(this, change);
+    // Alone: the panel is its own owner. What a change raises is passed on
+    // with the combatant shown as far as the change got.
+    const TFighterInternalData before = m_c->CreateInternalData();
+    struct Show {
+        TFighter *panel;
+        ~Show() { panel->RefreshAllLabels(); }
+    } show{this};
+    change(*m_c, fight::Step{.showSoFar = [this] { RefreshAllLabels(); }});
+    return !(m_c->CreateInternalData() == before);
 }
 
 // ---------------------------------------------------------------------------
@@ -486,64 +489,34 @@ void TFighter::LoadFromInternalData(const TFighterInternalData &data)
 void TFighter::addWoundCommand()
 {
     ensureBuilt();
-    const TWunden before = Wunden();
-    DoEdit();
     commonMouseHandling();
-    makewounds(1, false);
+    DoEdit(fight::commands::wounds(1, fight::fighterDialogs(), this));
     focusParent();
-    if (Wunden() == before)
-        DoLastUndoRemove();
 }
 
 void TFighter::editWoundsCommand(QPoint topLeft)
 {
     ensureBuilt();
-    const TWunden before = Wunden();
-    DoEdit();
-    if (fight::fighterDialogs().editWounds(this, *m_c, topLeft) == platform::dialogs::mrYes) {
-        makewounds(1, false);
-    } else {
-        RefreshNameLabel();
-        RefreshPointsLabels();
-        RefreshAtPaLabel();
-        RefreshIniLabel();
-    }
-    if (Wunden() == before)
-        DoLastUndoRemove();
+    DoEdit(fight::commands::editWounds(fight::fighterDialogs(), this, topLeft));
+    focusParent();
 }
 
 void TFighter::addStatusCommand()
 {
     ensureBuilt();
-    TStatus status;
-    if (fight::fighterDialogs().addStatus(status) != platform::dialogs::mrOk)
-        return;
-    DoEdit();
-    AddStatus(status);
+    DoEdit(fight::commands::newStatus(fight::fighterDialogs()));
 }
 
 void TFighter::editStatusCommand(int index)
 {
     ensureBuilt();
-    const PStatus status = m_c->statusAt(index);
-    if (!status)
-        return;
-    DoEdit();
-    const int result = fight::fighterDialogs().editStatus(*status);
-    m_c->sortStatus();
-    RefreshAllLabels();
-    if (result != platform::dialogs::mrOk)
-        DoLastUndoRemove();
+    DoEdit(fight::commands::editStatus(index, fight::fighterDialogs()));
 }
 
 void TFighter::deleteStatusCommand(int index)
 {
     ensureBuilt();
-    if (!m_c->statusAt(index))
-        return;
-    DoEdit();
-    m_c->deleteStatus(index);
-    RefreshAllLabels();
+    DoEdit(fight::commands::deleteStatus(index));
 }
 
 void TFighter::countDownCommand(bool withMouseHandling)
@@ -553,40 +526,24 @@ void TFighter::countDownCommand(bool withMouseHandling)
         commonMouseHandling();
     if (m_c->statusList().empty())
         return;
-    DoEdit();
-    const fight::StatusEndNotice notice = fight::statusEndNotice(m_c->countDownStatus());
+    fight::StatusEndNotice notice;
+    DoEdit(fight::commands::countDown(notice));
     if (!notice.message.isEmpty())
         ShowBalloon(notice.title + QStringLiteral("  "), notice.message + QStringLiteral("  "), kNameLinePos);
     else
         BalloonHint1->HideHint();
-    RefreshNameLabel();
-    RefreshAtPaLabel();
-    RefreshIniLabel();
-    RefreshStatusLabel();
 }
 
 void TFighter::extraActionCommand(int tag, bool ticked)
 {
     ensureBuilt();
-    if (!ticked) {
-        DoEdit();
-        AddAction(tag, true);
-    } else if (m_c->findAction(tag)) {
-        DoEdit();
-        m_c->removeAction(tag);
-    }
-    if (onIniChange)
-        onIniChange(this);
+    DoEdit(fight::commands::toggleExtraAction(tag, ticked));
 }
 
 void TFighter::addExtraActionCommand(QPoint topLeft)
 {
     ensureBuilt();
-    int inimod = 0;
-    if (fight::fighterDialogs().addAction(topLeft, inimod) != platform::dialogs::mrOk)
-        return;
-    DoEdit();
-    AddAction(inimod, true);
+    DoEdit(fight::commands::newExtraAction(fight::fighterDialogs(), topLeft));
 }
 
 void TFighter::Exportieren1Click()
@@ -612,18 +569,6 @@ void TFighter::Exportieren1Click()
     fightfiles::writeExportFile(fileName, CreateInternalData());
     ShowBalloon(QStringLiteral("Exportieren"), QStringLiteral("Die Datei %1 wurde gespeichert. ").arg(shortName),
                 kLePBarPos);
-}
-
-void TFighter::DoEdit()
-{
-    if (onEdit)
-        onEdit(this);
-}
-
-void TFighter::DoLastUndoRemove()
-{
-    if (onLastUndoRemove)
-        onLastUndoRemove(this);
 }
 
 void TFighter::commonMouseHandling()
@@ -832,9 +777,7 @@ void TFighter::showDiceMenu()
     QAction *chosen = PopupMenu1->exec(QCursor::pos());
     if (!chosen || !chosen->isCheckable())
         return;
-    DoEdit();
-    setIniDice(tagOf(chosen));
-    RefreshIniLabel();
+    DoEdit(fight::commands::setIniDice(tagOf(chosen)));
 }
 
 void TFighter::showActionMenu()

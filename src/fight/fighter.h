@@ -7,13 +7,14 @@
 // fight::fighterDialogs), refreshes its display and tells its owner about
 // every change through its events.
 //
-// Change events: a command the user gives calls DoEdit (onEdit) exactly once
-// before its first change, so the owner can take an undo snapshot, and
-// DoLastUndoRemove (onLastUndoRemove) when a dialog left the combatant as it
-// was, so the owner can drop that snapshot again. onIniChange fires whenever
-// the initiative may have moved (every RefreshIniLabel, every action
-// inserted, every extra-action toggle); the owner rebuilds its initiative
-// list then, which also retires the actions the panel has taken out.
+// Changes: every change the panel makes to its combatant, whether a command
+// of the user (keys, buttons, menus, inline editors, the damage entry, the
+// dialogs) or a setter called by a program, is handed to onEdit as one
+// fight::CombatantChange (DoEdit); the owner runs it as a step of its fight,
+// which records and tells it, and the panel shows what the owner then tells
+// it. A panel without onEdit applies the change itself and shows it.
+// onIniChange fires with every RefreshIniLabel (the initiative may have
+// moved); the fight tab needs it not, as its fight builds the order itself.
 //
 // The display: a rounded shape with the name line, three point bars with
 // their values, AT/PA and weapon, INI, RS, WS, wounds and the status line
@@ -32,6 +33,7 @@
 // fighterAt does). Until then the component members are null.
 
 #include "fight/combatant.h"
+#include "fight/combatantcommands.h"
 #include "fight/dialogsupport.h"
 #include "fight/fighterinternaldata.h"
 #include "fight/fighterlabels.h"
@@ -63,6 +65,9 @@ class TBalloonHint;
 }
 
 using TFighterEvent = std::function<void(TFighter *sender)>;
+// A change the panel asks its owner to run as one step; returns whether it
+// changed the combatant.
+using TFighterChangeEvent = std::function<bool(TFighter *sender, const fight::CombatantChange &change)>;
 using TFighterKeyEvent = std::function<void(QObject *sender, int &key, Qt::KeyboardModifiers shift)>;
 
 class TFighter : public QFrame {
@@ -116,11 +121,8 @@ public:
     // itself from its own key or menu handler).
     void keepCopy();
 
-    // Values. Each setter refreshes what shows the value: number and kname
-    // the name line; LeP the points and the name line; AuP, AsP (not below
-    // 0) and the maxima the points; weapon the AT/PA line; IniBasis, RS and
-    // WS the INI line, which fires onIniChange. IniDice and IniMod are plain
-    // fields.
+    // Values. Each setter is a change (DoEdit); AuP and AsP do not go below
+    // 0.
     int number() const { return m_c->number(); }
     void setNumber(int v);
     QString kname() const { return m_c->kname(); }
@@ -142,20 +144,19 @@ public:
     int IniBasis() const { return m_c->IniBasis(); }
     void setIniBasis(int v);
     int IniDice() const { return m_c->IniDice(); }
-    void setIniDice(int v) { m_c->setIniDice(v); }
+    void setIniDice(int v);
     int IniMod() const { return m_c->IniMod(); }
-    void setIniMod(int v) { m_c->setIniMod(v); }
+    void setIniMod(int v);
     int RS() const { return m_c->RS(); }
     void setRS(int v);
     int WS() const { return m_c->WS(); }
     void setWS(int v);
 
-    // Wounds per zone. The dialogs write counts through setWound and
-    // addWounds (held inside 0 to 255); neither refreshes or fires anything,
-    // the command that opened the dialog does.
+    // Wounds per zone; setWound and addWounds (held inside 0 to 255) are
+    // changes.
     const TWunden &Wunden() const { return m_c->Wunden(); }
-    void setWound(int zone, int count) { m_c->setWound(zone, count); }
-    void addWounds(int zone, int count) { m_c->addWounds(zone, count); }
+    void setWound(int zone, int count);
+    void addWounds(int zone, int count);
 
     // Derived values (see fight::Combatant).
     int actAT() const { return m_c->actAT(); }
@@ -168,41 +169,38 @@ public:
     bool isKampfunfähig() const { return m_c->isKampfunfähig(); }
 #endif
 
-    // Fills the panel from a template: values, then AddAction(inimod, true)
-    // for each extra action, then every label.
+    // Fills the panel from a template: values, then its extra actions (a
+    // change).
     void LoadFromFighterData(const TFighterData &data);
 
-    // Applies damage (fight::Combatant::hit), refreshes the points and the
-    // name line, and places the wounds it causes with makewounds. Fires no
-    // event: the caller fires onEdit first.
+    // Applies damage and places the wounds it causes in the wound zone
+    // dialog (a change).
     void hit(int hp, TtpKind dk, bool wunden, int wsmod);
-    // Opens the wound zone dialog for wcount new wounds (nothing below 1),
-    // refreshes the labels, and unless nofocus gives the focus to the
-    // parent (the fight tab's scroll box).
+    // Opens the wound zone dialog for wcount new wounds (nothing below 1; a
+    // change), and unless nofocus gives the focus to the parent (the fight
+    // tab's scroll box).
     void makewounds(int wcount, bool nofocus);
 
-    // Actions (see fight::Combatant); AddAction fires onIniChange after an
-    // insert, AddActions and NewKR fire nothing.
+    // Actions (see fight::Combatant); AddAction is a change, AddActions and
+    // NewKR hand out and renew the actions as they are.
     const std::vector<std::unique_ptr<TAktion>> &actionList() const { return m_c->actionList(); }
     void AddAction(int inimod, bool available);
     void AddActions(QList<TAktion *> &list) { m_c->AddActions(list); }
     void NewKR() { m_c->NewKR(); }
 
-    // Adds a copy of the status effect in its place and refreshes the name,
-    // AT/PA, INI and status lines.
+    // Adds a copy of the status effect in its place (a change).
     void AddStatus(const TStatus &status);
     const std::vector<TStatus> &statusList() const { return m_c->statusList(); }
 
     // A snapshot, owned by the caller; fires nothing.
     TFighterInternalData CreateInternalData() const { return m_c->CreateInternalData(); }
-    // Takes over the snapshot's values as they are, replaces the actions
-    // (AddAction for each, so onIniChange fires for each insert) and the
-    // status effects (AddStatus for each), then refreshes every label.
+    // Takes over the snapshot's values as they are, its actions and its
+    // status effects (a change).
     void LoadFromInternalData(const TFighterInternalData &data);
 
-    // The user's commands on the panel, for its keys, buttons and menus.
-    // Each fires onEdit before its first change and onLastUndoRemove where
-    // it ends with the combatant unchanged.
+    // The user's commands on the panel, for its keys, buttons and menus;
+    // each is one change (fight/combatantcommands.h), handed over once the
+    // dialogs it needs before it have answered.
     //
     // One more wound (button "&Wu", key W).
     void addWoundCommand();
@@ -222,7 +220,7 @@ public:
     void countDownCommand(bool withMouseHandling);
     // An extra-action menu item with that Tag (the INI modifier): an
     // unticked one adds the action, a ticked one takes it back when the
-    // panel has it; onIniChange fires in either case.
+    // panel has it.
     void extraActionCommand(int tag, bool ticked);
     // "&Hinzufügen": the extra-action dialog, its top-left corner at the
     // given screen point, adds the action it returns.
@@ -232,9 +230,9 @@ public:
     // one of the program's own, which is refused before anything is asked.
     void Exportieren1Click();
 
-    // The change events' triggers.
-    void DoEdit();
-    void DoLastUndoRemove();
+    // Hands a change to onEdit, or without an owner applies it and shows
+    // the combatant. Returns whether the combatant changed.
+    bool DoEdit(const fight::CombatantChange &change);
 
     // The left-button part of the common mouse handling: unless an inline
     // editor is open the focus goes to the parent, an unselected panel fires
@@ -266,9 +264,9 @@ public:
     // 20, the number; HTMLabel4 to 9); nothing for another label.
     void openLabelEditor(THTMLabel *label, int x = 20);
     // Applies the open inline editor (Enter, leaving it): nothing while its
-    // text is empty, else onEdit and the values written. Raises
-    // EConvertError for a text that is not a number (onEdit has fired, the
-    // editor stays open).
+    // text is empty, else the values written as one change. Raises
+    // EConvertError for a text that is not a number (the numbers before it
+    // are written, the editor stays open).
     void ApplyLabelEdit();
     // The damage and loss entry: 2 TP, 3 AuP, 4 AsP.
     void openDamageEntry(int which);
@@ -329,8 +327,7 @@ public:
     TFighterEvent onSelect;
     TFighterEvent onDelete;
     TFighterEvent onIniChange;
-    TFighterEvent onEdit;
-    TFighterEvent onLastUndoRemove;
+    TFighterChangeEvent onEdit;
     TFighterKeyEvent onExternalKeyDown;
     TFighterKeyEvent onExternalKeyUp;
 

@@ -76,8 +76,6 @@ FighterDialogs *current = nullptr;
 
 } // namespace
 
-FighterDialogs::~FighterDialogs() = default;
-
 FighterDialogs &fighterDialogs()
 {
     return current ? *current : programDialogs();

@@ -1,54 +1,13 @@
 #pragma once
 
-// The modal dialogs a combatant panel opens, behind one small interface:
-// the panel's commands call them here, the program supplies its dialogs, and
-// tests put scripted answers in their place. Each call returns the dialog's
-// modal result (platform::dialogs::Result values: 1 OK, 2 cancel, 6 yes,
-// 7 no).
+// The dialogs the combatant panels and the multi edit open: the program's
+// own (the wound zone, wound count, status and extra-action dialogs and the
+// export's save dialog) unless a test set others.
 
-#include "fight/fightertypes.h"
-
-#include <QPoint>
-#include <QString>
-
-class QWidget;
+#include "fight/commanddialogs.h"
 
 namespace fight {
 
-class Combatant;
-
-class FighterDialogs {
-public:
-    virtual ~FighterDialogs();
-
-    // The wound zone dialog (TfrmWunden) over the window of parent, for
-    // wcount new wounds of the combatant: the user picks the zone, whose
-    // count grows by wcount (Combatant::addWounds); it may lower IniMod by
-    // its INI roll and deal its SP roll with hit(roll, tpk_SP, false, 0).
-    // The panel does not use the result.
-    virtual int woundZone(QWidget *parent, Combatant &combatant, int wcount) = 0;
-    // The wound count dialog (TfrmEditWunden) with its top-left corner at
-    // the screen point: writes the counts of zones 1 to 7
-    // (Combatant::setWound) and returns 7, or returns 6 without writing when
-    // the user asks for one more wound instead.
-    virtual int editWounds(QWidget *parent, Combatant &combatant, QPoint topLeft) = 0;
-    // The status dialog (TfrmAddStatus) for a new effect (Init) or for
-    // editing one in place (InitEdit): 1 when the record holds the result,
-    // 2 when it is unchanged.
-    virtual int addStatus(TStatus &status) = 0;
-    virtual int editStatus(TStatus &status) = 0;
-    // The extra-action dialog (TfrmFighterAddAction) with its top-left
-    // corner at the screen point: 1 with inimod set to minus the number
-    // entered, or 2 with inimod untouched.
-    virtual int addAction(QPoint topLeft, int &inimod) = 0;
-    // The export's save dialog, starting with the suggested file name and
-    // the filters "XML-Dateien (*.xml)" (index 0) and "Alle Dateien"
-    // (index 1). Returns the chosen file name, or "" when cancelled, and the
-    // chosen filter's index.
-    virtual QString exportFileName(QWidget *parent, const QString &suggested, int &filterIndex) = 0;
-};
-
-// The dialogs the panels use: the program's own unless a test set others.
 FighterDialogs &fighterDialogs();
 // Puts other dialogs in place (null: the program's own again); returns the
 // ones set before.

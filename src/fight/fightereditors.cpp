@@ -9,6 +9,7 @@
 #include "components/maskedit.h"
 #include "core/numbers.h"
 #include "fight/dialogsupport.h"
+#include "fight/fighterdialogs.h"
 #include "fight/fighterlabels.h"
 #include "platform/errors.h"
 #include "platform/hints.h"
@@ -20,17 +21,16 @@
 namespace {
 
 // The inline editors, by the value they edit (the editor's Tag).
-enum EditorTag {
-    edNumber = -1,
-    edName = 1,
-    edAtPa = 2,
-    edLeP = 4,
-    edAuP = 5,
-    edAsP = 6,
-    edIni = 7,
-    edRS = 8,
-    edWS = 9,
-};
+using Editor = fight::commands::ValueEditor;
+constexpr int edNumber = int(Editor::Number);
+constexpr int edName = int(Editor::Name);
+constexpr int edAtPa = int(Editor::AtPa);
+constexpr int edLeP = int(Editor::LeP);
+constexpr int edAuP = int(Editor::AuP);
+constexpr int edAsP = int(Editor::AsP);
+constexpr int edIni = int(Editor::Ini);
+constexpr int edRS = int(Editor::RS);
+constexpr int edWS = int(Editor::WS);
 
 // The characters an editor takes; any other typed character is dropped.
 // Keys without a character (arrows, Home, End) keep their work.
@@ -159,52 +159,7 @@ void TFighter::ApplyLabelEdit()
         editor->setFocus(Qt::OtherFocusReason);
         return;
     }
-    DoEdit();
-    // The values are written directly, without the setters' clamping, each
-    // as soon as it is read: a later one that is no number leaves the
-    // earlier ones changed and the editor open.
-    auto part = [&](int group) {
-        const fight::FixedEditor::Group g = m_editorGroups.value(group);
-        return platform::strToInt(text.mid(g.start, g.width));
-    };
-    auto write = [this](const std::function<void(fight::CombatantValues &)> &change) {
-        fight::CombatantValues v = m_c->values();
-        change(v);
-        m_c->loadValues(v);
-    };
-    switch (m_editorTag) {
-    case edName: write([&](auto &v) { v.kname = text; }); break;
-    case edNumber: write([&](auto &v) { v.Number = platform::strToInt(text); }); break;
-    case edLeP:
-        write([&](auto &v) { v.LeP = part(0); });
-        write([&](auto &v) { v.LePMax = part(1); });
-        break;
-    case edAuP:
-        write([&](auto &v) { v.AuP = part(0); });
-        write([&](auto &v) { v.AuPMax = part(1); });
-        break;
-    case edAsP:
-        write([&](auto &v) { v.AsP = part(0); });
-        write([&](auto &v) { v.AsPMax = part(1); });
-        break;
-    case edAtPa:
-        write([&](auto &v) { v.weapon.at = part(0); });
-        write([&](auto &v) { v.weapon.pa = part(1); });
-        break;
-    case edIni: {
-        const int basisBefore = IniBasis();
-        write([&](auto &v) { v.IniMod = numbers::satAdd(part(0), -static_cast<long long>(basisBefore)); });
-        write([&](auto &v) { v.IniBasis = part(1); });
-        break;
-    }
-    case edRS: write([&](auto &v) { v.RS = platform::strToInt(text); }); break;
-    case edWS: write([&](auto &v) { v.WS = platform::strToInt(text); }); break;
-    default: break;
-    }
-    RefreshPointsLabels();
-    RefreshNameLabel();
-    RefreshAtPaLabel();
-    RefreshIniLabel();
+    DoEdit(fight::commands::editValue(Editor(m_editorTag), text, m_editorGroups));
     editing = false;
     removeEditor();
 }
@@ -266,24 +221,19 @@ void TFighter::applyEntry()
     QLineEdit *entry = m_entry;
     if (!entry || entry->text().isEmpty())
         return;
+    fight::CombatantChange change;
     if (m_entryTag == enTP) {
         // Nothing is dealt, and nothing reported, while no number remains.
         const fight::DamageEntry d = fight::parseDamageEntry(entry->text());
         if (d.number.isEmpty())
             return;
-        DoEdit();
-        const int amount = platform::strToInt(d.number);
-        removeEntry();
-        hit(amount, d.kind, true, 0);
+        change = fight::commands::damage(platform::strToInt(d.number), d.kind, fight::fighterDialogs(), this);
     } else {
-        DoEdit();
         const int amount = platform::strToInt(entry->text());
-        removeEntry();
-        if (m_entryTag == enAuP)
-            setAuP(numbers::satAdd(AuP(), -(long long)amount));
-        else
-            setAsP(numbers::satAdd(AsP(), -(long long)amount));
+        change = m_entryTag == enAuP ? fight::commands::loseAuP(amount) : fight::commands::loseAsP(amount);
     }
+    removeEntry();
+    DoEdit(change);
     focusParent();
 }
 

@@ -400,9 +400,7 @@ void TframeKampf::bindEvents(TFighter *panel)
     panel->onExternalKeyDown = [this](QObject *s, int &key, Qt::KeyboardModifiers m) { FightersKeyDown(s, key, m); };
     panel->onExternalKeyUp = [this](QObject *s, int &key, Qt::KeyboardModifiers m) { FightersKeyUp(s, key, m); };
     panel->onDelete = [this](TFighter *s) { FighterDelete(s); };
-    panel->onIniChange = [this](TFighter *s) { IniListRefresh(s); };
-    panel->onEdit = [this](TFighter *s) { FighterEdited(s); };
-    panel->onLastUndoRemove = [this](TFighter *s) { DropLastUndo(s); };
+    panel->onEdit = [this](TFighter *s, const fight::CombatantChange &c) { return FighterEdited(s, c); };
 }
 
 void TframeKampf::renumberFrom(int index)
@@ -610,7 +608,6 @@ void TframeKampf::dropPanel(TFighter *panel)
     panel->onDelete = nullptr;
     panel->onIniChange = nullptr;
     panel->onEdit = nullptr;
-    panel->onLastUndoRemove = nullptr;
     panel->hide();
     panel->deleteLater();
 }
@@ -651,6 +648,7 @@ void TframeKampf::fightChanged(const fight::FightChange &change)
         break;
     }
     case fight::FightChange::Edited:
+    case fight::FightChange::Changing:
         if (TFighter *panel = panelAt(change.index))
             panel->RefreshAllLabels();
         break;
@@ -831,14 +829,9 @@ bool TframeKampf::eventFilter(QObject *watched, QEvent *e)
 // ---------------------------------------------------------------------------
 // Undo and redo
 
-void TframeKampf::FighterEdited(TFighter *sender)
+bool TframeKampf::FighterEdited(TFighter *sender, const fight::CombatantChange &change)
 {
-    m_fight.beginStep(indexOfPanel(sender));
-}
-
-void TframeKampf::DropLastUndo(TFighter *)
-{
-    m_fight.dropNewestStep();
+    return m_fight.edit(indexOfPanel(sender), change);
 }
 
 void TframeKampf::UpdateUndoButtons()

@@ -101,10 +101,9 @@ public:
     void FightersKeyUp(QObject *sender, int &key, Qt::KeyboardModifiers shift);
     void SelectByDigit(int digit);
 
-    // Undo and redo. A panel's command begins a step (FighterEdited) and
-    // drops it again when it left its combatant as it was (DropLastUndo).
-    void FighterEdited(TFighter *sender);
-    void DropLastUndo(TFighter *sender);
+    // A panel's change (its onEdit) as one step of the fight: recorded and
+    // told when it changed the combatant. Undo and redo.
+    bool FighterEdited(TFighter *sender, const fight::CombatantChange &change);
     void UpdateUndoButtons();
     void DoUndo();
     void DoRedo();

@@ -6,16 +6,15 @@
 // the tab selects one panel again and the other marks go. The tools of
 // ToolBar1 deal damage, take AuP or AsP (their amount typed into Edit3,
 // which opens over the tool bar), add one wound each, count the status
-// effects down or add one status effect. Every marked combatant gets an
-// undo entry of its own before it changes, so undo takes a step back one
-// combatant at a time.
+// effects down or add one status effect. Each marked combatant's change is
+// a step of its own, recorded when it changed something, so undo takes a
+// step back one combatant at a time.
 
 #include "fight/framekampf.h"
 
 #include "components/advedit.h"
 #include "components/flowscrollbox.h"
 #include "components/pngspeedbutton.h"
-#include "core/numbers.h"
 #include "fight/dialogsupport.h"
 #include "fight/fighter.h"
 #include "fight/fighterdialogs.h"
@@ -427,8 +426,7 @@ void TframeKampf::KaempferMultiSelectToolClick(QToolButton *sender)
         {
             const QScopedValueRollback busy(m_multiBusy, true);
             // A wound dialog closed without a wound leaves no step to undo.
-            for (int i : marked)
-                m_fight.edit(i, [&](fight::Combatant &) { panelAt(i)->makewounds(1, true); });
+            m_fight.editEach(marked, fight::commands::wounds(1, fight::fighterDialogs(), this));
         }
         EndMultiSelect();
     } else if (sender == ToolButton6) {
@@ -446,7 +444,7 @@ void TframeKampf::KaempferMultiSelectToolClick(QToolButton *sender)
         const int result = fight::fighterDialogs().addStatus(status);
         if (result == platform::dialogs::mrOk) {
             const QScopedValueRollback busy(m_multiBusy, true);
-            m_fight.editEach(marked, [&](int i, fight::Combatant &) { panelAt(i)->AddStatus(status); });
+            m_fight.editEach(marked, fight::commands::addStatus(status));
         }
         EndMultiSelect();
     }
@@ -477,23 +475,21 @@ void TframeKampf::applyMultiAmount()
     if (!amount)
         return;
     KaempferMultiSelectChangeSelection();
+    fight::CombatantChange change;
+    switch (tool) {
+    case fight::MultiAmountTool::Damage:
+        change = fight::commands::damage(amount->number, amount->kind, fight::fighterDialogs(), this);
+        break;
+    case fight::MultiAmountTool::Endurance:
+        change = fight::commands::loseAuP(amount->number);
+        break;
+    case fight::MultiAmountTool::Astral:
+        change = fight::commands::loseAsP(amount->number);
+        break;
+    }
     {
         const QScopedValueRollback busy(m_multiBusy, true);
-        // Each marked combatant's step is recorded also where the amount
-        // changed nothing (armour took all the damage, no AuP left).
-        for (int i : markedCombatants()) {
-            m_fight.beginStep(i);
-            TFighter *p = panelAt(i);
-            switch (tool) {
-            case fight::MultiAmountTool::Damage: p->hit(amount->number, amount->kind, true, 0); break;
-            case fight::MultiAmountTool::Endurance:
-                p->setAuP(numbers::satAdd(p->AuP(), -(long long)amount->number));
-                break;
-            case fight::MultiAmountTool::Astral:
-                p->setAsP(numbers::satAdd(p->AsP(), -(long long)amount->number));
-                break;
-            }
-        }
+        m_fight.editEach(markedCombatants(), change);
     }
     KaempferMultiSelectTPExit();
 }

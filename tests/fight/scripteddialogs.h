@@ -1,76 +1,19 @@
 #pragma once
 
-// Stand-ins for the dialogs a combatant panel opens, for the panel's tests.
+// The dialogs the panels and the fight tab open, scripted by the test: in
+// place of the program's dialogs while the object lives.
 
-#include "fight/fighter.h"
+#include "dialogscript.h"
 #include "fight/fighterdialogs.h"
-
-#include <QPoint>
-#include <QStringList>
-#include <functional>
-#include <gtest/gtest.h>
 
 namespace fighttest {
 
-// Dialogs that do what the test scripts and say which of them opened; one
-// that opens unscripted fails the test.
-class ScriptedDialogs : public fight::FighterDialogs {
+class ScriptedDialogs : public DialogScript {
 public:
     ScriptedDialogs() { m_before = fight::setFighterDialogs(this); }
     ~ScriptedDialogs() override { fight::setFighterDialogs(m_before); }
 
-    std::function<int(fight::Combatant &, int)> onWoundZone;
-    std::function<int(fight::Combatant &)> onEditWounds;
-    std::function<int(TStatus &)> onStatus;
-    std::function<int(int &)> onAddAction;
-    std::function<QString(const QString &, int &)> onExportName;
-    QStringList opened;
-    QPoint lastPoint; // where the last dialog placed at a point was to open
-
-    int woundZone(QWidget *, fight::Combatant &f, int wcount) override
-    {
-        opened.append(QStringLiteral("zone %1").arg(wcount));
-        return call(onWoundZone, f, wcount);
-    }
-    int editWounds(QWidget *, fight::Combatant &f, QPoint at) override
-    {
-        lastPoint = at;
-        opened.append(QStringLiteral("counts"));
-        return call(onEditWounds, f);
-    }
-    int addStatus(TStatus &s) override
-    {
-        opened.append(QStringLiteral("new status"));
-        return call(onStatus, s);
-    }
-    int editStatus(TStatus &s) override
-    {
-        opened.append(QStringLiteral("edit status ") + s.name);
-        return call(onStatus, s);
-    }
-    int addAction(QPoint at, int &inimod) override
-    {
-        lastPoint = at;
-        opened.append(QStringLiteral("action"));
-        return call(onAddAction, inimod);
-    }
-    QString exportFileName(QWidget *, const QString &suggested, int &filterIndex) override
-    {
-        opened.append(QStringLiteral("save ") + suggested);
-        return call(onExportName, suggested, filterIndex);
-    }
-
 private:
-    template <class R, class... P, class... A>
-    R call(const std::function<R(P...)> &f, A &...args)
-    {
-        if (!f) {
-            ADD_FAILURE() << "unexpected dialog: " << opened.last().toStdString();
-            return R();
-        }
-        return f(args...);
-    }
-
     fight::FighterDialogs *m_before = nullptr;
 };
 

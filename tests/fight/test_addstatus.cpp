@@ -430,8 +430,14 @@ TEST_F(StatusDialog, ThePanelAddsAndEditsThroughTheDialog)
 {
     TFighter f;
     QStringList events;
-    f.onEdit = [&](TFighter *) { events << QStringLiteral("edit"); };
-    f.onLastUndoRemove = [&](TFighter *) { events << QStringLiteral("undo-drop"); };
+    f.onEdit = [&](TFighter *, const fight::CombatantChange &change) {
+        const TFighterInternalData before = f.CreateInternalData();
+        change(f.model(), fight::Step{});
+        const bool changed = !(f.CreateInternalData() == before);
+        events << (changed ? QStringLiteral("edit") : QStringLiteral("same"));
+        f.RefreshAllLabels();
+        return changed;
+    };
     ModalSteps steps({
         [](QDialog *d) {
             auto *c = d->findChild<QComboBox *>(QStringLiteral("ComboBox1"));
@@ -453,7 +459,7 @@ TEST_F(StatusDialog, ThePanelAddsAndEditsThroughTheDialog)
     EXPECT_EQ(f.statusList()[0], status("Karnifilo", 20, 0, 5, -5, true, "", 0, 2));
     EXPECT_EQ(f.actAT(), 5);
     f.editStatusCommand(0);
-    EXPECT_EQ(events, (QStringList{"edit", "edit", "undo-drop"}));
+    EXPECT_EQ(events, (QStringList{"edit", "same"}));
 }
 
 } // namespace

@@ -22,7 +22,14 @@ using fight::FightChange;
 
 namespace {
 
+using fight::commands::setValues;
 using fighttest::tmpl;
+
+// A change that writes the combatant as a program would.
+fight::CombatantChange set(const std::function<void(Combatant &)> &write)
+{
+    return setValues(write);
+}
 
 // The fight as the user sees it: name and LeP of every combatant in order,
 // the round, the due action (its combatant's name, and its number among the
@@ -78,13 +85,13 @@ Act add(const char *names, int ini = 10, QList<int> extra = {})
 // One change of a combatant, as its panel's commands hand it over.
 Act lep(int index, int value)
 {
-    return [=](Fight &f) { f.edit(index, [value](Combatant &c) { c.setLeP(value); }); };
+    return [=](Fight &f) { f.edit(index, set([value](Combatant &c) { c.setLeP(value); })); };
 }
 
 // A change that leaves the combatant as it was (a dialog cancelled).
 Act unchanged(int index)
 {
-    return [=](Fight &f) { f.edit(index, [](Combatant &c) { c.setLeP(c.LeP()); }); };
+    return [=](Fight &f) { f.edit(index, set([](Combatant &c) { c.setLeP(c.LeP()); })); };
 }
 
 const Act undo = [](Fight &f) { f.undo(); };
@@ -172,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Scenarios, ::testing::Values(
         {"a row outside: nothing",      [](Fight &f) { f.declareDue(3); }, "A30 O30 | KR 3 | due A(2) | undo 2 | redo -"},
         {"the counter typed",           [](Fight &f) { f.setRound(12); }, "A30 O30 | KR 12 | due A(2) | undo 2 | redo -"},
         {"reset: round 1, all available", [](Fight &f) { f.resetRound(); }, "A30 O30 | KR 1 | due A | undo 2 | redo -"},
-        {"A slowed: the Ork first",     [](Fight &f) { f.edit(0, [](Combatant &c) { c.setIniMod(-5); }); },
+        {"A slowed: the Ork first",     [](Fight &f) { f.edit(0, set([](Combatant &c) { c.setIniMod(-5); })); },
                                                      "A30 O30 | KR 1 | due O | undo 3 | redo -"},
         {"undo moves it back",          undo,        "A30 O30 | KR 1 | due A | undo 2 | redo +"},
     }},
@@ -189,29 +196,14 @@ INSTANTIATE_TEST_SUITE_P(Table, Scenarios, ::testing::Values(
     Scenario{"the multi edit", {
         {"five added",                  add("ABCDE"), "A30 B30 C30 D30 E30 | KR 1 | due A | undo 5 | redo -"},
         {"7 TP on 1 and 3",             [](Fight &f) {
-                                            f.editEach({1, 3}, [](int, Combatant &c) { c.hit(7, tpk_TP, true, 0); }); },
+                                            f.editEach({1, 3}, set([](Combatant &c) { c.hit(7, tpk_TP, true, 0); })); },
                                                       "A30 B25 C30 D25 E30 | KR 1 | due A | undo 7 | redo -"},
         {"undo: the last one first",    undo,         "A30 B25 C30 D30 E30 | KR 1 | due A | undo 6 | redo +"},
         {"undo: then the other",        undo,         "A30 B30 C30 D30 E30 | KR 1 | due A | undo 5 | redo +"},
         {"4, 1, 2, with 1 left alone",  [](Fight &f) {
-                                            f.editEach({4, 1, 2}, [](int i, Combatant &c) { if (i != 1) c.setLeP(c.LeP() - 1); }); },
+                                            f.editEach({4, 1, 2}, set([](Combatant &c) { if (c.number() != 1) c.setLeP(c.LeP() - 1); })); },
                                                       "A30 B30 C29 D30 E29 | KR 1 | due A | undo 7 | redo -"},
         {"undo takes back 2",           undo,         "A30 B30 C30 D30 E29 | KR 1 | due A | undo 6 | redo +"},
-    }},
-    // A panel's command that opens dialogs begins its step before the first
-    // change and drops it again when the dialogs left the combatant as it was.
-    Scenario{"a step begun outside edit", {
-        {"two added",                   add("AB"),   "A30 B30 | KR 1 | due A | undo 2 | redo -"},
-        {"undo, so redo has one",       undo,        "A30 | KR 1 | due A | undo 1 | redo +"},
-        {"a step begun on A empties redo", [](Fight &f) { f.beginStep(0); }, "A30 | KR 1 | due A | undo 2 | redo -"},
-        {"A changed by the dialog",     [](Fight &f) { f.at(0).setLeP(9); }, "A9 | KR 1 | due A | undo 2 | redo -"},
-        {"undo takes it back",          undo,        "A30 | KR 1 | due A | undo 1 | redo +"},
-        {"a step begun and dropped",    [](Fight &f) { f.beginStep(0); f.dropNewestStep(); },
-                                                     "A30 | KR 1 | due A | undo 1 | redo -"},
-        {"an index outside: nothing",   [](Fight &f) { f.beginStep(1); f.beginStep(-1); },
-                                                     "A30 | KR 1 | due A | undo 1 | redo -"},
-        {"dropping with nothing left",  [](Fight &f) { f.dropNewestStep(); f.dropNewestStep(); },
-                                                     "A30 | KR 1 | due A | undo 0 | redo -"},
     }},
     Scenario{"a new fight", {
         {"two added, a round on",       [](Fight &f) { add("AB")(f); f.newRound(); f.undo(); },
@@ -230,7 +222,7 @@ TEST(FightHistory, KeepsTheLast100StepsAndTakesThemBackOneByOne)
     Fight f;
     f.add(tmpl(QStringLiteral("A")));
     for (int i = 1; i <= 101; ++i)
-        f.edit(0, [i](Combatant &c) { c.setLeP(100 + i); });
+        f.edit(0, set([i](Combatant &c) { c.setLeP(100 + i); }));
     EXPECT_EQ(f.history().Count(), 100);
     for (int i = 0; i < 100; ++i)
         f.undo();
@@ -243,7 +235,7 @@ TEST(FightHistory, KeepsTheLast100StepsAndTakesThemBackOneByOne)
     for (int i = 0; i < 99; ++i)
         f.redo();
     ASSERT_EQ(f.history().Count(), 100);
-    f.edit(0, [](Combatant &) {});
+    f.edit(0, set([](Combatant &) {}));
     EXPECT_EQ(f.history().Count(), 100);
     for (int i = 0; i < 100; ++i)
         f.undo();
@@ -259,17 +251,16 @@ TEST(FightHistory, AChangeThatRaisesIsRecordedAsFarAsItGot)
     f.add(tmpl(QStringLiteral("A")));
     ASSERT_EQ(state(f), QStringLiteral("A30 | KR 1 | due A | undo 1 | redo -"));
 
-    EXPECT_THROW(f.edit(0, [](Combatant &) { throw platform::EConvertError(QStringLiteral("x")); }),
+    EXPECT_THROW(f.edit(0, set([](Combatant &) { throw platform::EConvertError(QStringLiteral("x")); })),
                  platform::EConvertError);
     EXPECT_EQ(state(f), QStringLiteral("A30 | KR 1 | due A | undo 1 | redo -"));
 
     QList<FightChange::Kind> told;
     f.onChange = [&](const FightChange &c) { told.append(c.kind); };
-    EXPECT_THROW(f.edit(0,
-                        [](Combatant &c) {
+    EXPECT_THROW(f.edit(0, set([](Combatant &c) {
                             c.setLeP(12);
                             throw platform::EConvertError(QStringLiteral("x"));
-                        }),
+                        })),
                  platform::EConvertError);
     EXPECT_EQ(state(f), QStringLiteral("A12 | KR 1 | due A | undo 2 | redo -"));
     EXPECT_EQ(told, (QList<FightChange::Kind>{FightChange::History, FightChange::Edited, FightChange::Order}));
@@ -282,7 +273,7 @@ TEST(FightHistory, AChangeThatRaisesIsRecordedAsFarAsItGot)
 
 QString told(const QList<FightChange> &changes)
 {
-    static const char *const names[] = {"Added", "Removed", "Edited", "Reset", "Order", "Round", "History"};
+    static const char *const names[] = {"Added", "Removed", "Edited", "Changing", "Reset", "Order", "Round", "History"};
     QStringList l;
     for (const FightChange &c : changes)
         l.append(c.index < 0    ? QString::fromLatin1(names[c.kind])
@@ -308,7 +299,7 @@ TEST_P(Telling, EachStepTellsWhatChangedAndThenTheOrder)
 {
     Fight f;
     add("ABC")(f);
-    f.edit(1, [](Combatant &c) { c.AddStatus(makeStatus(QStringLiteral("Blitz"), 3)); });
+    f.edit(1, set([](Combatant &c) { c.AddStatus(makeStatus(QStringLiteral("Blitz"), 3)); }));
     QList<FightChange> changes;
     f.onChange = [&](const FightChange &c) { changes.append(c); };
     GetParam().act(f);
@@ -336,8 +327,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Telling, ::testing::Values(
     TellCase{"putting in unrecorded",   [](Fight &f) { f.insert(0, f.at(2).CreateInternalData()); }, "Added 0, Order"},
     TellCase{"removing",                [](Fight &f) { f.remove(1); }, "History, Removed 1, Order"},
     TellCase{"an edit",                 lep(2, 3),                    "History, Edited 2, Order"},
-    TellCase{"an edit of nothing",      unchanged(2),                 "Order"},
-    TellCase{"the multi edit",          [](Fight &f) { f.editEach({0, 2}, [](int, Combatant &c) { c.setAuP(1); }); },
+    TellCase{"an edit of nothing",      unchanged(2),                 ""},
+    TellCase{"the multi edit",          [](Fight &f) { f.editEach({0, 2}, set([](Combatant &c) { c.setAuP(1); })); },
                                         "History, Edited 0, Order, History, Edited 2, Order"},
     TellCase{"undo of an edit",         undo,                         "Edited 1, Order, History"},
     TellCase{"undo, then redo",         [](Fight &f) { f.undo(); f.redo(); },
@@ -407,12 +398,12 @@ TEST(FightFiles, ASavedFightLoadsBackAsItWas)
     add("O")(f);
     f.newRound();
     f.nextAction();
-    f.edit(1, [](Combatant &c) {
-        c.setLeP(-4);
-        c.setAuP(-2);
-        c.addWounds(3, 2);
-        c.AddStatus(makeStatus(QStringLiteral("Betäubt"), 2));
-    });
+    f.edit(1, set([](Combatant &c) {
+               c.setLeP(-4);
+               c.setAuP(-2);
+               c.addWounds(3, 2);
+               c.AddStatus(makeStatus(QStringLiteral("Betäubt"), 2));
+           }));
     testsupport::TempDir dir;
     const QString path = dir.file(QStringLiteral("kampf.xml"));
     f.save(path);

@@ -35,7 +35,8 @@ namespace {
 using fighttest::ScriptedDialogs;
 
 // A selected panel with a weapon, WS 6 and 30 LeP; every event it fires is
-// logged.
+// logged. Its owner runs each change it is handed and logs "edit" when the
+// change changed the combatant, "same" when it left it as it was.
 class Panel : public ::testing::Test {
 protected:
     void SetUp() override
@@ -50,9 +51,14 @@ protected:
         f.setWS(6);
         f.setSelected(true);
         f.onSelect = [this](TFighter *s) { log(s, "select"); };
-        f.onIniChange = [this](TFighter *s) { log(s, "ini"); };
-        f.onEdit = [this](TFighter *s) { log(s, "edit"); };
-        f.onLastUndoRemove = [this](TFighter *s) { log(s, "undo-drop"); };
+        f.onEdit = [this](TFighter *s, const fight::CombatantChange &change) {
+            const TFighterInternalData before = f.CreateInternalData();
+            change(f.model(), fight::Step{});
+            const bool changed = !(f.CreateInternalData() == before);
+            log(s, changed ? "edit" : "same");
+            f.RefreshAllLabels();
+            return changed;
+        };
     }
 
     void log(TFighter *sender, const char *what)
@@ -74,8 +80,7 @@ protected:
 };
 
 // ---------------------------------------------------------------------------
-// Commands: onEdit once before the first change, onLastUndoRemove where the
-// combatant came back unchanged.
+// Commands: each hands its owner one change, the dialogs it opens included.
 
 struct CommandCase {
     const char *what;
@@ -91,7 +96,7 @@ std::ostream &operator<<(std::ostream &os, const CommandCase &c)
 
 class Command : public Panel, public ::testing::WithParamInterface<CommandCase> {};
 
-TEST_P(Command, FiresEditAndDropAsItChanges)
+TEST_P(Command, HandsItsOwnerOneChange)
 {
     const CommandCase &c = GetParam();
     f.AddStatus(makeStatus(QStringLiteral("Blitz"), 3));
@@ -114,79 +119,79 @@ const auto noZone = [](fight::Combatant &, int) { return int(mrNo); };
 INSTANTIATE_TEST_SUITE_P(Table, Command, ::testing::Values(
     CommandCase{"one more wound, placed",
                 [](TFighter &p, ScriptedDialogs &d) { d.onWoundZone = placeIn(2); p.addWoundCommand(); },
-                "edit ini", "zone 1"},
+                "edit", "zone 1"},
     CommandCase{"one more wound, no zone chosen",
                 [](TFighter &p, ScriptedDialogs &d) { d.onWoundZone = noZone; p.addWoundCommand(); },
-                "edit ini undo-drop", "zone 1"},
+                "same", "zone 1"},
     CommandCase{"one more wound on a full zone",
                 [](TFighter &p, ScriptedDialogs &d) { p.setWound(3, 255); d.onWoundZone = placeIn(3); p.addWoundCommand(); },
-                "edit ini undo-drop", "zone 1"},
+                "edit same", "zone 1"},
     CommandCase{"wound counts changed",
                 [](TFighter &p, ScriptedDialogs &d) {
                     d.onEditWounds = [](fight::Combatant &q) { q.setWound(6, 2); return int(mrNo); };
                     p.editWoundsCommand(QPoint(5, 5)); },
-                "edit ini", "counts"},
+                "edit", "counts"},
     CommandCase{"wound counts left as they were",
                 [](TFighter &p, ScriptedDialogs &d) {
                     d.onEditWounds = [](fight::Combatant &q) { q.setWound(6, 0); return int(mrNo); };
                     p.editWoundsCommand(QPoint(5, 5)); },
-                "edit ini undo-drop", "counts"},
+                "same", "counts"},
     CommandCase{"wound counts: plus asks for one more",
                 [](TFighter &p, ScriptedDialogs &d) {
                     d.onEditWounds = [](fight::Combatant &) { return int(mrYes); };
                     d.onWoundZone = placeIn(1);
                     p.editWoundsCommand(QPoint(5, 5)); },
-                "edit ini", "counts|zone 1"},
+                "edit", "counts|zone 1"},
     CommandCase{"wound counts: plus, then no zone",
                 [](TFighter &p, ScriptedDialogs &d) {
                     d.onEditWounds = [](fight::Combatant &) { return int(mrYes); };
                     d.onWoundZone = noZone;
                     p.editWoundsCommand(QPoint(5, 5)); },
-                "edit ini undo-drop", "counts|zone 1"},
+                "same", "counts|zone 1"},
     CommandCase{"new status confirmed",
                 [](TFighter &p, ScriptedDialogs &d) {
                     d.onStatus = [](TStatus &s) { s = makeStatus(QStringLiteral("am Boden"), 2); return int(mrOk); };
                     p.addStatusCommand(); },
-                "edit ini", "new status"},
+                "edit", "new status"},
     CommandCase{"new status cancelled",
                 [](TFighter &p, ScriptedDialogs &d) { d.onStatus = [](TStatus &) { return int(mrCancel); }; p.addStatusCommand(); },
-                "", "new status"},
+                "same", "new status"},
     CommandCase{"status edited",
                 [](TFighter &p, ScriptedDialogs &d) { d.onStatus = [](TStatus &s) { s.aktionen = 9; return int(mrOk); }; p.editStatusCommand(0); },
-                "edit ini", "edit status Blitz"},
+                "edit", "edit status Blitz"},
     CommandCase{"status edit cancelled",
                 [](TFighter &p, ScriptedDialogs &d) { d.onStatus = [](TStatus &) { return int(mrCancel); }; p.editStatusCommand(0); },
-                "edit ini undo-drop", "edit status Blitz"},
+                "same", "edit status Blitz"},
     CommandCase{"status edit of no effect",
                 [](TFighter &p, ScriptedDialogs &) { p.editStatusCommand(1); },
-                "", ""},
+                "same", ""},
     CommandCase{"status deleted",
                 [](TFighter &p, ScriptedDialogs &) { p.deleteStatusCommand(0); },
-                "edit ini", ""},
+                "edit", ""},
     CommandCase{"count-down",
                 [](TFighter &p, ScriptedDialogs &) { p.countDownCommand(false); },
-                "edit ini", ""},
+                "edit", ""},
     CommandCase{"count-down without effects",
                 [](TFighter &p, ScriptedDialogs &) { p.deleteStatusCommand(0); p.countDownCommand(false); },
-                "edit ini", ""},
+                "edit", ""},
     CommandCase{"extra action ticked on",
                 [](TFighter &p, ScriptedDialogs &) { p.extraActionCommand(-8, false); },
-                "edit ini ini", ""},
+                "edit", ""},
     CommandCase{"extra action ticked off",
                 [](TFighter &p, ScriptedDialogs &) { p.extraActionCommand(-4, true); },
-                "edit ini", ""},
+                "edit", ""},
     CommandCase{"ticked off, but already gone",
                 [](TFighter &p, ScriptedDialogs &) { p.extraActionCommand(-7, true); },
-                "ini", ""},
+                "same", ""},
     CommandCase{"extra action from the dialog",
                 [](TFighter &p, ScriptedDialogs &d) { d.onAddAction = [](int &v) { v = -3; return int(mrOk); }; p.addExtraActionCommand(QPoint()); },
-                "edit ini", "action"},
+                "edit", "action"},
     CommandCase{"extra action the panel has",
                 [](TFighter &p, ScriptedDialogs &d) { d.onAddAction = [](int &v) { v = 0; return int(mrOk); }; p.addExtraActionCommand(QPoint()); },
-                "edit", "action"},
+                "same", "action"},
     CommandCase{"extra action cancelled",
                 [](TFighter &p, ScriptedDialogs &d) { d.onAddAction = [](int &) { return int(mrCancel); }; p.addExtraActionCommand(QPoint()); },
-                "", "action"}));
+                "same", "action"}));
 // clang-format on
 
 TEST_F(Panel, DamagePlacesTheWoundsItCauses)
@@ -204,12 +209,12 @@ TEST_F(Panel, DamagePlacesTheWoundsItCauses)
     EXPECT_EQ(f.LeP(), 13);
     EXPECT_EQ(f.Wunden()[2], 2);
     EXPECT_EQ(f.actAT(), 10);
-    EXPECT_EQ(takeEvents(), QStringLiteral("ini")); // hit itself fires no change event
+    EXPECT_EQ(takeEvents(), QStringLiteral("edit")); // the damage and its wounds: one change
 
     f.hit(6, tpk_SP, true, 0); // no wound: no dialog
     EXPECT_EQ(dialogs.opened.size(), 1);
     EXPECT_EQ(f.LeP(), 7);
-    EXPECT_EQ(takeEvents(), QString());
+    EXPECT_EQ(takeEvents(), QStringLiteral("edit"));
 }
 
 TEST_F(Panel, CountDownShowsTheEndMessages)
@@ -246,7 +251,7 @@ TEST_F(Panel, MouseHandlingSelectsAnUnselectedPanelAndHidesTheBalloon)
     f.AddStatus(makeStatus(QStringLiteral("Blitz"), 2));
     takeEvents();
     f.countDownCommand(true); // as the button: the mouse handling first
-    EXPECT_EQ(takeEvents(), QStringLiteral("select edit ini"));
+    EXPECT_EQ(takeEvents(), QStringLiteral("select edit"));
 }
 
 TEST_F(Panel, LoadingASnapshotReplacesActionsAndStatusAndRetiresOldActions)
@@ -264,8 +269,7 @@ TEST_F(Panel, LoadingASnapshotReplacesActionsAndStatusAndRetiresOldActions)
     d.StatusArray = {makeStatus(QStringLiteral("Zaubern"), 5), makeStatus(QStringLiteral("am Boden"), 2)};
     takeEvents();
     f.LoadFromInternalData(d);
-    // Two actions inserted, two status effects added, then every label.
-    EXPECT_EQ(takeEvents(), QStringLiteral("ini ini ini ini ini"));
+    EXPECT_EQ(takeEvents(), QStringLiteral("edit"));
     EXPECT_EQ(f.LeP(), -4);
     EXPECT_EQ(f.AuP(), -2);
     EXPECT_TRUE(old->isRemoved());
@@ -291,7 +295,7 @@ TEST_F(Panel, FromATemplate)
     EXPECT_EQ(p.kname(), QStringLiteral("Ork"));
     EXPECT_EQ(p.property("actIni").toInt(), 9);
     EXPECT_EQ(p.actionList().size(), 2u);
-    EXPECT_EQ(iniChanges, 2); // the extra action, then the INI line
+    EXPECT_EQ(iniChanges, 1); // alone, the panel shows the change once
 }
 
 // A panel of the fight tab shows a combatant the fight holds: it reads and
@@ -327,7 +331,7 @@ TEST_F(Panel, SettersClampEnduranceAndAstralPointsOnly)
     f.setRS(4);
     f.setIniDice(7);
     f.setIniMod(2);
-    EXPECT_EQ(takeEvents(), QStringLiteral("ini")); // RS goes through the INI line; dice and mod are plain
+    EXPECT_EQ(takeEvents(), QStringLiteral("edit edit edit")); // each a change
     EXPECT_EQ(f.actIni(), 9);
 }
 

@@ -163,8 +163,8 @@ TEST_F(LazyPanels, AfterAStyleChangeAndChangesOfTheCombatantStillAlike)
     // Changes the fight makes (edits, as the multi edit makes them) and a
     // selection.
     for (TframeKampf *t : {tab.get(), &twin}) {
-        t->fight().edit(2, [](Combatant &c) { c.AddStatus(status(QStringLiteral("Blitz"), 2)); });
-        t->fight().edit(3, [](Combatant &c) { c.setLeP(c.LeP() - 9); });
+        t->fight().edit(2, fight::commands::addStatus(status(QStringLiteral("Blitz"), 2)));
+        t->fight().edit(3, fight::commands::setValues([](Combatant &c) { c.setLeP(c.LeP() - 9); }));
         t->FighterSelect(static_cast<TFighter *>(t->fighters()[3]));
     }
     alike("after changes");

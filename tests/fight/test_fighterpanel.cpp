@@ -135,7 +135,8 @@ private:
 
 // A selected panel in its host with 30 LeP, 30 AuP, 10 AsP, a weapon of AT 12
 // and PA 12, INI 10 and WS 6. Every event is logged; each onEdit also keeps
-// the combatant as it was at that moment.
+// the combatant as it was at that moment, then runs the change as an owner
+// does and logs "edit" when it changed the combatant, "same" when not.
 class PanelUi : public ::testing::Test {
 protected:
     void SetUp() override
@@ -153,11 +154,20 @@ protected:
         p.setWS(6);
         p.setSelected(true);
         p.onSelect = [this](TFighter *) { events.append(QStringLiteral("select")); };
-        p.onEdit = [this](TFighter *) {
-            events.append(QStringLiteral("edit"));
-            atEdit.append(p.CreateInternalData());
+        p.onEdit = [this](TFighter *, const fight::CombatantChange &change) {
+            const TFighterInternalData before = p.CreateInternalData();
+            atEdit.append(before);
+            // As the fight does: what the change raises is passed on with
+            // the combatant shown as far as it got.
+            struct Show {
+                TFighter &p;
+                ~Show() { p.RefreshAllLabels(); }
+            } show{p};
+            change(p.model(), fight::Step{});
+            const bool changed = !(p.CreateInternalData() == before);
+            events.append(changed ? QStringLiteral("edit") : QStringLiteral("same"));
+            return changed;
         };
-        p.onLastUndoRemove = [this](TFighter *) { events.append(QStringLiteral("undo-drop")); };
         p.onDelete = [this](TFighter *) { events.append(QStringLiteral("delete")); };
         host.show();
         QApplication::setActiveWindow(&host);
@@ -775,7 +785,7 @@ TEST_F(PanelUi, ToolButtonsThroughTheWindow)
     };
     p.setSelected(false);
     command("Wu on an unselected panel selects it first", [&] { testsupport::clickThroughWindow(p.ToolButton5); });
-    EXPECT_EQ(events, (QStringList{"edit", "select"}));
+    EXPECT_EQ(events, (QStringList{"select", "edit"}));
     EXPECT_EQ(p.Wunden()[6], 1);
     p.setSelected(true);
     command("S", [&] { testsupport::clickThroughWindow(p.ToolButton7); });
@@ -818,7 +828,7 @@ TEST_F(PanelUi, LabelsThroughTheWindow)
     p.AddStatus(makeStatus(QStringLiteral("Blitz"), 2));
     dialogs.onEditWounds = [](fight::Combatant &) { return int(platform::dialogs::mrNo); };
     command("double click on the wounds: the counts, nothing changed", [&] { dblClick(p.HTMLabel10); });
-    EXPECT_EQ(events, (QStringList{"edit", "undo-drop"}));
+    EXPECT_EQ(events, (QStringList{"same"}));
     EXPECT_EQ(dialogs.lastPoint, p.HTMLabel10->mapToGlobal(QPoint(0, 0)));
 
     command("double click on the status line: delete the second", [&] {

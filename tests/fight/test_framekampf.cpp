@@ -115,12 +115,7 @@ protected:
     }
 
     // A change of one panel as the panel's own commands make it.
-    void edit(int index, int lep)
-    {
-        TFighter *f = tab->fighterAt(index);
-        f->DoEdit();
-        f->setLeP(lep);
-    }
+    void edit(int index, int lep) { tab->fighterAt(index)->setLeP(lep); }
 
     std::unique_ptr<TframeKampf> tab;
     quint32 now = 10000;
@@ -356,7 +351,6 @@ TEST_F(FightTab, UndoAndRedoOfAddingDeletingAndEditing)
     // Undo of a deleted panel puts it back at its place, visible, with its
     // values and actions.
     TFighter *b = tab->fighterAt(1);
-    b->DoEdit();
     b->AddAction(-4, true);
     const TFighterInternalData before = b->CreateInternalData();
     b->onDelete(b);
@@ -466,9 +460,7 @@ TEST_F(FightTab, AChangeThatLeftThePanelAsItWasTakesItsEntryBack)
     }();
     f = tab->InsertFighter(0, &snap); // no undo entry of its own
     EXPECT_EQ(tab->undoStack().Count(), 0);
-    f->DoEdit();
-    EXPECT_TRUE(tab->PngSpeedButton1->isEnabled());
-    f->DoLastUndoRemove();
+    f->setLeP(f->LeP()); // a change of nothing records nothing
     EXPECT_EQ(tab->undoStack().Count(), 0);
     EXPECT_FALSE(tab->PngSpeedButton1->isEnabled());
 }

@@ -102,7 +102,6 @@ protected:
         tab->NeueKRClick(nullptr);
         tab->NeueKRClick(nullptr);
         TFighter *ork = tab->fighterAt(1);
-        ork->DoEdit();
         ork->setLeP(-4);
         ork->setAuP(-2);
         ork->addWounds(3, 2);

@@ -403,6 +403,7 @@ TEST_F(MultiEdit, CountDownThroughTheWindowKeepsThePanelOpen)
 {
     for (int i : {0, 2, 3})
         tab->fighterAt(i)->AddStatus(makeStatus(QStringLiteral("am Boden"), 2));
+    entries = tab->undoStack().Count();
     open(QStringLiteral("0-2"));
 
     // The hint where the user rests the mouse, and the click there.
