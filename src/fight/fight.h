@@ -146,9 +146,9 @@ public:
     void setRound(int round);
     // Builds the initiative order anew.
     void refreshInitiative();
-    // The next-action step: the due action is taken, or, when it is the
-    // last one or none is due, a new round begins. Returns what it did;
-    // Nothing on an empty order.
+    // The next-action step: the due action is taken, or, when no action
+    // after it is still available (or none is due), a new round begins.
+    // Returns what it did; Nothing on an empty order.
     NextStep nextAction();
     // The action in that row of the order becomes the due one: the actions
     // before it taken, it and those after it available.

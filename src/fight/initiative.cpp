@@ -98,9 +98,16 @@ NextStep nextStep(const QList<TAktion *> &sorted, const TAktion *current)
 {
     if (sorted.isEmpty())
         return NextStep::Nothing;
-    if (!current || sorted.last() == current)
+    if (!current)
         return NextStep::NewRound;
-    return NextStep::TakeCurrent;
+    // The due action is the last one still to come when every action after
+    // it has been taken (an INI lowered after acting moves a taken action
+    // behind it): the round ends with it.
+    const qsizetype at = sorted.indexOf(current);
+    for (qsizetype i = at + 1; i > 0 && i < sorted.size(); ++i)
+        if (sorted[i]->available)
+            return NextStep::TakeCurrent;
+    return NextStep::NewRound;
 }
 
 void declareDue(const QList<TAktion *> &sorted, int row)

@@ -43,7 +43,7 @@ int rowOfCombatant(const QList<TAktion *> &sorted, const TAktion *current, const
 // What the next-action step does.
 enum class NextStep {
     Nothing,     // the list is empty
-    NewRound,    // the due action is the last entry, or no action is due
+    NewRound,    // the due action is the last available one, or no action is due
     TakeCurrent, // the due action has been taken
 };
 NextStep nextStep(const QList<TAktion *> &sorted, const TAktion *current);

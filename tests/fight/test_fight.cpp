@@ -183,14 +183,20 @@ INSTANTIATE_TEST_SUITE_P(Table, Scenarios, ::testing::Values(
                                                      "A30 O30 | KR 1 | due O | undo 3 | redo -"},
         {"undo moves it back",          undo,        "A30 O30 | KR 1 | due A | undo 2 | redo +"},
     }},
-    // B's action taken while A's is due: after A's, nothing is due.
-    Scenario{"nothing due", {
+    // The due action is the last one still to come when the actions after
+    // it were taken: the next step ends the round at once.
+    Scenario{"the last available action", {
         {"the next step on no one",     next,        "- | KR 1 | due - | undo 0 | redo -"},
         {"two added",                   add("AB"),   "A30 B30 | KR 1 | due A | undo 2 | redo -"},
         {"B taken",                     [](Fight &f) { f.at(1).actionList()[0]->available = false; f.refreshInitiative(); },
                                                      "A30 B30 | KR 1 | due A | undo 2 | redo -"},
-        {"A taken: none due",           next,        "A30 B30 | KR 1 | due - | undo 2 | redo -"},
-        {"the next step starts a round", next,       "A30 B30 | KR 2 | due A | undo 2 | redo -"},
+        {"A's step starts a round",     next,        "A30 B30 | KR 2 | due A | undo 2 | redo -"},
+        {"A acts",                      next,        "A30 B30 | KR 2 | due B | undo 2 | redo -"},
+        // A head wound's INI roll drops A behind B: A's taken action stands
+        // below B's, the last one still to come.
+        {"A's INI lowered after acting", [](Fight &f) { f.edit(0, set([](Combatant &c) { c.setIniMod(-5); })); },
+                                                     "A30 B30 | KR 2 | due B | undo 3 | redo -"},
+        {"one step on B starts a round", next,       "A30 B30 | KR 3 | due B | undo 3 | redo -"},
     }},
     // RS 2: 7 TP take 5 LeP.
     Scenario{"the multi edit", {

@@ -598,23 +598,17 @@ TEST_F(FightTab, TheListFollowsTheDueActionAndTheChosenCombatant)
     EXPECT_TRUE(tab->ListBox2->rowInView(tab->ListBox2->actualRow()));
 }
 
-TEST_F(FightTab, WithNothingDueTheNextStepStartsARoundAndAnEmptyListStaysAsItIs)
+TEST_F(FightTab, TheLastAvailableActionEndsTheRoundAndAnEmptyListStaysAsItIs)
 {
     tab->NextActionClick(nullptr);
     EXPECT_EQ(tab->krCounterValue(), 1);
 
     add(QStringLiteral("AB")); // A due, then B; B selected as the last one added
-    // B's action taken before A's: the step on A leaves nothing due and
-    // selects nothing.
+    // B's action taken before A's: A's is the last one to come, and one
+    // step on it begins the next round.
     tab->fighterAt(1)->model().actionList()[0]->available = false;
     tab->IniListRefresh(nullptr);
     EXPECT_EQ(tab->ListBox2->actualRow(), 0);
-    tab->NextActionClick(nullptr);
-    EXPECT_EQ(tab->currentAction(), nullptr);
-    EXPECT_EQ(tab->ListBox2->actualRow(), -1);
-    EXPECT_EQ(selectedName(), QStringLiteral("B"));
-    EXPECT_EQ(tab->krCounterValue(), 1);
-    // The next step begins a new round.
     tab->NextActionClick(nullptr);
     EXPECT_EQ(tab->krCounterValue(), 2);
     EXPECT_EQ(tab->ListBox2->actualRow(), 0);
@@ -758,6 +752,26 @@ TEST(IniRows, ColoursUnderThePlainAndAStyledLook)
         EXPECT_EQ(l.entryText, c.entry) << c.current << c.selected << c.faded;
         EXPECT_EQ(l.faded, c.faded);
     }
+}
+
+// An INI lowered after acting puts the taken action behind the due one:
+// one N on the last action still to come starts the next round.
+TEST_F(FightTab, OneNextOnTheLastAvailableActionStartsTheRound)
+{
+    const TFighterData a = tmpl(QStringLiteral("Alrik"), 14);
+    const TFighterData o = tmpl(QStringLiteral("Ork"), 10);
+    tab->AddFighter(&a);
+    tab->AddFighter(&o);
+    windowKey(Qt::Key_N); // Alrik acts, the Ork is due
+    ASSERT_EQ(selectedName(), QStringLiteral("Ork"));
+    tab->fighterAt(0)->setIniMod(-8); // Alrik 6, behind the Ork
+    ASSERT_EQ(tab->ListBox2->Items(), (QStringList{"1: Ork", "0: Alrik"}));
+    ASSERT_EQ(tab->ListBox2->actualRow(), 0);
+    windowKey(Qt::Key_N);
+    EXPECT_EQ(tab->krCounterValue(), 2);
+    EXPECT_EQ(tab->ListBox2->actualRow(), 0);
+    EXPECT_EQ(selectedName(), QStringLiteral("Ork"));
+    EXPECT_TRUE(tab->ListBox2->action(1)->available);
 }
 
 TEST_F(FightTab, TheListDrawsTheDueRowHotAndTheOthersOnTheListColour)

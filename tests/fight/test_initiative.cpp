@@ -125,6 +125,11 @@ TEST(IniList, StepsThroughARound)
 
     // The last entry due: the next step begins a new round.
     EXPECT_EQ(fight::nextStep(sorted, sorted[2]), fight::NextStep::NewRound);
+    // So does the last one still available, with taken ones behind it.
+    sorted[2]->available = false;
+    EXPECT_EQ(fight::nextStep(sorted, sorted[1]), fight::NextStep::NewRound);
+    sorted[2]->available = true;
+    EXPECT_EQ(fight::nextStep(sorted, sorted[1]), fight::NextStep::TakeCurrent);
     // Nothing due (every action taken): a new round as well.
     for (TAktion *a : sorted)
         a->available = false;
