@@ -45,6 +45,16 @@ IniRowLook iniRowLook(const platform::TCustomStyle &style, bool current, bool se
 // ---------------------------------------------------------------------------
 // The rows
 
+// What a row shows, as it stood when the list was given its rows: the list
+// shows the fight as the fight last told it, whatever happens to the
+// actions until the next rebuild.
+struct IniRow {
+    int ini = 0;
+    int iniBasis = 0;
+    bool faded = false; // its combatant unable to fight, or its INI 0 or less
+    IniEntryParts parts;
+};
+
 class IniListModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
@@ -55,6 +65,13 @@ public:
         m_actions = actions;
         m_texts = texts;
         m_actual = actual;
+        m_rows.clear();
+        m_rows.reserve(actions.size());
+        for (const TAktion *a : actions)
+            m_rows.append(IniRow{.ini = a->ini(),
+                                 .iniBasis = a->iniBasis(),
+                                 .faded = a->fighter->isKampfunfähig() || a->ini() <= 0,
+                                 .parts = iniEntryParts(*a)});
         endResetModel();
     }
 
@@ -72,17 +89,46 @@ public:
 
     const QList<TAktion *> &actions() const { return m_actions; }
     TAktion *action(int row) const { return row >= 0 && row < m_actions.size() ? m_actions[row] : nullptr; }
+    const IniRow *row(int row) const { return row >= 0 && row < m_rows.size() ? &m_rows[row] : nullptr; }
     TAktion *actual() const { return m_actual; }
     int actualRow() const { return m_actual ? int(m_actions.indexOf(m_actual)) : -1; }
     const QStringList &texts() const { return m_texts; }
 
 private:
     QList<TAktion *> m_actions;
+    QList<IniRow> m_rows;
     QStringList m_texts;
     TAktion *m_actual = nullptr;
 };
 
+QString elidedEntry(const QFontMetrics &metrics, const IniEntryParts &parts, int width)
+{
+    const QString whole = parts.head + parts.name + parts.tail;
+    if (metrics.horizontalAdvance(whole) <= width)
+        return whole;
+    const int room = width - metrics.horizontalAdvance(parts.head) - metrics.horizontalAdvance(parts.tail);
+    return parts.head + metrics.elidedText(parts.name, Qt::ElideRight, std::max(room, 0)) + parts.tail;
+}
+
 namespace {
+
+// Where a row's entry text stands: 52 pixels in, a little room kept at the
+// right edge.
+QRect entryRect(const QRect &row)
+{
+    return row.adjusted(52, 0, -2, 0);
+}
+
+// The font of a row's entry text: the list's, italic and one point smaller
+// for a faded row.
+QFont entryFont(const QFont &listFont, bool faded)
+{
+    QFont font = listFont;
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : IniListBox::kFontPixels * 0.75;
+    font.setPointSizeF(faded ? points - 1 : points);
+    font.setItalic(faded);
+    return font;
+}
 
 // Draws a row: background, INI in bold, INI-Basis in brackets one point
 // smaller on the same base line, the entry text 52 pixels in.
@@ -97,14 +143,12 @@ public:
 
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        const TAktion *a = m_model->action(index.row());
-        if (!a)
+        const IniRow *row = m_model->row(index.row());
+        if (!row)
             return;
-        const int ini = a->ini();
-        const bool current = a == m_model->actual();
+        const bool current = m_model->action(index.row()) == m_model->actual();
         const bool selected = option.state & QStyle::State_Selected;
-        const bool faded = a->fighter->isKampfunfähig() || ini <= 0;
-        const fight::IniRowLook look = fight::iniRowLook(platform::StyleServices(), current, selected, faded);
+        const fight::IniRowLook look = fight::iniRowLook(platform::StyleServices(), current, selected, row->faded);
         const QRect r = option.rect;
 
         p->save();
@@ -119,7 +163,7 @@ public:
         bold.setBold(true);
         p->setFont(bold);
         p->setPen(look.valueText);
-        p->drawText(QPoint(r.left() + 2, y + QFontMetrics(bold).ascent()), QString::number(ini));
+        p->drawText(QPoint(r.left() + 2, y + QFontMetrics(bold).ascent()), QString::number(row->ini));
 
         const int h1 = QFontMetrics(font).height();
         QFont small = font;
@@ -127,18 +171,15 @@ public:
         const QFontMetrics sm(small);
         p->setFont(small);
         p->drawText(QPoint(r.left() + 22, y + h1 - sm.height() + sm.ascent()),
-                    QStringLiteral("(") + QString::number(a->iniBasis()) + u')');
+                    QStringLiteral("(") + QString::number(row->iniBasis) + u')');
 
-        QFont entry = font;
-        if (look.faded) {
-            entry.setItalic(true);
-            entry.setPointSizeF(points - 1);
-        }
+        const QFont entry = entryFont(font, look.faded);
         p->setFont(entry);
         p->setPen(look.entryText);
-        const QRect textRect = r.adjusted(52, 0, 0, 0);
+        const QRect textRect = entryRect(r);
         p->setClipRect(textRect);
-        p->drawText(QPoint(textRect.left(), y + QFontMetrics(entry).ascent()), index.data().toString());
+        p->drawText(QPoint(textRect.left(), y + QFontMetrics(entry).ascent()),
+                    elidedEntry(QFontMetrics(entry), row->parts, textRect.width()));
         p->setClipping(false);
 
         if (selected) {
@@ -222,6 +263,21 @@ int IniListBox::actualRow() const
 QStringList IniListBox::Items() const
 {
     return m_model->texts();
+}
+
+QString IniListBox::shownText(int row) const
+{
+    const IniRow *shown = m_model->row(row);
+    if (!shown)
+        return QString();
+    const QRect r = entryRect(visualRect(m_model->index(row)));
+    return elidedEntry(QFontMetrics(entryFont(font(), shown->faded)), shown->parts, r.width());
+}
+
+bool IniListBox::rowFaded(int row) const
+{
+    const IniRow *shown = m_model->row(row);
+    return shown && shown->faded;
 }
 
 bool IniListBox::rowInView(int row) const

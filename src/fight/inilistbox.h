@@ -7,12 +7,14 @@
 // italics. The list shows what the tab hands it and owns none of the
 // actions.
 
+#include "fight/initiative.h"
 #include "platform/events.h"
 
 #include <QColor>
 #include <QListView>
 #include <QStringList>
 
+class QFontMetrics;
 class TAktion;
 
 namespace platform {
@@ -43,6 +45,11 @@ struct IniRowLook {
 // less.
 IniRowLook iniRowLook(const platform::TCustomStyle &style, bool current, bool selected, bool faded);
 
+// The entry text as a row of that width shows it: whole when it fits, else
+// with the name cut short by "…", the number in front and the action's
+// " (2)" behind it kept whole.
+QString elidedEntry(const QFontMetrics &metrics, const IniEntryParts &parts, int width);
+
 class IniListModel;
 
 class IniListBox : public QListView {
@@ -56,7 +63,8 @@ public:
     ~IniListBox() override;
 
     // Replaces the rows: the actions in list order with their entry texts,
-    // and the due action (null for none). Selects no row.
+    // and the due action (null for none). Selects no row. Each row shows its
+    // action as it is now (INI, INI base, faded or not) until the next call.
     void setEntries(const QList<TAktion *> &actions, const QStringList &texts, TAktion *actual);
 
     // The room below the rows takes the rows' colour: white under the
@@ -70,6 +78,10 @@ public:
     // The row of the due action, -1 for none.
     int actualRow() const;
     QStringList Items() const;
+    // A row's entry text as it is drawn now (elidedEntry at the row's width),
+    // and whether it is drawn faded (italic, smaller, its text shifted).
+    QString shownText(int row) const;
+    bool rowFaded(int row) const;
 
     // Whether the whole row is in the visible part of the list; scrolls the
     // list as little as needed to bring the row into view (-1: nothing).

@@ -61,12 +61,20 @@ TAktion *firstAvailable(const QList<TAktion *> &sorted)
     return nullptr;
 }
 
+IniEntryParts iniEntryParts(const TAktion &action)
+{
+    IniEntryParts parts{.head = QString::number(action.fighter->number()) + QStringLiteral(": "),
+                        .name = action.fighter->kname(),
+                        .tail = QString()};
+    if (action.number != 1)
+        parts.tail = QStringLiteral(" (") + QString::number(action.number) + u')';
+    return parts;
+}
+
 QString iniEntryText(const TAktion &action)
 {
-    QString text = QString::number(action.fighter->number()) + QStringLiteral(": ") + action.fighter->kname();
-    if (action.number != 1)
-        text += QStringLiteral(" (") + QString::number(action.number) + u')';
-    return text;
+    const IniEntryParts parts = iniEntryParts(action);
+    return parts.head + parts.name + parts.tail;
 }
 
 int rowAfterRebuild(int oldRow, int count)

@@ -30,6 +30,14 @@ TAktion *firstAvailable(const QList<TAktion *> &sorted);
 // An entry's text: the combatant's number, ": ", its name, and for any but
 // its first action " (", the action's number, ")".
 QString iniEntryText(const TAktion &action);
+// The same in its three parts: "3: ", the name, and " (2)" or "". A list too
+// narrow for the whole text shortens the name only.
+struct IniEntryParts {
+    QString head;
+    QString name;
+    QString tail;
+};
+IniEntryParts iniEntryParts(const TAktion &action);
 
 // The row selected after a rebuild: the old one while the list still has
 // it, else the last row (-1 for an empty list or when none was selected).

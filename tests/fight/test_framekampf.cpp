@@ -754,6 +754,38 @@ TEST(IniRows, ColoursUnderThePlainAndAStyledLook)
     }
 }
 
+// Damage without a wound that leaves a combatant dying: the initiative
+// list shows its entries faded at once, as the panel shows the state, and
+// looks as a list built anew would.
+TEST_F(FightTab, TheListShowsACombatantsStateRightAfterTheDamage)
+{
+    add(QStringLiteral("AB"));
+    TFighter *a = tab->fighterAt(0);
+    a->setLeP(7);
+    a->setWS(20); // no wound: no dialog
+    tab->FighterSelect(a);
+    const int row = fight::rowOfCombatant(tab->ListBox2->actions(), nullptr, &a->model());
+    ASSERT_GE(row, 0);
+    ASSERT_FALSE(tab->ListBox2->rowFaded(row));
+    const auto rowImage = [&] {
+        QApplication::processEvents();
+        const QRect r = tab->ListBox2->visualRect(tab->ListBox2->model()->index(row, 0));
+        return tab->ListBox2->viewport()->grab(r).toImage();
+    };
+
+    // T 11 on RS 2: 9 points, LeP -2.
+    windowKey(Qt::Key_T);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("11"));
+    windowKey(Qt::Key_Return);
+    ASSERT_EQ(a->LeP(), -2);
+    EXPECT_TRUE(a->HTMLabel1->plainText().contains(QStringLiteral("(sterbend)")));
+    EXPECT_TRUE(tab->ListBox2->rowFaded(row));
+    EXPECT_FALSE(tab->ListBox2->rowFaded(1 - row));
+    const QImage shown = rowImage();
+    tab->IniListRefresh(nullptr);
+    EXPECT_EQ(rowImage(), shown);
+}
+
 // An INI lowered after acting puts the taken action behind the due one:
 // one N on the last action still to come starts the next round.
 TEST_F(FightTab, OneNextOnTheLastAvailableActionStartsTheRound)
@@ -772,6 +804,40 @@ TEST_F(FightTab, OneNextOnTheLastAvailableActionStartsTheRound)
     EXPECT_EQ(tab->ListBox2->actualRow(), 0);
     EXPECT_EQ(selectedName(), QStringLiteral("Ork"));
     EXPECT_TRUE(tab->ListBox2->action(1)->available);
+}
+
+// A name too long for the list is cut short with "…"; the number and the
+// " (2)" of a second action stay whole, so that the entries differ.
+TEST_F(FightTab, ALongNameIsCutAndTheEntriesStayDistinguishable)
+{
+    const TFighterData g = tmpl(QStringLiteral("Grimbald Sohn des Gröm aus dem Finsterkamm"), 12, {-4});
+    tab->AddFighter(&g);
+    QApplication::processEvents();
+    ASSERT_EQ(tab->ListBox2->Items(), (QStringList{"0: Grimbald Sohn des Gröm aus dem Finsterkamm",
+                                                   "0: Grimbald Sohn des Gröm aus dem Finsterkamm (2)"}));
+    const QString first = tab->ListBox2->shownText(0);
+    const QString second = tab->ListBox2->shownText(1);
+    EXPECT_TRUE(first.startsWith(QStringLiteral("0: Grimbald"))) << first.toStdString();
+    EXPECT_TRUE(first.endsWith(u'…')) << first.toStdString();
+    EXPECT_TRUE(second.startsWith(QStringLiteral("0: Grimbald"))) << second.toStdString();
+    EXPECT_TRUE(second.endsWith(QStringLiteral("… (2)"))) << second.toStdString();
+    // A short name is shown whole.
+    const TFighterData b = tmpl(QStringLiteral("Bosper"), 1);
+    tab->AddFighter(&b);
+    EXPECT_EQ(tab->ListBox2->shownText(2), QStringLiteral("1: Bosper"));
+
+    // The rule: the whole text where it fits, else the name shortened.
+    const QFontMetrics fm(tab->ListBox2->font());
+    const fight::IniEntryParts parts{.head = QStringLiteral("12: "),
+                                     .name = QStringLiteral("Grimbald Sohn des Gröm"),
+                                     .tail = QStringLiteral(" (2)")};
+    const QString whole = parts.head + parts.name + parts.tail;
+    EXPECT_EQ(fight::elidedEntry(fm, parts, fm.horizontalAdvance(whole)), whole);
+    for (const int width : {fm.horizontalAdvance(whole) - 1, fm.horizontalAdvance(whole) / 2}) {
+        const QString cut = fight::elidedEntry(fm, parts, width);
+        EXPECT_TRUE(cut.startsWith(parts.head) && cut.endsWith(QStringLiteral("… (2)"))) << cut.toStdString();
+        EXPECT_LE(fm.horizontalAdvance(cut), width);
+    }
 }
 
 TEST_F(FightTab, TheListDrawsTheDueRowHotAndTheOthersOnTheListColour)
