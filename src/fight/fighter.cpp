@@ -752,7 +752,7 @@ void TFighter::ShowBalloon(const QString &title, const QString &text, QPoint anc
     ensureBuilt();
     BalloonHint1->setTitle(title);
     BalloonHint1->setDescription(text);
-    BalloonHint1->ShowHint(mapToGlobal(anchor));
+    BalloonHint1->ShowHint(this, anchor);
 }
 
 // ---------------------------------------------------------------------------

@@ -296,7 +296,9 @@ public:
     void RefreshAllLabels();
 
     // Shows the balloon hint pointing at a point of the panel (the name
-    // line, the LeP bar).
+    // line, the LeP bar). It goes as soon as the panel moves (its page
+    // scrolls), is resized or hidden, or its window loses the focus (a
+    // dialog opens).
     void ShowBalloon(const QString &title, const QString &text, QPoint anchor);
 
     // The panel's balloon: shows 200 ms after it is asked, hides after 15 s.

@@ -74,7 +74,20 @@ void TBalloonHint::ShowHint(QPoint screenPoint)
 void TBalloonHint::ShowHint(QWidget *at, QPoint local)
 {
     ShowHint(at->mapToGlobal(local));
+    m_at = at;
+    m_local = local;
     watch(at);
+}
+
+bool TBalloonHint::anchorInView() const
+{
+    if (!m_at || !m_at->isVisible() || m_at->mapToGlobal(m_local) != m_anchor)
+        return false;
+    // Seen through every parent up to the window.
+    for (const QWidget *w = m_at; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (!w->rect().contains(w->mapFromGlobal(m_anchor)))
+            return false;
+    return true;
 }
 
 void TBalloonHint::HideHint()
@@ -99,6 +112,7 @@ void TBalloonHint::unwatch()
         if (w)
             w->removeEventFilter(this);
     m_watched.clear();
+    m_at = nullptr;
 }
 
 bool TBalloonHint::eventFilter(QObject *watched, QEvent *e)
@@ -106,6 +120,11 @@ bool TBalloonHint::eventFilter(QObject *watched, QEvent *e)
     switch (e->type()) {
     case QEvent::Move:
     case QEvent::Resize:
+        // A move that leaves the point where it was (a layout pass placing
+        // a widget anew at its place) keeps the balloon.
+        if (!anchorInView())
+            platform::guarded([this] { HideHint(); });
+        break;
     case QEvent::Hide:
     case QEvent::WindowDeactivate:
         platform::guarded([this] { HideHint(); });

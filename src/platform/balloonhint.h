@@ -40,9 +40,9 @@ public:
     void ShowHint(QPoint screenPoint);
     // Shows the balloon with its stem at a point of the widget, after the
     // delay. It hides again as soon as the widget no longer stands where the
-    // stem points or cannot be seen: when the widget or one of its parents
-    // moves (the page it lies on scrolls), is resized or hidden, and when its
-    // window loses the focus.
+    // stem points or the point cannot be seen: when the widget or one of its
+    // parents moves (the page it lies on scrolls) or is resized so, when one
+    // is hidden, and when its window loses the focus (a dialog opens).
     void ShowHint(QWidget *at, QPoint local);
     void HideHint();
 
@@ -68,6 +68,8 @@ private:
     // The widget the stem points at and its parents, up to its window.
     void watch(QWidget *at);
     void unwatch();
+    // The widget the stem points at still shows the point it points at.
+    bool anchorInView() const;
 
     QString m_title;
     QString m_description;
@@ -78,6 +80,8 @@ private:
     QTimer m_showTimer;
     QTimer m_hideTimer;
     QList<QPointer<QWidget>> m_watched;
+    QPointer<QWidget> m_at; // with ShowHint(at, local)
+    QPoint m_local;
 };
 
 } // namespace platform

@@ -15,6 +15,7 @@
 #include "core/ownfiles.h"
 #include "fight/fighter.h"
 #include "fight/framekampf.h"
+#include "platform/balloonhint.h"
 #include "platform/filedialogs.h"
 #include "updater/updater.h"
 
@@ -371,6 +372,26 @@ TEST_F(FightTabInWindow, AnEntryKeepsTheKeyboardAfterARefusedNumber)
         settle();
         EXPECT_EQ(focusName(), QStringLiteral("FlowScrollBox1"));
     }
+}
+
+// A panel's balloon (a status effect's end message) goes when a dialog opens
+// over the window: it would stand over the dialog's buttons.
+TEST_F(FightTabInWindow, APanelsBalloonGoesWhenADialogOpens)
+{
+    TStatus zaubern = makeStatus(QStringLiteral("Zaubern"), 1);
+    zaubern.endmsg = QStringLiteral("Zauber fertig gezaubert!");
+    fighter(0)->AddStatus(zaubern);
+    key(Qt::Key_A);
+    ASSERT_TRUE(fighter(0)->BalloonHint1->Showing());
+    bool shownUnderTheDialog = true;
+    answers.expect({[&](QDialog *d) {
+        shownUnderTheDialog = fighter(0)->BalloonHint1->Showing();
+        dialogKey(d, Qt::Key_Escape);
+    }});
+    key(Qt::Key_W);
+    settle();
+    EXPECT_FALSE(shownUnderTheDialog);
+    EXPECT_FALSE(fighter(0)->BalloonHint1->Showing());
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "fight/inilistbox.h"
 #include "fight/initiative.h"
 #include "fighttestsupport.h"
+#include "platform/balloonhint.h"
 #include "platform/dialogs.h"
 #include "platform/styles.h"
 #include "scripteddialogs.h"
@@ -838,6 +839,29 @@ TEST_F(FightTab, ALongNameIsCutAndTheEntriesStayDistinguishable)
         EXPECT_TRUE(cut.startsWith(parts.head) && cut.endsWith(QStringLiteral("… (2)"))) << cut.toStdString();
         EXPECT_LE(fm.horizontalAdvance(cut), width);
     }
+}
+
+// The balloon of a panel (a status effect's end message) goes as soon as
+// the panels scroll: it would point at another combatant.
+TEST_F(FightTab, APanelsBalloonGoesWhenThePanelsScroll)
+{
+    for (int i = 0; i < 24; ++i) {
+        const TFighterData d = tmpl(QStringLiteral("K%1").arg(i));
+        tab->AddFighter(&d);
+    }
+    QScrollBar *bar = tab->FlowScrollBox1->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(0);
+    TFighter *a = tab->fighterAt(0);
+    TStatus zaubern = makeStatus(QStringLiteral("Zaubern"), 1);
+    zaubern.endmsg = QStringLiteral("Zauber fertig gezaubert!");
+    a->AddStatus(zaubern);
+    tab->FighterSelect(a);
+    windowKey(Qt::Key_A);
+    ASSERT_TRUE(a->BalloonHint1->Showing());
+    EXPECT_EQ(a->BalloonHint1->Description(), QStringLiteral("Zauber fertig gezaubert!  "));
+    bar->setValue(bar->value() + 40);
+    EXPECT_FALSE(a->BalloonHint1->Showing());
 }
 
 TEST_F(FightTab, TheListDrawsTheDueRowHotAndTheOthersOnTheListColour)
