@@ -6,6 +6,7 @@
 #include "fight/wunden.h"
 #include "platform/dialogs.h"
 #include "platform/filedialogs.h"
+#include "platform/screenplacement.h"
 
 #include <QApplication>
 
@@ -28,6 +29,9 @@ public:
     {
         TfrmEditWunden dlg(parent ? parent->window() : nullptr);
         dlg.init(&combatant, topLeft);
+        // At the wounds line, but wholly on the screen (a panel of the
+        // lowest row would let it run off the bottom).
+        platform::openAt(&dlg, topLeft);
         return dlg.exec();
     }
     int addStatus(TStatus &status) override
@@ -46,7 +50,7 @@ public:
     {
         TfrmFighterAddAction dlg(QApplication::activeWindow());
         dlg.pTarget = &inimod;
-        dlg.move(topLeft);
+        platform::openAt(&dlg, topLeft);
         return dlg.exec();
     }
 

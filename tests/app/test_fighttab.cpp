@@ -394,4 +394,56 @@ TEST_F(FightTabInWindow, APanelsBalloonGoesWhenADialogOpens)
     EXPECT_FALSE(fighter(0)->BalloonHint1->Showing());
 }
 
+// In a window as large as the screen, the wound count window of a panel in
+// the lowest row and the extra-action window opened at the screen's corner
+// lie wholly on the screen.
+TEST_F(FightTabInWindow, SmallWindowsOpenWhollyOnTheScreen)
+{
+    const QRect screen = w->screen()->availableGeometry();
+    w->setGeometry(screen);
+    for (int i = 0; i < 30; ++i) {
+        const TFighterData d = fighterTemplate(QStringLiteral("K%1").arg(i), 8);
+        tab->AddFighter(&d);
+    }
+    QCoreApplication::processEvents();
+    // The visible panel whose wounds line stands lowest.
+    TFighter *lowest = nullptr;
+    int lowestY = -1;
+    for (int i = 0; i < tab->fighterCount(); ++i) {
+        TFighter *f = fighter(i);
+        const QPoint at = f->HTMLabel10->mapToGlobal(QPoint(0, 0));
+        if (f->visibleRegion().isEmpty() || !screen.contains(at))
+            continue;
+        if (at.y() > lowestY) {
+            lowestY = at.y();
+            lowest = f;
+        }
+    }
+    ASSERT_NE(lowest, nullptr);
+    testsupport::clickThroughWindow(lowest->HTMLabel1, QPoint(40, 8));
+    ASSERT_EQ(tab->selected(), lowest);
+
+    QRect counts, action;
+    QStringList zones;
+    answers.expect({[&](QDialog *d) {
+                        counts = d->frameGeometry();
+                        for (QLabel *l : d->findChildren<QLabel *>())
+                            zones.append(l->text());
+                        dialogKey(d, Qt::Key_Escape);
+                    },
+                    [&](QDialog *d) {
+                        action = d->frameGeometry();
+                        d->reject();
+                    }});
+    key(Qt::Key_W, Qt::ShiftModifier);
+    settle();
+    ASSERT_TRUE(counts.isValid());
+    EXPECT_GT(lowestY + counts.height(), screen.bottom()) << "the window would run off the screen at the label";
+    EXPECT_TRUE(screen.contains(counts));
+    EXPECT_EQ(zones.size(), 7);
+    lowest->addExtraActionCommand(screen.bottomRight());
+    settle();
+    EXPECT_TRUE(screen.contains(action));
+}
+
 } // namespace
