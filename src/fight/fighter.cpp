@@ -945,6 +945,9 @@ void TFighter::FrameKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shi
     }
     const bool shift = shiftOnly(Shift);
     const bool plain = plainKey(Shift);
+    // I acts on its release, as the modifiers were when it went down.
+    if (Key == Qt::Key_I)
+        m_keyIDown = shift ? KeyIDown::Shift : plain ? KeyIDown::Plain : KeyIDown::Other;
     if (!shift && !plain)
         return;
     if (Key == Qt::Key_T || Key == Qt::Key_U || Key == Qt::Key_E || Key == Qt::Key_W || Key == Qt::Key_A
@@ -1003,9 +1006,14 @@ void TFighter::FrameKeyUp(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift
     if (Key == Qt::Key_I || Key == Qt::Key_Menu)
         ensureBuilt();
     if (Key == Qt::Key_I) {
-        if (shiftOnly(Shift))
+        // Shift let go a moment before I still means the INI editor; a
+        // release whose press this panel did not see goes by its own state.
+        KeyIDown down = std::exchange(m_keyIDown, KeyIDown::None);
+        if (down == KeyIDown::None)
+            down = shiftOnly(Shift) ? KeyIDown::Shift : plainKey(Shift) ? KeyIDown::Plain : KeyIDown::Other;
+        if (down == KeyIDown::Shift)
             openLabelEditor(HTMLabel7);
-        else if (plainKey(Shift))
+        else if (down == KeyIDown::Plain)
             showDiceMenu();
     } else if (Key == Qt::Key_Menu && plainKey(Shift)) {
         showActionMenu();

@@ -395,4 +395,9 @@ private:
     // Enter and Escape act on their release in the editor or entry where
     // they went down.
     fight::dialogs::ReleasedKeys m_editorKeys;
+    // Whether I went down with Shift alone (the INI editor), plain (the
+    // dice menu) or with Ctrl: its release acts on that, whatever was let
+    // go first. None: no press of I seen.
+    enum class KeyIDown { None, Shift, Plain, Other };
+    KeyIDown m_keyIDown = KeyIDown::None;
 };

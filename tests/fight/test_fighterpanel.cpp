@@ -597,6 +597,41 @@ TEST_F(PanelUi, ShiftKeysOpenTheEditors)
     EXPECT_EQ(p.IniBasis(), 11);
     EXPECT_EQ(p.actIni(), 13);
 
+    // Whether Shift counts is decided when I goes down: Shift let go a
+    // moment before I still opens the INI editor, and Shift pressed after I
+    // went down alone does not.
+    command(
+        "Shift let go before I",
+        [&] {
+            MenuScript noMenu({});
+            QTest::keyPress(&host, Qt::Key_I, Qt::ShiftModifier);
+            QTest::keyRelease(&host, Qt::Key_I);
+            EXPECT_TRUE(noMenu.seen.isEmpty());
+            ASSERT_NE(p.labelEditor(), nullptr);
+            EXPECT_EQ(p.labelEditor()->text(), QStringLiteral("13 (11)"));
+            type(Qt::Key_Escape);
+        },
+        0);
+    EXPECT_EQ(p.labelEditor(), nullptr);
+    command("Shift pressed after I", [&] {
+        MenuScript menu({QStringLiteral("&3")});
+        QTest::keyPress(&host, Qt::Key_I);
+        QTest::keyRelease(&host, Qt::Key_I, Qt::ShiftModifier);
+        EXPECT_EQ(menu.seen.size(), 1);
+        EXPECT_EQ(p.labelEditor(), nullptr);
+    });
+    EXPECT_EQ(p.IniDice(), 3);
+    command(
+        "Ctrl+I, Ctrl let go first: nothing",
+        [&] {
+            MenuScript noMenu({});
+            QTest::keyPress(&host, Qt::Key_I, Qt::ControlModifier);
+            QTest::keyRelease(&host, Qt::Key_I);
+            EXPECT_TRUE(noMenu.seen.isEmpty());
+            EXPECT_EQ(p.labelEditor(), nullptr);
+        },
+        0);
+
     command("Shift+W: the wound counts at the wounds line", [&] {
         dialogs.onEditWounds = [](fight::Combatant &f) {
             f.setWound(4, 1);
