@@ -34,6 +34,7 @@
 #include "updater/version.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -595,6 +596,24 @@ void TForm1::PngSpeedButton4Click()
 
 // ---- update status -------------------------------------------------------
 
+bool TForm1::mayEnd()
+{
+    for (TTavironFrame *f : std::as_const(frames))
+        if (f && !f->mayClose())
+            return false;
+    return true;
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    bool may = true;
+    guarded([&] { may = mayEnd(); });
+    if (may)
+        QWidget::closeEvent(event);
+    else
+        event->ignore();
+}
+
 bool TForm1::installPreparedUpdate()
 {
     if (Updater1->executeDefaultUpdater()) {
@@ -850,6 +869,9 @@ void TForm1::askToInstall()
                                    + QStringLiteral(" jetzt zu installieren?");
     if (dialogs::taskMessageDlg(QStringLiteral("Update"), text, dialogs::MsgType::Confirmation, dialogs::mbYesNo, this)
         != dialogs::mrYes)
+        return;
+    // The update waits for the next start when a fight would be lost.
+    if (!mayEnd())
         return;
     try {
         if (installPreparedUpdate())

@@ -72,8 +72,13 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Closing the window ends the program: only when every tab lets it.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Whether every tab made so far lets the program end (the fight tab asks
+    // about an unsaved fight).
+    bool mayEnd();
     void FormCreate(const QStringList &params);
     void FormShow();
     void FormActivate();

@@ -10,3 +10,8 @@ TTavironFrame::TTavironFrame(QWidget *owner)
 void TTavironFrame::switchedTo()
 {
 }
+
+bool TTavironFrame::mayClose()
+{
+    return true;
+}

@@ -3,7 +3,7 @@
 #include <QFrame>
 
 // The common class of the tab pages. The main window talks to its tabs only
-// through these three operations.
+// through these operations.
 class TTavironFrame : public QFrame {
     Q_OBJECT
 public:
@@ -17,4 +17,7 @@ public:
     virtual void RefreshStyle() = 0;
     // The frame's tab has become the current one (after it got the focus).
     virtual void switchedTo();
+    // The program is about to end: whether the frame lets it, having asked
+    // the user about what would be lost. Yes by default.
+    virtual bool mayClose();
 };

@@ -91,6 +91,7 @@ int Fight::add(const TFighterData &tmpl)
     auto c = std::make_unique<Combatant>();
     c->LoadFromFighterData(tmpl);
     const int at = putIn(count(), std::move(c));
+    changed();
     notify(FightChange::Added, at);
     refreshInitiative();
     record(at, umNew, true);
@@ -103,6 +104,7 @@ int Fight::insert(int index, const TFighterInternalData &snapshot)
     auto c = std::make_unique<Combatant>();
     c->LoadFromInternalData(snapshot);
     const int at = putIn(index, std::move(c));
+    changed();
     notify(FightChange::Added, at);
     refreshInitiative();
     return at;
@@ -132,6 +134,7 @@ void Fight::removeNoUndo(int index)
     // Those who show the fight may still read the former order, which
     // refers to the combatant's actions: it goes once they were told.
     const std::unique_ptr<Combatant> gone = takeOut(index);
+    changed();
     notify(FightChange::Removed, index);
     refreshInitiative();
 }
@@ -152,6 +155,7 @@ bool Fight::edit(int index, const CombatantChange &change)
         m_history.ClearRedo();
         m_history.push(index, umEdit, std::move(before));
         recorded = true;
+        changed();
         notify(FightChange::History);
         notify(FightChange::Edited, index);
         refreshInitiative();
@@ -188,6 +192,7 @@ void Fight::undo()
         if (p >= 0 && p < n) {
             recordRedo(p, umEdit);
             at(p).LoadFromInternalData(*s);
+            changed();
             notify(FightChange::Edited, p);
             refreshInitiative();
         }
@@ -219,6 +224,7 @@ void Fight::redo()
         if (p >= 0 && p < n) {
             record(p, umEdit, false);
             at(p).LoadFromInternalData(*s);
+            changed();
             notify(FightChange::Edited, p);
             refreshInitiative();
         }
@@ -245,6 +251,7 @@ void Fight::newRound()
     for (const auto &c : m_combatants)
         c->NewKR();
     ++m_round;
+    changed();
     notify(FightChange::Round);
     refreshInitiative();
 }
@@ -258,6 +265,7 @@ void Fight::resetRound()
 void Fight::setRound(int round)
 {
     m_round = round;
+    changed();
     notify(FightChange::Round);
 }
 
@@ -283,6 +291,7 @@ NextStep Fight::nextAction()
         return step;
     case NextStep::TakeCurrent:
         m_due->available = false;
+        changed();
         break;
     }
     refreshInitiative();
@@ -294,6 +303,7 @@ void Fight::declareDue(int row)
     if (row < 0 || row >= m_actions.size())
         return;
     fight::declareDue(m_actions, row);
+    changed();
     refreshInitiative();
 }
 
@@ -308,6 +318,7 @@ void Fight::clear()
     m_history.Clear();
     m_history.ClearRedo();
     m_round = 1;
+    changed();
     notify(FightChange::Reset);
     notify(FightChange::History);
     notify(FightChange::Round);
@@ -328,6 +339,8 @@ void Fight::load(const fightfiles::Fight &file)
     m_history.Clear();
     m_history.ClearRedo();
     m_round = file.kr.value_or(1);
+    changed();
+    m_savedRevision = m_revision;
     notify(FightChange::Reset);
     notify(FightChange::History);
     notify(FightChange::Round);
@@ -346,6 +359,7 @@ void Fight::addFromFile(const fightfiles::Fight &file)
         c->LoadFromInternalData(*snapshot);
         putIn(count(), std::move(c));
     }
+    changed();
     for (int i = first; i < count(); ++i)
         record(i, umNew, true);
     notify(FightChange::Added, first, count() - first);
@@ -366,10 +380,11 @@ std::vector<const TFighterInternalData *> pointers(const std::vector<TFighterInt
 
 } // namespace
 
-void Fight::save(const QString &path) const
+void Fight::save(const QString &path)
 {
     const std::vector<TFighterInternalData> all = snapshots();
     fightfiles::writeFight(path, m_round, pointers(all));
+    m_savedRevision = m_revision;
 }
 
 QByteArray Fight::saveBytes() const

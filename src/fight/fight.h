@@ -166,10 +166,15 @@ public:
     // one Order.
     void addFromFile(const fightfiles::Fight &file);
     // Writes the fight file: the round counter and every combatant in
-    // display order (fightfiles::writeFight, with its errors).
-    void save(const QString &path) const;
+    // display order (fightfiles::writeFight, with its errors). The fight
+    // counts as saved from then on.
+    void save(const QString &path);
     // The same file as bytes.
     QByteArray saveBytes() const;
+    // Whether the fight holds combatants and changed since it was last
+    // saved or loaded (or was never saved): closing would lose it. Any step
+    // counts, also one taken back again.
+    bool unsaved() const { return !m_combatants.empty() && m_revision != m_savedRevision; }
 
 private:
     void notify(FightChange::Kind kind, int index = -1, int count = 1);
@@ -179,12 +184,17 @@ private:
     std::unique_ptr<TFighterInternalData> snapshotOf(int index) const;
     void record(int index, TUndoMode mode, bool clearRedo);
     void recordRedo(int index, TUndoMode mode);
+    // Something a fight file holds changed.
+    void changed() { ++m_revision; }
 
     std::vector<std::unique_ptr<Combatant>> m_combatants;
     TFightUndoStack m_history;
     int m_round = 1;
     QList<TAktion *> m_actions;
     TAktion *m_due = nullptr;
+    // Counts the changes; the count when the fight was last saved or loaded.
+    quint64 m_revision = 0;
+    quint64 m_savedRevision = 0;
 };
 
 } // namespace fight

@@ -65,6 +65,10 @@ public:
     // Recolours the panels and the initiative list after a style change.
     void RefreshStyle() override;
     void switchedTo() override;
+    // With a fight changed since it was last saved or loaded: asks whether
+    // the program may end all the same. An empty or saved fight goes
+    // without a question.
+    bool mayClose() override;
     // The smallest size at which every part of the tab stays whole: the left
     // strip, the column with a few rows of templates, one column of
     // combatant panels and the initiative panel.

@@ -34,6 +34,15 @@ bool TframeKampf::mayReplaceFight()
                                                   dlg::MsgType::Confirmation, dlg::mbYesNo, this) == dlg::mrYes;
 }
 
+bool TframeKampf::mayClose()
+{
+    namespace dlg = platform::dialogs;
+    return !m_fight.unsaved()
+           || dlg::messageDlg(QStringLiteral("Der Kampf wurde nicht gespeichert. Trotzdem beenden?"),
+                              dlg::MsgType::Confirmation, dlg::mbYesNo, this)
+                  == dlg::mrYes;
+}
+
 void TframeKampf::BtnNeuerKampfClick()
 {
     if (!mayReplaceFight())

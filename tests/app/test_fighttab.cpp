@@ -374,6 +374,62 @@ TEST_F(FightTabInWindow, AnEntryKeepsTheKeyboardAfterARefusedNumber)
     }
 }
 
+// Closing the window with a fight changed since it was saved or loaded asks
+// first: No keeps the program and the fight, with the keys where they were;
+// Yes ends it. An empty or a saved fight closes without a question.
+TEST_F(FightTabInWindow, ClosingAsksOnlyAboutAnUnsavedFight)
+{
+    const auto answer = [](const char *button) {
+        return [button](QDialog *d) {
+            auto *box = qobject_cast<QMessageBox *>(d);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->text(), QStringLiteral("Der Kampf wurde nicht gespeichert. Trotzdem beenden?"));
+            for (QAbstractButton *b : box->buttons())
+                if (b->text().remove(u'&') == QLatin1String(button))
+                    QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, b->mapTo(d, b->rect().center()));
+        };
+    };
+    const auto reopen = [this] {
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    };
+
+    answers.expect({answer("Nein")});
+    EXPECT_FALSE(w->close());
+    settle();
+    EXPECT_EQ(answers.titles.size(), 1);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(tab->fighterCount(), 3);
+    EXPECT_EQ(focusName(), QStringLiteral("FlowScrollBox1"));
+    key(Qt::Key_Down);
+    EXPECT_EQ(tab->selectedIndex(), 1);
+
+    // Saved: no question.
+    testsupport::TempDir dir;
+    tab->fight().save(dir.file(QStringLiteral("kampf.xml")));
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(w->isVisible());
+    reopen();
+
+    // Changed again, then emptied by a new fight: no question.
+    key(Qt::Key_N);
+    answers.expect({press(Qt::Key_Return)}); // "Alle aktuellen Kämpfer werden entfernt. Fortfahren?"
+    key(Qt::Key_N, Qt::ControlModifier);
+    settle();
+    ASSERT_EQ(tab->fighterCount(), 0);
+    EXPECT_TRUE(w->close());
+    reopen();
+
+    // A combatant added: Yes ends the program.
+    const TFighterData d = fighterTemplate(QStringLiteral("Dara"), 9);
+    tab->AddFighter(&d);
+    answers.expect({answer("Ja")});
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(answers.titles.size(), 3);
+}
+
 // A panel's balloon (a status effect's end message) goes when a dialog opens
 // over the window: it would stand over the dialog's buttons.
 TEST_F(FightTabInWindow, APanelsBalloonGoesWhenADialogOpens)

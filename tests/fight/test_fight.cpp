@@ -432,6 +432,49 @@ TEST(FightFiles, ASavedFightLoadsBackAsItWas)
     EXPECT_EQ(back.count(), 3);
 }
 
+// Whether closing would lose the fight: any step since the fight was last
+// saved or loaded counts; an empty fight never does.
+TEST(FightFiles, AFightIsUnsavedFromItsFirstStepUntilItIsSavedOrLoaded)
+{
+    testsupport::TempDir dir;
+    const QString path = dir.file(QStringLiteral("kampf.xml"));
+    const struct {
+        const char *what;
+        Act act;
+        bool unsaved;
+    } steps[] = {
+        {"a new fight", [](Fight &) {}, false},
+        {"the counter of an empty fight", [](Fight &f) { f.setRound(3); }, false},
+        {"one added", add("A"), true},
+        {"saved", [&](Fight &f) { f.save(path); }, false},
+        {"the next step", next, true},
+        {"saved again", [&](Fight &f) { f.save(path); }, false},
+        {"a change of nothing", unchanged(0), false},
+        {"a change", lep(0, 3), true},
+        {"taken back", undo, true},
+        {"loaded", [&](Fight &f) { f.load(fightfiles::readFight(path)); }, false},
+        {"a new round", [](Fight &f) { f.newRound(); }, true},
+        {"loaded again", [&](Fight &f) { f.load(fightfiles::readFight(path)); }, false},
+        {"the file's combatants added", [&](Fight &f) { f.addFromFile(fightfiles::readFight(path)); }, true},
+        {"a new fight again", [](Fight &f) { f.clear(); }, false},
+    };
+    Fight f;
+    for (const auto &s : steps) {
+        s.act(f);
+        EXPECT_EQ(f.unsaved(), s.unsaved) << s.what;
+    }
+}
+
+// A save that fails leaves the fight unsaved.
+TEST(FightFiles, AFailedSaveLeavesTheFightUnsaved)
+{
+    Fight f;
+    add("A")(f);
+    testsupport::TempDir dir;
+    EXPECT_THROW(f.save(dir.file(QStringLiteral("no/such/folder/kampf.xml"))), platform::EInOutError);
+    EXPECT_TRUE(f.unsaved());
+}
+
 TEST(FightFiles, AFileWithoutARoundCounterLoadsIntoRoundOne)
 {
     Fight f;
