@@ -3,8 +3,11 @@
 #include "components/winefixes.h"
 #include "core/globals.h"
 #include "platform/application.h"
+#include "platform/instancelock.h"
 #include "platform/paths.h"
 #include "platform/winefixes.h"
+
+#include <QApplication>
 
 #include <cstdio>
 
@@ -21,6 +24,19 @@ static int runElevatedCopy(int argc, char **argv)
     QStringList params = QCoreApplication::arguments();
     params.removeFirst();
     return storeElevatedSettings(params);
+}
+
+// Another start asked for the window: it comes back from the taskbar and to
+// the front, with the dialog that is open over it.
+static void bringToFront(QWidget *window)
+{
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->raise();
+    window->activateWindow();
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 int main(int argc, char **argv)
@@ -46,6 +62,20 @@ int main(int argc, char **argv)
 
     QStringList params = QCoreApplication::arguments();
     params.removeFirst();
+
+    // One copy of the program per user: a second start shows the running
+    // copy's window and ends.
+    platform::InstanceLock instance(platform::paths::userDataDir());
+    if (!claimUserFolder(instance, readCommandLine(params)))
+        return 0;
+    // A copy that hands over to another (after an update, or to its raised
+    // copy) gives the user's folder up at once: the other waits for it.
+    platform::setTerminateAction([&instance, quit = platform::setTerminateAction({})] {
+        instance.release();
+        if (quit)
+            quit();
+    });
+
     auto *window = new TForm1(params);
     int result = 0;
     // The start-up may have handed over to another instance of the program.
@@ -62,6 +92,9 @@ int main(int argc, char **argv)
                     QCoreApplication::quit();
                 },
                 Qt::QueuedConnection);
+        // Later starts are heard from once the window is up.
+        QMetaObject::invokeMethod(
+            &app, [&instance, window] { instance.listen([window] { bringToFront(window); }); }, Qt::QueuedConnection);
         result = app.exec();
     }
     delete window;

@@ -2,10 +2,14 @@
 
 #include "core/options.h"
 #include "platform/application.h"
+#include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
+#include "platform/instancelock.h"
 #include "platform/paths.h"
 #include "platform/styles.h"
+
+#include <chrono>
 
 void connectStyleManager(TOptions &o)
 {
@@ -57,6 +61,40 @@ StartParameters readCommandLine(const QStringList &params)
         }
     }
     return r;
+}
+
+bool startedByTheProgram(const StartParameters &p)
+{
+    return p.updateFromGiven || p.channelForce || !p.modules.isEmpty();
+}
+
+bool claimUserFolder(platform::InstanceLock &lock, const StartParameters &p)
+{
+    using Result = platform::InstanceLock::Result;
+    // The copy that made this start gives the folder up when it asks to end.
+    constexpr std::chrono::milliseconds kHandOver{10000};
+    switch (lock.acquire(startedByTheProgram(p) ? kHandOver : std::chrono::milliseconds::zero())) {
+    case Result::Locked:
+    case Result::Unavailable:
+        return true;
+    case Result::HeldHere:
+        lock.askToShow();
+        return false;
+    case Result::HeldElsewhere:
+        break;
+    }
+    namespace dialogs = platform::dialogs;
+    const QString text =
+        QStringLiteral("Taviron läuft bereits auf dem Rechner \"%1\" mit denselben Benutzerdaten. Zwei laufende "
+                       "Programme würden ihre Änderungen gegenseitig überschreiben.\r\n\r\nTrotzdem starten? Nur "
+                       "wenn Taviron dort nicht mehr läuft.")
+            .arg(lock.holderHost());
+    if (dialogs::taskMessageDlg(QStringLiteral("Taviron läuft bereits"), text, dialogs::MsgType::Confirmation,
+                                dialogs::mbYesNo)
+        != dialogs::mrYes)
+        return false;
+    lock.takeOver();
+    return true;
 }
 
 bool isElevatedCopy()

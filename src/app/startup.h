@@ -27,6 +27,24 @@ struct StartParameters {
 };
 StartParameters readCommandLine(const QStringList &params);
 
+// Whether the program itself made this start: the start after an update
+// ("-updatefrom="), or the copy with raised rights that stores a channel
+// ("-channelforce") or a module value ("-modules=") and, on Windows, runs on
+// as the program. The copy that made it is ending meanwhile.
+bool startedByTheProgram(const StartParameters &p);
+
+namespace platform {
+class InstanceLock;
+}
+// Makes this copy the one that runs on the user's folder, so that no two
+// copies save over each other's files there. While another copy on this
+// computer runs, it is asked to bring its window to the front and this one
+// is to end (false); a start the program made itself first waits a while for
+// the copy that made it to end. A copy on another computer (a shared home
+// folder) is named, and the user decides whether to start all the same. A
+// folder where no lock can be made does not keep the program from starting.
+bool claimUserFolder(platform::InstanceLock &lock, const StartParameters &p);
+
 // Whether this run is the copy that pkexec started with raised rights. Such
 // a copy has no display and the root account's home: it only stores in
 // "cfg.ini" what its command line asks for, and ends.

@@ -16,6 +16,8 @@
 #include <QTranslator>
 #include <QWidget>
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -165,9 +167,9 @@ bool terminateRequested()
     return g_terminateRequested;
 }
 
-void setTerminateAction(std::function<void()> action)
+std::function<void()> setTerminateAction(std::function<void()> action)
 {
-    terminateAction() = std::move(action);
+    return std::exchange(terminateAction(), std::move(action));
 }
 
 void resetTerminateRequest()

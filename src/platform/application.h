@@ -36,8 +36,9 @@ public:
 void requestTerminate();
 bool terminateRequested();
 // What a request does besides setting the flag; by default the loop is
-// asked to quit. Tests set an empty action and reset the flag.
-void setTerminateAction(std::function<void()> action);
+// asked to quit. Tests set an empty action and reset the flag. Returns the
+// action set before.
+std::function<void()> setTerminateAction(std::function<void()> action);
 void resetTerminateRequest();
 
 // How long a hint (tool tip) stays before it hides by itself, for every

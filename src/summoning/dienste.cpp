@@ -205,7 +205,7 @@ void showService(ServiceInput &in, QList<form::RowView> &views)
     views[tab.rowIndex(Basiszeit)].titleExt = form::baseTimeOwner(in.dienst);
     // The rows that decide about others count as they stand once hidden ones
     // are reset.
-    form::resetSwitchedOff(tab.rows(), views, in.states);
+    form::resetSwitchedOff(tab.rows(), views, in.before, in.states);
     // A permanent madness costs its permanent price alone.
     views[tab.rowIndex(WahnsinnTage)].enabled = in.value(WahnsinnPermanent).val == 0;
 }

@@ -221,11 +221,16 @@ struct ServiceInput {
 
     const TDienst *dienst = nullptr; // the chosen service
     QList<int> states = {};          // the state of every row, as form::defaultState
+    // How every row stood before this computation (form::resetSwitchedOff);
+    // empty: every row was on.
+    QList<form::RowSwitch> before = {};
 
     int &operator[](int id) { return states[m_tab->rowIndex(id)]; }
     int operator[](int id) const { return states[m_tab->rowIndex(id)]; }
     // The value of a row as its control stands.
     form::RowValue value(int id) const { return m_tab->form().value(states, id); }
+    // How a row stood before this computation.
+    form::RowSwitch switchBefore(int id) const { return before.value(m_tab->rowIndex(id)); }
     const ServiceTab &tab() const { return *m_tab; }
 
 private:

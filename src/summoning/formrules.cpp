@@ -64,11 +64,14 @@ RowValue rowValue(const RowDef &row, int state)
     return {};
 }
 
-void resetSwitchedOff(const QList<RowDef> &rows, const QList<RowView> &views, QList<int> &states)
+void resetSwitchedOff(const QList<RowDef> &rows, const QList<RowView> &views, const QList<RowSwitch> &before,
+                      QList<int> &states)
 {
-    for (qsizetype i = 0; i < views.size() && i < rows.size() && i < states.size(); ++i)
-        if (!views[i].enabled || !views[i].visible)
+    for (qsizetype i = 0; i < views.size() && i < rows.size() && i < states.size(); ++i) {
+        const RowSwitch was = i < before.size() ? before[i] : RowSwitch{};
+        if ((was.enabled && !views[i].enabled) || (was.visible && !views[i].visible))
             states[i] = defaultState(rows[i]);
+    }
 }
 
 void linearBK(const Linear &l, RowValue v, int &b, int &k)

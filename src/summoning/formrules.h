@@ -139,10 +139,19 @@ struct RowView {
     RowResult result = {};
 };
 
-// Every row that is switched off (disabled or hidden) goes back to its
-// default state: what it held counts nowhere and does not come back when the
-// row is switched on again.
-void resetSwitchedOff(const QList<RowDef> &rows, const QList<RowView> &views, QList<int> &states);
+// How a row stood before a computation.
+struct RowSwitch {
+    bool enabled = true;
+    bool visible = true;
+};
+
+// Every row that this computation switches off (disables or hides) goes back
+// to its default state: what it held does not come back when the row is
+// switched on again. A row that was off already keeps its state, so a
+// disabled row moves only when its enabling changes. A row missing in before
+// counts as having been on.
+void resetSwitchedOff(const QList<RowDef> &rows, const QList<RowView> &views, const QList<RowSwitch> &before,
+                      QList<int> &states);
 
 // The linear rules.
 void linearBK(const Linear &l, RowValue v, int &b, int &k);

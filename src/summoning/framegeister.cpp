@@ -130,6 +130,7 @@ geister::Input TframeGeister::input() const
     geister::Input in;
     in.dienst = dienst;
     in.states = container->states();
+    in.before = container->switches();
     return in;
 }
 

@@ -318,7 +318,7 @@ invocation::Input TframeInvocatio::input() const
         in.demon = invocation::statsOf(*d);
     in.dienst = dienst;
     in.states = container->states();
-    in.basiszeitWasEnabled = basiszeitobj->Enabled();
+    in.before = container->switches();
     return in;
 }
 

@@ -54,7 +54,7 @@ Result compute(const Input &in)
     now.states.resize(r.rows.size());
     summoning::showService(now, r.rows);
     // A row switched off goes back to its default.
-    form::resetSwitchedOff(tab().rows(), r.rows, now.states);
+    form::resetSwitchedOff(tab().rows(), r.rows, now.before, now.states);
     r.values = form::addRows(now.states, r.rows,
                              [&now](int i, const RowView &o, TValues &v) { return addRow(now, i, o, v); });
     r.cost = serviceCost(r.values);

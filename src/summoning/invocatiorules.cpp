@@ -72,8 +72,8 @@ int zfpCount(const Input &in)
 }
 
 // Switches rows by the values of the others; in gets the states the rows are
-// left in. "Basiszeit" starts at the service's base time when it is switched
-// while it is shown.
+// left in. "Basiszeit" goes to the service's base time when it is switched
+// while it is shown, and stays there while it is disabled.
 void enableRows(Input &in, QList<RowOut> &out)
 {
     const TDienst *d = in.dienst;
@@ -86,9 +86,9 @@ void enableRows(Input &in, QList<RowOut> &out)
 
     RowOut &basiszeit = row(Basiszeit);
     basiszeit.enabled = !row(Einsatz).visible || in.value(Einsatz).val == 1;
-    const bool moved = basiszeit.enabled != in.basiszeitWasEnabled && basiszeit.visible;
+    const bool moved = basiszeit.enabled != in.switchBefore(Basiszeit).enabled && basiszeit.visible;
 
-    form::resetSwitchedOff(tab().rows(), out, in.states);
+    form::resetSwitchedOff(tab().rows(), out, in.before, in.states);
     if (moved)
         in[Basiszeit] = form::baseTime(d);
 }

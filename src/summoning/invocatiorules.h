@@ -86,7 +86,6 @@ DemonStats statsOf(const TDemon &demon);
 struct Input : summoning::ServiceInput {
     int zauber = 1;                   // 1 Minor, 2 Maior, 3 Integra
     DemonStats demon = {};
-    bool basiszeitWasEnabled = true;  // whether "Basiszeit" was enabled before this computation
 
     // Every row at its default, Invocatio Minor, no demon, no service.
     Input();

@@ -733,6 +733,15 @@ QList<int> TContainer::states() const
     return l;
 }
 
+QList<form::RowSwitch> TContainer::switches() const
+{
+    QList<form::RowSwitch> l;
+    for (TSection *s : m_sections)
+        for (TSectionObj *o : s->Objects())
+            l.append({.enabled = o->Enabled(), .visible = o->Visible()});
+    return l;
+}
+
 void TContainer::setStatesQuietly(const QList<int> &states)
 {
     qsizetype i = 0;

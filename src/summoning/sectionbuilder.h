@@ -202,6 +202,8 @@ public:
     void resetQuietly();
     // The state of every row, in the order they were made.
     QList<int> states() const;
+    // Whether every row is enabled and shown, in that order.
+    QList<form::RowSwitch> switches() const;
     // Puts every row's control into its state (in that order) without
     // firing change events.
     void setStatesQuietly(const QList<int> &states);

@@ -5,9 +5,9 @@
 // under the trace of the dynamic loader, which names every library the
 // process loads from its start to its end.
 #include "platform/netmodule.h"
+#include "programtestsupport.h"
 #include "testsupport.h"
 
-#include <QDir>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -24,20 +24,10 @@ TEST(ProgramStart, LoadsNoNetworkOrCryptoLibrary)
     // a home whose options ask no question at start (searching by itself
     // three seconds after the start), without a prepared update
     TempDir home;
-    const QString user = home.path() + QStringLiteral(".local/share/Taviron/");
-    ASSERT_TRUE(QDir().mkpath(user));
-    ASSERT_TRUE(QDir().mkpath(home.path() + QStringLiteral("tmp")));
-    home.write(QStringLiteral(".local/share/Taviron/config.ini"),
-               "[DESIGN]\nstylename=Golden Graphite 2\n\n[UPDATE]\nmode=0\n");
+    programtest::prepareHome(home, 0);
 
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral(".local/share"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral(".config"));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.path() + QStringLiteral(".cache"));
-    env.insert(QStringLiteral("TMPDIR"), home.path() + QStringLiteral("tmp"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcessEnvironment env = programtest::environment(home);
     env.insert(QStringLiteral("TAVIRON_STARTUP_PROBE"), QStringLiteral("1"));
     env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("libs"));
     env.remove(QStringLiteral("LD_DEBUG_OUTPUT"));

@@ -395,6 +395,13 @@ TEST_F(Invocatio, ChoosingAServiceShowsItsRowsAndTheGeneralOnesItNeeds)
     tab.pickButton(row("Dienst", "Einsatz"), 1);
     EXPECT_TRUE(basiszeit->Enabled());
     EXPECT_EQ(basiszeit->Trackbar()->value(), 1);
+    // Used once again, it stays at its base time while other rows change.
+    tab.slide(basiszeit, 3);
+    tab.pickButton(row("Dienst", "Einsatz"), 0);
+    tab.tick(row("Ausrüstung", "Bücher"));
+    EXPECT_FALSE(basiszeit->Trackbar()->isEnabled());
+    EXPECT_EQ(basiszeit->Trackbar()->value(), 1);
+    EXPECT_EQ(cost(), costLine(11));
 }
 
 TEST_F(Invocatio, ManifestationAndPactAddToTheControl)

@@ -15,6 +15,8 @@
 #include <limits>
 #include <map>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 using namespace invocation;
 using namespace Qt::StringLiterals;
@@ -55,6 +57,18 @@ public:
     void service(const char *name) { chooseService(in, find(name)); }
     void set(const char *section, const char *title, int state, int n = 0) { in.states[row(section, title, n)] = state; }
     Result compute() const { return invocation::compute(in); }
+    // Computes as the tab does, and leaves every row as the tab then shows
+    // it: the next computation starts from there.
+    Result step()
+    {
+        Result r = compute();
+        in.before.clear();
+        for (qsizetype i = 0; i < r.rows.size(); ++i) {
+            in.states[i] = r.rows[i].state;
+            in.before.append({.enabled = r.rows[i].enabled, .visible = r.rows[i].visible});
+        }
+        return r;
+    }
     QString results(const char *section, const char *title, int n = 0) const
     {
         return rulestest::shows(compute().rows[row(section, title, n)]);
@@ -549,19 +563,52 @@ TEST(RowSwitches, BaseTimeFollowsTheAbilitysUseAndStartsAtTheServicesBaseTime)
     w.service("Bereitstellung von Fähigkeiten");
     // Used once: no base time; it stands at the service's (1 SR).
     w.in[Basiszeit] = 5;
-    Result r = w.compute();
+    Result r = w.step();
     EXPECT_FALSE(r.rows[tab().rowIndex(Basiszeit)].enabled);
     EXPECT_EQ(r.rows[tab().rowIndex(Basiszeit)].state, 1);
     EXPECT_EQ(r.cost, 11);
 
     // Kept up: the base time counts again, from the service's.
-    w.in.basiszeitWasEnabled = false;
-    w.in[Basiszeit] = 1;
     w.in[Einsatz] = 1;
-    r = w.compute();
+    r = w.step();
     EXPECT_TRUE(r.rows[tab().rowIndex(Basiszeit)].enabled);
     EXPECT_EQ(r.rows[tab().rowIndex(Basiszeit)].state, 1);
     EXPECT_EQ(r.cost, 21);
+
+    // Set longer, then used once again: back at the service's base time.
+    w.in[Basiszeit] = 3;
+    EXPECT_EQ(w.step().cost, 11 + 10 * 4);
+    w.in[Einsatz] = 0;
+    r = w.step();
+    EXPECT_FALSE(r.rows[tab().rowIndex(Basiszeit)].enabled);
+    EXPECT_EQ(r.rows[tab().rowIndex(Basiszeit)].state, 1);
+}
+
+// A disabled row moves only when its enabling changes: "Basiszeit" of an
+// ability used once stays at the service's base time, whatever else the user
+// changes, however often.
+TEST(RowSwitches, ADisabledBaseTimeStaysWhileOtherRowsChange)
+{
+    const std::vector<std::pair<const char *, std::function<void(World &)>>> changes = {
+        {"a book", [](World &w) { w.set("Ausrüstung", "Bücher", 1); }},
+        {"the spell", [](World &w) { w.spell(3); }},
+        {"the number of demons", [](World &w) { w.in[Anzahl] = 3; }},
+        {"the true name", [](World &w) { w.in[WahrerName] = 4; }},
+        {"the binding", [](World &w) { w.in[Bindung] = 1; }},
+        {"Limbus", [](World &w) { w.set("Äußere Einflüsse", "Limbus", 1); }},
+    };
+    for (const auto &[what, change] : changes) {
+        SCOPED_TRACE(what);
+        World w;
+        w.service("Bereitstellung von Fähigkeiten");
+        ASSERT_EQ(w.step().rows[tab().rowIndex(Basiszeit)].state, 1);
+        change(w);
+        for (int i = 0; i < 2; ++i) {
+            const Result r = w.step();
+            EXPECT_FALSE(r.rows[tab().rowIndex(Basiszeit)].enabled);
+            EXPECT_EQ(r.rows[tab().rowIndex(Basiszeit)].state, 1);
+        }
+    }
 }
 
 TEST(ChoosingAService, StartsItsRowsAgainAndKeepsTheBinding)
