@@ -681,7 +681,8 @@ void TDatafile::loadUserFile()
                                             .arg(shown(fdefaultUserFile), shown(fxmlUserfile), e.message()));
         }
     }
-    userxml->loadFromFile(fxmlUserfile);
+    // A template's weapon name may be made of blanks alone: its element keeps them.
+    userxml->loadFromFile(fxmlUserfile, platform::XmlDocument::BlankText::KeepAlone);
 }
 
 void TDatafile::Load()
@@ -761,8 +762,12 @@ void TDatafile::appendWeapons(TWeaponDataArray &list, platform::XmlDocument *doc
 {
     pugi::xml_node internal = xml::childNode(doc->documentElement(), QStringLiteral("internal"));
     pugi::xml_node weapons = xml::childNode(internal, QStringLiteral("weapons"));
-    for (pugi::xml_node w = weapons.first_child(); w; w = w.next_sibling())
+    for (pugi::xml_node w = weapons.first_child(); w; w = w.next_sibling()) {
+        // Blanks alone as all that `weapons` holds are no weapon.
+        if (w.type() == pugi::node_pcdata && trimBlanks(QString::fromUtf8(w.value())).isEmpty())
+            continue;
         list.append(TWeaponData{nodeText(w), attrText(w, "tp")});
+    }
 }
 
 TWeaponDataArray TDatafile::getWeapons()
