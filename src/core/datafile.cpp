@@ -697,13 +697,12 @@ void TDatafile::Load()
     if (QFileInfo::exists(fxmlfile)) {
         xml->loadFromFile(fxmlfile);
         // Something else in the database's place (a fight saved over it) is
-        // no database: reported as a missing one, and the lists stay empty.
+        // no database: the user is told what the file lacks, and the lists
+        // stay empty.
         if (!holdsDemonsOrWeapons(xml->documentElement()))
             m_warnings.append(core::DatafileWarning{
                 QStringLiteral("Datenbank"),
-                QStringLiteral("Datenbank wurde nicht gefunden (%1). \r\nDie Datei \"%2\" enthält weder Dämonen noch "
-                               "Waffen.")
-                    .arg(QFileInfo(fxmlfile).fileName(), shown(fxmlfile))});
+                QStringLiteral("Die Datei \"%1\" enthält weder Dämonen noch Waffen.").arg(shown(fxmlfile))});
     } else {
         m_warnings.append(core::DatafileWarning{
             QStringLiteral("Datenbank"),
