@@ -681,7 +681,8 @@ void TDatafile::loadUserFile()
                                             .arg(shown(fdefaultUserFile), shown(fxmlUserfile), e.message()));
         }
     }
-    userxml->loadFromFile(fxmlUserfile);
+    // A template's weapon name may be made of blanks alone: its element keeps them.
+    userxml->loadFromFile(fxmlUserfile, platform::XmlDocument::BlankText::KeepAlone);
 }
 
 void TDatafile::Load()
@@ -696,13 +697,12 @@ void TDatafile::Load()
     if (QFileInfo::exists(fxmlfile)) {
         xml->loadFromFile(fxmlfile);
         // Something else in the database's place (a fight saved over it) is
-        // no database: reported as a missing one, and the lists stay empty.
+        // no database: the user is told what the file lacks, and the lists
+        // stay empty.
         if (!holdsDemonsOrWeapons(xml->documentElement()))
             m_warnings.append(core::DatafileWarning{
                 QStringLiteral("Datenbank"),
-                QStringLiteral("Datenbank wurde nicht gefunden (%1). \r\nDie Datei \"%2\" enthält weder Dämonen noch "
-                               "Waffen.")
-                    .arg(QFileInfo(fxmlfile).fileName(), shown(fxmlfile))});
+                QStringLiteral("Die Datei \"%1\" enthält weder Dämonen noch Waffen.").arg(shown(fxmlfile))});
     } else {
         m_warnings.append(core::DatafileWarning{
             QStringLiteral("Datenbank"),
@@ -761,8 +761,12 @@ void TDatafile::appendWeapons(TWeaponDataArray &list, platform::XmlDocument *doc
 {
     pugi::xml_node internal = xml::childNode(doc->documentElement(), QStringLiteral("internal"));
     pugi::xml_node weapons = xml::childNode(internal, QStringLiteral("weapons"));
-    for (pugi::xml_node w = weapons.first_child(); w; w = w.next_sibling())
+    for (pugi::xml_node w = weapons.first_child(); w; w = w.next_sibling()) {
+        // Blanks alone as all that `weapons` holds are no weapon.
+        if (w.type() == pugi::node_pcdata && trimBlanks(QString::fromUtf8(w.value())).isEmpty())
+            continue;
         list.append(TWeaponData{nodeText(w), attrText(w, "tp")});
+    }
 }
 
 TWeaponDataArray TDatafile::getWeapons()

@@ -123,7 +123,8 @@ Fight readFight(const QString &path, RoundCounter round)
 TemplateImport readTemplates(const QString &path)
 {
     platform::XmlDocument doc;
-    open(doc, path);
+    // A weapon name may be made of blanks alone, as in the per-user file.
+    open(doc, path, platform::XmlDocument::BlankText::KeepAlone);
     const pugi::xml_node fighters = fightersElement(doc.doc());
     if (!fighters)
         throw FileContentError(Problem::NoFighters);

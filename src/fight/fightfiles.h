@@ -85,7 +85,8 @@ struct TemplateImport {
 };
 
 // Reads the templates of an import file: every child of the "fighters"
-// element whose local name in lower case is "fighter". Raises
+// element whose local name in lower case is "fighter"; texts are kept as
+// written, also when they are only blanks. Raises
 // FileContentError (FileMissing, NoDocument, NoFighters) and EXmlError as
 // readFight does; a bad template is returned as the import's error.
 TemplateImport readTemplates(const QString &path);

@@ -1,6 +1,7 @@
 #include "fileio.h"
 
 #include "errors.h"
+#include "filepermissions.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -56,17 +57,47 @@ QString shown(const QString &fileName)
     return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
 }
 
+const QString kNoSpace = QStringLiteral(" Auf dem Datenträger ist nicht genug Platz.");
+const QString kDenied = QStringLiteral(" Der Zugriff wurde verweigert.");
+
 // The reason behind a failed write, as far as the platform tells it.
 QString reasonOf(QFileDevice::FileError error)
 {
     switch (error) {
     case QFileDevice::ResourceError:
-        return QStringLiteral(" Auf dem Datenträger ist nicht genug Platz.");
+        return kNoSpace;
     case QFileDevice::PermissionsError:
-        return QStringLiteral(" Der Zugriff wurde verweigert.");
+        return kDenied;
     default:
         return QString();
     }
+}
+
+// The reason behind a failed step on the folder (making the temporary file,
+// renaming it, following a link): the usual ones in the program's words,
+// any other as the system words it.
+QString reasonOf(const std::error_code &ec)
+{
+    if (!ec)
+        return QString();
+    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted)
+        return kDenied;
+    if (ec == std::errc::no_space_on_device)
+        return kNoSpace;
+#ifdef EDQUOT
+    if (ec.default_error_condition() == std::error_condition(EDQUOT, std::generic_category()))
+        return kNoSpace; // the user's quota
+#endif
+    if (ec == std::errc::read_only_file_system)
+        return QStringLiteral(" Der Datenträger ist schreibgeschützt.");
+    if (ec == std::errc::too_many_symbolic_link_levels)
+        return QStringLiteral(" Die Verknüpfung führt im Kreis oder über zu viele weitere Verknüpfungen.");
+    QString text = QString::fromLocal8Bit(ec.message()).trimmed();
+    if (text.isEmpty())
+        return QString();
+    if (!text.endsWith(u'.'))
+        text += u'.';
+    return u' ' + text;
 }
 
 [[noreturn]] void cannotWrite(const QString &fileName, const QString &reason = QString())
@@ -186,25 +217,97 @@ void removeLeftovers(const QString &dir, const QString &name)
 }
 
 // A new temporary file beside the target, opened for unbuffered writing,
-// so that a failing write shows at once and not in a later flush.
-bool openTemporary(QFile &tmp, WriterLock &lock, const QString &dir, const QString &name, Access access)
+// so that a failing write shows at once and not in a later flush. Returns
+// its path, or an empty one with the reason the folder gives.
+QString openTemporary(QFile &tmp, WriterLock &lock, const QString &dir, const QString &name, Access access,
+                      QString &reason)
 {
-    if (faultAt(ScopedWriteFault::CreateTemp))
-        return false;
-    for (int attempt = 0; attempt < 32; ++attempt) {
-        tmp.setFileName(temporaryName(dir, name));
-        const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered;
-        if (access == Access::OwnerOnly ? tmp.open(mode, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-                                        : tmp.open(mode)) {
-            if (lock.take(tmp))
-                return true;
-            tmp.close(); // another save's cleanup removes it: a new name
-            continue;
-        }
-        if (!tmp.exists())
-            return false; // not a name clash: the folder refuses
+    if (faultAt(ScopedWriteFault::CreateTemp)) {
+        reason = reasonOf(std::make_error_code(std::errc::permission_denied));
+        return QString();
     }
-    return false;
+    for (int attempt = 0; attempt < 32; ++attempt) {
+        const QString path = temporaryName(dir, name);
+#ifndef Q_OS_WIN
+        // Made here rather than by QFile, which keeps no reason a caller can
+        // tell apart.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                              access == Access::OwnerOnly ? 0600 : 0666);
+        if (fd < 0) {
+            const int error = errno;
+            if (error == EEXIST)
+                continue;
+            reason = reasonOf(std::error_code(error, std::generic_category()));
+            return QString();
+        }
+        if (!tmp.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            ::unlink(QFile::encodeName(path).constData());
+            return QString();
+        }
+#else
+        tmp.setFileName(path);
+        const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered;
+        if (!(access == Access::OwnerOnly ? tmp.open(mode, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                                          : tmp.open(mode))) {
+            if (QFileInfo::exists(path))
+                continue; // a name clash
+            // The folder refuses: the system's own words for it.
+            QString text = tmp.errorString().trimmed();
+            if (!text.isEmpty() && !text.endsWith(u'.'))
+                text += u'.';
+            reason = text.isEmpty() ? QString() : u' ' + text;
+            return QString();
+        }
+#endif
+        if (lock.take(tmp))
+            return path;
+        tmp.close(); // another save's cleanup removes it: a new name
+    }
+    return QString();
+}
+
+// The file a save replaces: the named file itself, or the file at the end of
+// the chain of links from it, also when that file is missing. Each link is
+// read in the folder it really lies in, so a link to "../x" leads where the
+// system leads it. Raises EInOutError for a chain that goes round in a circle.
+std::filesystem::path finalTarget(const QString &fileName)
+{
+    namespace fs = std::filesystem;
+    constexpr int kMaxLinks = 40; // as many as the system follows
+    fs::path p = QFileInfo(fileName).filesystemAbsoluteFilePath();
+    for (int hops = 0;; ++hops) {
+        std::error_code ec;
+        const fs::path folder = fs::weakly_canonical(p.parent_path(), ec);
+        if (!ec)
+            p = folder / p.filename();
+        if (!fs::is_symlink(p, ec))
+            return p;
+        if (hops == kMaxLinks)
+            cannotWrite(fileName, reasonOf(std::make_error_code(std::errc::too_many_symbolic_link_levels)));
+        const fs::path next = fs::read_symlink(p, ec);
+        if (ec)
+            cannotWrite(fileName, reasonOf(ec));
+        p = next.is_absolute() ? next : p.parent_path() / next;
+    }
+}
+
+// Why the user may not change the file: it is marked read-only (no write
+// permission for anyone, as the read-only attribute of Windows, which binds
+// administrators too), or this user holds no right to write it; empty when
+// the user may. Replacing such a file would need only the folder's
+// permission and undo what its owner chose.
+QString whyProtected(const QFileInfo &target)
+{
+    // Qt's "user" bit tells what the asking user may do, which for an
+    // administrator ignores the mark.
+    constexpr QFileDevice::Permissions anyWrite =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (!(target.permissions() & anyWrite))
+        return QStringLiteral(" Die Datei ist schreibgeschützt.");
+    if (!canWriteFile(target.absoluteFilePath()))
+        return kDenied;
+    return QString();
 }
 
 } // namespace
@@ -224,23 +327,26 @@ QByteArray readAll(const QString &fileName)
 
 void writeAtomic(const QString &fileName, const QByteArray &data, Access access)
 {
-    const QFileInfo info(fileName);
-    const QString target = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
-    const QFileInfo targetInfo(target);
+    const QFileInfo targetInfo(finalTarget(fileName));
     const QString dir = targetInfo.absolutePath();
+    if (targetInfo.isFile())
+        if (const QString why = whyProtected(targetInfo); !why.isEmpty())
+            cannotWrite(fileName, why);
 
     removeLeftovers(dir, targetInfo.fileName());
     QFile tmp;
     WriterLock lock;
-    if (!openTemporary(tmp, lock, dir, targetInfo.fileName(), access))
-        cannotWrite(fileName, QDir(dir).exists() ? QString() : QStringLiteral(" Der Ordner fehlt."));
-    auto fail = [&](const QString &reason) {
+    QString reason;
+    const QString tmpPath = openTemporary(tmp, lock, dir, targetInfo.fileName(), access, reason);
+    if (tmpPath.isEmpty())
+        cannotWrite(fileName, QDir(dir).exists() ? reason : QStringLiteral(" Der Ordner fehlt."));
+    auto fail = [&](const QString &why) {
         tmp.close();
-        tmp.remove();
-        cannotWrite(fileName, reason);
+        QFile::remove(tmpPath);
+        cannotWrite(fileName, why);
     };
     if (targetInfo.exists() && access == Access::Keep)
-        tmp.setPermissions(targetInfo.permissions());
+        QFile::setPermissions(tmpPath, targetInfo.permissions());
 
     qint64 limit = data.size();
     if (faultAt(ScopedWriteFault::Write))
@@ -269,11 +375,11 @@ void writeAtomic(const QString &fileName, const QByteArray &data, Access access)
     if (faultAt(ScopedWriteFault::Rename))
         ec = std::make_error_code(std::errc::permission_denied);
     else
-        std::filesystem::rename(QFileInfo(tmp.fileName()).filesystemAbsoluteFilePath(),
+        std::filesystem::rename(QFileInfo(tmpPath).filesystemAbsoluteFilePath(),
                                 targetInfo.filesystemAbsoluteFilePath(), ec);
     if (ec) {
-        tmp.remove();
-        cannotWrite(fileName);
+        QFile::remove(tmpPath);
+        cannotWrite(fileName, reasonOf(ec));
     }
     syncFolder(dir);
 }

@@ -15,11 +15,17 @@ QByteArray readAll(const QString &fileName);
 // ones, never a part: the bytes go to a new temporary file in the same
 // folder, every write and the final flush to the disk are checked, and only
 // then is the temporary file renamed over the target, which keeps its
-// permissions. A link is followed: the file it points to is replaced.
-// Raises EInOutError ("Die Datei ... kann nicht geschrieben werden.", with the
-// reason where one is known) when any step fails; the old file is then
-// untouched and the temporary file gone. There is no fallback that writes
-// into the target itself, so a folder without write access is an error.
+// permissions. Links are followed to the end of their chain: the file the
+// last one points to is replaced, in its own folder, and every link stays.
+// A file the user may not write (marked read-only, or without the user's
+// right to write it) is not replaced, although its folder would allow it.
+// Raises EInOutError ("Die Datei ... kann nicht geschrieben werden." and the
+// reason: "Die Datei ist schreibgeschützt.", "Der Zugriff wurde verweigert.",
+// "Auf dem Datenträger ist nicht genug Platz.", "Der Ordner fehlt." or
+// another in the system's words) when any step fails, before anything is
+// written where the file itself is at fault; the old file is then untouched
+// and the temporary file gone. There is no fallback that writes into the
+// target itself, so a folder without write access is an error.
 // The temporary file is named ".NAME.XXXXXXXX.tmp" (eight lower-case hex
 // digits). A save that was cut short (the program killed before the rename)
 // leaves such a file behind; every save first removes those of its target,

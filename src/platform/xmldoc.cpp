@@ -247,6 +247,17 @@ bool holdsComment(const char *data, size_t size)
     return false;
 }
 
+// The node after n in document order: its first child, else the next
+// sibling of n or of its nearest ancestor that has one; null after the last.
+pugi::xml_node nextNode(pugi::xml_node n)
+{
+    if (const pugi::xml_node c = n.first_child())
+        return c;
+    while (n && !n.next_sibling())
+        n = n.parent();
+    return n ? n.next_sibling() : pugi::xml_node();
+}
+
 // What a document may hold and still be written back as it was read.
 // A comment with "--" inside or "-" at its end cannot be written back as it
 // stands (the writer would have to change it). In a document that was
@@ -278,14 +289,32 @@ void checkNodes(const pugi::xml_document &doc, const char *data, size_t size, co
                 throwParseError(data, size, n.offset_debug(),
                                 QStringLiteral("Ein Zeichenverweis nennt kein gültiges Zeichen"), source);
         }
-        if (n.first_child()) {
-            n = n.first_child();
-            continue;
+        n = nextNode(n);
+    }
+}
+
+// Removes the texts of white space alone that span lines: kept by the
+// parser where all an element holds is such a text, they are the layout of
+// an element left empty, not a value (a name made of blanks stays on its
+// line).
+void dropLayoutBlanks(pugi::xml_document &doc)
+{
+    const auto isLayout = [](const char *s) {
+        bool lineBreak = false;
+        for (; *s; ++s) {
+            if (*s == '\n' || *s == '\r')
+                lineBreak = true;
+            else if (*s != ' ' && *s != '\t')
+                return false;
         }
-        while (n && !n.next_sibling())
-            n = n.parent();
-        if (n)
-            n = n.next_sibling();
+        return lineBreak;
+    };
+    pugi::xml_node n = doc.first_child();
+    while (n) {
+        const pugi::xml_node c = n.first_child();
+        if (c && !c.next_sibling() && c.type() == pugi::node_pcdata && isLayout(c.value()))
+            n.remove_child(c);
+        n = nextNode(n);
     }
 }
 
@@ -619,6 +648,8 @@ void XmlDocument::loadFromFile(const QString &fileName, BlankText blanks)
         m_doc.reset();
         throw;
     }
+    if (blanks == BlankText::KeepAlone)
+        dropLayoutBlanks(m_doc);
 }
 
 void XmlDocument::loadFromString(const QString &xmlText)

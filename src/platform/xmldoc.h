@@ -33,7 +33,8 @@ public:
     // it could not be written back as it stands.
     // Texts made only of white space are dropped, as between the elements of
     // an indented file; KeepAlone keeps such a text where it is all that an
-    // element holds (a name made of blanks).
+    // element holds and stays on one line (a name made of blanks), while
+    // one that spans lines is the layout of an element left empty.
     enum class BlankText { Drop, KeepAlone };
     void loadFromFile(const QString &fileName, BlankText blanks = BlankText::Drop);
     void loadFromString(const QString &xml);

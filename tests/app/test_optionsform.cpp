@@ -332,6 +332,48 @@ TEST_F(OptionsInWindowTest, CancelAfterAFailedSaveBringsBackTheStyleOfBefore)
     expectTheKeyboardBackOnTheFightTab();
 }
 
+// OK with a "config.ini" the user made read-only, in a folder the user may
+// write: the save is refused before anything is written, the message names
+// the file and why, and the file keeps its bytes and its mode.
+TEST_F(OptionsInWindowTest, OkWithAReadOnlyConfigShowsWhyAndLeavesTheFile)
+{
+    expectDialogs();
+    const QString config = options->configfile();
+    QDir().mkpath(QFileInfo(config).absolutePath());
+    const QByteArray content = "[DESIGN]\r\nstylename=Iceberg Classico\r\n[UPDATE]\r\nmode=2\r\n";
+    {
+        QFile f(config);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(config, readOnly));
+    openWindow();
+
+    withDialog([&] {
+        pickThroughWindow(QStringLiteral("Cobalt XEMedia"));
+        testsupport::clickThroughWindow(button(1));
+        ASSERT_EQ(m_dialogs->requests.size(), 1);
+        EXPECT_EQ(m_dialogs->requests.first().type, dialogs::MsgType::Error);
+        EXPECT_EQ(m_dialogs->requests.first().text,
+                  QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden. Die Datei ist schreibgeschützt.")
+                      .arg(QDir::toNativeSeparators(config)));
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), button(1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+
+    EXPECT_TRUE(freed());
+    EXPECT_EQ(testsupport::readFile(config), content);
+    const auto ownerGroupOthers = QFileDevice::Permissions(0x7077);
+    EXPECT_EQ(QFile::permissions(config) & ownerGroupOthers, readOnly);
+    EXPECT_EQ(options->stylename, QStringLiteral("Iceberg Classico"));
+    EXPECT_EQ(TStyleManager::activeStyleName(), QStringLiteral("Iceberg Classico"));
+    expectTheKeyboardBackOnTheFightTab();
+    QFile::setPermissions(config, readOnly | QFileDevice::WriteOwner);
+    QFile::remove(config);
+}
+
 struct PreviewCase {
     const char *start;
     const char *preview;

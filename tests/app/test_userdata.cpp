@@ -93,23 +93,38 @@ TEST_F(UserDataTest, FirstStartOnAnAccountWithoutItsDataFolders)
     EXPECT_EQ(QFileInfo(options->configfile()).absolutePath(), m_home.file(QStringLiteral("home/.local/share/Taviron")));
 }
 
-// The database code shows no dialog: the window shows the missing database's
-// warning, with the file's full path after the known text.
-TEST_F(UserDataTest, MissingDatabaseIsShownAsAWarningByTheWindow)
+// The database code shows no dialog: the window shows what is wrong with the
+// shipped database as a warning, naming the file's full path. A file that
+// was found and read but holds no database is not called missing.
+TEST_F(UserDataTest, AMissingOrEmptyDatabaseIsShownAsAWarningByTheWindow)
 {
-    QFile::remove(m_prog.file(QStringLiteral("database.xml")));
-    expectDialogs();
-    auto w = std::make_unique<TForm1>(QStringList{});
-    ASSERT_EQ(m_dialogs->requests.size(), 1) << dialogTexts().join(u'\n').toStdString();
-    const dialogs::Request r = m_dialogs->requests.first();
-    EXPECT_TRUE(r.task);
-    EXPECT_EQ(r.title, QStringLiteral("Datenbank"));
-    EXPECT_EQ(r.type, dialogs::MsgType::Warning);
-    EXPECT_EQ(r.buttons, int(dialogs::mbOK));
-    EXPECT_EQ(r.text, QStringLiteral("Datenbank wurde nicht gefunden (database.xml). \r\nGesucht wurde \"%1\".")
-                          .arg(QDir::toNativeSeparators(m_prog.file(QStringLiteral("database.xml")))));
-    EXPECT_TRUE(offered(*w).isEmpty());
-    EXPECT_TRUE(datafile->userFileLoaded()); // the user's file loaded all the same
+    const QString database = m_prog.file(QStringLiteral("database.xml"));
+    const QString shown = QDir::toNativeSeparators(database);
+    struct Case {
+        const char *shipped; // nullptr: no file
+        QString text;
+    };
+    for (const Case &c :
+         {Case{nullptr,
+               QStringLiteral("Datenbank wurde nicht gefunden (database.xml). \r\nGesucht wurde \"%1\".").arg(shown)},
+          Case{"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><internal><weapons/></internal><demons/></root>\n",
+               QStringLiteral("Die Datei \"%1\" enthält weder Dämonen noch Waffen.").arg(shown)}}) {
+        SCOPED_TRACE(c.text.toStdString());
+        QFile::remove(database);
+        if (c.shipped)
+            m_prog.write(QStringLiteral("database.xml"), c.shipped);
+        expectDialogs();
+        auto w = std::make_unique<TForm1>(QStringList{});
+        ASSERT_EQ(m_dialogs->requests.size(), 1) << dialogTexts().join(u'\n').toStdString();
+        const dialogs::Request r = m_dialogs->requests.first();
+        EXPECT_TRUE(r.task);
+        EXPECT_EQ(r.title, QStringLiteral("Datenbank"));
+        EXPECT_EQ(r.type, dialogs::MsgType::Warning);
+        EXPECT_EQ(r.buttons, int(dialogs::mbOK));
+        EXPECT_EQ(r.text, c.text);
+        EXPECT_TRUE(offered(*w).isEmpty());
+        EXPECT_TRUE(datafile->userFileLoaded()); // the user's file loaded all the same
+    }
 }
 
 // Options that exist but cannot be read: reported once at start, and neither

@@ -602,8 +602,9 @@ TEST(DatafileMissing, ShippedDatabaseMissingIsReportedAndLoadingGoesOn)
 }
 
 // Something else in the database's place, say a fight saved over it, is
-// reported as a missing database; one demon or one weapon makes a database.
-TEST(DatafileMissing, AShippedFileWithoutDemonsAndWeaponsIsReportedAsMissing)
+// reported for what it lacks (it was found and read); one demon or one weapon
+// makes a database.
+TEST(DatafileMissing, AShippedFileWithoutDemonsAndWeaponsIsReportedForWhatItLacks)
 {
     struct Case {
         const char *shipped;
@@ -622,8 +623,7 @@ TEST(DatafileMissing, AShippedFileWithoutDemonsAndWeaponsIsReportedAsMissing)
         Db::write(db.shipped, c.shipped);
         db.df->Load();
         const QStringList expected =
-            c.reported ? QStringList{QStringLiteral("Datenbank | Datenbank wurde nicht gefunden (database.xml). \r\n"
-                                                    "Die Datei \"%1\" enthält weder Dämonen noch Waffen.")
+            c.reported ? QStringList{QStringLiteral("Datenbank | Die Datei \"%1\" enthält weder Dämonen noch Waffen.")
                                          .arg(QDir::toNativeSeparators(db.shipped))}
                        : QStringList();
         QStringList warnings;

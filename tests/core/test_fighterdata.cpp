@@ -141,6 +141,35 @@ TEST_F(FighterTemplates, NewElementGetsItsChildrenInOrder)
                                        "<ini>10</ini><rs>1</rs><ws>5</ws><aktionen>1,-2</aktionen><asp>5</asp></fighter>"));
 }
 
+// A weapon name made of blanks is a name: saved into the per-user file and
+// read back as written. Blanks alone in `weapons` are no weapon, and an
+// element left empty across lines holds layout: templates added to it are
+// laid out as any others.
+TEST_F(FighterTemplates, WeaponNamesOfBlanksReadBackAsWritten)
+{
+    load("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n\t<internal>\n\t\t<weapons> </weapons>\n"
+         "\t</internal>\n\t<fighters>\n\t</fighters>\n</root>\n");
+    EXPECT_TRUE(db.df->weaponlist().isEmpty());
+    const QStringList names = {QStringLiteral(" "), QStringLiteral("   "), QStringLiteral("\t"),
+                               QStringLiteral(" Speer ")};
+    for (const QString &name : names) {
+        auto f = magier();
+        f->setName(QStringLiteral("Magier %1").arg(names.indexOf(name)));
+        f->setWeapon({name, QStringLiteral("1W6"), 9, 8});
+        db.df->addFighter(std::move(f));
+    }
+    db.df->Save();
+    EXPECT_TRUE(testsupport::readFile(db.user).contains("\t<fighters>\n\t\t<fighter name=\"Magier 0\">\n"));
+
+    db.reset();
+    db.df->Load();
+    QStringList back;
+    for (const auto &f : db.df->fighterlist())
+        back << f->weapon().name;
+    EXPECT_EQ(back, names);
+    EXPECT_TRUE(db.df->weaponlist().isEmpty());
+}
+
 TEST_F(FighterTemplates, EmptyActionListWritesNoAktionen)
 {
     load("<root><fighters><fighter name=\"Ork\" farbe=\"rot\"><lep>3</lep><aup>4</aup><weapon at=\"1\" pa=\"2\" "

@@ -476,6 +476,22 @@ TEST(TemplateImport, ReadsThePerUserFileAsItStands)
         EXPECT_FALSE(f->Id()) << "points into a document that is gone";
 }
 
+// An imported template keeps a weapon name made of blanks, as the per-user
+// file does.
+TEST(TemplateImport, AWeaponNameOfBlanksIsKept)
+{
+    testsupport::TempDir dir;
+    const fightfiles::TemplateImport t = fightfiles::readTemplates(
+        dir.write(QStringLiteral("vorlagen.xml"),
+                  "<root>\n\t<fighters>\n\t\t<fighter name=\"Ork\">\n\t\t\t<lep>30</lep>\n"
+                  "\t\t\t<aup>30</aup>\n\t\t\t<weapon at=\"10\" pa=\"8\" tp=\"1W6+4\">  </weapon>\n"
+                  "\t\t\t<ini>10</ini>\n\t\t\t<rs>2</rs>\n\t\t\t<ws>6</ws>\n\t\t</fighter>\n"
+                  "\t</fighters>\n</root>\n"));
+    EXPECT_FALSE(t.error) << t.error->toStdString();
+    ASSERT_EQ(t.templates.size(), 1u);
+    EXPECT_EQ(t.templates[0]->weapon().name, QStringLiteral("  "));
+}
+
 TEST(TemplateImport, ABadEntryStopsTheReadingButKeepsWhatCameBefore)
 {
     testsupport::TempDir dir;

@@ -7,10 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 
 #ifdef Q_OS_LINUX
+#include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -24,6 +26,12 @@ using testsupport::TempDir;
 namespace {
 
 const QByteArray kOld = "<?xml version=\"1.0\"?>\n<root>the old, whole file</root>\n";
+
+QString cannotWrite(const QString &file, const QString &reason)
+{
+    return QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden. %2")
+        .arg(QDir::toNativeSeparators(file), reason);
+}
 
 // Everything in a folder, to see that no temporary file stays behind.
 QStringList entries(const TempDir &dir)
@@ -90,11 +98,12 @@ TEST_P(FileIoFaultTest, OldFileStaysWholeAndNothingIsLeftBehind)
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, FileIoFaultTest,
-    ::testing::Values(FaultCase{"FolderRefusesNewFiles", fileio::ScopedWriteFault::CreateTemp, 0, ""},
+    ::testing::Values(FaultCase{"FolderRefusesNewFiles", fileio::ScopedWriteFault::CreateTemp, 0,
+                                "Zugriff wurde verweigert."},
                       FaultCase{"DiskFullAtOnce", fileio::ScopedWriteFault::Write, 0, "nicht genug Platz"},
                       FaultCase{"DiskFullMidWrite", fileio::ScopedWriteFault::Write, 1000, "nicht genug Platz"},
                       FaultCase{"DiskFullAtFinalFlush", fileio::ScopedWriteFault::Flush, 0, "nicht genug Platz"},
-                      FaultCase{"RenameRefused", fileio::ScopedWriteFault::Rename, 0, ""}),
+                      FaultCase{"RenameRefused", fileio::ScopedWriteFault::Rename, 0, "Zugriff wurde verweigert."}),
     [](const ::testing::TestParamInfo<FaultCase> &info) { return std::string(info.param.name); });
 
 // The program's own files and how each of them is saved.
@@ -160,21 +169,174 @@ TEST_P(LeftoverTest, TheNextSaveRemovesWhatKilledSavesLeft)
     EXPECT_EQ(readFile(linked), QByteArray("pointed at"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, LeftoverTest,
-    ::testing::Values(SaverCase{"config.ini",
-                                [](const QString &path, int n) {
-                                    IniFile(path).writeInteger(QStringLiteral("UPDATE"), QStringLiteral("mode"), n);
-                                }},
-                      SaverCase{"data.xml",
-                                [](const QString &path, int n) {
-                                    XmlDocument doc;
-                                    doc.createDocument(QStringLiteral("root")).append_attribute("n") = n;
-                                    doc.saveToFile(path);
-                                }},
-                      SaverCase{"Kampf [2].xml",
-                                [](const QString &path, int n) { fileio::writeAtomic(path, QByteArray::number(n)); }}),
-    [](const ::testing::TestParamInfo<SaverCase> &info) { return std::to_string(info.index); });
+const auto kSavers = ::testing::Values(
+    SaverCase{"config.ini",
+              [](const QString &path, int n) {
+                  IniFile(path).writeInteger(QStringLiteral("UPDATE"), QStringLiteral("mode"), n);
+              }},
+    SaverCase{"data.xml",
+              [](const QString &path, int n) {
+                  XmlDocument doc;
+                  doc.createDocument(QStringLiteral("root")).append_attribute("n") = n;
+                  doc.saveToFile(path);
+              }},
+    SaverCase{"Kampf [2].xml", [](const QString &path, int n) { fileio::writeAtomic(path, QByteArray::number(n)); }});
+
+std::string saverName(const ::testing::TestParamInfo<SaverCase> &info)
+{
+    return std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LeftoverTest, kSavers, saverName);
+
+// What a save reports when a user who is not root makes it: the error's
+// message, or "" when it went through. As root it runs in a child process
+// that has become user "nobody"; as any other user, as that user.
+QString saveAsOrdinaryUser(const std::function<void()> &save)
+{
+    auto run = [&]() -> QString {
+        try {
+            save();
+        } catch (const Exception &e) {
+            return e.message();
+        }
+        return QString();
+    };
+#ifdef Q_OS_LINUX
+    if (::geteuid() != 0)
+        return run();
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        return QStringLiteral("no pipe");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipe[0]);
+        const unsigned nobody = 65534;
+        const QByteArray report = ::setgroups(0, nullptr) == 0 && ::setresgid(nobody, nobody, nobody) == 0
+                                          && ::setresuid(nobody, nobody, nobody) == 0
+                                      ? run().toUtf8()
+                                      : QByteArray("the child stayed root");
+        [[maybe_unused]] const ssize_t written = ::write(pipe[1], report.constData(), size_t(report.size()));
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    QByteArray report;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, n);
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return pid > 0 ? QString::fromUtf8(report) : QStringLiteral("no child");
+#else
+    return run();
+#endif
+}
+
+class ProtectedFileTest : public ::testing::TestWithParam<SaverCase> {};
+
+// A file the user made read-only, or one that is not the user's to write,
+// lies in a folder the user may write, which would let a rename replace it:
+// the save refuses before anything is written, names the reason, and the
+// file keeps its bytes and its mode.
+TEST_P(ProtectedFileTest, IsNotReplacedThroughItsFolder)
+{
+    const SaverCase &c = GetParam();
+    const QString name = QString::fromUtf8(c.file);
+    struct Case {
+        const char *what;
+        QFileDevice::Permissions mode;
+        const char *reason;
+    };
+    // The mode as owner, group and others (the "user" bits Qt adds say what
+    // whoever asks may do).
+    auto modeOf = [](const QString &f) {
+        return QFile::permissions(f) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    };
+    for (const Case &k : {Case{"read-only", QFileDevice::Permissions(0x4044), "Die Datei ist schreibgeschützt."},
+                          Case{"another user's", QFileDevice::Permissions(0x6044), "Der Zugriff wurde verweigert."}}) {
+        SCOPED_TRACE(k.what);
+        TempDir dir;
+        dir.openToOthers();
+        const QString target = dir.file(name);
+        c.save(target, 0);
+        const QByteArray before = readFile(target);
+        ASSERT_TRUE(QFile::setPermissions(target, k.mode));
+        const bool readOnly = !(k.mode & QFileDevice::WriteOwner);
+#ifdef Q_OS_LINUX
+        if (!readOnly && ::geteuid() != 0)
+            continue; // only root can make a file that is another user's
+#endif
+        const QString expected = cannotWrite(target, QString::fromUtf8(k.reason));
+        EXPECT_EQ(saveAsOrdinaryUser([&] { c.save(target, 1); }), expected);
+        if (readOnly) { // the mark binds whoever runs the test, root included
+            try {
+                c.save(target, 2);
+                ADD_FAILURE() << "a read-only file was replaced";
+            } catch (const EInOutError &e) {
+                EXPECT_EQ(e.message(), expected);
+            }
+        }
+        EXPECT_EQ(readFile(target), before);
+        EXPECT_EQ(modeOf(target), k.mode);
+        EXPECT_EQ(entries(dir), QStringList{name});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ProtectedFileTest, kSavers, saverName);
+
+// Links are followed to the end of their chain, each read in the folder it
+// really lies in: the file at the end is replaced, or made when it is
+// missing, and every link stays as it was. A chain that goes round in a
+// circle is refused.
+TEST(FileIo, ASaveThroughAChainOfLinksReplacesTheFileAtItsEnd)
+{
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const fs::path root = QFileInfo(dir.path()).filesystemAbsoluteFilePath();
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("deep/user")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("deep/real")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("real")));
+    const QString real = dir.write(QStringLiteral("deep/real/real.xml"), kOld);
+    // where "../" would lead if the folder link were not followed first
+    const QString decoy = dir.write(QStringLiteral("real/real.xml"), "decoy");
+    fs::create_directory_symlink("deep/user", root / "linked");
+    fs::create_symlink("../real/real.xml", root / "deep/user/mid.xml");
+    fs::create_symlink("mid.xml", root / "deep/user/data.xml");
+    const QString saved = dir.file(QStringLiteral("linked/data.xml"));
+    auto linksStay = [&] {
+        EXPECT_EQ(fs::read_symlink(root / "deep/user/data.xml"), fs::path("mid.xml"));
+        EXPECT_EQ(fs::read_symlink(root / "deep/user/mid.xml"), fs::path("../real/real.xml"));
+        EXPECT_EQ(QDir(dir.file(QStringLiteral("deep/user")))
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+                  (QStringList{"data.xml", "mid.xml"}));
+    };
+
+    fileio::writeAtomic(saved, "new");
+    EXPECT_EQ(readFile(real), QByteArray("new"));
+    EXPECT_EQ(readFile(decoy), QByteArray("decoy"));
+    linksStay();
+    EXPECT_EQ(QDir(dir.file(QStringLiteral("deep/real"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"real.xml"});
+
+    QFile::remove(real);
+    fileio::writeAtomic(saved, "made anew");
+    EXPECT_EQ(readFile(real), QByteArray("made anew"));
+    linksStay();
+
+    fs::create_symlink("b.xml", root / "a.xml");
+    fs::create_symlink("a.xml", root / "b.xml");
+    try {
+        fileio::writeAtomic(dir.file(QStringLiteral("a.xml")), "lost");
+        FAIL() << "a circle of links was written";
+    } catch (const EInOutError &e) {
+        EXPECT_EQ(e.message(), cannotWrite(dir.file(QStringLiteral("a.xml")),
+                                           QStringLiteral("Die Verknüpfung führt im Kreis oder über zu viele "
+                                                          "weitere Verknüpfungen.")));
+    }
+    EXPECT_EQ(fs::read_symlink(root / "a.xml"), fs::path("b.xml"));
+    EXPECT_EQ(fs::read_symlink(root / "b.xml"), fs::path("a.xml"));
+}
 
 // Another save of the same file at the same moment (a second instance of the
 // program) leaves alone the temporary file this one is about to rename.
@@ -190,7 +352,7 @@ TEST(FileIo, ASaveKeepsTheTemporaryFileThatAnotherSaveWrites)
     EXPECT_EQ(entries(dir), QStringList{"data.xml"});
 }
 
-TEST(FileIo, ReadOnlyFolderIsAnErrorAndTheFileStays)
+TEST(FileIo, ReadOnlyFolderIsAnErrorNamingItsCauseAndTheFileStays)
 {
     TempDir dir;
     dir.openToOthers();
@@ -202,7 +364,12 @@ TEST(FileIo, ReadOnlyFolderIsAnErrorAndTheFileStays)
     QFile::setPermissions(sub, QFileDevice::Permissions(0x5555));
     {
         testsupport::AsOrdinaryUser user;
-        EXPECT_THROW(fileio::writeAtomic(f, "new"), EInOutError);
+        try {
+            fileio::writeAtomic(f, "new");
+            FAIL() << "written into a folder without write permission";
+        } catch (const EInOutError &e) {
+            EXPECT_EQ(e.message(), cannotWrite(f, QStringLiteral("Der Zugriff wurde verweigert.")));
+        }
     }
     QFile::setPermissions(sub, QFileDevice::Permissions(0x7777));
     EXPECT_EQ(readFile(f), kOld);
