@@ -388,7 +388,7 @@ struct StalledServerCase {
     const char *name;
     std::function<void(UpdateStatusTest &)> arrange;
     TUpdateLimits limits;
-    QString status;
+    QString status; // what the status bar says, or begins with
 };
 
 std::ostream &operator<<(std::ostream &os, const StalledServerCase &c)
@@ -399,6 +399,7 @@ std::ostream &operator<<(std::ostream &os, const StalledServerCase &c)
 class StalledServerTest : public UpdateStatusTest, public ::testing::WithParamInterface<StalledServerCase> {
 public:
     using UpdateStatusTest::holdFile;
+    using UpdateStatusTest::offer;
     using UpdateStatusTest::offerThree;
     using UpdateStatusTest::release;
     using UpdateStatusTest::server;
@@ -406,7 +407,7 @@ public:
 
 // The automatic search and download end within their time-outs and bounds,
 // the status bar says why, the update button works again, and nothing is
-// left prepared.
+// left prepared, nor any part of the file that failed.
 TEST_P(StalledServerTest, SearchOrDownloadEndsAndTheButtonIsEnabledAgain)
 {
     const StalledServerCase &c = GetParam();
@@ -417,15 +418,15 @@ TEST_P(StalledServerTest, SearchOrDownloadEndsAndTheButtonIsEnabledAgain)
     EXPECT_FALSE(updateButton()->isEnabled());
     ASSERT_TRUE(runUntil([&] { return idle() && updateButton()->isEnabled(); }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(status(), c.status);
+    EXPECT_TRUE(status().startsWith(c.status)) << status().toStdString();
     EXPECT_TRUE(bar()->isVisible());
     EXPECT_TRUE(timer("TmHidebar")->isActive());
     EXPECT_FALSE(updater()->updatePrepared());
     EXPECT_EQ(dialog(), nullptr);
-    // what the stalled file got stays, as after any failed download; a file
-    // is never longer than announced
+    EXPECT_FALSE(QFileInfo::exists(updateDir() + QStringLiteral("b.dat")));
+    // a file that came whole before stays for the next try
     if (requestsFor("/update/files/b.dat") > 0) {
-        EXPECT_LE(QFileInfo(updateDir() + QStringLiteral("b.dat")).size(), 200);
+        EXPECT_EQ(QFileInfo(updateDir() + QStringLiteral("a.dat")).size(), 100);
     }
 }
 
@@ -481,7 +482,24 @@ INSTANTIATE_TEST_SUITE_P(
                 s.offerThree();
                 s.server.route("/update/files/b.dat", [](const LoopbackServer::Request &) { return endlessAnswer(); });
             },
-            TUpdateLimits{}, QStringLiteral("Download fehlgeschlagen. Downloaded file has a wrong size!")}),
+            TUpdateLimits{}, QStringLiteral("Download fehlgeschlagen. Downloaded file has a wrong size!")},
+        // announced as the largest file there can be, and sent without end
+        StalledServerCase{
+            "FileAnnouncedBeyondTheBound",
+            [](UpdateStatusTest &t) {
+                auto &s = static_cast<StalledServerTest &>(t);
+                s.offer({{QStringLiteral("a.dat"), QByteArray(100, 'a')},
+                         {QStringLiteral("b.dat"), QByteArray(200, 'b'), false, {}, 2147483647},
+                         {QStringLiteral("updater.exe"), QByteArray(0, 'u'), true}});
+                s.server.route("/update/files/b.dat", [](const LoopbackServer::Request &) { return endlessAnswer(); });
+            },
+            TUpdateLimits{},
+            QStringLiteral("Fehler beim Verbinden. Das Update kündigt die Datei \"b.dat\" mit 2147483647 Bytes an; "
+                           "eine Datei darf höchstens 268435456 Bytes groß sein.")},
+        StalledServerCase{"NoRoomForTheUpdate",
+                          [](UpdateStatusTest &t) { static_cast<StalledServerTest &>(t).offerThree(); },
+                          TUpdateLimits{.freeSpaceReserve = qint64(1) << 60},
+                          QStringLiteral("Download fehlgeschlagen. Im Ordner \"")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---- offline ---------------------------------------------------------------------
