@@ -27,6 +27,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <limits>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -85,14 +86,25 @@ qint32 requiredNumber(const pugi::xml_node &node, const char *name)
 
 platform::TransferLimits TUpdateLimits::search() const
 {
-    return {.connectTimeout = connectTimeout, .idleTimeout = searchIdleTimeout, .maxBody = maxAnswerSize};
+    return {.connectTimeout = connectTimeout,
+            .idleTimeout = searchIdleTimeout,
+            .totalTimeout = searchDeadline,
+            .maxBody = maxAnswerSize};
 }
 
 platform::TransferLimits TUpdateLimits::download(qint64 announcedSize) const
 {
+    const qint64 size = std::max<qint64>(announcedSize, 0);
+    // The time the file takes at the lowest rate still accepted, and the
+    // margin for the connection and a slow start.
+    qint64 deadline = 0;
+    if (downloadMinRate > 0)
+        deadline =
+            std::min<qint64>(qint64(downloadMargin) + size * 1000 / downloadMinRate, std::numeric_limits<int>::max());
     return {.connectTimeout = connectTimeout,
             .idleTimeout = downloadIdleTimeout,
-            .maxBody = std::max<qint64>(announcedSize, 0)};
+            .totalTimeout = int(deadline),
+            .maxBody = size};
 }
 
 QString TUpdateLimits::refusal(const TUpdate &update) const

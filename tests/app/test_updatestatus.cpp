@@ -405,9 +405,9 @@ public:
     using UpdateStatusTest::server;
 };
 
-// The automatic search and download end within their time-outs and bounds,
-// the status bar says why, the update button works again, and nothing is
-// left prepared, nor any part of the file that failed.
+// The automatic search and download end within their time-outs, deadlines
+// and bounds, the status bar says why, the update button works again, and
+// nothing is left prepared, nor any part of the file that failed.
 TEST_P(StalledServerTest, SearchOrDownloadEndsAndTheButtonIsEnabledAgain)
 {
     const StalledServerCase &c = GetParam();
@@ -435,6 +435,15 @@ TUpdateLimits shortWait(bool search)
     TUpdateLimits l;
     (search ? l.searchIdleTimeout : l.downloadIdleTimeout) = 300;
     return l;
+}
+
+// One byte every 200 ms, each long before the idle time-out of the case.
+LoopbackServer::Response drip(const QByteArray &body)
+{
+    LoopbackServer::Response r;
+    r.body = body;
+    r.bytesPerSecond = 5;
+    return r;
 }
 
 LoopbackServer::Response endlessAnswer()
@@ -483,6 +492,25 @@ INSTANTIATE_TEST_SUITE_P(
                 s.server.route("/update/files/b.dat", [](const LoopbackServer::Request &) { return endlessAnswer(); });
             },
             TUpdateLimits{}, QStringLiteral("Download fehlgeschlagen. Downloaded file has a wrong size!")},
+        StalledServerCase{
+            "SearchAnswerDrips",
+            [](UpdateStatusTest &t) {
+                static_cast<StalledServerTest &>(t).server.route(
+                    "/update/", [](const LoopbackServer::Request &) { return drip(QByteArray(1000, '1')); });
+            },
+            TUpdateLimits{.searchIdleTimeout = 3000, .searchDeadline = 1500},
+            QStringLiteral("Fehler beim Verbinden. Zeitüberschreitung: Die Übertragung dauert zu lange.")},
+        StalledServerCase{
+            "FileDrips",
+            [](UpdateStatusTest &t) {
+                auto &s = static_cast<StalledServerTest &>(t);
+                s.offerThree();
+                s.server.route("/update/files/b.dat",
+                               [](const LoopbackServer::Request &) { return drip(QByteArray(200, 'b')); });
+            },
+            // 200 bytes at 1000 bytes per second and a margin of 1 s
+            TUpdateLimits{.downloadIdleTimeout = 3000, .downloadMinRate = 1000, .downloadMargin = 1000},
+            QStringLiteral("Download fehlgeschlagen. Zeitüberschreitung: Die Übertragung dauert zu lange.")},
         // announced as the largest file there can be, and sent without end
         StalledServerCase{
             "FileAnnouncedBeyondTheBound",

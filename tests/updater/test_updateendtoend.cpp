@@ -354,6 +354,11 @@ TEST_P(UpdateTransferEndToEndTest, TheProgramGivesUpAndLeavesNothing)
 INSTANTIATE_TEST_SUITE_P(
     UpdateEndToEnd, UpdateTransferEndToEndTest,
     ::testing::Values(
+        // one byte every 200 ms, each long before the idle time-out; the
+        // deadline of 200 bytes at 1000 bytes per second and a margin of 1 s
+        TransferCase{"FileDripsUnderTheIdleTimeOut", 5,
+                     "downloadIdleTimeout=3000\r\ndownloadMinRate=1000\r\ndownloadMargin=1000\r\n",
+                     QStringLiteral("download failed: Zeitüberschreitung: Die Übertragung dauert zu lange."), true},
         TransferCase{"FileBeyondTheBound", 0, "maxFileSize=199\r\n",
                      QStringLiteral("no update found: Das Update kündigt die Datei \"daten.dat\" mit 200 Bytes an; "
                                     "eine Datei darf höchstens 199 Bytes groß sein."),

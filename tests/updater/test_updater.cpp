@@ -615,6 +615,29 @@ TEST_F(UpdaterTest, UpdateThatDoesNotFitIsNotDownloaded)
     EXPECT_TRUE(updater->download()) << updater->errorString().toStdString();
 }
 
+// A file's deadline: its announced size at the lowest rate still accepted,
+// and the margin; no rate, no deadline.
+TEST(UpdateLimits, DownloadDeadlineGrowsWithTheAnnouncedSize)
+{
+    struct Case {
+        qint64 size;
+        qint64 minRate;
+        int margin;
+        int deadline;
+    };
+    for (const Case c : {Case{0, 4096, 60000, 60000}, Case{4096, 4096, 60000, 61000}, Case{100, 1000, 1000, 1100},
+                         Case{2147483647, 4096, 60000, 524347999}, Case{2147483647, 1, 60000, 2147483647},
+                         Case{5000, 0, 60000, 0}}) {
+        TUpdateLimits l;
+        l.downloadMinRate = c.minRate;
+        l.downloadMargin = c.margin;
+        const platform::TransferLimits t = l.download(c.size);
+        EXPECT_EQ(t.totalTimeout, c.deadline) << c.size << " at " << c.minRate;
+        EXPECT_EQ(t.maxBody, c.size);
+    }
+    EXPECT_EQ(TUpdateLimits{}.search().totalTimeout, 120000);
+}
+
 TEST_F(UpdaterTest, NoUpdateNoDownload)
 {
     EXPECT_TRUE(updater->download());

@@ -42,6 +42,9 @@ TUpdateLimits limits(const platform::IniFile &settings)
     auto read = [&](const char *key, auto &value) {
         value = settings.readInteger(QStringLiteral("LIMITS"), QString::fromLatin1(key), int(value));
     };
+    read("downloadIdleTimeout", l.downloadIdleTimeout);
+    read("downloadMinRate", l.downloadMinRate);
+    read("downloadMargin", l.downloadMargin);
     read("maxFileSize", l.maxFileSize);
     read("maxUpdateSize", l.maxUpdateSize);
     return l;
