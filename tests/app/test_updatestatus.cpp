@@ -149,8 +149,8 @@ TEST_F(UpdateStatusTest, UnreachableServerIsReportedAndTheBarHidesLater)
     create(1);
     updater()->setUrls({QStringLiteral("http://127.0.0.1:1/update/")});
     expectDialogs();
-    // mode 1: the timer searches and the dialogs show the result
-    timerFires();
+    // a search by hand: the dialogs show the result
+    clickThroughWindow(updateButton());
     ASSERT_TRUE(runUntil([&] { return idle(); }));
     EXPECT_TRUE(status().startsWith(QStringLiteral("Fehler beim Verbinden. Connection refused"))) << status().toStdString();
     ASSERT_EQ(m_dialogs->requests.size(), 1);
@@ -535,7 +535,6 @@ INSTANTIATE_TEST_SUITE_P(
 struct OfflineCase {
     int mode;
     QStringList params;
-    bool errorBox; // the update dialogs are connected and show the failure
 };
 
 std::ostream &operator<<(std::ostream &os, const OfflineCase &c)
@@ -545,9 +544,11 @@ std::ostream &operator<<(std::ostream &os, const OfflineCase &c)
 
 class OfflineTest : public UpdateStatusTest, public ::testing::WithParamInterface<OfflineCase> {};
 
-// Without a network the first automatic search fails and says so, once:
-// neither closing a dialog nor a channel switch starts another in this run.
-// The update button still searches and reports.
+// Without a network the first automatic search fails and says so in the
+// status bar, once, with no box, whether the update dialogs show its result
+// (mode 1, a channel switch) or not: neither closing a dialog nor a channel
+// switch starts another in this run. The update button still searches and
+// reports with a box.
 TEST_P(OfflineTest, FailedAutomaticSearchIsShownOnce)
 {
     const OfflineCase &c = GetParam();
@@ -564,7 +565,8 @@ TEST_P(OfflineTest, FailedAutomaticSearchIsShownOnce)
     ASSERT_TRUE(runUntil([&] { return idle(); }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(status().startsWith(QStringLiteral("Fehler beim Verbinden. "))) << status().toStdString();
-    EXPECT_EQ(m_dialogs->requests.size(), c.errorBox ? 1 : 0);
+    EXPECT_TRUE(bar()->isVisible());
+    EXPECT_TRUE(m_dialogs->requests.isEmpty()) << dialogTexts().join(u'\n').toStdString();
     EXPECT_TRUE(updateButton()->isEnabled());
 
     // a dialog of the program closes over the window: it gets the focus
@@ -579,22 +581,23 @@ TEST_P(OfflineTest, FailedAutomaticSearchIsShownOnce)
     w->useUpdateChannel(QStringLiteral("gamma"));
     timerFires();
     EXPECT_FALSE(updater()->searchRunning());
-    EXPECT_EQ(m_dialogs->requests.size(), c.errorBox ? 1 : 0);
+    EXPECT_TRUE(m_dialogs->requests.isEmpty());
 
-    // the update button searches and reports all the same
+    // the update button searches and reports all the same, with a box
     clickThroughWindow(updateButton());
     EXPECT_TRUE(updater()->searchRunning());
     ASSERT_TRUE(runUntil([&] { return idle(); }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(status().startsWith(QStringLiteral("Fehler beim Verbinden. ")));
-    ASSERT_EQ(m_dialogs->requests.size(), c.errorBox ? 2 : 1);
-    EXPECT_TRUE(m_dialogs->requests.last().text.startsWith(QStringLiteral("Update fehlgeschlagen!\r\n")));
+    ASSERT_EQ(m_dialogs->requests.size(), 1);
+    EXPECT_EQ(m_dialogs->requests[0].title, QStringLiteral("Fehler"));
+    EXPECT_TRUE(m_dialogs->requests[0].text.startsWith(QStringLiteral("Update fehlgeschlagen!\r\n")));
     EXPECT_TRUE(updateButton()->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(UpdateStatus, OfflineTest,
-                         ::testing::Values(OfflineCase{0, {}, false}, OfflineCase{1, {}, true},
-                                           OfflineCase{2, {QStringLiteral("-channel=beta")}, true}),
+                         ::testing::Values(OfflineCase{0, {}}, OfflineCase{1, {}},
+                                           OfflineCase{2, {QStringLiteral("-channel=beta")}}),
                          [](const auto &info) { return "Mode" + std::to_string(info.param.mode); });
 
 TEST_F(UpdateStatusTest, ChannelSwitchSearchesInModeTwoWithTheDialog)
