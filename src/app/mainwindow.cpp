@@ -672,6 +672,10 @@ void TForm1::startUpdateSearch(bool autoDownload)
     Updater1->setAutoDownload(autoDownload);
     Updater1->setUpdaterStyle(TStyleManager::isCustomStyleActive() ? TStyleManager::activeStyleName()
                                                                    : QStringLiteral("Windows"));
+    // A search the timer started reports a failure in the status bar
+    // alone: without a network an error box would take the focus after
+    // every start.
+    UpdaterGUI1->setReportFailedSearch(!m_automaticSearch);
     if (!autoDownload)
         UpdaterGUI1->connectUpdater();
     try {

@@ -157,8 +157,9 @@ private:
     bool newVersionFound = false;
     // The update dialog offers an update and has no answer yet.
     bool m_offerOpen = false;
-    // The running or last search was started by the timer, not the button;
-    // once such a search has failed, the timer starts none in this run.
+    // The running or last search was started by the timer, not the button:
+    // its failure is told in the status bar alone, and once such a search
+    // has failed, the timer starts none in this run.
     bool m_automaticSearch = false;
     bool m_autoSearchFailed = false;
     // Byte counts are shown on the progress bar divided by 2^this, so that

@@ -140,6 +140,7 @@ void HttpClient::transfer(const QUrl &url, QIODevice *target, QByteArray *body, 
                                           .followRedirects = m_followRedirects,
                                           .connectTimeout = limits.connectTimeout,
                                           .idleTimeout = limits.idleTimeout,
+                                          .totalTimeout = limits.totalTimeout,
                                           .maxBody = limits.maxBody};
     Events events(*this);
     const netapi::TransferResult result = transfer->get(request, target, body, events);

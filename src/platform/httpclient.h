@@ -47,14 +47,17 @@ public:
     explicit EHttpTooLong(int status);
 };
 
-// What one transfer may take: how long it waits for the server, and how
-// much of a body it takes. A transfer that waits longer or would take more
-// fails with an EHttpError.
+// What one transfer may take: how long it waits for the server, how long it
+// lasts in all, and how much of a body it takes. A transfer that waits or
+// lasts longer or would take more fails with an EHttpError.
 struct TransferLimits {
     // Milliseconds until the server has taken the connection, and without a
     // byte from it afterwards; 0 waits for ever.
     int connectTimeout = 30000;
     int idleTimeout = 60000;
+    // Milliseconds the whole transfer may take, redirects included, however
+    // steadily the server sends; 0: no deadline.
+    int totalTimeout = 120000;
     // The most bytes of body taken (EHttpTooLong beyond); negative: no bound.
     qint64 maxBody = -1;
 };

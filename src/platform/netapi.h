@@ -23,7 +23,7 @@ class QIODevice;
 namespace netapi {
 
 // Changes with every change of a declaration in this file.
-constexpr int kAbiVersion = 1;
+constexpr int kAbiVersion = 2;
 
 // ---- HTTP transfers ----------------------------------------------------------
 
@@ -35,6 +35,9 @@ struct TransferRequest {
     // byte from it afterwards; 0 waits for ever.
     int connectTimeout = 30000;
     int idleTimeout = 60000;
+    // Milliseconds the whole transfer may take, redirects included, however
+    // steadily the server sends; 0: no deadline.
+    int totalTimeout = 120000;
     // The most bytes of body taken; negative: no bound.
     qint64 maxBody = -1;
 };

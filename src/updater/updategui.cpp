@@ -112,7 +112,7 @@ try {
     updater->setAutoDownload(false);
     onUpdateSearchFinish(updater, success, found);
     if (!success) {
-        {
+        if (m_reportFailedSearch) {
             updater::MessageScope own;
             platform::dialogs::taskMessageDlg(QStringLiteral("Fehler"),
                                               QStringLiteral("Update fehlgeschlagen!\r\n") + updater->errorString(),

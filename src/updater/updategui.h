@@ -56,6 +56,11 @@ public:
     void setUseUpdateFoundFrame(bool on) { fUseUpdateFoundFrame = on; }
     bool useDownloadFrame() const { return fUseDownloadFrame; }
     void setUseDownloadFrame(bool on) { fUseDownloadFrame = on; }
+    // Whether a failed search is reported with an error box (the default);
+    // a search the user did not start himself may leave that to the status
+    // bar.
+    bool reportFailedSearch() const { return m_reportFailedSearch; }
+    void setReportFailedSearch(bool on) { m_reportFailedSearch = on; }
 
     // A download this component showed has ended.
     TUpdateDownloadFinish onUpdateDownloaded;
@@ -88,6 +93,7 @@ private:
     bool fmodal = true;
     bool fUseUpdateFoundFrame = true;
     bool fUseDownloadFrame = true;
+    bool m_reportFailedSearch = true;
     TUpdateFound fOldUpdateServerFound;
     TUpdateDownloadFinish fOldUpdateFinish;
     TUpdateDownloadNotify fOldUpdateProgress;

@@ -19,11 +19,15 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
+#include <QStorageInfo>
 #include <QThread>
 #include <QUrl>
 #include <QWaitCondition>
 
 #include <pugixml.hpp>
+
+#include <algorithm>
+#include <limits>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -82,14 +86,65 @@ qint32 requiredNumber(const pugi::xml_node &node, const char *name)
 
 platform::TransferLimits TUpdateLimits::search() const
 {
-    return {.connectTimeout = connectTimeout, .idleTimeout = searchIdleTimeout, .maxBody = maxAnswerSize};
+    return {.connectTimeout = connectTimeout,
+            .idleTimeout = searchIdleTimeout,
+            .totalTimeout = searchDeadline,
+            .maxBody = maxAnswerSize};
 }
 
 platform::TransferLimits TUpdateLimits::download(qint64 announcedSize) const
 {
+    const qint64 size = std::max<qint64>(announcedSize, 0);
+    // The time the file takes at the lowest rate still accepted, and the
+    // margin for the connection and a slow start.
+    qint64 deadline = 0;
+    if (downloadMinRate > 0)
+        deadline =
+            std::min<qint64>(qint64(downloadMargin) + size * 1000 / downloadMinRate, std::numeric_limits<int>::max());
     return {.connectTimeout = connectTimeout,
             .idleTimeout = downloadIdleTimeout,
-            .maxBody = std::max<qint64>(announcedSize, 0)};
+            .totalTimeout = int(deadline),
+            .maxBody = size};
+}
+
+QString TUpdateLimits::refusal(const TUpdate &update) const
+{
+    qint64 total = 0;
+    for (const auto &f : update.files()) {
+        if (f->size() < 0)
+            return kInvalid;
+        if (f->size() > maxFileSize)
+            return QStringLiteral("Das Update kündigt die Datei \"%1\" mit %2 Bytes an; eine Datei darf höchstens "
+                                  "%3 Bytes groß sein.")
+                .arg(f->filename())
+                .arg(f->size())
+                .arg(maxFileSize);
+        total += f->size();
+    }
+    if (total > maxUpdateSize)
+        return QStringLiteral("Das Update kündigt %1 Bytes an; ein Update darf höchstens %2 Bytes groß sein.")
+            .arg(total)
+            .arg(maxUpdateSize);
+    return {};
+}
+
+QString TUpdateLimits::spaceRefusal(const TUpdate &update, const QString &path) const
+{
+    // A file already there is replaced by the new one, or kept as it is.
+    qint64 needed = freeSpaceReserve;
+    for (const auto &f : update.files())
+        needed += std::max<qint64>(f->size() - QFileInfo(path + f->filename()).size(), 0);
+    const QStorageInfo disk(path);
+    if (!disk.isValid() || !disk.isReady())
+        return {};
+    const qint64 free = disk.bytesAvailable();
+    if (free < 0 || free >= needed)
+        return {};
+    return QStringLiteral("Im Ordner \"%1\" ist nicht genug Platz frei: Das Update braucht %2 Bytes, frei sind %3 "
+                          "Bytes.")
+        .arg(withoutSlash(path))
+        .arg(needed)
+        .arg(free);
 }
 
 // ---- TUpdateFile -----------------------------------------------------------
@@ -103,6 +158,17 @@ bool TUpdateFile::download(const QString &path, platform::HttpClient &http, cons
 {
     QString target = path + fFilename;
     platform::IniFile tokens(path + kTokensIni);
+    QFile out(target);
+    // Nothing of a file whose download failed or was stopped stays behind.
+    bool created = false;
+    auto fail = [&](const QString &why) {
+        if (created) {
+            out.close();
+            QFile::remove(target);
+        }
+        fErrorString = why;
+        return false;
+    };
     try {
         // A copy completed by an earlier download of this same file stays.
         if (QFileInfo::exists(target) && !fIsUpdater) {
@@ -116,49 +182,36 @@ bool TUpdateFile::download(const QString &path, platform::HttpClient &http, cons
             QFile::remove(target);
         }
 
-        QFile out(target);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             fErrorString = QStringLiteral("Die Datei \"%1\" kann nicht erstellt werden.").arg(target);
             return false;
         }
+        created = true;
         try {
             http.get(QUrl(fUrl), out, limits.download(fSize));
         } catch (const platform::EHttpAborted &) {
-            out.close();
-            fErrorString = kCancelled;
-            return false;
+            return fail(kCancelled);
         } catch (const platform::EHttpTooLong &) {
-            out.close();
-            fErrorString = kWrongSize;
-            return false;
+            return fail(kWrongSize);
         } catch (const platform::Exception &e) {
-            out.close();
-            fErrorString = e.message();
-            return false;
+            return fail(e.message());
         }
-        if (!out.flush()) {
-            fErrorString = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(target);
-            return false;
-        }
+        if (!out.flush())
+            return fail(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(target));
         out.close();
-        if (QFileInfo(target).size() != fSize) {
-            fErrorString = kWrongSize;
-            return false;
-        }
+        if (QFileInfo(target).size() != fSize)
+            return fail(kWrongSize);
 
         if (fIsUpdater && fFilename != kUpdaterExe) {
             const QString exe = path + kUpdaterExe;
             QFile::remove(exe);
-            if (!QFile::rename(target, exe)) {
-                fErrorString = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(exe);
-                return false;
-            }
+            if (!QFile::rename(target, exe))
+                return fail(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(exe));
             target = exe;
         }
         tokens.writeString(kSignature, QFileInfo(target).fileName(), fToken);
     } catch (const platform::Exception &e) {
-        fErrorString = e.message();
-        return false;
+        return fail(e.message());
     }
     fDownloaded = true;
     fErrorString.clear();
@@ -225,6 +278,11 @@ std::unique_ptr<TUpdate> TUpdate::fromDescription(const QByteArray &xml, const Q
 
 bool TUpdate::download(platform::HttpClient &http, const QString &path, const TUpdateLimits &limits)
 {
+    const QString noSpace = limits.spaceRefusal(*this, path);
+    if (!noSpace.isEmpty()) {
+        fErrorString = noSpace;
+        return false;
+    }
     for (size_t i = 0; i < fFiles.size(); ++i) {
         TUpdateFile *file = fFiles[i].get();
         onUpdateProgress(this, file, static_cast<int>(i));
@@ -309,6 +367,11 @@ void TUpdateChecker::lookforUpdate(const TUpdateSearchSettings &settings)
                 offered = TUpdate::fromDescription(body, server, settings.useTokens, settings.configFile);
             } catch (const std::exception &) {
                 fErrorString = kInvalid;
+                continue;
+            }
+            const QString tooLarge = settings.limits.refusal(*offered);
+            if (!tooLarge.isEmpty()) {
+                fErrorString = tooLarge;
                 continue;
             }
             succeed = true;

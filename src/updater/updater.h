@@ -35,17 +35,34 @@ using TUpdateDownloadNotify = platform::Callback<TUpdate *, TUpdateFile *, int>;
 // At the end of each download.
 using TUpdateDownloadFinish = platform::Callback<TUpdate *, bool>;
 
-// How long the update's transfers wait for a server, and how long a search
-// answer may be; a transfer beyond them fails like a broken one.
+// How long the update's transfers wait for a server and may last, how long a
+// search answer may be, and how much one update may bring; a transfer beyond
+// them fails like a broken one, and a larger update is refused before
+// anything of it is downloaded. The bounds lie well above any real update of
+// the program.
 struct TUpdateLimits {
-    int connectTimeout = 30000;      // ms until a server takes the connection
-    int searchIdleTimeout = 30000;   // ms without a byte of a search answer
-    int downloadIdleTimeout = 60000; // ms without a byte of a file
-    qint64 maxAnswerSize = 4 << 20;  // bytes of a search answer
+    int connectTimeout = 30000;             // ms until a server takes the connection
+    int searchIdleTimeout = 30000;          // ms without a byte of a search answer
+    int downloadIdleTimeout = 60000;        // ms without a byte of a file
+    int searchDeadline = 120000;            // ms a whole search answer may take
+    qint64 downloadMinRate = 4096;          // bytes per second a file arrives at, at least
+    int downloadMargin = 60000;             // ms a file may take besides its size at that rate
+    qint64 maxAnswerSize = 4 << 20;         // bytes of a search answer
+    qint64 maxFileSize = qint64(256) << 20; // bytes one file of an update may announce
+    qint64 maxUpdateSize = qint64(1) << 30; // bytes all files of an update may announce
+    qint64 freeSpaceReserve = 16 << 20;     // bytes the update folder's disk keeps free
 
     platform::TransferLimits search() const;
-    // A file is never taken longer than the update description announced.
+    // A file is never taken longer than the update description announced,
+    // and its deadline grows with that size.
     platform::TransferLimits download(qint64 announcedSize) const;
+    // Why the update announces more than may be downloaded; empty when it
+    // does not.
+    QString refusal(const TUpdate &update) const;
+    // Why the update's files do not fit into the folder path (what earlier
+    // downloads left there counted), keeping freeSpaceReserve free; empty
+    // when they fit or the free space cannot be told.
+    QString spaceRefusal(const TUpdate &update, const QString &path) const;
 };
 
 // One file of an update: where it comes from, its name in the update folder,
@@ -69,8 +86,9 @@ public:
     // the client http. A copy of the right size that was completed before
     // (its token stands in "tokens.ini") is kept; the update program is
     // always fetched anew. Afterwards the file's token is entered in
-    // "tokens.ini". False with errorString set when anything failed; a
-    // server that sends more than size bytes gives the wrong size's text.
+    // "tokens.ini". False with errorString set when anything failed, and
+    // then nothing of the file is left; a server that sends more than size
+    // bytes gives the wrong size's text.
     bool download(const QString &path, platform::HttpClient &http, const TUpdateLimits &limits = {});
 
 private:
@@ -110,7 +128,8 @@ public:
     TUpdateDownloadNotify onUpdateProgress;
 
     // Downloads every file in order into path; stops at the first that
-    // fails, whose error text becomes the update's.
+    // fails, whose error text becomes the update's. Downloads nothing when
+    // the files do not fit into the folder's free space.
     bool download(platform::HttpClient &http, const QString &path, const TUpdateLimits &limits = {});
 
 private:

@@ -149,8 +149,8 @@ TEST_F(UpdateStatusTest, UnreachableServerIsReportedAndTheBarHidesLater)
     create(1);
     updater()->setUrls({QStringLiteral("http://127.0.0.1:1/update/")});
     expectDialogs();
-    // mode 1: the timer searches and the dialogs show the result
-    timerFires();
+    // a search by hand: the dialogs show the result
+    clickThroughWindow(updateButton());
     ASSERT_TRUE(runUntil([&] { return idle(); }));
     EXPECT_TRUE(status().startsWith(QStringLiteral("Fehler beim Verbinden. Connection refused"))) << status().toStdString();
     ASSERT_EQ(m_dialogs->requests.size(), 1);
@@ -388,7 +388,7 @@ struct StalledServerCase {
     const char *name;
     std::function<void(UpdateStatusTest &)> arrange;
     TUpdateLimits limits;
-    QString status;
+    QString status; // what the status bar says, or begins with
 };
 
 std::ostream &operator<<(std::ostream &os, const StalledServerCase &c)
@@ -399,14 +399,15 @@ std::ostream &operator<<(std::ostream &os, const StalledServerCase &c)
 class StalledServerTest : public UpdateStatusTest, public ::testing::WithParamInterface<StalledServerCase> {
 public:
     using UpdateStatusTest::holdFile;
+    using UpdateStatusTest::offer;
     using UpdateStatusTest::offerThree;
     using UpdateStatusTest::release;
     using UpdateStatusTest::server;
 };
 
-// The automatic search and download end within their time-outs and bounds,
-// the status bar says why, the update button works again, and nothing is
-// left prepared.
+// The automatic search and download end within their time-outs, deadlines
+// and bounds, the status bar says why, the update button works again, and
+// nothing is left prepared, nor any part of the file that failed.
 TEST_P(StalledServerTest, SearchOrDownloadEndsAndTheButtonIsEnabledAgain)
 {
     const StalledServerCase &c = GetParam();
@@ -417,15 +418,15 @@ TEST_P(StalledServerTest, SearchOrDownloadEndsAndTheButtonIsEnabledAgain)
     EXPECT_FALSE(updateButton()->isEnabled());
     ASSERT_TRUE(runUntil([&] { return idle() && updateButton()->isEnabled(); }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(status(), c.status);
+    EXPECT_TRUE(status().startsWith(c.status)) << status().toStdString();
     EXPECT_TRUE(bar()->isVisible());
     EXPECT_TRUE(timer("TmHidebar")->isActive());
     EXPECT_FALSE(updater()->updatePrepared());
     EXPECT_EQ(dialog(), nullptr);
-    // what the stalled file got stays, as after any failed download; a file
-    // is never longer than announced
+    EXPECT_FALSE(QFileInfo::exists(updateDir() + QStringLiteral("b.dat")));
+    // a file that came whole before stays for the next try
     if (requestsFor("/update/files/b.dat") > 0) {
-        EXPECT_LE(QFileInfo(updateDir() + QStringLiteral("b.dat")).size(), 200);
+        EXPECT_EQ(QFileInfo(updateDir() + QStringLiteral("a.dat")).size(), 100);
     }
 }
 
@@ -434,6 +435,15 @@ TUpdateLimits shortWait(bool search)
     TUpdateLimits l;
     (search ? l.searchIdleTimeout : l.downloadIdleTimeout) = 300;
     return l;
+}
+
+// One byte every 200 ms, each long before the idle time-out of the case.
+LoopbackServer::Response drip(const QByteArray &body)
+{
+    LoopbackServer::Response r;
+    r.body = body;
+    r.bytesPerSecond = 5;
+    return r;
 }
 
 LoopbackServer::Response endlessAnswer()
@@ -481,7 +491,43 @@ INSTANTIATE_TEST_SUITE_P(
                 s.offerThree();
                 s.server.route("/update/files/b.dat", [](const LoopbackServer::Request &) { return endlessAnswer(); });
             },
-            TUpdateLimits{}, QStringLiteral("Download fehlgeschlagen. Downloaded file has a wrong size!")}),
+            TUpdateLimits{}, QStringLiteral("Download fehlgeschlagen. Downloaded file has a wrong size!")},
+        StalledServerCase{
+            "SearchAnswerDrips",
+            [](UpdateStatusTest &t) {
+                static_cast<StalledServerTest &>(t).server.route(
+                    "/update/", [](const LoopbackServer::Request &) { return drip(QByteArray(1000, '1')); });
+            },
+            TUpdateLimits{.searchIdleTimeout = 3000, .searchDeadline = 1500},
+            QStringLiteral("Fehler beim Verbinden. Zeitüberschreitung: Die Übertragung dauert zu lange.")},
+        StalledServerCase{
+            "FileDrips",
+            [](UpdateStatusTest &t) {
+                auto &s = static_cast<StalledServerTest &>(t);
+                s.offerThree();
+                s.server.route("/update/files/b.dat",
+                               [](const LoopbackServer::Request &) { return drip(QByteArray(200, 'b')); });
+            },
+            // 200 bytes at 1000 bytes per second and a margin of 1 s
+            TUpdateLimits{.downloadIdleTimeout = 3000, .downloadMinRate = 1000, .downloadMargin = 1000},
+            QStringLiteral("Download fehlgeschlagen. Zeitüberschreitung: Die Übertragung dauert zu lange.")},
+        // announced as the largest file there can be, and sent without end
+        StalledServerCase{
+            "FileAnnouncedBeyondTheBound",
+            [](UpdateStatusTest &t) {
+                auto &s = static_cast<StalledServerTest &>(t);
+                s.offer({{QStringLiteral("a.dat"), QByteArray(100, 'a')},
+                         {QStringLiteral("b.dat"), QByteArray(200, 'b'), false, {}, 2147483647},
+                         {QStringLiteral("updater.exe"), QByteArray(0, 'u'), true}});
+                s.server.route("/update/files/b.dat", [](const LoopbackServer::Request &) { return endlessAnswer(); });
+            },
+            TUpdateLimits{},
+            QStringLiteral("Fehler beim Verbinden. Das Update kündigt die Datei \"b.dat\" mit 2147483647 Bytes an; "
+                           "eine Datei darf höchstens 268435456 Bytes groß sein.")},
+        StalledServerCase{"NoRoomForTheUpdate",
+                          [](UpdateStatusTest &t) { static_cast<StalledServerTest &>(t).offerThree(); },
+                          TUpdateLimits{.freeSpaceReserve = qint64(1) << 60},
+                          QStringLiteral("Download fehlgeschlagen. Im Ordner \"")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---- offline ---------------------------------------------------------------------
@@ -489,7 +535,6 @@ INSTANTIATE_TEST_SUITE_P(
 struct OfflineCase {
     int mode;
     QStringList params;
-    bool errorBox; // the update dialogs are connected and show the failure
 };
 
 std::ostream &operator<<(std::ostream &os, const OfflineCase &c)
@@ -499,9 +544,11 @@ std::ostream &operator<<(std::ostream &os, const OfflineCase &c)
 
 class OfflineTest : public UpdateStatusTest, public ::testing::WithParamInterface<OfflineCase> {};
 
-// Without a network the first automatic search fails and says so, once:
-// neither closing a dialog nor a channel switch starts another in this run.
-// The update button still searches and reports.
+// Without a network the first automatic search fails and says so in the
+// status bar, once, with no box, whether the update dialogs show its result
+// (mode 1, a channel switch) or not: neither closing a dialog nor a channel
+// switch starts another in this run. The update button still searches and
+// reports with a box.
 TEST_P(OfflineTest, FailedAutomaticSearchIsShownOnce)
 {
     const OfflineCase &c = GetParam();
@@ -518,7 +565,8 @@ TEST_P(OfflineTest, FailedAutomaticSearchIsShownOnce)
     ASSERT_TRUE(runUntil([&] { return idle(); }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(status().startsWith(QStringLiteral("Fehler beim Verbinden. "))) << status().toStdString();
-    EXPECT_EQ(m_dialogs->requests.size(), c.errorBox ? 1 : 0);
+    EXPECT_TRUE(bar()->isVisible());
+    EXPECT_TRUE(m_dialogs->requests.isEmpty()) << dialogTexts().join(u'\n').toStdString();
     EXPECT_TRUE(updateButton()->isEnabled());
 
     // a dialog of the program closes over the window: it gets the focus
@@ -533,22 +581,23 @@ TEST_P(OfflineTest, FailedAutomaticSearchIsShownOnce)
     w->useUpdateChannel(QStringLiteral("gamma"));
     timerFires();
     EXPECT_FALSE(updater()->searchRunning());
-    EXPECT_EQ(m_dialogs->requests.size(), c.errorBox ? 1 : 0);
+    EXPECT_TRUE(m_dialogs->requests.isEmpty());
 
-    // the update button searches and reports all the same
+    // the update button searches and reports all the same, with a box
     clickThroughWindow(updateButton());
     EXPECT_TRUE(updater()->searchRunning());
     ASSERT_TRUE(runUntil([&] { return idle(); }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(status().startsWith(QStringLiteral("Fehler beim Verbinden. ")));
-    ASSERT_EQ(m_dialogs->requests.size(), c.errorBox ? 2 : 1);
-    EXPECT_TRUE(m_dialogs->requests.last().text.startsWith(QStringLiteral("Update fehlgeschlagen!\r\n")));
+    ASSERT_EQ(m_dialogs->requests.size(), 1);
+    EXPECT_EQ(m_dialogs->requests[0].title, QStringLiteral("Fehler"));
+    EXPECT_TRUE(m_dialogs->requests[0].text.startsWith(QStringLiteral("Update fehlgeschlagen!\r\n")));
     EXPECT_TRUE(updateButton()->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(UpdateStatus, OfflineTest,
-                         ::testing::Values(OfflineCase{0, {}, false}, OfflineCase{1, {}, true},
-                                           OfflineCase{2, {QStringLiteral("-channel=beta")}, true}),
+                         ::testing::Values(OfflineCase{0, {}}, OfflineCase{1, {}},
+                                           OfflineCase{2, {QStringLiteral("-channel=beta")}}),
                          [](const auto &info) { return "Mode" + std::to_string(info.param.mode); });
 
 TEST_F(UpdateStatusTest, ChannelSwitchSearchesInModeTwoWithTheDialog)

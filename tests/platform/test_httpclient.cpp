@@ -177,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- what a server can make a transfer wait for or hold ---------------------
 
 const QString kIdle = QStringLiteral("Zeitüberschreitung: Der Server sendet keine Daten.");
+const QString kTooSlow = QStringLiteral("Zeitüberschreitung: Die Übertragung dauert zu lange.");
 const QString kTooLong = QStringLiteral("Die Antwort des Servers ist länger als erwartet.");
 
 struct LimitCase {
@@ -239,6 +240,15 @@ LoopbackServer::Response stalling(loopback::Gate &release)
     return r;
 }
 
+// One byte every 200 ms, each well before the idle time-out.
+LoopbackServer::Response dripping(loopback::Gate &)
+{
+    LoopbackServer::Response r;
+    r.body = sample(1000);
+    r.bytesPerSecond = 5;
+    return r;
+}
+
 LoopbackServer::Response endless(bool announced)
 {
     LoopbackServer::Response r;
@@ -258,6 +268,8 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"SilentServer", silent, kShortIdle, kIdle, 0, false, 0},
         // one that stops in the middle of the body: what came stays
         LimitCase{"StallingBody", stalling, kShortIdle, kIdle, 200, true, 1000},
+        // one that drips its body: the whole transfer has a deadline
+        LimitCase{"DrippingBody", dripping, {.idleTimeout = 3000, .totalTimeout = 1500}, kTooSlow, 200, true, 10},
         // one that sends without end, with no length or an enormous one
         LimitCase{"EndlessBody", [](loopback::Gate &) { return endless(false); }, {.maxBody = 300000}, kTooLong,
                   200, true, 300000},

@@ -10,6 +10,7 @@
 #include "platform/versioninfo.h"
 #include "updater/updateconfigfile.h"
 #include "testsupport.h"
+#include "updatefeed.h"
 #include "updatertestsupport.h"
 
 #include <QDir>
@@ -298,6 +299,71 @@ TEST(UpdateEndToEnd, WithoutTheModuleAPreparedUpdateIsNotStarted)
     ASSERT_TRUE(runUntil([&] { return restarted(server); }));
     EXPECT_EQ(readFile(installed.program.file(QStringLiteral("database.xml"))), database);
 }
+
+struct TransferCase {
+    const char *name;
+    qint64 bytesPerSecond; // how fast the stand-in server sends the files
+    QByteArray limits;     // section "LIMITS" of the program's settings
+    QString error;         // what the program reports
+    bool fileAsked;
+};
+
+std::ostream &operator<<(std::ostream &os, const TransferCase &c)
+{
+    return os << c.name;
+}
+
+class UpdateTransferEndToEndTest : public ::testing::TestWithParam<TransferCase> {};
+
+// The stand-in update server offers a file that the program refuses to wait
+// for or to take: the program ends the search or the download with the
+// reason, and the update folder holds no part of the file.
+TEST_P(UpdateTransferEndToEndTest, TheProgramGivesUpAndLeavesNothing)
+{
+    if (!developmentSigner())
+        GTEST_SKIP() << "the build verifies with its own key, not the development key";
+    const TransferCase &c = GetParam();
+    LoopbackServer server;
+    Installation installed(server);
+    QFile settings(installed.program.file(QStringLiteral("e2e.ini")));
+    ASSERT_TRUE(settings.open(QIODevice::Append));
+    settings.write("[LIMITS]\r\n" + c.limits);
+    settings.close();
+    TempDir offered;
+    offered.write(QStringLiteral("daten.dat"), QByteArray(200, 'd'));
+    updatefeed::FeedOptions options;
+    options.folder = offered.path();
+    options.version = QStringLiteral("1.0.5.0");
+    options.signingPem = testsupport::fixture(QStringLiteral("keys/sign.pem"));
+    options.encryptionPem = testsupport::fixture(QStringLiteral("keys/enc.pem"));
+    options.bytesPerSecond = c.bytesPerSecond;
+    const updatefeed::UpdateFeed feed(options);
+    feed.serveOn(server);
+
+    QString errors;
+    EXPECT_EQ(installed.run(&errors), 1);
+    EXPECT_TRUE(errors.contains(c.error)) << errors.toStdString();
+    const QList<LoopbackServer::Request> requests = server.requests();
+    EXPECT_EQ(std::any_of(requests.begin(), requests.end(),
+                          [](const LoopbackServer::Request &r) { return r.path == "/update/files/daten.dat"; }),
+              c.fileAsked);
+    EXPECT_TRUE(QDir(installed.updateDir()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(installed.version(), QStringLiteral("1.0.0.0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UpdateEndToEnd, UpdateTransferEndToEndTest,
+    ::testing::Values(
+        // one byte every 200 ms, each long before the idle time-out; the
+        // deadline of 200 bytes at 1000 bytes per second and a margin of 1 s
+        TransferCase{"FileDripsUnderTheIdleTimeOut", 5,
+                     "downloadIdleTimeout=3000\r\ndownloadMinRate=1000\r\ndownloadMargin=1000\r\n",
+                     QStringLiteral("download failed: Zeitüberschreitung: Die Übertragung dauert zu lange."), true},
+        TransferCase{"FileBeyondTheBound", 0, "maxFileSize=199\r\n",
+                     QStringLiteral("no update found: Das Update kündigt die Datei \"daten.dat\" mit 200 Bytes an; "
+                                    "eine Datei darf höchstens 199 Bytes groß sein."),
+                     false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct RefusedCase {
     const char *name;

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -295,6 +296,31 @@ INSTANTIATE_TEST_SUITE_P(
                    false, false, kInvalid},
         AnswerCase{"FileNamesThatAreAccepted", [] { return body(withNames({"a;b.dat", "x[1].dat", "für.txt", "a.dat"})); },
                    true, true, {}},
+        // what one update may announce, per file and in all
+        AnswerCase{"FileOfTheBound",
+                   [] { return body(description("1.0.5.0", {{QStringLiteral("a.dat"), "a", false, {}, 256 << 20}})); },
+                   true, true, {}},
+        AnswerCase{"FileBeyondTheBound",
+                   [] {
+                       return body(description("1.0.5.0", {{QStringLiteral("a.dat"), "a", false, {}, 2147483647}}));
+                   },
+                   false, false,
+                   QStringLiteral("Das Update kündigt die Datei \"a.dat\" mit 2147483647 Bytes an; eine Datei darf "
+                                  "höchstens 268435456 Bytes groß sein.")},
+        AnswerCase{"FilesBeyondTheBoundTogether",
+                   [] {
+                       QList<ServedFile> files;
+                       for (const char *name : {"a.dat", "b.dat", "c.dat", "d.dat", "e.dat"})
+                           files.append({QString::fromLatin1(name), "x", false, {}, 220 << 20});
+                       return body(description("1.0.5.0", files));
+                   },
+                   false, false,
+                   QStringLiteral("Das Update kündigt 1153433600 Bytes an; ein Update darf höchstens 1073741824 Bytes "
+                                  "groß sein.")},
+        AnswerCase{
+            "NegativeSize",
+            [] { return body(withFile("<f name=\"a\" size=\"-5\" order=\"1\" token=\"" + kGoodToken + "\">a</f>")); },
+            false, false, kInvalid},
         AnswerCase{"TokenNotHex",
                    [] { return body(withFile("<f name=\"a\" size=\"1\" order=\"1\" token=\"12G4\">a</f>")); },
                    false, false, kInvalid}),
@@ -464,11 +490,12 @@ TEST_F(UpdaterTest, FailedFileStopsTheDownloadAndASecondOneResumes)
     EXPECT_EQ(u.files()[2]->errorString(), kWrongSize);
     EXPECT_FALSE(u.downloaded());
     EXPECT_EQ(requestsFor("/update/files/c.dat"), 0);
-    // the complete files and their tokens stay, the partial one too, no configuration
+    // the complete files and their tokens stay, nothing of the failed one,
+    // no configuration
     EXPECT_TRUE(QFileInfo::exists(updateDir() + "a.dat"));
     EXPECT_EQ(token(QStringLiteral("a.dat")), u.files()[1]->token());
     EXPECT_EQ(token(QStringLiteral("updater.exe")), u.files()[0]->token());
-    EXPECT_EQ(QFileInfo(updateDir() + "b.dat").size(), 2400);
+    EXPECT_FALSE(QFileInfo::exists(updateDir() + "b.dat"));
     EXPECT_EQ(token(QStringLiteral("b.dat")), QStringLiteral("<none>"));
     EXPECT_FALSE(updater->updatePrepared());
 
@@ -519,6 +546,8 @@ TEST_P(UpdaterFileErrorTest, TransferErrorBecomesTheFilesError)
         EXPECT_EQ(updater->errorString(), GetParam().error);
     EXPECT_NE(updater->errorString(), kWrongSize);
     EXPECT_EQ(events.last(), QStringLiteral("finish 0"));
+    // not even an empty file is left
+    EXPECT_FALSE(QFileInfo::exists(updateDir() + "a.dat"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -556,10 +585,57 @@ TEST_F(UpdaterTest, EndlessAnswersEndAtTheirBounds)
     ASSERT_TRUE(updater->lookforUpdate());
     EXPECT_FALSE(updater->download());
     EXPECT_EQ(updater->errorString(), kWrongSize);
-    EXPECT_LE(QFileInfo(updateDir() + "a.dat").size(), 5000);
+    EXPECT_FALSE(QFileInfo::exists(updateDir() + "a.dat"));
     EXPECT_EQ(token(QStringLiteral("a.dat")), QStringLiteral("<none>"));
     EXPECT_EQ(requestsFor("/update/files/b.dat"), 0);
     EXPECT_FALSE(updater->updatePrepared());
+}
+
+// The update folder's disk must hold the update and keep some room: the
+// reserve stands in for a full disk here.
+TEST_F(UpdaterTest, UpdateThatDoesNotFitIsNotDownloaded)
+{
+    offer("1.0.5.0", {{QStringLiteral("a.dat"), QByteArray(4000, 'a')}, {QStringLiteral("b.dat"), "b"}});
+    ASSERT_TRUE(updater->lookforUpdate());
+    const qint64 free = QStorageInfo(tmp.path()).bytesAvailable();
+    ASSERT_GT(free, 0);
+
+    TUpdateLimits full;
+    full.freeSpaceReserve = free + (qint64(1) << 30);
+    updater->setLimits(full);
+    EXPECT_FALSE(updater->download());
+    EXPECT_TRUE(updater->errorString().startsWith(
+        QStringLiteral("Im Ordner \"%1\" ist nicht genug Platz frei: Das Update braucht ").arg(updateDir().chopped(1))))
+        << updater->errorString().toStdString();
+    EXPECT_EQ(events.last(), QStringLiteral("finish 0"));
+    EXPECT_EQ(requestsFor("/update/files/a.dat"), 0);
+    EXPECT_TRUE(QDir(updateDir()).entryList(QDir::Files).isEmpty());
+
+    updater->setLimits({});
+    EXPECT_TRUE(updater->download()) << updater->errorString().toStdString();
+}
+
+// A file's deadline: its announced size at the lowest rate still accepted,
+// and the margin; no rate, no deadline.
+TEST(UpdateLimits, DownloadDeadlineGrowsWithTheAnnouncedSize)
+{
+    struct Case {
+        qint64 size;
+        qint64 minRate;
+        int margin;
+        int deadline;
+    };
+    for (const Case c : {Case{0, 4096, 60000, 60000}, Case{4096, 4096, 60000, 61000}, Case{100, 1000, 1000, 1100},
+                         Case{2147483647, 4096, 60000, 524347999}, Case{2147483647, 1, 60000, 2147483647},
+                         Case{5000, 0, 60000, 0}}) {
+        TUpdateLimits l;
+        l.downloadMinRate = c.minRate;
+        l.downloadMargin = c.margin;
+        const platform::TransferLimits t = l.download(c.size);
+        EXPECT_EQ(t.totalTimeout, c.deadline) << c.size << " at " << c.minRate;
+        EXPECT_EQ(t.maxBody, c.size);
+    }
+    EXPECT_EQ(TUpdateLimits{}.search().totalTimeout, 120000);
 }
 
 TEST_F(UpdaterTest, NoUpdateNoDownload)
@@ -883,7 +959,8 @@ TEST_F(UpdaterTest, CancelEndsTheFileAsAbgebrochen)
     EXPECT_EQ(updater->errorString(), QStringLiteral("Abgebrochen."));
     EXPECT_EQ(updater->update()->errorString(), QStringLiteral("Abgebrochen."));
     EXPECT_EQ(requestsFor("/update/files/c.dat"), 0);
-    EXPECT_TRUE(QFileInfo::exists(updateDir() + "big.dat"));
+    EXPECT_TRUE(QFileInfo::exists(updateDir() + "a.dat"));
+    EXPECT_FALSE(QFileInfo::exists(updateDir() + "big.dat"));
     EXPECT_FALSE(updater->updatePrepared());
 }
 

@@ -1,7 +1,9 @@
 // The HTTP transfers of the network module: a plain HTTP/1.1 GET over a
-// socket of the calling thread, with its time-outs, size bound and redirects.
+// socket of the calling thread, with its time-outs, deadline, size bound and
+// redirects.
 #include "httptransfer.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QIODevice>
 #include <QMutex>
@@ -9,8 +11,10 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <new>
 #include <optional>
 #include <vector>
@@ -27,6 +31,7 @@ constexpr qsizetype kMaxHead = 64 * 1024;
 // after the updater's German lead-in.
 const char *const kConnectTimedOut = "Zeitüberschreitung: Der Server nimmt keine Verbindung an.";
 const char *const kIdleTimedOut = "Zeitüberschreitung: Der Server sendet keine Daten.";
+const char *const kTotalTimedOut = "Zeitüberschreitung: Die Übertragung dauert zu lange.";
 const char *const kTooLong = "Die Antwort des Servers ist länger als erwartet.";
 
 // A transfer fails inside the module with one of these; get() turns them
@@ -197,8 +202,9 @@ public:
 
 private:
     // One request; the address to go on to when the answer redirects there.
-    std::optional<QUrl> transferOnce(const netapi::TransferRequest &request, const QUrl &url, QIODevice *target,
-                                     QByteArray *body, netapi::TransferEvents &events);
+    std::optional<QUrl> transferOnce(const netapi::TransferRequest &request, const QUrl &url,
+                                     const QDeadlineTimer &deadline, QIODevice *target, QByteArray *body,
+                                     netapi::TransferEvents &events);
 
     std::atomic<bool> m_aborted{false};
     QMutex m_lock;                   // guards the two below
@@ -219,9 +225,12 @@ netapi::TransferResult Transfer::get(const netapi::TransferRequest &request, QIO
 {
     using Outcome = netapi::TransferResult::Outcome;
     try {
+        // One deadline for the request and every redirect it is sent on to.
+        const QDeadlineTimer deadline =
+            request.totalTimeout > 0 ? QDeadlineTimer(request.totalTimeout) : QDeadlineTimer(QDeadlineTimer::Forever);
         QUrl url = request.url;
         for (int redirects = 0;; ++redirects) {
-            const std::optional<QUrl> next = transferOnce(request, url, target, body, events);
+            const std::optional<QUrl> next = transferOnce(request, url, deadline, target, body, events);
             if (!next)
                 return {};
             if (redirects >= kMaxRedirects)
@@ -243,11 +252,14 @@ netapi::TransferResult Transfer::get(const netapi::TransferRequest &request, QIO
     }
 }
 
-std::optional<QUrl> Transfer::transferOnce(const netapi::TransferRequest &request, const QUrl &url, QIODevice *target,
-                                           QByteArray *body, netapi::TransferEvents &events)
+std::optional<QUrl> Transfer::transferOnce(const netapi::TransferRequest &request, const QUrl &url,
+                                           const QDeadlineTimer &deadline, QIODevice *target, QByteArray *body,
+                                           netapi::TransferEvents &events)
 {
     if (m_aborted)
         throw Aborted();
+    if (deadline.hasExpired())
+        throw Failure{QString::fromUtf8(kTotalTimedOut)};
     if (url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0 || url.host().isEmpty())
         throw Failure{QStringLiteral("Unsupported address: %1").arg(url.toDisplayString())};
 
@@ -391,6 +403,17 @@ std::optional<QUrl> Transfer::transferOnce(const netapi::TransferRequest &reques
         loop.quit();
     });
     watch(request.connectTimeout, kConnectTimedOut);
+
+    // A server that sends a byte now and then, each before the idle
+    // time-out, still ends here.
+    QTimer overall;
+    overall.setSingleShot(true);
+    QObject::connect(&overall, &QTimer::timeout, &loop, [&] {
+        failure = QString::fromUtf8(kTotalTimedOut);
+        loop.quit();
+    });
+    if (!deadline.isForever())
+        overall.start(int(std::clamp<qint64>(deadline.remainingTime(), 1, std::numeric_limits<int>::max())));
 
     QObject::connect(&socket, &QTcpSocket::connected, &loop, [&] {
         watch(request.idleTimeout, kIdleTimedOut);

@@ -5,7 +5,7 @@
 // started and which version its "cfg.ini" now names. Started with
 // "-install", it only checks and hands over the update prepared in its update
 // folder, as the main window does at start. The server's address stands in
-// "e2e.ini" beside it.
+// "e2e.ini" beside it, with the time-outs and bounds a test shortens.
 #include "platform/httpclient.h"
 #include "platform/inifile.h"
 #include "platform/paths.h"
@@ -33,6 +33,21 @@ void report(const QString &server, const QString &what, const QList<QPair<QStrin
     } catch (const platform::Exception &e) {
         std::fprintf(stderr, "report failed: %s\n", e.what());
     }
+}
+
+// The updater's time-outs and bounds, as far as section "LIMITS" gives them.
+TUpdateLimits limits(const platform::IniFile &settings)
+{
+    TUpdateLimits l;
+    auto read = [&](const char *key, auto &value) {
+        value = settings.readInteger(QStringLiteral("LIMITS"), QString::fromLatin1(key), int(value));
+    };
+    read("downloadIdleTimeout", l.downloadIdleTimeout);
+    read("downloadMinRate", l.downloadMinRate);
+    read("downloadMargin", l.downloadMargin);
+    read("maxFileSize", l.maxFileSize);
+    read("maxUpdateSize", l.maxUpdateSize);
+    return l;
 }
 
 } // namespace
@@ -64,6 +79,7 @@ int main(int argc, char **argv)
     updater.setVersionCheckIni(QStringLiteral("cfg.ini"));
     updater.setVerificationKey(platform::versioninfo::verificationKey());
     updater.setAutoDownload(true);
+    updater.setLimits(limits(settings));
 
     if (QCoreApplication::arguments().contains(QStringLiteral("-install"))) {
         if (updater.executeDefaultUpdater())
