@@ -109,6 +109,15 @@ public:
         return runProgram(exe, errors, args, elsewhere);
     }
 
+    // Starts the update program of the update prepared in the update folder,
+    // as the program does once its checks passed.
+    int runUpdateProgram(QString *errors)
+    {
+        const QString updateProgram = updateDir() + QStringLiteral("updater.exe");
+        QFile::setPermissions(updateProgram, QFile::permissions(updateProgram) | QFileDevice::ExeOwner);
+        return runProgram(updateProgram, errors, {updateDir() + QStringLiteral("updateconfig.ini")});
+    }
+
     QString version() const
     {
         return platform::IniFile(program.file(QStringLiteral("cfg.ini"))).readString("VERSION", "version", {});
@@ -201,6 +210,13 @@ bool anyFileAsked(const LoopbackServer &server)
     const QList<LoopbackServer::Request> requests = server.requests();
     return std::any_of(requests.begin(), requests.end(),
                        [](const LoopbackServer::Request &r) { return r.path.startsWith("/update/files/"); });
+}
+
+int searches(const LoopbackServer &server)
+{
+    const QList<LoopbackServer::Request> requests = server.requests();
+    return int(std::count_if(requests.begin(), requests.end(),
+                             [](const LoopbackServer::Request &r) { return r.path == "/update/"; }));
 }
 
 TEST(UpdateEndToEnd, FindDownloadInstallRestart)
@@ -361,6 +377,98 @@ INSTANTIATE_TEST_SUITE_P(UpdateEndToEnd, UpdateOfOlderTokensEndToEndTest,
                                            OlderTokenCase{"TokensAndListOfTheInstalledVersion", "1.0.0.0", "1.0.0.0"},
                                            OlderTokenCase{"TokensAndListOfAnEarlierUpdate", "1.0.5.0", "1.0.5.0"},
                                            OlderTokenCase{"NoList", "9.0.0.0", ""}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct SwapCase {
+    const char *name;
+    const char *target; // the file whose name the other file takes
+    bool sameSize;      // the other file has the target's size
+};
+
+std::ostream &operator<<(std::ostream &os, const SwapCase &c)
+{
+    return os << c.name;
+}
+
+class UpdateSwappedFileEndToEndTest : public ::testing::TestWithParam<SwapCase> {};
+
+// The publisher signed 9.0.0.0 with the program, its database, a further
+// file and the update program. The server offers it with the further file's
+// bytes and valid token under the name of the program or of the database.
+// Of another size, the description is refused before anything is
+// downloaded; of the same size, it is downloaded, but the program does not
+// hand it over, nor does the update program, started on that folder all the
+// same, install it. The installation stays as it was either way.
+TEST_P(UpdateSwappedFileEndToEndTest, IsNeverInstalled)
+{
+    if (!developmentSigner())
+        GTEST_SKIP() << "the build verifies with its own key, not the development key";
+    const SwapCase &c = GetParam();
+    LoopbackServer server;
+    Installation installed(server);
+    const QString target = QString::fromLatin1(c.target);
+    const QByteArray program = readFile(installed.exe);
+
+    QList<ServedFile> genuine = {
+        {QStringLiteral("e2eprogram"), program},
+        {QStringLiteral("database.xml"), "<database version=\"9.0.0.0\"/>"},
+        {QStringLiteral("extra.txt"), QByteArray(30, 'z')},
+        {QStringLiteral("updater.exe"), readFile(QStringLiteral(TAVIRON_UPDATER_PROGRAM)), true}};
+    const ServedFile &original =
+        *std::find_if(genuine.begin(), genuine.end(), [&](const ServedFile &f) { return f.name == target; });
+    if (c.sameSize)
+        genuine[2].content = QByteArray(original.content.size(), 'z');
+    genuine = devSigned(genuine, QStringLiteral("9.0.0.0"));
+    const updatefeed::SignedFileList list = listFor(QStringLiteral("9.0.0.0"), genuine, *developmentSigner());
+
+    QList<ServedFile> offered = genuine;
+    for (ServedFile &f : offered)
+        if (f.name == target) {
+            f.content = genuine[2].content;
+            f.token = genuine[2].token;
+        }
+    for (const ServedFile &f : offered)
+        server.serve("/update/files/" + f.name.toUtf8(), f.content);
+    server.serve("/update/", description(QStringLiteral("9.0.0.0"), offered, QStringLiteral("Neu."), list));
+    server.serve("/update/restarted", "ok");
+
+    auto unchanged = [&] {
+        EXPECT_EQ(installed.version(), QStringLiteral("1.0.0.0"));
+        EXPECT_EQ(readFile(installed.exe), program);
+        EXPECT_EQ(readFile(installed.program.file(QStringLiteral("database.xml"))), "<old/>");
+        EXPECT_FALSE(QFileInfo::exists(installed.program.file(QStringLiteral("extra.txt"))));
+        EXPECT_FALSE(restarted(server));
+    };
+
+    QString errors;
+    EXPECT_EQ(installed.run(&errors), 1);
+    if (!c.sameSize) {
+        EXPECT_TRUE(errors.contains(QStringLiteral("no update found: Update invalid / not signed!")))
+            << errors.toStdString();
+        EXPECT_FALSE(anyFileAsked(server));
+        unchanged();
+        return;
+    }
+    EXPECT_TRUE(errors.contains(QStringLiteral("hand-over failed: Token verification failed"))) << errors.toStdString();
+    EXPECT_EQ(readFile(installed.updateDir() + target), genuine[2].content);
+    unchanged();
+
+    // the update program refuses the folder on its own, gives the update up
+    // and starts the program again as it was, which then finds nothing new
+    server.serve("/update/", "1");
+    const int searched = searches(server);
+    EXPECT_EQ(installed.runUpdateProgram(&errors), 1);
+    EXPECT_TRUE(errors.contains(QStringLiteral("Token verification failed: ") + target)) << errors.toStdString();
+    ASSERT_TRUE(runUntil([&] { return searches(server) > searched; }));
+    unchanged();
+    EXPECT_TRUE(QDir(installed.updateDir()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(UpdateEndToEnd, UpdateSwappedFileEndToEndTest,
+                         ::testing::Values(SwapCase{"AsTheProgram", "e2eprogram", false},
+                                           SwapCase{"AsTheDatabase", "database.xml", false},
+                                           SwapCase{"AsTheProgramOfTheSameSize", "e2eprogram", true},
+                                           SwapCase{"AsTheDatabaseOfTheSameSize", "database.xml", true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // A program whose network module is missing: the search fails like one whose
