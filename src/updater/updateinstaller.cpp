@@ -1,5 +1,6 @@
 #include "updateinstaller.h"
 
+#include "filelist.h"
 #include "filesigner.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
@@ -62,13 +63,17 @@ bool updater::UpdateInstaller::checkAndInstall()
 
     TFileSigner signer;
     signer.setKey(m_key);
-    const platform::IniFile tokens(m_updateDir + QStringLiteral("tokens.ini"));
+    updater::SignedUpdateFolder folder(m_updateDir, signer);
+    if (!folder.loadList(oldVersion)) {
+        m_error = QStringLiteral("Update invalid / not signed!");
+        return false;
+    }
 
-    // Which file goes where; every one signed, none older than what it
-    // replaces. The version the program then has is the highest that a
-    // verified token carries: the configuration's own text is not signed.
-    QStringList sources, targets;
-    TVersion signedVersion{};
+    // Which file goes where; every one the signed list gives under its name,
+    // none of another version, and none of the list left out. The version
+    // the program then has is the list's: the configuration's own text is
+    // not signed.
+    QStringList names, sources, targets;
     const QString appPath = QDir::fromNativeSeparators(m_config.AppPath());
     const QString programDir = appPath.endsWith(u'/') ? appPath : appPath + u'/';
     for (const QString &file : m_config.Files()) {
@@ -77,18 +82,17 @@ bool updater::UpdateInstaller::checkAndInstall()
             m_error = QStringLiteral("Update file outside the update folder: ") + file;
             return false;
         }
-        const QString token = tokens.readString(QStringLiteral("signature"), name, QString());
-        const TVersion tv = tokenVersion(token);
-        QFile f(m_updateDir + name);
-        if (VersionGreater(oldVersion, tv) || !f.open(QIODevice::ReadOnly)
-            || !signer.verifyToken(f, token)) {
+        if (!folder.verify(name)) {
             m_error = QStringLiteral("Token verification failed: ") + name;
             return false;
         }
-        if (VersionGreater(tv, signedVersion))
-            signedVersion = tv;
+        names.append(name);
         sources.append(m_updateDir + name);
         targets.append(programDir + name);
+    }
+    if (const QStringList lacking = folder.list().missing(names); !lacking.isEmpty()) {
+        m_error = QStringLiteral("Update incomplete, missing: ") + lacking.join(QStringLiteral(", "));
+        return false;
     }
 
     // Every file is copied beside its target first; only when all are in
@@ -124,7 +128,7 @@ bool updater::UpdateInstaller::checkAndInstall()
 
     if (m_config.versionCheck() == vsInifile && !m_config.versionCheckFile().isEmpty()) {
         platform::IniFile ini(m_config.versionCheckFile());
-        ini.writeString(QStringLiteral("VERSION"), QStringLiteral("version"), VersionToString(signedVersion));
+        ini.writeString(QStringLiteral("VERSION"), QStringLiteral("version"), VersionToString(folder.list().version()));
     }
     return true;
 }

@@ -7,12 +7,15 @@
 
 // The installing side of the update program: takes a downloaded update from
 // the update folder (the folder of its "updateconfig.ini") into the program
-// folder. Every file's token in the folder's "tokens.ini" is checked first
-// (an update without files is given up), all files are copied beside their
-// targets before any target is replaced, the highest version that the
-// verified tokens carry is written where the configuration says, and the
-// update folder is emptied, also when the update is given up, so that the
-// program does not hand the same update over again at its next start.
+// folder. The folder's signed list of the update's files ("files.lst") and
+// every file are checked first: each file must be one the list gives under
+// its name, size and SHA-512, with a token of the list's version in
+// "tokens.ini", and no file of the list may be missing (an update without
+// files is given up). All files are copied beside their targets before any
+// target is replaced, the list's version is written where the configuration
+// says, and the update folder is emptied, also when the update is given up,
+// so that the program does not hand the same update over again at its next
+// start.
 namespace updater {
 
 class UpdateInstaller {

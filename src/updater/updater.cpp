@@ -1,7 +1,9 @@
 #include "updater.h"
 
+#include "filelist.h"
 #include "filesigner.h"
 #include "platform/errors.h"
+#include "platform/fileio.h"
 #include "platform/filepermissions.h"
 #include "platform/httpclient.h"
 #include "platform/inifile.h"
@@ -59,6 +61,7 @@ bool isPlainHex(const QString &s)
 bool isFileName(const QString &name, const QString &configFile)
 {
     return updateconfig::isStorableFileName(name) && name.compare(kTokensIni, Qt::CaseInsensitive) != 0
+           && name.compare(updater::kFileListName, Qt::CaseInsensitive) != 0
            && name.compare(configFile, Qt::CaseInsensitive) != 0;
 }
 
@@ -78,6 +81,41 @@ qint32 requiredNumber(const pugi::xml_node &node, const char *name)
     if (!a)
         invalid();
     return platform::strToInt(QString::fromUtf8(a.value()));
+}
+
+// The Base64 text of an element, line breaks and blanks aside.
+QByteArray fromBase64(const char *text)
+{
+    QByteArray b64 = QByteArray(text).simplified();
+    b64.replace(' ', QByteArray());
+    auto decoded = QByteArray::fromBase64Encoding(b64, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty())
+        invalid();
+    return decoded.decoded;
+}
+
+// Whether the description offers what its signed list gives: the list's
+// version, every token signed for it, and the list's files under their
+// names and sizes, none left out but an update program the installation
+// has.
+void checkAgainstList(const TUpdate &u)
+{
+    if (!isPlainHex(u.fileListToken()))
+        invalid();
+    const updater::FileList list = updater::FileList::parse(u.fileList());
+    const TVersion v = list.version();
+    if (!VersionEqual(v, u.version()) || !VersionEqual(tokenVersion(u.fileListToken()), v))
+        invalid();
+    QStringList described;
+    for (const auto &f : u.files()) {
+        const QString placed = f->isUpdater() ? kUpdaterExe : f->filename();
+        const updater::FileListEntry *e = list.find(placed);
+        if (!e || e->size != f->size() || !VersionEqual(tokenVersion(f->token()), v))
+            invalid();
+        described.append(placed);
+    }
+    if (!list.missing(described).isEmpty())
+        invalid();
 }
 
 } // namespace
@@ -273,7 +311,21 @@ std::unique_ptr<TUpdate> TUpdate::fromDescription(const QByteArray &xml, const Q
     // update program writes.
     if (!installs)
         invalid();
+    if (useTokens) {
+        const pugi::xml_node list = root.child("filelist");
+        u->m_fileListToken = QString::fromUtf8(list.attribute("token").value());
+        u->m_fileList = fromBase64(list.text().get());
+        checkAgainstList(*u);
+    }
     return u;
+}
+
+void TUpdate::verifyFileList(const QString &verificationKey) const
+{
+    TFileSigner signer;
+    signer.setKey(verificationKey);
+    if (!updater::verifyListToken(signer, m_fileList, m_fileListToken))
+        invalid();
 }
 
 bool TUpdate::download(platform::HttpClient &http, const QString &path, const TUpdateLimits &limits)
@@ -365,6 +417,8 @@ void TUpdateChecker::lookforUpdate(const TUpdateSearchSettings &settings)
             std::unique_ptr<TUpdate> offered;
             try {
                 offered = TUpdate::fromDescription(body, server, settings.useTokens, settings.configFile);
+                if (settings.useTokens)
+                    offered->verifyFileList(settings.verificationKey);
             } catch (const std::exception &) {
                 fErrorString = kInvalid;
                 continue;
@@ -491,6 +545,7 @@ TUpdateSearchSettings TUpdater::searchSettings() const
     s.channel = fChannel;
     s.channelSwitched = fChannelSwitched;
     s.useTokens = fUseTokens;
+    s.verificationKey = fVerificationKey;
     s.needExe = needExe();
     s.configFile = fConfigfile;
     s.limits = m_limits;
@@ -615,6 +670,12 @@ void TUpdater::writeUpdateConfig()
     // write.
     if (QFileInfo::exists(name) && !QFile::remove(name))
         throw platform::EInOutError(QStringLiteral("Die Datei \"%1\" kann nicht gelöscht werden.").arg(name));
+    // The signed list goes with the files, for the checks before the update
+    // program starts and for the update program itself.
+    if (!fUpdate->fileList().isEmpty()) {
+        platform::fileio::writeAtomic(dir + updater::kFileListName, fUpdate->fileList());
+        platform::IniFile(dir + kTokensIni).writeString(kSignature, updater::kFileListName, fUpdate->fileListToken());
+    }
     try {
         TUpdateConfigFile cfg(name);
         cfg.setOldVersion(fChannelSwitched ? QStringLiteral("0.0.0.0") : VersionToString(fVersion));
@@ -718,39 +779,30 @@ bool TUpdater::verifyTokens(const QString &dir)
     } catch (const platform::Exception &) {
         return false;
     }
-    const platform::IniFile tokens(dir + kTokensIni);
-    auto check = [&](const QString &name) {
-        const QString token = tokens.readString(kSignature, name, QString());
-        const TVersion tv = tokenVersion(token);
-        if (VersionGreater(fVersion, tv))
-            return false;
-        QFile f(dir + name);
-        if (!f.open(QIODevice::ReadOnly))
-            return false;
-        try {
-            return signer.verifyToken(f, token);
-        } catch (const platform::Exception &) {
-            return false;
-        }
-    };
+    updater::SignedUpdateFolder folder(dir, signer);
+    if (!folder.loadList(fVersion))
+        return false;
 
     const QString program = dir + kUpdaterExe;
     if (QFileInfo::exists(program) || !QFileInfo::exists(platform::paths::programDir() + kUpdaterExe))
-        if (!check(kUpdaterExe))
+        if (!folder.verify(kUpdaterExe))
             return false;
 
-    // Every file the update program is to install.
+    // Every file the update program is to install, and no file of the list
+    // left out.
     TUpdateConfigFile cfg(dir + fConfigfile);
     if (!cfg.load())
         return false;
     if (!cfg.Updater().isEmpty() && cfg.Updater() != program)
         return false;
+    QStringList names;
     for (const QString &file : cfg.Files()) {
         const QString name = QFileInfo(file).fileName();
-        if (file != dir + name || !isFileName(name, fConfigfile) || !check(name))
+        if (file != dir + name || !isFileName(name, fConfigfile) || !folder.verify(name))
             return false;
+        names.append(name);
     }
-    return true;
+    return folder.list().missing(names).isEmpty();
 }
 
 bool TUpdater::executeDefaultUpdater()

@@ -113,7 +113,12 @@ public:
     // is not one: not XML, a missing or malformed "version", "size" or
     // "order", a file name or token that is not plain, two files that would
     // take the same name in the update folder (letter case aside), or no
-    // file to install besides the update program.
+    // file to install besides the update program. With tokens, it must also
+    // carry the signed list of its files (updater/filelist.h) for the
+    // version it offers, and every file token that version: each file is
+    // one of the list under its name and size, and only the update program
+    // of the list may be left out. The list's signature is checked by
+    // verifyFileList.
     static std::unique_ptr<TUpdate> fromDescription(const QByteArray &xml, const QString &server, bool useTokens,
                                                     const QString &configFile = QStringLiteral("updateconfig.ini"));
 
@@ -124,6 +129,14 @@ public:
     const TVersion &version() const { return fVersion; }
     bool downloaded() const { return fDownloaded; }
     bool useTokens() const { return fUseTokens; }
+    // The text of the signed list of the files and its token; empty when
+    // the description was read without tokens.
+    const QByteArray &fileList() const { return m_fileList; }
+    const QString &fileListToken() const { return m_fileListToken; }
+    // Raises platform::Exception unless the list's token verifies under
+    // the key text (platform::netmodule::EModuleError when nothing can be
+    // verified).
+    void verifyFileList(const QString &verificationKey) const;
 
     TUpdateDownloadNotify onUpdateProgress;
 
@@ -142,6 +155,8 @@ private:
     QString fInfoText;
     TVersion fVersion{};
     bool fDownloaded = false;
+    QByteArray m_fileList;
+    QString m_fileListToken;
 };
 
 // The settings a search works with, taken when it starts.
@@ -152,6 +167,7 @@ struct TUpdateSearchSettings {
     QString channel;
     bool channelSwitched = false;
     bool useTokens = true;
+    QString verificationKey;
     bool needExe = false;
     QString configFile;
     TUpdateLimits limits;

@@ -7,6 +7,7 @@
 #include "loopbackserver.h"
 #include "platform/inifile.h"
 #include "platform/netmodule.h"
+#include "platform/versioninfo.h"
 #include "updater/framedownload.h"
 #include "updater/framefound.h"
 #include "updater/updategui.h"
@@ -245,17 +246,45 @@ TEST_F(UpdateStatusTest, AutomaticDownloadShowsEachFileAndTheProgress)
 
 TEST_F(UpdateStatusTest, InstallWithABadSignatureDeletesTheUpdate)
 {
-    offerThree();
+    // a file whose token names the right version but does not verify
+    const QByteArray b(200, 'b');
+    offer({{QStringLiteral("a.dat"), QByteArray(100, 'a')},
+           {QStringLiteral("b.dat"), b, false, tokenFor("anders", {1, 0, 5, 0})},
+           {QStringLiteral("updater.exe"), QByteArray(0, 'u'), true}});
     create(0);
     expectDialogs();
     m_dialogs->answers = {dialogs::mrYes};
-    updater()->setVerificationKey(QString()); // the check cannot pass
     timerFires();
     ASSERT_TRUE(runUntil([&] { return idle() && m_dialogs->requests.size() == 2; }));
     EXPECT_EQ(dialogTexts().last(), kBadSignature);
     EXPECT_FALSE(updater()->updatePrepared());
     EXPECT_TRUE(m_shell.calls.isEmpty());
     EXPECT_FALSE(terminateRequested());
+}
+
+// An update whose files the publisher signed for the running version but
+// whose description offers a later one is neither offered nor downloaded:
+// the search fails as for any description that is not validly signed.
+TEST_F(UpdateStatusTest, UpdateOfAnOlderSignatureIsNotOffered)
+{
+    QList<ServedFile> files = {{QStringLiteral("a.dat"), QByteArray(100, 'a')},
+                               {QStringLiteral("updater.exe"), QByteArray(10, 'u'), true}};
+    for (ServedFile &f : files)
+        f.token = tokenFor(f.content, {1, 0, 4, 0});
+    server.serve("/update/", description(QStringLiteral("9.0.0.0"), files, QStringLiteral("Neu."),
+                                         listFor(QStringLiteral("1.0.4.0"), files)));
+    create(0);
+    timerFires();
+    ASSERT_TRUE(runUntil([&] { return idle(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status(), QStringLiteral("Fehler beim Verbinden. Update invalid / not signed!"));
+    // no offer of "1.0.4.0 => 9.0.0.0"
+    EXPECT_FALSE(bar()->panelText(0).contains(QStringLiteral("=>"))) << bar()->panelText(0).toStdString();
+    EXPECT_EQ(requestsFor("/update/"), 1);
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_FALSE(updater()->updatePrepared());
+    EXPECT_TRUE(updateButton()->isEnabled());
 }
 
 TEST_F(UpdateStatusTest, FailedStartOfTheUpdateProgramIsReported)
@@ -651,13 +680,37 @@ TEST_F(UpdateStatusTest, UnreadableVersionIsReportedOnceAndArmsNoSearch)
 
 TEST_F(UpdateStatusTest, PreparedUpdateIsHandedOverAtStart)
 {
-    // an update that installs no file, handed to the installation's own
-    // update program
+    // The check at start runs before a test could give the window its key:
+    // the update is signed with the development keys the build trusts.
+    TFileSigner development;
+    development.loadKeysFromPem(testsupport::fixture(QStringLiteral("keys/sign.pem")),
+                                testsupport::fixture(QStringLiteral("keys/enc.pem")));
+    if (development.getKey().compare(versioninfo::verificationKey(), Qt::CaseInsensitive) != 0)
+        GTEST_SKIP() << "the build verifies with its own key, not the development key";
+
+    // an update of one file, handed to the installation's own update program
     QDir().mkpath(updateDir());
     QFile::setPermissions(updateDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const ServedFile file{QStringLiteral("a.dat"), "neu"};
+    QByteArray content = file.content;
+    QBuffer b(&content);
+    b.open(QIODevice::ReadOnly);
+    const updatefeed::SignedFileList list = listFor(QStringLiteral("1.0.5.0"), {file}, development);
+    {
+        QFile out(updateDir() + file.name);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file.content);
+        QFile lst(updateDir() + QStringLiteral("files.lst"));
+        ASSERT_TRUE(lst.open(QIODevice::WriteOnly));
+        lst.write(list.text);
+    }
+    platform::IniFile tokens(updateDir() + QStringLiteral("tokens.ini"));
+    tokens.writeString(QStringLiteral("signature"), file.name, development.token(b, {1, 0, 5, 0}));
+    tokens.writeString(QStringLiteral("signature"), QStringLiteral("files.lst"), list.token);
     QFile cfg(updateDir() + QStringLiteral("updateconfig.ini"));
     ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
-    cfg.write("[UPDATER]\r\nappfile=/opt/taviron/taviron\r\nupdatepath=/opt/taviron/\r\n");
+    cfg.write("[UPDATER]\r\nappfile=/opt/taviron/taviron\r\nupdatepath=/opt/taviron/\r\n[FILES]\r\n0="
+              + (updateDir() + file.name).toUtf8() + "\r\n");
     cfg.close();
     const QString installed = m_prog.write(QStringLiteral("updater.exe"), "installed");
 

@@ -4,13 +4,15 @@
 // "-updatefrom=1.0.0.0". Both programs run as processes of their own; the
 // update program is the real one of this build, downloaded like any file.
 // The program carries the network module beside it, and so does the update.
+// Besides, what a hostile server may offer with files and lists the
+// publisher signed: files under other names, or signed for another version.
 #include "loopbackserver.h"
 #include "platform/inifile.h"
 #include "platform/netmodule.h"
 #include "platform/versioninfo.h"
-#include "updater/updateconfigfile.h"
 #include "testsupport.h"
 #include "updatefeed.h"
+#include "updater/updateconfigfile.h"
 #include "updatertestsupport.h"
 
 #include <QDir>
@@ -29,23 +31,53 @@ using testsupport::TempDir;
 
 namespace {
 
+// Runs one of the tests' independent Python tools; false when that cannot be
+// done here.
+bool runPython(const QString &script, const QStringList &args, QByteArray *output = nullptr)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        return false;
+    QProcess p;
+    p.start(python, QStringList{QStringLiteral(TAVIRON_SOURCE_DIR "/tests/updater/") + script} + args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return false;
+    if (output)
+        *output = p.readAllStandardOutput();
+    return true;
+}
+
 // Signs a file with the development key that this build's updater trusts,
 // by the independent signer; empty when that cannot be done here.
 QString devToken(const QString &file, const QString &version, QString *keyText = nullptr)
 {
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (python.isEmpty())
+    QByteArray output;
+    if (!runPython(QStringLiteral("tsign.py"),
+                   {testsupport::fixture(QStringLiteral("keys/sign.pem")),
+                    testsupport::fixture(QStringLiteral("keys/enc.pem")), file, version},
+                   &output))
         return {};
-    QProcess p;
-    p.start(python, {QStringLiteral(TAVIRON_SOURCE_DIR "/tests/updater/tsign.py"),
-                     testsupport::fixture(QStringLiteral("keys/sign.pem")),
-                     testsupport::fixture(QStringLiteral("keys/enc.pem")), file, version});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    const QStringList lines = QString::fromLatin1(p.readAllStandardOutput()).split(u'\n');
+    const QStringList lines = QString::fromLatin1(output).split(u'\n');
     if (keyText)
         *keyText = lines.value(0).trimmed();
     return lines.value(1).trimmed();
+}
+
+// The list of the files (name and the file holding its content) written and
+// signed by the independent tools; without text when that cannot be done.
+updatefeed::SignedFileList devList(const QString &version, const QList<QPair<QString, QString>> &files)
+{
+    TempDir dir;
+    const QString out = dir.file(QStringLiteral("files.lst"));
+    QStringList args{version, out};
+    for (const auto &f : files)
+        args.append(f.first + u'=' + f.second);
+    if (!runPython(QStringLiteral("tfilelist.py"), args))
+        return {};
+    const QString token = devToken(out, version);
+    if (token.isEmpty())
+        return {};
+    return {.text = readFile(out), .token = token};
 }
 
 const QString kModule = QStringLiteral(TAVIRON_NET_MODULE_FILE);
@@ -74,21 +106,16 @@ public:
     // search path.
     int run(QString *errors = nullptr, const QStringList &args = {}, const QString &elsewhere = {})
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("TMPDIR"), tmp.path());
-        if (!elsewhere.isEmpty()) {
-            env.insert(QStringLiteral("LD_LIBRARY_PATH"), elsewhere);
-            env.insert(QStringLiteral("PATH"), elsewhere + QDir::listSeparator() + env.value(QStringLiteral("PATH")));
-        }
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(elsewhere.isEmpty() ? program.path() : elsewhere);
-        p.start(exe, args);
-        if (!p.waitForFinished(60000))
-            return -1;
-        if (errors)
-            *errors = QString::fromLocal8Bit(p.readAllStandardError());
-        return p.exitCode();
+        return runProgram(exe, errors, args, elsewhere);
+    }
+
+    // Starts the update program of the update prepared in the update folder,
+    // as the program does once its checks passed.
+    int runUpdateProgram(QString *errors)
+    {
+        const QString updateProgram = updateDir() + QStringLiteral("updater.exe");
+        QFile::setPermissions(updateProgram, QFile::permissions(updateProgram) | QFileDevice::ExeOwner);
+        return runProgram(updateProgram, errors, {updateDir() + QStringLiteral("updateconfig.ini")});
     }
 
     QString version() const
@@ -100,6 +127,26 @@ public:
     TempDir program, tmp;
     const QString exe;
     const QString module;
+
+private:
+    int runProgram(const QString &file, QString *errors, const QStringList &args, const QString &elsewhere = {})
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), tmp.path());
+        if (!elsewhere.isEmpty()) {
+            env.insert(QStringLiteral("LD_LIBRARY_PATH"), elsewhere);
+            env.insert(QStringLiteral("PATH"), elsewhere + QDir::listSeparator() + env.value(QStringLiteral("PATH")));
+        }
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(elsewhere.isEmpty() ? program.path() : elsewhere);
+        p.start(file, args);
+        if (!p.waitForFinished(60000))
+            return -1;
+        if (errors)
+            *errors = QString::fromLocal8Bit(p.readAllStandardError());
+        return p.exitCode();
+    }
 };
 
 bool restarted(const LoopbackServer &server)
@@ -141,6 +188,37 @@ QString signedFor(const QByteArray &content, const TVersion &v)
     return developmentSigner()->token(b, v);
 }
 
+// The files with tokens of the development keys for version where they have none.
+QList<ServedFile> devSigned(QList<ServedFile> files, const QString &version)
+{
+    for (ServedFile &f : files)
+        if (f.token.isEmpty())
+            f.token = signedFor(f.content, StringToVersion(version));
+    return files;
+}
+
+// A description of version offering the files, signed with the development
+// keys for that version, their list included.
+QByteArray devDescription(const QString &version, const QList<ServedFile> &files)
+{
+    return description(version, devSigned(files, version), QStringLiteral("Neu."),
+                       listFor(version, files, *developmentSigner()));
+}
+
+bool anyFileAsked(const LoopbackServer &server)
+{
+    const QList<LoopbackServer::Request> requests = server.requests();
+    return std::any_of(requests.begin(), requests.end(),
+                       [](const LoopbackServer::Request &r) { return r.path.startsWith("/update/files/"); });
+}
+
+int searches(const LoopbackServer &server)
+{
+    const QList<LoopbackServer::Request> requests = server.requests();
+    return int(std::count_if(requests.begin(), requests.end(),
+                             [](const LoopbackServer::Request &r) { return r.path == "/update/"; }));
+}
+
 TEST(UpdateEndToEnd, FindDownloadInstallRestart)
 {
     LoopbackServer server;
@@ -160,17 +238,22 @@ TEST(UpdateEndToEnd, FindDownloadInstallRestart)
                                   {QStringLiteral("database.xml"), newDatabase, false},
                                   {QStringLiteral("updater.exe"), readFile(QStringLiteral(TAVIRON_UPDATER_PROGRAM)), true}};
     QList<ServedFile> described;
+    QList<QPair<QString, QString>> listed;
     for (const Offered &f : files) {
         QString key;
-        const QString token = devToken(offered.write(f.name, f.content), QStringLiteral("1.0.5.0"), &key);
+        const QString file = offered.write(f.name, f.content);
+        const QString token = devToken(file, QStringLiteral("1.0.5.0"), &key);
         if (token.isEmpty())
             GTEST_SKIP() << "python3 with openssl is needed to sign the update (scripts/install-deps installs them)";
         if (key.compare(platform::versioninfo::verificationKey(), Qt::CaseInsensitive) != 0)
             GTEST_SKIP() << "the build verifies with its own key, not the development key";
         described.append({f.name, f.content, f.updater, token});
+        listed.append({f.name, file});
         server.serve("/update/files/" + f.name.toUtf8(), f.content);
     }
-    server.serve("/update/", description(QStringLiteral("1.0.5.0"), described));
+    const updatefeed::SignedFileList list = devList(QStringLiteral("1.0.5.0"), listed);
+    ASSERT_FALSE(list.text.isEmpty());
+    server.serve("/update/", description(QStringLiteral("1.0.5.0"), described, QStringLiteral("Neu."), list));
     server.serve("/update/restarted", "ok");
 
     QString errors;
@@ -197,32 +280,196 @@ TEST(UpdateEndToEnd, FindDownloadInstallRestart)
     EXPECT_TRUE(updateDir.entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
-// The description is not signed; the tokens are. A description that names a
-// later version than its files were signed for installs them, and the
-// version the program then runs is the one the tokens carry.
-TEST(UpdateEndToEnd, InstalledVersionIsTheOneTheTokensCarry)
+// Every file a folder offered by the stand-in server holds, names the
+// updater takes at their edges and an empty file among them, passes the
+// checks against the signed list of the program and of the update program
+// and is installed as it was offered.
+TEST(UpdateEndToEnd, StandInServerUpdateIsInstalledWhole)
 {
     if (!developmentSigner())
         GTEST_SKIP() << "the build verifies with its own key, not the development key";
     LoopbackServer server;
     Installation installed(server);
-    QList<ServedFile> described;
-    for (const ServedFile &f :
-         {ServedFile{QStringLiteral("database.xml"), "<database version=\"1.0.5.0\"/>"},
-          ServedFile{QStringLiteral("updater.exe"), readFile(QStringLiteral(TAVIRON_UPDATER_PROGRAM)), true}}) {
-        described.append({f.name, f.content, f.updater, signedFor(f.content, {1, 0, 5, 0})});
-        server.serve("/update/files/" + f.name.toUtf8(), f.content);
-    }
-    server.serve("/update/", description(QStringLiteral("9.0.0.0"), described));
+    TempDir offered;
+    const QList<QPair<QString, QByteArray>> files = {
+        {QStringLiteral("e2eprogram"), readFile(installed.exe)},
+        {platform::netmodule::fileName(), readFile(kModule)},
+        {QStringLiteral("database.xml"), "<database version=\"1.0.5.0\"/>"},
+        {QStringLiteral("Liesmich-für-alle.txt"), QByteArray(70000, 'l')},
+        {QStringLiteral("a;b[1].dat"), "x"},
+        {QStringLiteral("leer.dat"), QByteArray()},
+        {QStringLiteral("updater.exe"), readFile(QStringLiteral(TAVIRON_UPDATER_PROGRAM))}};
+    for (const auto &f : files)
+        offered.write(f.first, f.second);
+    updatefeed::FeedOptions options;
+    options.folder = offered.path();
+    options.version = QStringLiteral("1.0.5.0");
+    options.message = QStringLiteral("Neu.");
+    options.signingPem = testsupport::fixture(QStringLiteral("keys/sign.pem"));
+    options.encryptionPem = testsupport::fixture(QStringLiteral("keys/enc.pem"));
+    const updatefeed::UpdateFeed feed(options);
+    feed.serveOn(server);
     server.serve("/update/restarted", "ok");
 
     QString errors;
     ASSERT_EQ(installed.run(&errors), 0) << errors.toStdString();
     ASSERT_TRUE(runUntil([&] { return restarted(server); }));
-    EXPECT_EQ(readFile(installed.program.file(QStringLiteral("database.xml"))), "<database version=\"1.0.5.0\"/>");
     EXPECT_EQ(restartReport(server).queryItemValue(QStringLiteral("version")), QStringLiteral("1.0.5.0"));
-    EXPECT_EQ(installed.version(), QStringLiteral("1.0.5.0"));
+    for (const auto &f : files) {
+        if (f.first == QStringLiteral("updater.exe"))
+            EXPECT_FALSE(QFileInfo::exists(installed.program.file(f.first)));
+        else
+            EXPECT_EQ(readFile(installed.program.file(f.first)), f.second) << f.first.toStdString();
+    }
 }
+
+struct OlderTokenCase {
+    const char *name;
+    const char *tokensFor;
+    const char *listFor; // empty: no list
+};
+
+std::ostream &operator<<(std::ostream &os, const OlderTokenCase &c)
+{
+    return os << c.name;
+}
+
+class UpdateOfOlderTokensEndToEndTest : public ::testing::TestWithParam<OlderTokenCase> {};
+
+// The description is not signed; the tokens and the list are. A description
+// that offers a later version than they carry (a file and the update program
+// signed by the publisher for the installed version, or for an earlier
+// update) is invalid: it is not offered, nothing is downloaded, and the
+// version stays, at this start as at every later one.
+TEST_P(UpdateOfOlderTokensEndToEndTest, IsNotOffered)
+{
+    if (!developmentSigner())
+        GTEST_SKIP() << "the build verifies with its own key, not the development key";
+    const OlderTokenCase &c = GetParam();
+    LoopbackServer server;
+    Installation installed(server);
+    const QList<ServedFile> files =
+        devSigned({ServedFile{QStringLiteral("database.xml"), "<database version=\"9.0.0.0\"/>"},
+                   ServedFile{QStringLiteral("updater.exe"), readFile(QStringLiteral(TAVIRON_UPDATER_PROGRAM)), true}},
+                  QString::fromLatin1(c.tokensFor));
+    for (const ServedFile &f : files)
+        server.serve("/update/files/" + f.name.toUtf8(), f.content);
+    const QString listVersion = QString::fromLatin1(c.listFor);
+    server.serve("/update/", description(QStringLiteral("9.0.0.0"), files, QStringLiteral("Neu."),
+                                         listVersion.isEmpty() ? updatefeed::SignedFileList{}
+                                                               : listFor(listVersion, files, *developmentSigner())));
+    server.serve("/update/restarted", "ok");
+
+    for (int start = 0; start < 2; ++start) {
+        QString errors;
+        EXPECT_EQ(installed.run(&errors), 1);
+        EXPECT_TRUE(errors.contains(QStringLiteral("no update found: Update invalid / not signed!")))
+            << errors.toStdString();
+    }
+    EXPECT_FALSE(anyFileAsked(server));
+    EXPECT_FALSE(restarted(server));
+    EXPECT_EQ(installed.version(), QStringLiteral("1.0.0.0"));
+    EXPECT_EQ(readFile(installed.program.file(QStringLiteral("database.xml"))), "<old/>");
+}
+
+INSTANTIATE_TEST_SUITE_P(UpdateEndToEnd, UpdateOfOlderTokensEndToEndTest,
+                         ::testing::Values(OlderTokenCase{"TokensOfTheInstalledVersion", "1.0.0.0", "9.0.0.0"},
+                                           OlderTokenCase{"TokensAndListOfTheInstalledVersion", "1.0.0.0", "1.0.0.0"},
+                                           OlderTokenCase{"TokensAndListOfAnEarlierUpdate", "1.0.5.0", "1.0.5.0"},
+                                           OlderTokenCase{"NoList", "9.0.0.0", ""}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct SwapCase {
+    const char *name;
+    const char *target; // the file whose name the other file takes
+    bool sameSize;      // the other file has the target's size
+};
+
+std::ostream &operator<<(std::ostream &os, const SwapCase &c)
+{
+    return os << c.name;
+}
+
+class UpdateSwappedFileEndToEndTest : public ::testing::TestWithParam<SwapCase> {};
+
+// The publisher signed 9.0.0.0 with the program, its database, a further
+// file and the update program. The server offers it with the further file's
+// bytes and valid token under the name of the program or of the database.
+// Of another size, the description is refused before anything is
+// downloaded; of the same size, it is downloaded, but the program does not
+// hand it over, nor does the update program, started on that folder all the
+// same, install it. The installation stays as it was either way.
+TEST_P(UpdateSwappedFileEndToEndTest, IsNeverInstalled)
+{
+    if (!developmentSigner())
+        GTEST_SKIP() << "the build verifies with its own key, not the development key";
+    const SwapCase &c = GetParam();
+    LoopbackServer server;
+    Installation installed(server);
+    const QString target = QString::fromLatin1(c.target);
+    const QByteArray program = readFile(installed.exe);
+
+    QList<ServedFile> genuine = {
+        {QStringLiteral("e2eprogram"), program},
+        {QStringLiteral("database.xml"), "<database version=\"9.0.0.0\"/>"},
+        {QStringLiteral("extra.txt"), QByteArray(30, 'z')},
+        {QStringLiteral("updater.exe"), readFile(QStringLiteral(TAVIRON_UPDATER_PROGRAM)), true}};
+    const ServedFile &original =
+        *std::find_if(genuine.begin(), genuine.end(), [&](const ServedFile &f) { return f.name == target; });
+    if (c.sameSize)
+        genuine[2].content = QByteArray(original.content.size(), 'z');
+    genuine = devSigned(genuine, QStringLiteral("9.0.0.0"));
+    const updatefeed::SignedFileList list = listFor(QStringLiteral("9.0.0.0"), genuine, *developmentSigner());
+
+    QList<ServedFile> offered = genuine;
+    for (ServedFile &f : offered)
+        if (f.name == target) {
+            f.content = genuine[2].content;
+            f.token = genuine[2].token;
+        }
+    for (const ServedFile &f : offered)
+        server.serve("/update/files/" + f.name.toUtf8(), f.content);
+    server.serve("/update/", description(QStringLiteral("9.0.0.0"), offered, QStringLiteral("Neu."), list));
+    server.serve("/update/restarted", "ok");
+
+    auto unchanged = [&] {
+        EXPECT_EQ(installed.version(), QStringLiteral("1.0.0.0"));
+        EXPECT_EQ(readFile(installed.exe), program);
+        EXPECT_EQ(readFile(installed.program.file(QStringLiteral("database.xml"))), "<old/>");
+        EXPECT_FALSE(QFileInfo::exists(installed.program.file(QStringLiteral("extra.txt"))));
+        EXPECT_FALSE(restarted(server));
+    };
+
+    QString errors;
+    EXPECT_EQ(installed.run(&errors), 1);
+    if (!c.sameSize) {
+        EXPECT_TRUE(errors.contains(QStringLiteral("no update found: Update invalid / not signed!")))
+            << errors.toStdString();
+        EXPECT_FALSE(anyFileAsked(server));
+        unchanged();
+        return;
+    }
+    EXPECT_TRUE(errors.contains(QStringLiteral("hand-over failed: Token verification failed"))) << errors.toStdString();
+    EXPECT_EQ(readFile(installed.updateDir() + target), genuine[2].content);
+    unchanged();
+
+    // the update program refuses the folder on its own, gives the update up
+    // and starts the program again as it was, which then finds nothing new
+    server.serve("/update/", "1");
+    const int searched = searches(server);
+    EXPECT_EQ(installed.runUpdateProgram(&errors), 1);
+    EXPECT_TRUE(errors.contains(QStringLiteral("Token verification failed: ") + target)) << errors.toStdString();
+    ASSERT_TRUE(runUntil([&] { return searches(server) > searched; }));
+    unchanged();
+    EXPECT_TRUE(QDir(installed.updateDir()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(UpdateEndToEnd, UpdateSwappedFileEndToEndTest,
+                         ::testing::Values(SwapCase{"AsTheProgram", "e2eprogram", false},
+                                           SwapCase{"AsTheDatabase", "database.xml", false},
+                                           SwapCase{"AsTheProgramOfTheSameSize", "e2eprogram", true},
+                                           SwapCase{"AsTheDatabaseOfTheSameSize", "database.xml", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // A program whose network module is missing: the search fails like one whose
 // server cannot be reached, with the reason naming the file, and nothing is
@@ -260,14 +507,21 @@ TEST(UpdateEndToEnd, WithoutTheModuleAPreparedUpdateIsNotStarted)
     const QByteArray updateProgram = readFile(QStringLiteral(TAVIRON_UPDATER_PROGRAM));
     const QByteArray database = "<database version=\"1.0.5.0\"/>";
     platform::IniFile tokens(dir + QStringLiteral("tokens.ini"));
-    for (const ServedFile &f : {ServedFile{QStringLiteral("database.xml"), database},
-                                ServedFile{QStringLiteral("updater.exe"), updateProgram}}) {
+    const QList<ServedFile> files = {ServedFile{QStringLiteral("database.xml"), database},
+                                     ServedFile{QStringLiteral("updater.exe"), updateProgram, true}};
+    for (const ServedFile &f : files) {
         QFile out(dir + f.name);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(f.content);
         out.close();
         tokens.writeString(QStringLiteral("signature"), f.name, signedFor(f.content, {1, 0, 5, 0}));
     }
+    const updatefeed::SignedFileList list = listFor(QStringLiteral("1.0.5.0"), files, *developmentSigner());
+    QFile listFile(dir + QStringLiteral("files.lst"));
+    ASSERT_TRUE(listFile.open(QIODevice::WriteOnly));
+    listFile.write(list.text);
+    listFile.close();
+    tokens.writeString(QStringLiteral("signature"), QStringLiteral("files.lst"), list.token);
     QFile::setPermissions(dir + QStringLiteral("updater.exe"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     TUpdateConfigFile config(dir + QStringLiteral("updateconfig.ini"));
     config.setAppname(QStringLiteral("Taviron"));
@@ -394,12 +648,12 @@ TEST_P(UpdateRefusedEndToEndTest, NothingIsDownloadedAndTheVersionStays)
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QList<ServedFile> described;
     for (const QString &name : GetParam().files)
-        described.append({name, "data", false, signedFor("data", {9, 0, 0, 0})});
+        described.append({name, "data"});
     if (!described.isEmpty())
-        described.append({QStringLiteral("updater.exe"), updateProgram, true, signedFor(updateProgram, {9, 0, 0, 0})});
+        described.append({QStringLiteral("updater.exe"), updateProgram, true});
     for (const ServedFile &f : described)
         server.serve("/update/files/" + f.name.toUtf8(), f.content);
-    server.serve("/update/", description(QStringLiteral("9.0.0.0"), described));
+    server.serve("/update/", devDescription(QStringLiteral("9.0.0.0"), described));
     server.serve("/update/restarted", "ok");
 
     QString errors;

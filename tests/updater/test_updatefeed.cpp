@@ -81,8 +81,8 @@ TEST(UpdateFeed, FolderThatCannotBeOfferedRaises)
     EXPECT_THROW(UpdateFeed{noKey}, platform::EInOutError);
 
     // names the updater would refuse, and a folder with nothing to install
-    for (const QStringList &names :
-         {QStringList{"a b.dat"}, QStringList{"a.dat", "A.DAT"}, QStringList{"updater.exe"}}) {
+    for (const QStringList &names : {QStringList{"a b.dat"}, QStringList{"a.dat", "A.DAT"}, QStringList{"updater.exe"},
+                                     QStringList{"a.dat", "Files.lst"}, QStringList{"a.dat", "tokens.ini"}}) {
         TempDir other;
         for (const QString &n : names)
             other.write(n, "x");
@@ -92,7 +92,8 @@ TEST(UpdateFeed, FolderThatCannotBeOfferedRaises)
 
 // The program of version 1.0.4.0 finds the folder's files as 1.0.5.0, with
 // the change text as written, downloads them and hands them to the update
-// program, every token accepted under the development key.
+// program, every token and the list of the files accepted under the
+// development key.
 TEST(UpdateFeed, OfferedFolderIsFoundDownloadedAndAccepted)
 {
     TempDir folder, tmp, program;

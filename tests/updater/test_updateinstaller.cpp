@@ -18,7 +18,8 @@ using testsupport::TempDir;
 namespace {
 
 // A program folder with version 1.0.4.0 and an update folder with version
-// 1.0.5.0 of two of its files, as the update component leaves them.
+// 1.0.5.0 of two of its files and a new one, with their signed list, as the
+// update component leaves them.
 class UpdateInstallerTest : public ::testing::Test {
 public:
     void SetUp() override
@@ -45,6 +46,7 @@ public:
         for (const char *f : {"taviron", "database.xml", "readme.txt"})
             cfg.Files().append(update.file(QString::fromLatin1(f)));
         cfg.save();
+        signAll({1, 0, 5, 0});
     }
 
     void add(const QString &name, const QByteArray &content, const TVersion &v = {1, 0, 5, 0})
@@ -52,6 +54,24 @@ public:
         update.write(name, content);
         platform::IniFile(update.file(QStringLiteral("tokens.ini")))
             .writeString(QStringLiteral("signature"), name, tokenFor(content, v));
+    }
+
+    // Signs every file of the update folder and their list for v.
+    void signAll(const TVersion &v, const TFileSigner &signer = keys())
+    {
+        QList<ServedFile> files;
+        platform::IniFile tokens(update.file(QStringLiteral("tokens.ini")));
+        for (const char *f : {"taviron", "database.xml", "readme.txt", "updater.exe"}) {
+            const QString name = QString::fromLatin1(f);
+            QByteArray content = readFile(update.file(name));
+            QBuffer b(&content);
+            b.open(QIODevice::ReadOnly);
+            tokens.writeString(QStringLiteral("signature"), name, signer.token(b, v));
+            files.append({name, content, name == QStringLiteral("updater.exe")});
+        }
+        const updatefeed::SignedFileList list = listFor(VersionToString(v), files, signer);
+        update.write(QStringLiteral("files.lst"), list.text);
+        tokens.writeString(QStringLiteral("signature"), QStringLiteral("files.lst"), list.token);
     }
 
     QString config() const { return update.file(QStringLiteral("updateconfig.ini")); }
@@ -82,26 +102,25 @@ TEST_F(UpdateInstallerTest, InstallsWritesTheVersionAndEmptiesTheUpdateFolder)
     EXPECT_EQ(installer.restartArguments(), QStringList{QStringLiteral("-updatefrom=1.0.4.0")});
 }
 
-// The version written is the one the verified tokens carry (the highest,
-// where files were signed for different versions), whatever the
-// configuration's unsigned text says.
-TEST_F(UpdateInstallerTest, WrittenVersionComesFromTheVerifiedTokens)
+// The version written is the one the verified list and tokens carry,
+// whatever the configuration's unsigned text says.
+TEST_F(UpdateInstallerTest, WrittenVersionIsTheSignedOne)
 {
     struct Case {
         const char *newVersion;
-        TVersion databaseSignedFor;
+        TVersion signedFor;
         const char *written;
     };
     for (const Case &c : {Case{"1.0.5.0", {1, 0, 5, 0}, "1.0.5.0"}, Case{"9.0.0.0", {1, 0, 5, 0}, "1.0.5.0"},
-                          Case{"1.0.5.0", {1, 0, 4, 2}, "1.0.5.0"}, Case{"1.0.5.0", {1, 2, 0, 0}, "1.2.0.0"}}) {
+                          Case{"1.0.5.0", {1, 2, 0, 0}, "1.2.0.0"}}) {
         SetUp();
-        add(QStringLiteral("database.xml"), "<new/>", c.databaseSignedFor);
+        signAll(c.signedFor);
         platform::IniFile(config()).writeString("VERSION", "newVersion", QString::fromLatin1(c.newVersion));
         updater::UpdateInstaller installer(config(), keys().getKey());
         ASSERT_TRUE(installer.install()) << installer.errorString().toStdString();
         EXPECT_EQ(platform::IniFile(program.file(QStringLiteral("cfg.ini"))).readString("VERSION", "version", {}),
                   QString::fromLatin1(c.written))
-            << c.newVersion << " " << VersionToString(c.databaseSignedFor).toStdString();
+            << c.newVersion << " " << VersionToString(c.signedFor).toStdString();
     }
 }
 
@@ -115,12 +134,7 @@ TEST_F(UpdateInstallerTest, UpdateProgramStartedByPkexecInstallsWithoutADisplayA
     development.loadKeysFromPem(testsupport::fixture("keys/sign.pem"), testsupport::fixture("keys/enc.pem"));
     if (development.getKey().compare(platform::versioninfo::verificationKey(), Qt::CaseInsensitive) != 0)
         GTEST_SKIP() << "the build verifies with its own key, not the development key";
-    for (const char *name : {"taviron", "database.xml", "readme.txt", "updater.exe"}) {
-        QFile f(update.file(QString::fromLatin1(name)));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        platform::IniFile(update.file(QStringLiteral("tokens.ini")))
-            .writeString(QStringLiteral("signature"), QString::fromLatin1(name), development.token(f, {1, 0, 5, 0}));
-    }
+    signAll({1, 0, 5, 0}, development);
 
     TempDir home;
     QProcessEnvironment env;
@@ -174,28 +188,56 @@ TEST_P(UpdateInstallerRefusalTest, GivesUpWithoutTouchingTheProgramFolder)
 INSTANTIATE_TEST_SUITE_P(
     UpdateInstaller, UpdateInstallerRefusalTest,
     ::testing::Values(
-        RefusalCase{"LastFileChanged", [](UpdateInstallerTest &t) {
-                        t.update.write(QStringLiteral("readme.txt"), "changed");
-                    }},
-        RefusalCase{"TokenMissing", [](UpdateInstallerTest &t) {
+        RefusalCase{"LastFileChanged",
+                    [](UpdateInstallerTest &t) { t.update.write(QStringLiteral("readme.txt"), "changed"); }},
+        RefusalCase{"TokenMissing",
+                    [](UpdateInstallerTest &t) {
                         platform::IniFile(t.update.file(QStringLiteral("tokens.ini"))).deleteKey("signature", "database.xml");
                     }},
-        RefusalCase{"SignedForAnOlderVersion", [](UpdateInstallerTest &t) {
+        RefusalCase{"SignedForAnOlderVersion",
+                    [](UpdateInstallerTest &t) {
                         t.add(QStringLiteral("database.xml"), "<new/>", {1, 0, 3, 0});
                     }},
-        RefusalCase{"FileOutsideTheUpdateFolder", [](UpdateInstallerTest &t) {
+        RefusalCase{"SignedForANewerVersionThanTheList",
+                    [](UpdateInstallerTest &t) {
+                        t.add(QStringLiteral("database.xml"), "<new/>", {1, 0, 6, 0});
+                    }},
+        // the signed list of the update's files
+        RefusalCase{"ListMissing",
+                    [](UpdateInstallerTest &t) { QFile::remove(t.update.file(QStringLiteral("files.lst"))); }},
+        RefusalCase{"ListChanged",
+                    [](UpdateInstallerTest &t) {
+                        QByteArray list = readFile(t.update.file(QStringLiteral("files.lst")));
+                        t.update.write(QStringLiteral("files.lst"), list.replace(" 6 database.xml", " 8 database.xml"));
+                    }},
+        // everything validly signed, for a version below the installed one
+        RefusalCase{"ListOfAnOlderVersion",
+                    [](UpdateInstallerTest &t) {
+                        t.signAll({1, 0, 3, 0});
+                    }},
+        // another file of the update, with its valid token, under this name
+        RefusalCase{"FileSwappedUnderAnotherName",
+                    [](UpdateInstallerTest &t) { t.add(QStringLiteral("database.xml"), "new file"); }},
+        // validly signed, of the size the list gives, but not the file it gives
+        RefusalCase{"FileOfTheSameSizeSwapped",
+                    [](UpdateInstallerTest &t) { t.add(QStringLiteral("database.xml"), "<neu/>"); }},
+        RefusalCase{"FileOfTheListLeftOut",
+                    [](UpdateInstallerTest &t) { platform::IniFile(t.config()).deleteKey("FILES", "2"); }},
+        RefusalCase{"FileOutsideTheUpdateFolder",
+                    [](UpdateInstallerTest &t) {
                         TempDir other;
                         platform::IniFile(t.config()).writeString("FILES", "1", other.write(QStringLiteral("x"), "x"));
                     }},
-        RefusalCase{"ConfigurationIncomplete", [](UpdateInstallerTest &t) {
-                        platform::IniFile(t.config()).deleteKey("UPDATER", "appfile");
-                    }},
+        RefusalCase{"ConfigurationIncomplete",
+                    [](UpdateInstallerTest &t) { platform::IniFile(t.config()).deleteKey("UPDATER", "appfile"); }},
         // nothing signed to install: the version must not move
-        RefusalCase{"NoFiles", [](UpdateInstallerTest &t) {
+        RefusalCase{"NoFiles",
+                    [](UpdateInstallerTest &t) {
                         platform::IniFile(t.config()).eraseSection("FILES");
                         platform::IniFile(t.config()).writeString("VERSION", "newVersion", "9.0.0.0");
                     }},
-        RefusalCase{"NameAnIniFileCannotHold", [](UpdateInstallerTest &t) {
+        RefusalCase{"NameAnIniFileCannotHold",
+                    [](UpdateInstallerTest &t) {
                         t.add(QStringLiteral("read me.txt"), "new file");
                         platform::IniFile(t.config()).writeString("FILES", "2", t.update.file(QStringLiteral("read me.txt")));
                     }}),

@@ -219,6 +219,30 @@ QByteArray withNames(const QStringList &names)
     return description("1.0.5.0", files);
 }
 
+// The files with tokens signed for version.
+QList<ServedFile> signedFor(QList<ServedFile> files, const TVersion &v)
+{
+    for (ServedFile &f : files)
+        f.token = tokenFor(f.content, v);
+    return files;
+}
+
+// A key set that this build's updater does not trust.
+TFileSigner &otherKeys()
+{
+    static TFileSigner signer;
+    static const bool made = (signer.generateKeys(), true);
+    (void)made;
+    return signer;
+}
+
+// The signed list of threeFiles() for 1.0.5.0 with what the description
+// offers instead: a description that differs from its list in one point.
+QByteArray againstTheList(const QList<ServedFile> &offered, const QString &version = QStringLiteral("1.0.5.0"))
+{
+    return description(version, offered, QStringLiteral("Neu."), listFor(QStringLiteral("1.0.5.0"), threeFiles()));
+}
+
 class UpdaterAnswerTest : public UpdaterTest, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(UpdaterAnswerTest, SearchReportsTheAnswer)
@@ -252,30 +276,31 @@ INSTANTIATE_TEST_SUITE_P(
                    false, false, QStringLiteral("HTTP/1.1 301 Moved Permanently")},
         AnswerCase{"Newer", [] { return body(description("1.0.5.0", threeFiles())); }, true, true, {}},
         // nothing signed to install, which would only move the version
-        AnswerCase{"NewerWithoutFiles", [] { return body("<?xml version=\"1.0\"?><u version=\"2.0.0.0\"/>"); },
-                   false, false, kInvalid},
-        AnswerCase{"OnlyTheUpdateProgram",
-                   [] { return body(description("1.0.5.0", {{QStringLiteral("updater.exe"), "u", true}})); }, false,
+        AnswerCase{"NewerWithoutFiles", [] { return body("<?xml version=\"1.0\"?><u version=\"2.0.0.0\"/>"); }, false,
                    false, kInvalid},
+        AnswerCase{"OnlyTheUpdateProgram",
+                   [] {
+                       return body(description("1.0.5.0", {{QStringLiteral("updater.exe"), "u", true}}));
+                   },
+                   false, false, kInvalid},
         AnswerCase{"SameVersion", [] { return body(description("1.0.4.0", threeFiles())); }, true, false, {}},
         AnswerCase{"Older", [] { return body(description("1.0.3.99", threeFiles())); }, true, false, {}},
-        AnswerCase{"NotWellFormed", [] { return body("<?xml version=\"1.0\"?><update version=\"1.0.5.0\">"); },
-                   false, false, kInvalid},
+        AnswerCase{"NotWellFormed", [] { return body("<?xml version=\"1.0\"?><update version=\"1.0.5.0\">"); }, false,
+                   false, kInvalid},
         AnswerCase{"NoVersion", [] { return body("<?xml version=\"1.0\"?><update/>"); }, false, false, kInvalid},
-        AnswerCase{"ShortVersion", [] { return body("<?xml version=\"1.0\"?><update version=\"1.0.5\"/>"); },
-                   false, false, kInvalid},
+        AnswerCase{"ShortVersion", [] { return body("<?xml version=\"1.0\"?><update version=\"1.0.5\"/>"); }, false,
+                   false, kInvalid},
         AnswerCase{"FileWithoutSize",
-                   [] { return body(withFile("<f name=\"a\" order=\"1\" token=\"" + kGoodToken + "\">a</f>")); },
+                   [] { return body(withFile("<f name=\"a\" order=\"1\" token=\"" + kGoodToken + "\">a</f>")); }, false,
+                   false, kInvalid},
+        AnswerCase{"FileWithBadOrder", [] { return body(withFile("<f name=\"a\" size=\"1\" order=\"x\">a</f>")); },
                    false, false, kInvalid},
-        AnswerCase{"FileWithBadOrder",
-                   [] { return body(withFile("<f name=\"a\" size=\"1\" order=\"x\">a</f>")); }, false, false,
-                   kInvalid},
         AnswerCase{"FileNameWithFolder",
-                   [] { return body(withFile("<f name=\"../taviron\" size=\"1\" order=\"1\">a</f>")); }, false,
-                   false, kInvalid},
+                   [] { return body(withFile("<f name=\"../taviron\" size=\"1\" order=\"1\">a</f>")); }, false, false,
+                   kInvalid},
         AnswerCase{"FileNameOfTheTokens",
-                   [] { return body(withFile("<f name=\"Tokens.ini\" size=\"1\" order=\"1\">a</f>")); }, false,
-                   false, kInvalid},
+                   [] { return body(withFile("<f name=\"Tokens.ini\" size=\"1\" order=\"1\">a</f>")); }, false, false,
+                   kInvalid},
         AnswerCase{"FileNameWithControlCharacter",
                    [] { return body(withFile("<f name=\"a&#9;b\" size=\"1\" order=\"1\">a</f>")); }, false, false,
                    kInvalid},
@@ -286,8 +311,11 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"FileNameLikeAComment", [] { return body(withNames({";a.dat"})); }, false, false, kInvalid},
         AnswerCase{"FileNameLikeAHashComment", [] { return body(withNames({"#a.dat"})); }, false, false, kInvalid},
         AnswerCase{"FileNameLikeASection", [] { return body(withNames({"[a].dat"})); }, false, false, kInvalid},
-        AnswerCase{"FileNamesDifferingInCase", [] { return body(withNames({"a.dat", "A.DAT"})); }, false, false,
-                   kInvalid},
+        AnswerCase{"FileNamesDifferingInCase",
+                   [] {
+                       return body(withNames({"a.dat", "A.DAT"}));
+                   },
+                   false, false, kInvalid},
         AnswerCase{"FileNameOfTheUpdateProgram",
                    [] {
                        return body(description("1.0.5.0", {{QStringLiteral("Updater.EXE"), "x"},
@@ -322,8 +350,91 @@ INSTANTIATE_TEST_SUITE_P(
             [] { return body(withFile("<f name=\"a\" size=\"-5\" order=\"1\" token=\"" + kGoodToken + "\">a</f>")); },
             false, false, kInvalid},
         AnswerCase{"TokenNotHex",
-                   [] { return body(withFile("<f name=\"a\" size=\"1\" order=\"1\" token=\"12G4\">a</f>")); },
-                   false, false, kInvalid}),
+                   [] { return body(withFile("<f name=\"a\" size=\"1\" order=\"1\" token=\"12G4\">a</f>")); }, false,
+                   false, kInvalid},
+        // the signed list of the files, and the version it and the tokens carry
+        AnswerCase{"WithoutTheList",
+                   [] { return body(description("1.0.5.0", threeFiles(), {}, updatefeed::SignedFileList{})); }, false,
+                   false, kInvalid},
+        AnswerCase{"ListNotBase64",
+                   [] {
+                       const updatefeed::SignedFileList list = listFor("1.0.5.0", threeFiles());
+                       return body(description("1.0.5.0", threeFiles(), {}, list)
+                                       .replace(list.text.toBase64(), "dmVyc2lvbj0xLjAuNS4w*"));
+                   },
+                   false, false, kInvalid},
+        AnswerCase{"ListSignedWithAnotherKey",
+                   [] {
+                       return body(
+                           description("1.0.5.0", threeFiles(), {}, listFor("1.0.5.0", threeFiles(), otherKeys())));
+                   },
+                   false, false, kInvalid},
+        AnswerCase{"ListChangedAfterSigning",
+                   [] {
+                       updatefeed::SignedFileList list = listFor("1.0.5.0", threeFiles());
+                       list.text.replace(" 3000 taviron", " 3001 taviron");
+                       QList<ServedFile> files = threeFiles();
+                       files[0].size = 3001;
+                       return body(description("1.0.5.0", files, {}, list));
+                   },
+                   false, false, kInvalid},
+        AnswerCase{"ListOfAnotherVersion",
+                   [] { return body(description("1.0.5.0", threeFiles(), {}, listFor("1.0.6.0", threeFiles()))); },
+                   false, false, kInvalid},
+        // a later version offered with what was signed for the running one
+        AnswerCase{"TokensOfTheRunningVersion",
+                   [] {
+                       return body(description("9.0.0.0", signedFor(threeFiles(), {1, 0, 4, 0}), {},
+                                               listFor("9.0.0.0", threeFiles())));
+                   },
+                   false, false, kInvalid},
+        AnswerCase{"ListAndTokensOfTheRunningVersion",
+                   [] {
+                       return body(description("9.0.0.0", signedFor(threeFiles(), {1, 0, 4, 0}), {},
+                                               listFor("1.0.4.0", threeFiles())));
+                   },
+                   false, false, kInvalid},
+        AnswerCase{"OneTokenOfANewerVersion",
+                   [] {
+                       QList<ServedFile> files = threeFiles();
+                       files[1].token = tokenFor(files[1].content, {1, 0, 6, 0});
+                       return body(description("1.0.5.0", files));
+                   },
+                   false, false, kInvalid},
+        // signed files under names or sizes the list does not give them
+        AnswerCase{"FileUnderANameTheListLacks",
+                   [] {
+                       QList<ServedFile> files = threeFiles();
+                       files[1].name = QStringLiteral("daten.xml");
+                       return body(againstTheList(files));
+                   },
+                   false, false, kInvalid},
+        AnswerCase{"FileSwappedUnderAnotherName",
+                   [] {
+                       QList<ServedFile> files = threeFiles();
+                       files[1].content = files[0].content;
+                       return body(againstTheList(files));
+                   },
+                   false, false, kInvalid},
+        AnswerCase{"UpdateProgramUnderAnotherName",
+                   [] {
+                       QList<ServedFile> files = threeFiles();
+                       files[2].updater = false;
+                       return body(againstTheList(files));
+                   },
+                   false, false, kInvalid},
+        AnswerCase{"FileOfTheListLeftOut",
+                   [] {
+                       return body(againstTheList({threeFiles()[0], threeFiles()[2]}));
+                   },
+                   false, false, kInvalid},
+        AnswerCase{"UpdateProgramOfTheListLeftOut",
+                   [] {
+                       return body(againstTheList({threeFiles()[0], threeFiles()[1]}));
+                   },
+                   true,
+                   true,
+                   {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(UpdaterTest, ChannelSwitchAcceptsTheSameVersion)
@@ -371,15 +482,22 @@ TEST_F(UpdaterTest, ServersAreAskedInTurn)
 
 TEST(UpdateDescription, ReadsEveryField)
 {
+    // the list's signature is checked apart; here only its form counts
+    const QByteArray list = "version=1.2.3.4\n" + QByteArray(128, 'A') + " 3000 taviron\n" + QByteArray(128, 'B')
+                            + " 20 updater.exe\n" + QByteArray(128, 'C') + " 0 x.dat\n";
     const QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>
 <anything version="1.2.3.4">
   <message>Zeile 1
 Zeile 2 mit Umlauten: äöü</message>
+  <filelist token="0100020003000400EE">
+    )" + list.toBase64().insert(40, "\n    ")
+                           + R"(
+  </filelist>
   <files>
     <!-- a comment is no file -->
-    <file name="taviron" size="3000" order="7" token="00ff">bin/taviron</file>
-    <other name="setup.bin" size="20" order="1" updater="TRUE">bin/setup.bin</other>
-    <file name="x.dat" size="0" order="2" updater="yes"></file>
+    <file name="taviron" size="3000" order="7" token="0100020003000400ff">bin/taviron</file>
+    <other name="setup.bin" size="20" order="1" updater="TRUE" token="0100020003000400">bin/setup.bin</other>
+    <file name="x.dat" size="0" order="2" updater="yes" token="0100020003000400"></file>
   </files>
 </anything>)";
     const auto u = TUpdate::fromDescription(xml, QStringLiteral("http://host/update/"), true);
@@ -392,18 +510,21 @@ Zeile 2 mit Umlauten: äöü</message>
     EXPECT_EQ(a.url(), QStringLiteral("http://host/update/bin/taviron"));
     EXPECT_EQ(a.size(), 3000);
     EXPECT_EQ(a.order(), 7);
-    EXPECT_EQ(a.token(), QStringLiteral("00ff"));
+    EXPECT_EQ(a.token(), QStringLiteral("0100020003000400ff"));
     EXPECT_FALSE(a.isUpdater());
     EXPECT_FALSE(a.downloaded());
     EXPECT_TRUE(u->files()[1]->isUpdater());
     EXPECT_EQ(u->files()[1]->order(), 1); // kept, not used for ordering
     EXPECT_FALSE(u->files()[2]->isUpdater());
     EXPECT_EQ(u->files()[2]->url(), QStringLiteral("http://host/update/"));
+    EXPECT_EQ(u->fileList(), list);
+    EXPECT_EQ(u->fileListToken(), QStringLiteral("0100020003000400EE"));
 
-    // without tokens the token is not read, nor checked
+    // without tokens neither the tokens nor the list are read or checked
     const auto plain = TUpdate::fromDescription(
         withFile("<f name=\"a\" size=\"1\" order=\"1\" token=\"not hex\">a</f>"), QStringLiteral("s/"), false);
     EXPECT_EQ(plain->files()[0]->token(), QString());
+    EXPECT_EQ(plain->fileList(), QByteArray());
 }
 
 // ---- downloads --------------------------------------------------------------
@@ -430,6 +551,9 @@ TEST_F(UpdaterTest, DownloadPlacesFilesTokensAndConfiguration)
     EXPECT_EQ(token(QStringLiteral("taviron")), updater->update()->files()[0]->token());
     EXPECT_EQ(token(QStringLiteral("updater.exe")), updater->update()->files()[2]->token());
     EXPECT_EQ(token(QStringLiteral("setup.bin")), QStringLiteral("<none>"));
+    // the signed list with them, for the checks before the update program starts
+    EXPECT_EQ(readFile(updateDir() + "files.lst"), updater->update()->fileList());
+    EXPECT_EQ(token(QStringLiteral("files.lst")), updater->update()->fileListToken());
     EXPECT_TRUE(updater->updatePrepared());
 
     const platform::IniFile cfg(configFile());
@@ -778,10 +902,10 @@ INSTANTIATE_TEST_SUITE_P(
     Updater, UpdaterHandOverTest,
     ::testing::Values(
         HandOverCase{"AllSigned", [](UpdaterTest &, const QString &) {}, true, false},
-        HandOverCase{"UpdateProgramChanged", [](UpdaterTest &, const QString &d) { corrupt(d + "updater.exe"); },
-                     false, false},
-        HandOverCase{"InstalledFileChanged", [](UpdaterTest &, const QString &d) { corrupt(d + "taviron"); },
-                     false, false},
+        HandOverCase{"UpdateProgramChanged", [](UpdaterTest &, const QString &d) { corrupt(d + "updater.exe"); }, false,
+                     false},
+        HandOverCase{"InstalledFileChanged", [](UpdaterTest &, const QString &d) { corrupt(d + "taviron"); }, false,
+                     false},
         HandOverCase{"TokenOfAnOlderVersion",
                      [](UpdaterTest &t, const QString &d) {
                          // validly signed, but for a version below the running one
@@ -791,8 +915,8 @@ INSTANTIATE_TEST_SUITE_P(
                          (void)t;
                      },
                      false, false},
-        HandOverCase{"NoUpdateProgramAnywhere", [](UpdaterTest &, const QString &d) { QFile::remove(d + "updater.exe"); },
-                     false, false},
+        HandOverCase{"NoUpdateProgramAnywhere",
+                     [](UpdaterTest &, const QString &d) { QFile::remove(d + "updater.exe"); }, false, false},
         HandOverCase{"UpdateProgramOfTheInstallation",
                      [](UpdaterTest &t, const QString &d) {
                          QFile::remove(d + "updater.exe");
@@ -810,7 +934,47 @@ INSTANTIATE_TEST_SUITE_P(
                      [](UpdaterTest &, const QString &d) {
                          platform::IniFile(d + "updateconfig.ini").writeString("FILES", "0", "/etc/passwd");
                      },
-                     false, false}),
+                     false, false},
+        // the signed list of the files, which the update folder keeps
+        HandOverCase{"ListMissing", [](UpdaterTest &, const QString &d) { QFile::remove(d + "files.lst"); }, false,
+                     false},
+        HandOverCase{"ListChanged", [](UpdaterTest &, const QString &d) { corrupt(d + "files.lst"); }, false, false},
+        HandOverCase{"ListOfAnOlderVersion",
+                     [](UpdaterTest &, const QString &d) {
+                         // validly signed, with every file, for a version below the running one
+                         platform::IniFile tokens(d + "tokens.ini");
+                         for (const char *name : {"taviron", "updater.exe"})
+                             tokens.writeString("signature", name, tokenFor(readFile(d + name), {1, 0, 3, 0}));
+                         const updatefeed::SignedFileList list =
+                             listFor("1.0.3.0", {{QStringLiteral("taviron"), readFile(d + "taviron")},
+                                                 {QStringLiteral("updater.exe"), readFile(d + "updater.exe"), true}});
+                         QFile f(d + "files.lst");
+                         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+                         f.write(list.text);
+                         tokens.writeString("signature", "files.lst", list.token);
+                     },
+                     false, false},
+        // another file of the same size, validly signed for the version
+        HandOverCase{
+            "FileSwappedUnderAnotherName",
+            [](UpdaterTest &, const QString &d) {
+                const QByteArray other(3000, 'q');
+                QFile f(d + "taviron");
+                f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+                f.write(other);
+                platform::IniFile(d + "tokens.ini").writeString("signature", "taviron", tokenFor(other, {1, 0, 5, 0}));
+            },
+            false, false},
+        HandOverCase{"TokenOfAnotherVersionThanTheList",
+                     [](UpdaterTest &, const QString &d) {
+                         platform::IniFile(d + "tokens.ini")
+                             .writeString("signature", "taviron", tokenFor(readFile(d + "taviron"), {1, 0, 6, 0}));
+                     },
+                     false, false},
+        HandOverCase{
+            "FileOfTheListLeftOut",
+            [](UpdaterTest &, const QString &d) { platform::IniFile(d + "updateconfig.ini").eraseSection("FILES"); },
+            false, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(UpdaterTest, RaisedRightsWhereTheProgramFolderIsLocked)

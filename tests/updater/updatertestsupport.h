@@ -1,8 +1,10 @@
 #pragma once
 
 // Helpers of the update tests: signing keys made once per test program,
-// tokens, update descriptions, and waiting for the updater's threads.
+// tokens, signed file lists, update descriptions, and waiting for the
+// updater's threads.
 #include "updatefeed.h"
+#include "updater/filelist.h"
 #include "updater/filesigner.h"
 #include "updater/version.h"
 
@@ -13,6 +15,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 namespace updatertest {
 
@@ -47,10 +50,31 @@ struct ServedFile {
     qint32 size = -1; // the content's size when -1
 };
 
+// The signed list of the files of an update of version: each under the
+// name it takes in the update folder, with its described size and the
+// SHA-512 of its content.
+inline updatefeed::SignedFileList listFor(const QString &version, const QList<ServedFile> &files,
+                                          const TFileSigner &signer = keys())
+{
+    QList<updater::FileListEntry> entries;
+    for (const ServedFile &f : files) {
+        QByteArray c = f.content;
+        QBuffer b(&c);
+        b.open(QIODevice::ReadOnly);
+        updater::FileListEntry e = updater::FileList::entryOf(f.updater ? QStringLiteral("updater.exe") : f.name, b);
+        if (f.size >= 0)
+            e.size = f.size;
+        entries.append(e);
+    }
+    return updatefeed::signFileList(StringToVersion(version), entries, signer);
+}
+
 // An update description offering version with the files served below
-// "files/" of the server address.
+// "files/" of the server address, and the signed list of these files unless
+// another list is given (one without text: none).
 inline QByteArray description(const QString &version, const QList<ServedFile> &files,
-                              const QString &message = QStringLiteral("Neu: alles."))
+                              const QString &message = QStringLiteral("Neu: alles."),
+                              const std::optional<updatefeed::SignedFileList> &list = std::nullopt)
 {
     QList<updatefeed::DescribedFile> described;
     int order = 1;
@@ -61,7 +85,7 @@ inline QByteArray description(const QString &version, const QList<ServedFile> &f
                           .order = order++,
                           .token = f.token.isEmpty() ? tokenFor(f.content, StringToVersion(version)) : f.token,
                           .isUpdater = f.updater});
-    return updatefeed::describe(version, message, described);
+    return updatefeed::describe(version, message, described, list ? *list : listFor(version, files));
 }
 
 // Runs the event loop until done() holds or 30 seconds have passed; the

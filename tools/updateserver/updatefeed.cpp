@@ -5,6 +5,7 @@
 #include "updater/filesigner.h"
 #include "updater/updateconfigfile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,7 +31,19 @@ const char *utf8(const QString &s, QByteArray &keep)
 
 } // namespace
 
-QByteArray describe(const QString &version, const QString &message, const QList<DescribedFile> &files)
+SignedFileList signFileList(const TVersion &version, const QList<updater::FileListEntry> &entries,
+                            const TFileSigner &signer)
+{
+    SignedFileList list{.text = updater::FileList::write(version, entries), .token = {}};
+    QByteArray text = list.text;
+    QBuffer b(&text);
+    b.open(QIODevice::ReadOnly);
+    list.token = signer.token(b, version);
+    return list;
+}
+
+QByteArray describe(const QString &version, const QString &message, const QList<DescribedFile> &files,
+                    const SignedFileList &fileList)
 {
     pugi::xml_document doc;
     auto decl = doc.append_child(pugi::node_declaration);
@@ -40,6 +53,11 @@ QByteArray describe(const QString &version, const QString &message, const QList<
     pugi::xml_node update = doc.append_child("update");
     update.append_attribute("version") = utf8(version, keep);
     update.append_child("message").text() = utf8(message, keep);
+    if (!fileList.text.isEmpty()) {
+        pugi::xml_node signedList = update.append_child("filelist");
+        signedList.append_attribute("token") = utf8(fileList.token, keep);
+        signedList.text() = fileList.text.toBase64().constData();
+    }
     pugi::xml_node list = update.append_child("files");
     for (const DescribedFile &f : files) {
         pugi::xml_node file = list.append_child("file");
@@ -72,9 +90,13 @@ UpdateFeed::UpdateFeed(const FeedOptions &options) : m_options(options)
         throw platform::EInOutError(QStringLiteral("The folder \"%1\" does not exist.").arg(options.folder));
     int order = 0;
     QSet<QString> names;
+    QList<updater::FileListEntry> entries;
     for (const QFileInfo &info : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
         const QString name = info.fileName();
-        if (!updateconfig::isStorableFileName(name) || names.contains(name.toCaseFolded()))
+        const bool folderOwn =
+            QStringList{QStringLiteral("tokens.ini"), QStringLiteral("updateconfig.ini"), updater::kFileListName}
+                .contains(name, Qt::CaseInsensitive);
+        if (!updateconfig::isStorableFileName(name) || folderOwn || names.contains(name.toCaseFolded()))
             throw platform::EInOutError(QStringLiteral("\"%1\" is no name the updater takes.").arg(name));
         names.insert(name.toCaseFolded());
         if (info.size() > std::numeric_limits<qint32>::max())
@@ -82,15 +104,19 @@ UpdateFeed::UpdateFeed(const FeedOptions &options) : m_options(options)
         QFile file(info.absoluteFilePath());
         if (!file.open(QIODevice::ReadOnly))
             throw platform::EInOutError(QStringLiteral("\"%1\" cannot be read.").arg(info.absoluteFilePath()));
+        const bool isUpdater = name.compare(QStringLiteral("updater.exe"), Qt::CaseInsensitive) == 0;
         m_files.append({.name = name,
                         .address = QStringLiteral("files/") + QString::fromLatin1(QUrl::toPercentEncoding(name)),
                         .size = info.size(),
                         .order = ++order,
                         .token = signing ? signer.token(file, m_version) : QString(),
-                        .isUpdater = name.compare(QStringLiteral("updater.exe"), Qt::CaseInsensitive) == 0});
+                        .isUpdater = isUpdater});
+        entries.append(updater::FileList::entryOf(isUpdater ? QStringLiteral("updater.exe") : name, file));
     }
     if (std::none_of(m_files.cbegin(), m_files.cend(), [](const DescribedFile &f) { return !f.isUpdater; }))
         throw platform::EInOutError(QStringLiteral("The folder \"%1\" holds no file to install.").arg(options.folder));
+    if (signing)
+        m_list = signFileList(m_version, entries, signer);
 }
 
 QByteArray UpdateFeed::answer(const QUrlQuery &query) const
@@ -106,7 +132,7 @@ QByteArray UpdateFeed::answer(const QUrlQuery &query) const
     const bool switched = query.queryItemValue(QStringLiteral("channelSwitched")) == QStringLiteral("true");
     if (!VersionGreater(m_version, asked) && !(switched && VersionEqual(asked, m_version)))
         return "1";
-    return describe(VersionToString(m_version), m_options.message, m_files);
+    return describe(VersionToString(m_version), m_options.message, m_files, m_list);
 }
 
 void UpdateFeed::serveOn(loopback::LoopbackServer &server, const QByteArray &base) const

@@ -3,6 +3,7 @@
 // The server's side of the update protocol, for the stand-in update server
 // and the tests: an update description written from a list of files, and a
 // folder of files offered as one signed version on a loopback server.
+#include "updater/filelist.h"
 #include "updater/version.h"
 
 #include <QByteArray>
@@ -10,6 +11,7 @@
 #include <QString>
 
 class QUrlQuery;
+class TFileSigner;
 
 namespace loopback {
 class LoopbackServer;
@@ -27,8 +29,20 @@ struct DescribedFile {
     bool isUpdater = false;
 };
 
-// The update description offering version with message as its change text.
-QByteArray describe(const QString &version, const QString &message, const QList<DescribedFile> &files);
+// The signed list of an update's files: its text and its token.
+struct SignedFileList {
+    QByteArray text; // empty: the description carries no list
+    QString token;
+};
+
+// The list of entries for version, signed with the signer's keys.
+SignedFileList signFileList(const TVersion &version, const QList<updater::FileListEntry> &entries,
+                            const TFileSigner &signer);
+
+// The update description offering version with message as its change text,
+// carrying fileList when it has a text.
+QByteArray describe(const QString &version, const QString &message, const QList<DescribedFile> &files,
+                    const SignedFileList &fileList = {});
 
 // What the feed offers and how.
 struct FeedOptions {
@@ -41,12 +55,13 @@ struct FeedOptions {
     QString reply;             // when set, every search gets this answer instead
 };
 
-// A folder of update files offered as one version: each file's token is
-// signed for that version when the feed is made, "updater.exe" is marked as
-// the update program. Raises platform::Exception when the folder, the
-// version, a file or a key cannot be used: a file name the updater refuses
-// (or one that differs from another only in letter case), or a folder with
-// no file to install besides the update program.
+// A folder of update files offered as one version: each file's token and the
+// list of all of them are signed for that version when the feed is made,
+// "updater.exe" is marked as the update program. Raises platform::Exception
+// when the folder, the version, a file or a key cannot be used: a file name
+// the updater refuses (one that differs from another only in letter case,
+// or the name of one of the update folder's own files), or a folder with no
+// file to install besides the update program.
 class UpdateFeed {
 public:
     explicit UpdateFeed(const FeedOptions &options);
@@ -69,6 +84,7 @@ private:
     FeedOptions m_options;
     TVersion m_version{};
     QList<DescribedFile> m_files;
+    SignedFileList m_list;
     QString m_keyText;
 };
 
