@@ -130,7 +130,7 @@ TframeKampf::~TframeKampf()
     // The panels go before the fight whose combatants they show; the
     // initiative list, which lists the combatants' actions, first.
     m_fight.onChange = nullptr;
-    ListBox2->setEntries({}, {}, nullptr);
+    ListBox2->setEntries({}, nullptr);
     selectedFighter = nullptr;
     const QList<QWidget *> panels = FlowScrollBox1->children();
     FlowScrollBox1->children().clear();
@@ -655,7 +655,7 @@ void TframeKampf::fightChanged(const fight::FightChange &change)
     case fight::FightChange::Reset: {
         // The initiative list shows the former combatants' actions: it goes
         // first.
-        ListBox2->setEntries({}, {}, nullptr);
+        ListBox2->setEntries({}, nullptr);
         selectedFighter = nullptr;
         const QList<QWidget *> panels = FlowScrollBox1->children();
         FlowScrollBox1->children().clear();
@@ -862,12 +862,7 @@ void TframeKampf::showInitiative()
 {
     const int old = ListBox2->ItemIndex();
     const int top = ListBox2->topRow();
-    const QList<TAktion *> &sorted = m_fight.actions();
-    QStringList texts;
-    texts.reserve(sorted.size());
-    for (const TAktion *a : sorted)
-        texts.append(fight::iniEntryText(*a));
-    ListBox2->setEntries(sorted, texts, m_fight.due());
+    ListBox2->setEntries(m_fight.actions(), m_fight.due());
     if (m_appendedToFollow.second > 0) {
         ListBox2->setTopRow(topRowAfterAppended(old, top));
         m_appendedToFollow = {};

@@ -47,31 +47,44 @@ IniRowLook iniRowLook(const platform::TCustomStyle &style, bool current, bool se
 
 // What a row shows, as it stood when the list was given its rows: the list
 // shows the fight as the fight last told it, whatever happens to the
-// actions until the next rebuild.
+// actions until the next rebuild. The texts are put together only for the
+// rows drawn.
 struct IniRow {
     int ini = 0;
     int iniBasis = 0;
     bool faded = false; // its combatant unable to fight, or its INI 0 or less
-    IniEntryParts parts;
+    int number = 0;     // the combatant's
+    QString name;
+    int actionNumber = 1; // among the combatant's actions
+
+    IniEntryParts parts() const { return iniEntryParts(number, name, actionNumber); }
+    QString text() const
+    {
+        const IniEntryParts p = parts();
+        return p.head + p.name + p.tail;
+    }
 };
 
 class IniListModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void set(const QList<TAktion *> &actions, const QStringList &texts, TAktion *actual)
+    void set(const QList<TAktion *> &actions, TAktion *actual)
     {
         beginResetModel();
         m_actions = actions;
-        m_texts = texts;
         m_actual = actual;
         m_rows.clear();
         m_rows.reserve(actions.size());
-        for (const TAktion *a : actions)
-            m_rows.append(IniRow{.ini = a->ini(),
+        for (const TAktion *a : actions) {
+            const int ini = a->ini();
+            m_rows.append(IniRow{.ini = ini,
                                  .iniBasis = a->iniBasis(),
-                                 .faded = a->fighter->isKampfunfähig() || a->ini() <= 0,
-                                 .parts = iniEntryParts(*a)});
+                                 .faded = ini <= 0 || a->fighter->isKampfunfähig(),
+                                 .number = a->fighter->number(),
+                                 .name = a->fighter->kname(),
+                                 .actionNumber = a->number});
+        }
         endResetModel();
     }
 
@@ -82,8 +95,8 @@ public:
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (role == Qt::DisplayRole && index.isValid() && index.row() < m_texts.size())
-            return m_texts[index.row()];
+        if (role == Qt::DisplayRole && index.isValid() && index.row() < m_rows.size())
+            return m_rows[index.row()].text();
         return QVariant();
     }
 
@@ -92,12 +105,18 @@ public:
     const IniRow *row(int row) const { return row >= 0 && row < m_rows.size() ? &m_rows[row] : nullptr; }
     TAktion *actual() const { return m_actual; }
     int actualRow() const { return m_actual ? int(m_actions.indexOf(m_actual)) : -1; }
-    const QStringList &texts() const { return m_texts; }
+    QStringList texts() const
+    {
+        QStringList l;
+        l.reserve(m_rows.size());
+        for (const IniRow &r : m_rows)
+            l.append(r.text());
+        return l;
+    }
 
 private:
     QList<TAktion *> m_actions;
     QList<IniRow> m_rows;
-    QStringList m_texts;
     TAktion *m_actual = nullptr;
 };
 
@@ -179,7 +198,7 @@ public:
         const QRect textRect = entryRect(r);
         p->setClipRect(textRect);
         p->drawText(QPoint(textRect.left(), y + QFontMetrics(entry).ascent()),
-                    elidedEntry(QFontMetrics(entry), row->parts, textRect.width()));
+                    elidedEntry(QFontMetrics(entry), row->parts(), textRect.width()));
         p->setClipping(false);
 
         if (selected) {
@@ -230,9 +249,9 @@ void IniListBox::RefreshStyle()
 
 IniListBox::~IniListBox() = default;
 
-void IniListBox::setEntries(const QList<TAktion *> &actions, const QStringList &texts, TAktion *actual)
+void IniListBox::setEntries(const QList<TAktion *> &actions, TAktion *actual)
 {
-    m_model->set(actions, texts, actual);
+    m_model->set(actions, actual);
 }
 
 int IniListBox::count() const
@@ -271,7 +290,7 @@ QString IniListBox::shownText(int row) const
     if (!shown)
         return QString();
     const QRect r = entryRect(visualRect(m_model->index(row)));
-    return elidedEntry(QFontMetrics(entryFont(font(), shown->faded)), shown->parts, r.width());
+    return elidedEntry(QFontMetrics(entryFont(font(), shown->faded)), shown->parts(), r.width());
 }
 
 bool IniListBox::rowFaded(int row) const

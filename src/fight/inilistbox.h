@@ -62,10 +62,11 @@ public:
     explicit IniListBox(QWidget *owner = nullptr);
     ~IniListBox() override;
 
-    // Replaces the rows: the actions in list order with their entry texts,
-    // and the due action (null for none). Selects no row. Each row shows its
-    // action as it is now (INI, INI base, faded or not) until the next call.
-    void setEntries(const QList<TAktion *> &actions, const QStringList &texts, TAktion *actual);
+    // Replaces the rows: the actions in list order and the due action (null
+    // for none). Selects no row. Each row shows its action as it is now (INI,
+    // INI base, faded or not, its combatant's number and name) until the
+    // next call.
+    void setEntries(const QList<TAktion *> &actions, TAktion *actual);
 
     // The room below the rows takes the rows' colour: white under the
     // plain look, else the style's list colour.
@@ -77,6 +78,7 @@ public:
     TAktion *actualAction() const;
     // The row of the due action, -1 for none.
     int actualRow() const;
+    // The entry texts (fight::iniEntryText) of the rows.
     QStringList Items() const;
     // A row's entry text as it is drawn now (elidedEntry at the row's width),
     // and whether it is drawn faded (italic, smaller, its text shifted).

@@ -61,14 +61,17 @@ TAktion *firstAvailable(const QList<TAktion *> &sorted)
     return nullptr;
 }
 
+IniEntryParts iniEntryParts(int number, const QString &name, int actionNumber)
+{
+    IniEntryParts parts{.head = QString::number(number) + QStringLiteral(": "), .name = name, .tail = QString()};
+    if (actionNumber != 1)
+        parts.tail = QStringLiteral(" (") + QString::number(actionNumber) + u')';
+    return parts;
+}
+
 IniEntryParts iniEntryParts(const TAktion &action)
 {
-    IniEntryParts parts{.head = QString::number(action.fighter->number()) + QStringLiteral(": "),
-                        .name = action.fighter->kname(),
-                        .tail = QString()};
-    if (action.number != 1)
-        parts.tail = QStringLiteral(" (") + QString::number(action.number) + u')';
-    return parts;
+    return iniEntryParts(action.fighter->number(), action.fighter->kname(), action.number);
 }
 
 QString iniEntryText(const TAktion &action)

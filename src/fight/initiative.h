@@ -38,6 +38,9 @@ struct IniEntryParts {
     QString tail;
 };
 IniEntryParts iniEntryParts(const TAktion &action);
+// The same of the combatant numbered number, named name, for its action
+// numbered actionNumber.
+IniEntryParts iniEntryParts(int number, const QString &name, int actionNumber);
 
 // The row selected after a rebuild: the old one while the list still has
 // it, else the last row (-1 for an empty list or when none was selected).
