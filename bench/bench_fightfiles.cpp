@@ -136,7 +136,7 @@ void BM_TabSave200(benchmark::State &state)
 {
     TabFixture f;
     f.tab.PngSpeedButton5->click();
-    state.counters["combatants"] = f.tab.fighterCount();
+    state.counters["combatants"] = f.tab.panelCount();
     for (auto _ : state)
         f.tab.PngSpeedButton6->click();
 }
@@ -153,7 +153,7 @@ void BM_TabLoad200(benchmark::State &state)
         state.ResumeTiming();
         f.tab.PngSpeedButton5->click();
     }
-    state.counters["combatants"] = f.tab.fighterCount();
+    state.counters["combatants"] = f.tab.panelCount();
 }
 BENCHMARK(BM_TabLoad200)->Unit(benchmark::kMillisecond);
 
@@ -168,7 +168,7 @@ void BM_TabLoadPainted200(benchmark::State &state)
         f.tab.PngSpeedButton5->click();
         f.tab.repaint();
     }
-    state.counters["combatants"] = f.tab.fighterCount();
+    state.counters["combatants"] = f.tab.panelCount();
 }
 BENCHMARK(BM_TabLoadPainted200)->Unit(benchmark::kMillisecond);
 
@@ -183,7 +183,7 @@ void BM_TabAddFromFile(benchmark::State &state)
         state.ResumeTiming();
         f.tab.Button7->click();
     }
-    state.counters["combatants"] = f.tab.fighterCount();
+    state.counters["combatants"] = f.tab.panelCount();
 }
 BENCHMARK(BM_TabAddFromFile)->Arg(200)->Unit(benchmark::kMillisecond);
 // Seconds each before the adding was linear: a few rounds tell enough.

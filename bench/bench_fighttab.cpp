@@ -82,7 +82,7 @@ void BM_EditUndo200(benchmark::State &state)
     OrderCount count(*tab);
     int k = 0;
     for (auto _ : state) {
-        TFighter *f = tab->fighterAt(k++ % kCombatants);
+        TFighter *f = tab->panel(k++ % kCombatants);
         f->setIniBasis(f->IniBasis() + 1);
         tab->DoUndo();
     }
@@ -98,7 +98,7 @@ void BM_Undo200(benchmark::State &state)
     long long byUndo = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        TFighter *f = tab->fighterAt(k++ % kCombatants);
+        TFighter *f = tab->panel(k++ % kCombatants);
         f->setIniBasis(f->IniBasis() + 1);
         const long long before = count.orders;
         state.ResumeTiming();

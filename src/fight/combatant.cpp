@@ -35,18 +35,20 @@ int woundsFromDamage(int hp, int ws, int wsmod, bool wunden)
 } // namespace fight
 
 TAktion::TAktion(int imod, fight::Combatant *f, bool avail)
-    : inimod(imod), fighter(f), available(avail)
+    : inimod(imod),
+      combatant(f),
+      available(avail)
 {
 }
 
 int TAktion::ini() const
 {
-    return numbers::satAdd(fighter->actIni(), inimod);
+    return numbers::satAdd(combatant->actIni(), inimod);
 }
 
 int TAktion::iniBasis() const
 {
-    return fighter->actIniBasis();
+    return combatant->actIniBasis();
 }
 
 namespace fight {

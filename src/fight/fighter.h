@@ -29,8 +29,9 @@
 // The fight tab's panels are light until first used: a hidden built panel
 // draws each of them from its combatant, and a panel makes its components,
 // menus and balloon when the mouse first comes over it, a press, hint, key
-// or command reaches it, or someone asks for them (ensureBuilt; the tab's
-// fighterAt does). Until then the component members are null.
+// or command reaches it, or someone asks for one of them (component).
+// Every operation of the panel is safe either way: it builds the panel
+// where it needs the components.
 
 #include "fight/combatant.h"
 #include "fight/combatantcommands.h"
@@ -301,30 +302,23 @@ public:
     // dialog opens).
     void ShowBalloon(const QString &title, const QString &text, QPoint anchor);
 
-    // The panel's balloon: shows 200 ms after it is asked, hides after 15 s.
-    // The components below and the menus are null until the panel is built.
-    platform::TBalloonHint *BalloonHint1;
-
     // An inline editor of the panel is open; the common mouse handling then
     // leaves the focus where it is.
     bool editing = false;
 
-    // The form's components.
-    TShape *Shape1;
-    THTMLabel *HTMLabel1, *HTMLabel2, *HTMLabel3, *HTMLabel4, *HTMLabel5, *HTMLabel6, *HTMLabel7, *HTMLabel8,
-        *HTMLabel9, *HTMLabel10, *HTMLabel11;
-    TW7ProgressBar *W7ProgressBar1, *W7ProgressBar2, *W7ProgressBar3;
-    QWidget *ToolBar1;
-    QToolButton *ToolButton1, *ToolButton2, *ToolButton3, *ToolButton4, *ToolButton5, *ToolButton6, *ToolButton7;
-    // The dice menu: a disabled heading, then the items 0 to 12 (data: the
-    // dice result).
-    QMenu *PopupMenu1;
-    // The action menu: "Zusätzliche Aktionen" (INI - 4, INI - 8, the other
-    // extra actions while it is open, a separator, "&Hinzufügen"),
-    // "E&xportieren...", "&Entfernen".
-    QMenu *PopupMenu2;
-    QMenu *ZustzlicheAktionen1;
-    QAction *INI41, *INI81, *N1, *Hinzufgen1, *Exportieren1, *Entfernen1;
+    // A component of the panel by its name, made when first asked for (the
+    // panel builds itself): "Shape1", "HTMLabel1" to "HTMLabel11",
+    // "W7ProgressBar1" to "W7ProgressBar3", "ToolBar1", "ToolButton1" to
+    // "ToolButton7", the menus "PopupMenu1" (dice) and "PopupMenu2" (actions)
+    // with "ZustzlicheAktionen1", the items "INI41", "INI81", "N1",
+    // "Hinzufgen1", "Exportieren1", "Entfernen1", and "BalloonHint1". Null
+    // for a name the panel has not.
+    template <class T = QWidget>
+    T *component(const char *name)
+    {
+        ensureBuilt();
+        return findChild<T *>(QLatin1String(name));
+    }
 
     TFighterEvent onSelect;
     TFighterEvent onDelete;
@@ -374,6 +368,27 @@ private:
     void applyEntry();
     bool editorEvent(QLineEdit *editor, QEvent *event);
     bool labelMouseEvent(QWidget *label, QMouseEvent *event);
+
+    // The panel's balloon: shows 200 ms after it is asked, hides after 15 s.
+    // The components and the menus are null until the panel is built.
+    platform::TBalloonHint *BalloonHint1;
+
+    // The form's components.
+    TShape *Shape1;
+    THTMLabel *HTMLabel1, *HTMLabel2, *HTMLabel3, *HTMLabel4, *HTMLabel5, *HTMLabel6, *HTMLabel7, *HTMLabel8,
+        *HTMLabel9, *HTMLabel10, *HTMLabel11;
+    TW7ProgressBar *W7ProgressBar1, *W7ProgressBar2, *W7ProgressBar3;
+    QWidget *ToolBar1;
+    QToolButton *ToolButton1, *ToolButton2, *ToolButton3, *ToolButton4, *ToolButton5, *ToolButton6, *ToolButton7;
+    // The dice menu: a disabled heading, then the items 0 to 12 (data: the
+    // dice result).
+    QMenu *PopupMenu1;
+    // The action menu: "Zusätzliche Aktionen" (INI - 4, INI - 8, the other
+    // extra actions while it is open, a separator, "&Hinzufügen"),
+    // "E&xportieren...", "&Entfernen".
+    QMenu *PopupMenu2;
+    QMenu *ZustzlicheAktionen1;
+    QAction *INI41, *INI81, *N1, *Hinzufgen1, *Exportieren1, *Entfernen1;
 
     std::unique_ptr<Ui::TFighter> ui;
     // The combatant shown: m_own, or one held elsewhere.

@@ -70,7 +70,7 @@ public:
     TAktion &operator=(const TAktion &) = delete;
 
     int inimod;                // 0 for the main action, negative for extra actions
-    fight::Combatant *fighter; // the combatant it belongs to
+    fight::Combatant *combatant; // the combatant it belongs to
     bool available;            // not yet taken in the current combat round
     int number = 0;            // 1-based position in its combatant's list, set by AddActions
 

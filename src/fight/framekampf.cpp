@@ -343,7 +343,7 @@ void TframeKampf::RefreshStyle()
     // The drawing panel gives new panels the colours.
     if (m_drawingPanel)
         m_drawingPanel->RefreshStyle(fore, back, sel);
-    for (QWidget *w : fighters())
+    for (QWidget *w : panels())
         static_cast<TFighter *>(w)->RefreshStyle(fore, back, sel);
     ListBox2->RefreshStyle();
     CategoryPanelGroup1->RefreshStyle();
@@ -355,28 +355,20 @@ void TframeKampf::RefreshStyle()
 // ---------------------------------------------------------------------------
 // Panels
 
-const QList<QWidget *> &TframeKampf::fighters() const
+const QList<QWidget *> &TframeKampf::panels() const
 {
     return FlowScrollBox1->children();
 }
 
-int TframeKampf::fighterCount() const
+int TframeKampf::panelCount() const
 {
     return FlowScrollBox1->childrenCount();
 }
 
-TFighter *TframeKampf::panelAt(int index) const
+TFighter *TframeKampf::panel(int index) const
 {
-    const QList<QWidget *> &list = fighters();
+    const QList<QWidget *> &list = panels();
     return index >= 0 && index < list.size() ? static_cast<TFighter *>(list[index]) : nullptr;
-}
-
-TFighter *TframeKampf::fighterAt(int index) const
-{
-    TFighter *panel = panelAt(index);
-    if (panel)
-        panel->ensureBuilt();
-    return panel;
 }
 
 int TframeKampf::selectedIndex() const
@@ -386,12 +378,12 @@ int TframeKampf::selectedIndex() const
 
 int TframeKampf::indexOfPanel(const TFighter *panel) const
 {
-    return panel ? int(fighters().indexOf(panel)) : -1;
+    return panel ? int(panels().indexOf(panel)) : -1;
 }
 
 TFighter *TframeKampf::panelOf(const TAktion *action) const
 {
-    return action ? panelAt(m_fight.indexOf(action->fighter)) : nullptr;
+    return action ? panel(m_fight.indexOf(action->combatant)) : nullptr;
 }
 
 void TframeKampf::bindEvents(TFighter *panel)
@@ -405,7 +397,7 @@ void TframeKampf::bindEvents(TFighter *panel)
 
 void TframeKampf::renumberFrom(int index)
 {
-    const QList<QWidget *> &list = fighters();
+    const QList<QWidget *> &list = panels();
     for (qsizetype i = std::max(index, 0); i < list.size(); ++i)
         static_cast<TFighter *>(list[i])->RefreshNameLabel();
 }
@@ -420,7 +412,7 @@ TFighter *TframeKampf::InsertFighter(int index, const TFighterInternalData *data
 {
     if (!data)
         return nullptr;
-    return panelAt(m_fight.insert(index, *data));
+    return panel(m_fight.insert(index, *data));
 }
 
 void TframeKampf::AddFighterSnapshot(const TFighterInternalData *data)
@@ -438,7 +430,7 @@ void TframeKampf::FighterSelect(TFighter *sender)
         FlowScrollBox1->setFocus();
     // Marks that the multi edit set on other panels go also when the
     // selected panel is chosen again.
-    for (QWidget *w : fighters()) {
+    for (QWidget *w : panels()) {
         auto *p = static_cast<TFighter *>(w);
         p->setSelected(p == sender);
     }
@@ -461,7 +453,7 @@ void TframeKampf::showListRowOf(TFighter *panel)
     // clicked, say); else the list turns to the row that stands for it.
     const QList<TAktion *> &rows = ListBox2->actions();
     for (qsizetype i = 0; i < rows.size(); ++i)
-        if (rows[i]->fighter == &panel->model() && ListBox2->rowInView(int(i)))
+        if (rows[i]->combatant == &panel->model() && ListBox2->rowInView(int(i)))
             return;
     ListBox2->showRow(fight::rowOfCombatant(rows, m_fight.due(), &panel->model()));
 }
@@ -616,7 +608,7 @@ void TframeKampf::fightChanged(const fight::FightChange &change)
 {
     switch (change.kind) {
     case fight::FightChange::Added: {
-        if (change.count > 1 && change.index == fighterCount()) {
+        if (change.count > 1 && change.index == panelCount()) {
             appendPanels(change.index, change.count);
             break;
         }
@@ -649,8 +641,8 @@ void TframeKampf::fightChanged(const fight::FightChange &change)
     }
     case fight::FightChange::Edited:
     case fight::FightChange::Changing:
-        if (TFighter *panel = panelAt(change.index))
-            panel->RefreshAllLabels();
+        if (TFighter *p = panel(change.index))
+            p->RefreshAllLabels();
         break;
     case fight::FightChange::Reset: {
         // The initiative list shows the former combatants' actions: it goes
@@ -700,29 +692,29 @@ void TframeKampf::externalKeydown(QObject *sender, int &key, Qt::KeyboardModifie
 
 void TframeKampf::FightersKeyDown(QObject *sender, int &key, Qt::KeyboardModifiers shift)
 {
-    const int n = fighterCount();
+    const int n = panelCount();
     if (n == 0 || (shift & Qt::ControlModifier))
         return;
     const int i = selectedIndex();
     const int r = FlowScrollBox1->rowCount();
     switch (key) {
     case Qt::Key_Up:
-        FighterSelect(panelAt(std::max(i - 1, 0)));
+        FighterSelect(panel(std::max(i - 1, 0)));
         return;
     case Qt::Key_Down:
-        FighterSelect(panelAt(std::max(std::min(i + 1, n - 1), 0)));
+        FighterSelect(panel(std::max(std::min(i + 1, n - 1), 0)));
         return;
     case Qt::Key_Left:
-        FighterSelect(panelAt(std::max(i - r, 0)));
+        FighterSelect(panel(std::max(i - r, 0)));
         return;
     case Qt::Key_Right:
-        FighterSelect(panelAt(std::max(std::min(i + r, n - 1), 0)));
+        FighterSelect(panel(std::max(std::min(i + r, n - 1), 0)));
         return;
     case Qt::Key_Home:
-        FighterSelect(panelAt(0));
+        FighterSelect(panel(0));
         return;
     case Qt::Key_End:
-        FighterSelect(panelAt(n - 1));
+        FighterSelect(panel(n - 1));
         return;
     case Qt::Key_N:
         NextActionClick(sender);
@@ -740,7 +732,7 @@ void TframeKampf::FightersKeyDown(QObject *sender, int &key, Qt::KeyboardModifie
 
 void TframeKampf::FightersKeyUp(QObject *sender, int &key, Qt::KeyboardModifiers shift)
 {
-    if (fighterCount() > 0 && !(shift & Qt::ControlModifier) && selectedFighter && selectedFighter->Selected())
+    if (panelCount() > 0 && !(shift & Qt::ControlModifier) && selectedFighter && selectedFighter->Selected())
         selectedFighter->FrameKeyUp(sender, key, shift);
 }
 
@@ -752,8 +744,8 @@ void TframeKampf::SelectByDigit(int digit)
     else
         selectingNum = digit;
     selectingTickCount = now + kDigitPause;
-    if (selectingNum < fighterCount())
-        FighterSelect(panelAt(selectingNum));
+    if (selectingNum < panelCount())
+        FighterSelect(panel(selectingNum));
 }
 
 void TframeKampf::FlowScrollBox1MouseWheel(QObject *, Qt::KeyboardModifiers, int wheelDelta, QPoint, bool &handled)
@@ -913,7 +905,7 @@ int TframeKampf::topRowAfterAppended(int selectedRow, int top) const
     std::vector<std::vector<int>> positions(size_t(m_fight.count()));
     for (qsizetype i = 0; i < sorted.size(); ++i) {
         // A combatant's number is its index in the fight.
-        const int owner = sorted[i]->fighter->number();
+        const int owner = sorted[i]->combatant->number();
         if (owner >= 0 && owner < m_fight.count())
             positions[size_t(owner)].push_back(int(i));
     }

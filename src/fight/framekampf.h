@@ -54,7 +54,7 @@ class TframeKampf : public TTavironFrame {
     Q_OBJECT
     Q_PROPERTY(int krCounter READ krCounterValue)
     Q_PROPERTY(int selectedIndex READ selectedIndex)
-    Q_PROPERTY(int fighterCount READ fighterCount)
+    Q_PROPERTY(int panelCount READ panelCount)
 
 public:
     explicit TframeKampf(QWidget *owner = nullptr);
@@ -78,11 +78,13 @@ public:
     fight::Fight &fight() { return m_fight; }
     const fight::Fight &fight() const { return m_fight; }
 
-    // The panels in the fight's order; a panel's number is its index.
-    const QList<QWidget *> &fighters() const;
-    int fighterCount() const;
-    // The panel at index, built (TFighter::ensureBuilt), or null.
-    TFighter *fighterAt(int index) const;
+    // The panels in the fight's order; a panel's number is its index. A
+    // panel may not be built yet: its operations build it where they need
+    // its components.
+    const QList<QWidget *> &panels() const;
+    int panelCount() const;
+    // The panel at index, or null.
+    TFighter *panel(int index) const;
     TFighter *selected() const { return selectedFighter; }
     int selectedIndex() const;
     int krCounterValue() const { return m_fight.round(); }
@@ -361,8 +363,6 @@ private:
     TFighter *drawingPanel();
     // A panel for the combatant at index, put in the box at that place.
     TFighter *makePanel(int index);
-    // The panel at index as it is, or null.
-    TFighter *panelAt(int index) const;
     TFighter *m_drawingPanel = nullptr;
     // Panels for the combatants first to first + count - 1, appended at
     // once (a file's combatants added).

@@ -30,8 +30,10 @@ platform::dialogs::FileRequest fightFileRequest(platform::dialogs::FileRequest::
 bool TframeKampf::mayReplaceFight()
 {
     namespace dlg = platform::dialogs;
-    return fighterCount() == 0 || dlg::messageDlg(QStringLiteral("Alle aktuellen Kämpfer werden entfernt. Fortfahren?"),
-                                                  dlg::MsgType::Confirmation, dlg::mbYesNo, this) == dlg::mrYes;
+    return panelCount() == 0
+           || dlg::messageDlg(QStringLiteral("Alle aktuellen Kämpfer werden entfernt. Fortfahren?"),
+                              dlg::MsgType::Confirmation, dlg::mbYesNo, this)
+                  == dlg::mrYes;
 }
 
 bool TframeKampf::mayClose()

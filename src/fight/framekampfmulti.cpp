@@ -286,14 +286,14 @@ void TframeKampf::hideMultiEdit()
 void TframeKampf::EndMultiSelect()
 {
     TFighter *first = nullptr;
-    for (QWidget *w : fighters()) {
+    for (QWidget *w : panels()) {
         if (static_cast<TFighter *>(w)->Selected()) {
             first = static_cast<TFighter *>(w);
             break;
         }
     }
     if (!first)
-        first = panelAt(0);
+        first = panel(0);
     const QScopedValueRollback busy(m_multiBusy, true);
     // The focus leaves the panel before it goes, to the combatants.
     if (QWidget *f = QApplication::focusWidget(); f && AdvPanel1->isAncestorOf(f))
@@ -346,12 +346,12 @@ bool TframeKampf::multiEditEvent(QObject *watched, QEvent *e)
 void TframeKampf::KaempferMultiSelectChangeSelection()
 {
     const QString text = Edit2->text();
-    m_multiMarks = QList<bool>(fighterCount(), text.isEmpty());
+    m_multiMarks = QList<bool>(panelCount(), text.isEmpty());
     if (!text.isEmpty()) {
         for (const QString &item : text.split(u','))
             ParseSelectionItem(item);
     }
-    const QList<QWidget *> &list = fighters();
+    const QList<QWidget *> &list = panels();
     for (qsizetype i = 0; i < list.size(); ++i) {
         auto *p = static_cast<TFighter *>(list[i]);
         if (p->Selected() != m_multiMarks[i])
@@ -435,7 +435,7 @@ void TframeKampf::KaempferMultiSelectToolClick(QToolButton *sender)
         {
             const QScopedValueRollback busy(m_multiBusy, true);
             for (int i : marked)
-                panelAt(i)->countDownCommand(false);
+                panel(i)->countDownCommand(false);
         }
         if (AdvPanel1->isVisible())
             Edit2->setFocus(Qt::OtherFocusReason);

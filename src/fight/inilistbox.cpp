@@ -80,9 +80,9 @@ public:
             const int ini = a->ini();
             m_rows.append(IniRow{.ini = ini,
                                  .iniBasis = a->iniBasis(),
-                                 .faded = ini <= 0 || a->fighter->isKampfunfähig(),
-                                 .number = a->fighter->number(),
-                                 .name = a->fighter->kname(),
+                                 .faded = ini <= 0 || a->combatant->isKampfunfähig(),
+                                 .number = a->combatant->number(),
+                                 .name = a->combatant->kname(),
                                  .actionNumber = a->number});
         }
         endResetModel();

@@ -31,7 +31,7 @@ int compareKeys(int aIni, int aBasis, int aNumber, int bIni, int bBasis, int bNu
 
 int CompareActions(const TAktion &a, const TAktion &b)
 {
-    return compareKeys(a.ini(), a.iniBasis(), a.fighter->number(), b.ini(), b.iniBasis(), b.fighter->number());
+    return compareKeys(a.ini(), a.iniBasis(), a.combatant->number(), b.ini(), b.iniBasis(), b.combatant->number());
 }
 
 QList<TAktion *> collectActions(const std::vector<Combatant *> &combatants)
@@ -44,7 +44,7 @@ QList<TAktion *> collectActions(const std::vector<Combatant *> &combatants)
     std::vector<Keyed> keyed;
     keyed.reserve(size_t(all.size()));
     for (TAktion *a : std::as_const(all))
-        keyed.push_back(Keyed{a->ini(), a->iniBasis(), a->fighter->number(), a});
+        keyed.push_back(Keyed{a->ini(), a->iniBasis(), a->combatant->number(), a});
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
         return compareKeys(a.ini, a.iniBasis, a.number, b.ini, b.iniBasis, b.number) < 0;
     });
@@ -71,7 +71,7 @@ IniEntryParts iniEntryParts(int number, const QString &name, int actionNumber)
 
 IniEntryParts iniEntryParts(const TAktion &action)
 {
-    return iniEntryParts(action.fighter->number(), action.fighter->kname(), action.number);
+    return iniEntryParts(action.combatant->number(), action.combatant->kname(), action.number);
 }
 
 QString iniEntryText(const TAktion &action)
@@ -93,7 +93,7 @@ int rowOfCombatant(const QList<TAktion *> &sorted, const TAktion *current, const
     int firstAvailable = -1;
     for (qsizetype i = 0; i < sorted.size(); ++i) {
         const TAktion *a = sorted[i];
-        if (a->fighter != combatant)
+        if (a->combatant != combatant)
             continue;
         if (a == current)
             return int(i);

@@ -111,7 +111,7 @@ protected:
             tab->AddFighter(&d);
         }
         // The user starts with a click on the first combatant's name.
-        testsupport::clickThroughWindow(fighter(0)->HTMLabel1, QPoint(40, 8));
+        testsupport::clickThroughWindow(fighter(0)->component<THTMLabel>("HTMLabel1"), QPoint(40, 8));
         ASSERT_EQ(tab->selectedIndex(), 0);
     }
     void TearDown() override
@@ -122,7 +122,7 @@ protected:
         AppTest::TearDown();
     }
 
-    TFighter *fighter(int i) const { return tab->fighterAt(i); }
+    TFighter *fighter(int i) const { return tab->panel(i); }
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(w->windowHandle(), k, m); }
     void type(const QString &text) { QTest::keyClicks(w->focusWidget(), text); }
     // What follows once a dialog has closed: the window manager activates
@@ -210,9 +210,9 @@ TEST_F(FightTabInWindow, TheFightsKeysWorkAtOnceAfterEveryDialog)
         key(Qt::Key_Up);
         EXPECT_EQ(tab->selectedIndex(), before);
     }
-    const QString due = tab->currentAction() ? tab->currentAction()->fighter->kname() : QString();
+    const QString due = tab->currentAction() ? tab->currentAction()->combatant->kname() : QString();
     key(Qt::Key_N);
-    EXPECT_NE(tab->currentAction() ? tab->currentAction()->fighter->kname() : QString(), due);
+    EXPECT_NE(tab->currentAction() ? tab->currentAction()->combatant->kname() : QString(), due);
 
     // W opens the zone dialog once more: the keys are the panel's again.
     answers.titles.clear();
@@ -292,7 +292,7 @@ TEST_F(FightTabInWindow, AFightIsNotSavedOverTheShippedDatabase)
     key(Qt::Key_O, Qt::ControlModifier);
     settle();
     EXPECT_EQ(startedIn, QDir(m_prog.path()).absolutePath());
-    EXPECT_EQ(tab->fighterCount(), 3);
+    EXPECT_EQ(tab->panelCount(), 3);
     platform::dialogs::setFileInterceptor(previousFiles);
 
     // The update folder of the window's updater, wherever it is set up to
@@ -324,7 +324,7 @@ TEST_F(FightTabInWindow, AnEntryKeepsTheKeyboardAfterARefusedNumber)
     const Case cases[] = {
         {"damage entry (T)", [this] { key(Qt::Key_T); }, "DamageEntry",
          [this] { return QString::number(fighter(0)->LeP()); }, "25"},
-        {"RS editor", [&] { doubleClick(fighter(0)->HTMLabel8); }, "LabelEditor",
+        {"RS editor", [&] { doubleClick(fighter(0)->component<THTMLabel>("HTMLabel8")); }, "LabelEditor",
          [this] { return QString::number(fighter(0)->RS()); }, "5"},
         {"round counter editor", [&] { doubleClick(tab->Label10); }, "Edit4", [this] { return tab->Label10->text(); },
          "Kampfrunde: 5"},
@@ -334,7 +334,8 @@ TEST_F(FightTabInWindow, AnEntryKeepsTheKeyboardAfterARefusedNumber)
              key(Qt::Key_T);
          },
          "Edit3", [this] { return QString::number(fighter(1)->LeP()); }, "25"},
-        {"RS editor left by a click on the search box", [&] { doubleClick(fighter(0)->HTMLabel8); }, "LabelEditor",
+        {"RS editor left by a click on the search box",
+         [&] { doubleClick(fighter(0)->component<THTMLabel>("HTMLabel8")); }, "LabelEditor",
          [this] { return QString::number(fighter(0)->RS()); }, "5",
          [this] { testsupport::clickThroughWindow(tab->AdvEdit2); }},
     };
@@ -400,7 +401,7 @@ TEST_F(FightTabInWindow, ClosingAsksOnlyAboutAnUnsavedFight)
     settle();
     EXPECT_EQ(answers.titles.size(), 1);
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(tab->fighterCount(), 3);
+    EXPECT_EQ(tab->panelCount(), 3);
     EXPECT_EQ(focusName(), QStringLiteral("FlowScrollBox1"));
     key(Qt::Key_Down);
     EXPECT_EQ(tab->selectedIndex(), 1);
@@ -417,7 +418,7 @@ TEST_F(FightTabInWindow, ClosingAsksOnlyAboutAnUnsavedFight)
     answers.expect({press(Qt::Key_Return)}); // "Alle aktuellen Kämpfer werden entfernt. Fortfahren?"
     key(Qt::Key_N, Qt::ControlModifier);
     settle();
-    ASSERT_EQ(tab->fighterCount(), 0);
+    ASSERT_EQ(tab->panelCount(), 0);
     EXPECT_TRUE(w->close());
     reopen();
 
@@ -438,16 +439,16 @@ TEST_F(FightTabInWindow, APanelsBalloonGoesWhenADialogOpens)
     zaubern.endmsg = QStringLiteral("Zauber fertig gezaubert!");
     fighter(0)->AddStatus(zaubern);
     key(Qt::Key_A);
-    ASSERT_TRUE(fighter(0)->BalloonHint1->Showing());
+    ASSERT_TRUE(fighter(0)->component<platform::TBalloonHint>("BalloonHint1")->Showing());
     bool shownUnderTheDialog = true;
     answers.expect({[&](QDialog *d) {
-        shownUnderTheDialog = fighter(0)->BalloonHint1->Showing();
+        shownUnderTheDialog = fighter(0)->component<platform::TBalloonHint>("BalloonHint1")->Showing();
         dialogKey(d, Qt::Key_Escape);
     }});
     key(Qt::Key_W);
     settle();
     EXPECT_FALSE(shownUnderTheDialog);
-    EXPECT_FALSE(fighter(0)->BalloonHint1->Showing());
+    EXPECT_FALSE(fighter(0)->component<platform::TBalloonHint>("BalloonHint1")->Showing());
 }
 
 // In a window as large as the screen, the wound count window of a panel in
@@ -465,9 +466,9 @@ TEST_F(FightTabInWindow, SmallWindowsOpenWhollyOnTheScreen)
     // The visible panel whose wounds line stands lowest.
     TFighter *lowest = nullptr;
     int lowestY = -1;
-    for (int i = 0; i < tab->fighterCount(); ++i) {
+    for (int i = 0; i < tab->panelCount(); ++i) {
         TFighter *f = fighter(i);
-        const QPoint at = f->HTMLabel10->mapToGlobal(QPoint(0, 0));
+        const QPoint at = f->component<THTMLabel>("HTMLabel10")->mapToGlobal(QPoint(0, 0));
         if (f->visibleRegion().isEmpty() || !screen.contains(at))
             continue;
         if (at.y() > lowestY) {
@@ -476,7 +477,7 @@ TEST_F(FightTabInWindow, SmallWindowsOpenWhollyOnTheScreen)
         }
     }
     ASSERT_NE(lowest, nullptr);
-    testsupport::clickThroughWindow(lowest->HTMLabel1, QPoint(40, 8));
+    testsupport::clickThroughWindow(lowest->component<THTMLabel>("HTMLabel1"), QPoint(40, 8));
     ASSERT_EQ(tab->selected(), lowest);
 
     QRect counts, action;

@@ -272,7 +272,7 @@ TEST(Actions, AddActionsAppendsAndNumbersNewKRMakesAvailable)
     EXPECT_EQ(list[0]->number, 1);
     EXPECT_EQ(list[1]->number, 2);
     EXPECT_EQ(list[2]->number, 1);
-    EXPECT_EQ(list[2]->fighter, &b);
+    EXPECT_EQ(list[2]->combatant, &b);
     EXPECT_EQ(list[2]->ini(), 7);
     EXPECT_EQ(list[1]->ini(), -4);
     EXPECT_FALSE(list[1]->available);
@@ -294,7 +294,7 @@ TEST(Actions, ARemovedActionStaysValidUntilTheNextCollectionAndIsNeverHandedOutA
     // The initiative list may still hold it until its rebuild.
     EXPECT_TRUE(taken->isRemoved());
     EXPECT_EQ(taken->inimod, -4);
-    EXPECT_EQ(taken->fighter, &f);
+    EXPECT_EQ(taken->combatant, &f);
     EXPECT_EQ(inimods(f), (QList<int>{0, -8}));
 
     // A snapshot load takes out every action.
@@ -464,7 +464,7 @@ TEST(Combatant, SnapshotsCarryEverythingAndLoadWithoutClamping)
     // A copy of the model is the same combatant with its own actions.
     const Combatant copy = f;
     EXPECT_EQ(copy.CreateInternalData(), d);
-    EXPECT_EQ(copy.actionList().front()->fighter, &copy);
+    EXPECT_EQ(copy.actionList().front()->combatant, &copy);
 
     TFighterInternalData raw = d;
     raw.AuP = -2;

@@ -43,7 +43,7 @@ QString state(const Fight &f)
         names.append(f.at(i).kname() + QString::number(f.at(i).LeP()));
     QString due = QStringLiteral("-");
     if (const TAktion *a = f.due()) {
-        due = a->fighter->kname();
+        due = a->combatant->kname();
         if (a->number != 1)
             due += QStringLiteral("(%1)").arg(a->number);
     }
@@ -68,7 +68,7 @@ void checkInvariants(const Fight &f, const std::string &where)
     EXPECT_EQ(f.actions().size(), actions) << where;
     EXPECT_EQ(f.due(), fight::firstAvailable(f.actions())) << where;
     for (const TAktion *a : f.actions())
-        EXPECT_GE(f.indexOf(a->fighter), 0) << where;
+        EXPECT_GE(f.indexOf(a->combatant), 0) << where;
 }
 
 // Steps as the tab forwards them.
@@ -361,7 +361,7 @@ TEST(FightTelling, TheFormerOrderStaysReadableWhileARemovalIsTold)
     f.onChange = [&](const FightChange &c) {
         if (c.kind == FightChange::Removed || c.kind == FightChange::Reset)
             for (const TAktion *a : former)
-                read.append(a->fighter->kname() + QString::number(a->ini()));
+                read.append(a->combatant->kname() + QString::number(a->ini()));
     };
     f.remove(1);
     EXPECT_EQ(read, (QStringList{"A10", "B10", "C10"}));

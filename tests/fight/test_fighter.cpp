@@ -227,16 +227,17 @@ TEST_F(Panel, CountDownShowsTheEndMessages)
     f.AddStatus(b);
     f.AddStatus(makeStatus(QStringLiteral("am Boden"), 2));
     f.countDownCommand(false);
-    EXPECT_TRUE(f.BalloonHint1->Showing());
-    EXPECT_EQ(f.BalloonHint1->Title(), QStringLiteral("Statusänderungen  "));
-    EXPECT_EQ(f.BalloonHint1->Anchor(), f.mapToGlobal(TFighter::kNameLinePos));
-    EXPECT_EQ(f.BalloonHint1->Description(), QStringLiteral("Blitz ist vorbei\r\nZauber <Paralysis> fertig gezaubert!  "));
+    EXPECT_TRUE(f.component<platform::TBalloonHint>("BalloonHint1")->Showing());
+    EXPECT_EQ(f.component<platform::TBalloonHint>("BalloonHint1")->Title(), QStringLiteral("Statusänderungen  "));
+    EXPECT_EQ(f.component<platform::TBalloonHint>("BalloonHint1")->Anchor(), f.mapToGlobal(TFighter::kNameLinePos));
+    EXPECT_EQ(f.component<platform::TBalloonHint>("BalloonHint1")->Description(),
+              QStringLiteral("Blitz ist vorbei\r\nZauber <Paralysis> fertig gezaubert!  "));
     ASSERT_EQ(f.statusList().size(), 1u);
     EXPECT_EQ(f.statusList()[0].aktionen, 1);
 
     // The last one ends without a message: the balloon goes.
     f.countDownCommand(false);
-    EXPECT_FALSE(f.BalloonHint1->Showing());
+    EXPECT_FALSE(f.component<platform::TBalloonHint>("BalloonHint1")->Showing());
     EXPECT_TRUE(f.statusList().empty());
 }
 
@@ -245,7 +246,7 @@ TEST_F(Panel, MouseHandlingSelectsAnUnselectedPanelAndHidesTheBalloon)
     f.ShowBalloon(QStringLiteral("T"), QStringLiteral("x"), TFighter::kNameLinePos);
     f.commonMouseHandling();
     EXPECT_EQ(takeEvents(), QString());
-    EXPECT_FALSE(f.BalloonHint1->Showing());
+    EXPECT_FALSE(f.component<platform::TBalloonHint>("BalloonHint1")->Showing());
 
     f.setSelected(false);
     f.AddStatus(makeStatus(QStringLiteral("Blitz"), 2));
@@ -260,7 +261,7 @@ TEST_F(Panel, LoadingASnapshotReplacesActionsAndStatusAndRetiresOldActions)
     QList<TAktion *> list;
     f.AddActions(list);
     TAktion *const old = list[1];
-    ASSERT_EQ(old->fighter, &f.model());
+    ASSERT_EQ(old->combatant, &f.model());
 
     TFighterInternalData d = f.CreateInternalData();
     d.LeP = -4;
@@ -273,7 +274,7 @@ TEST_F(Panel, LoadingASnapshotReplacesActionsAndStatusAndRetiresOldActions)
     EXPECT_EQ(f.LeP(), -4);
     EXPECT_EQ(f.AuP(), -2);
     EXPECT_TRUE(old->isRemoved());
-    EXPECT_EQ(old->fighter, &f.model()); // still valid until the list's rebuild
+    EXPECT_EQ(old->combatant, &f.model()); // still valid until the list's rebuild
     ASSERT_EQ(f.actionList().size(), 2u);
     EXPECT_EQ(f.actionList()[1]->inimod, -8);
     EXPECT_EQ(f.statusList().front().name, QStringLiteral("am Boden"));
@@ -308,7 +309,7 @@ TEST_F(Panel, ShowsACombatantHeldElsewhere)
     held.setLeP(30);
     TFighter p(held);
     EXPECT_EQ(&p.model(), &held);
-    EXPECT_TRUE(p.HTMLabel1->plainText().contains(QStringLiteral("Alrik")));
+    EXPECT_TRUE(p.component<THTMLabel>("HTMLabel1")->plainText().contains(QStringLiteral("Alrik")));
     p.setLeP(12);
     EXPECT_EQ(held.LeP(), 12);
 
@@ -363,9 +364,10 @@ TEST_F(Export, WritesOneCombatantAndSaysSo)
     f.Exportieren1Click();
     EXPECT_EQ(dialogs.opened, QStringList{"save Alrik.xml"});
     EXPECT_TRUE(recorder.requests.isEmpty());
-    EXPECT_EQ(f.BalloonHint1->Title(), QStringLiteral("Exportieren"));
-    EXPECT_EQ(f.BalloonHint1->Description(), QStringLiteral("Die Datei alrik.xml wurde gespeichert. "));
-    EXPECT_EQ(f.BalloonHint1->Anchor(), f.mapToGlobal(TFighter::kLePBarPos));
+    EXPECT_EQ(f.component<platform::TBalloonHint>("BalloonHint1")->Title(), QStringLiteral("Exportieren"));
+    EXPECT_EQ(f.component<platform::TBalloonHint>("BalloonHint1")->Description(),
+              QStringLiteral("Die Datei alrik.xml wurde gespeichert. "));
+    EXPECT_EQ(f.component<platform::TBalloonHint>("BalloonHint1")->Anchor(), f.mapToGlobal(TFighter::kLePBarPos));
 
     platform::XmlDocument doc;
     doc.loadFromFile(target("alrik.xml"));
@@ -398,12 +400,12 @@ TEST_F(Export, AnExistingFileIsOverwrittenOnlyAfterYes)
     EXPECT_EQ(recorder.requests[0].text, QStringLiteral("Die Datei \"Alrik.xml\" existiert bereits. Überschreiben?"));
     EXPECT_EQ(recorder.requests[0].buttons, platform::dialogs::mbYesNo);
     EXPECT_EQ(testsupport::readFile(file), QByteArray("alt"));
-    EXPECT_FALSE(f.BalloonHint1->Showing());
+    EXPECT_FALSE(f.component<platform::TBalloonHint>("BalloonHint1")->Showing());
 
     recorder.answers = {mrYes};
     f.Exportieren1Click();
     EXPECT_TRUE(testsupport::readFile(file).startsWith("<?xml"));
-    EXPECT_TRUE(f.BalloonHint1->Showing());
+    EXPECT_TRUE(f.component<platform::TBalloonHint>("BalloonHint1")->Showing());
 }
 
 TEST_F(Export, CancelWritesNothingAFailedWriteRaisesAndKeepsTheOldFile)
@@ -419,7 +421,7 @@ TEST_F(Export, CancelWritesNothingAFailedWriteRaisesAndKeepsTheOldFile)
     recorder.answers = {mrYes};
     EXPECT_THROW(f.Exportieren1Click(), platform::EInOutError);
     EXPECT_TRUE(QFileInfo(target("ziel")).isDir());
-    EXPECT_FALSE(f.BalloonHint1->Showing());
+    EXPECT_FALSE(f.component<platform::TBalloonHint>("BalloonHint1")->Showing());
 }
 
 TEST_F(Export, TheProgramsSaveDialogIsDrivenThroughItsWindow)
@@ -452,7 +454,8 @@ TEST_F(Export, TheProgramsSaveDialogIsDrivenThroughItsWindow)
     EXPECT_EQ(seen, QStringLiteral("Alrik.xml"));
     EXPECT_EQ(filters, (QStringList{"XML-Dateien (*.xml)", "Alle Dateien (*)"}));
     EXPECT_TRUE(QFileInfo::exists(target("export.xml")));
-    EXPECT_EQ(f.BalloonHint1->Description(), QStringLiteral("Die Datei export.xml wurde gespeichert. "));
+    EXPECT_EQ(f.component<platform::TBalloonHint>("BalloonHint1")->Description(),
+              QStringLiteral("Die Datei export.xml wurde gespeichert. "));
 }
 
 } // namespace

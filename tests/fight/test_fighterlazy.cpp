@@ -87,7 +87,7 @@ protected:
     }
 
     // The panel at index as the tab holds it, not built by asking.
-    TFighter *panel(int index) const { return static_cast<TFighter *>(tab->fighters()[index]); }
+    TFighter *panel(int index) const { return static_cast<TFighter *>(tab->panels()[index]); }
     // The drawing panel, built: where a component of an unbuilt panel lies.
     TFighter *drawing() const { return tab->findChild<TFighter *>(QStringLiteral("drawingPanel")); }
     QPoint centreOf(const std::function<QWidget *(TFighter *)> &component) const
@@ -114,7 +114,7 @@ TEST_F(LazyPanels, AnUnbuiltPanelLooksAsABuiltOneInEveryStyle)
         platform::TStyleManager::setStyle(style);
         makeTab();
         tab->FighterSelect(panel(1));
-        for (int i = 0; i < tab->fighterCount(); ++i) {
+        for (int i = 0; i < tab->panelCount(); ++i) {
             SCOPED_TRACE(i);
             ASSERT_FALSE(panel(i)->isBuilt());
             const QImage drawn = seen(panel(i));
@@ -135,16 +135,16 @@ TEST_F(LazyPanels, AfterAStyleChangeAndChangesOfTheCombatantStillAlike)
     TframeKampf twin;
     twin.resize(tab->size());
     twin.show();
-    for (int i = 0; i < tab->fighterCount(); ++i) {
+    for (int i = 0; i < tab->panelCount(); ++i) {
         const TFighterInternalData d = panel(i)->CreateInternalData();
         twin.AddFighterSnapshot(&d);
-        twin.fighterAt(i)->ensureBuilt();
+        twin.panel(i)->ensureBuilt();
     }
     const auto alike = [&](const char *what) {
         QApplication::processEvents();
-        for (int i = 0; i < tab->fighterCount(); ++i) {
+        for (int i = 0; i < tab->panelCount(); ++i) {
             ASSERT_FALSE(panel(i)->isBuilt()) << what;
-            EXPECT_EQ(panel(i)->grab().toImage(), twin.fighterAt(i)->grab().toImage()) << what << " " << i;
+            EXPECT_EQ(panel(i)->grab().toImage(), twin.panel(i)->grab().toImage()) << what << " " << i;
         }
     };
     for (const char *style : {"Golden Graphite 2", "Cobalt XEMedia", "Windows"}) {
@@ -158,14 +158,14 @@ TEST_F(LazyPanels, AfterAStyleChangeAndChangesOfTheCombatantStillAlike)
         const TFighterData d = tmpl(QStringLiteral("Neu"), 9);
         t->AddFighter(&d);
     }
-    twin.fighterAt(twin.fighterCount() - 1)->ensureBuilt();
+    twin.panel(twin.panelCount() - 1)->ensureBuilt();
     alike("a panel added");
     // Changes the fight makes (edits, as the multi edit makes them) and a
     // selection.
     for (TframeKampf *t : {tab.get(), &twin}) {
         t->fight().edit(2, fight::commands::addStatus(status(QStringLiteral("Blitz"), 2)));
         t->fight().edit(3, fight::commands::setValues([](Combatant &c) { c.setLeP(c.LeP() - 9); }));
-        t->FighterSelect(static_cast<TFighter *>(t->fighters()[3]));
+        t->FighterSelect(static_cast<TFighter *>(t->panels()[3]));
     }
     alike("after changes");
 }
@@ -178,7 +178,8 @@ TEST_F(LazyPanels, TheFirstClickOnAToolButtonWorksAtOnce)
     tab->FighterSelect(panel(0));
     // "A-" counts the status effects down; the press builds the panel and
     // the click reaches the button under it.
-    testsupport::clickThroughWindow(hexe, centreOf([](TFighter *f) -> QWidget * { return f->ToolButton6; }));
+    testsupport::clickThroughWindow(
+        hexe, centreOf([](TFighter *f) -> QWidget * { return f->component<QToolButton>("ToolButton6"); }));
     EXPECT_TRUE(hexe->isBuilt());
     EXPECT_EQ(tab->selected(), hexe);
     ASSERT_EQ(hexe->statusList().size(), 2u);
@@ -188,7 +189,7 @@ TEST_F(LazyPanels, TheFirstClickOnAToolButtonWorksAtOnce)
 
     // A press that reaches the panel itself before anything built it goes
     // on to the component under it: "TP" opens the damage entry.
-    const QPoint tp = centreOf([](TFighter *f) -> QWidget * { return f->ToolButton2; });
+    const QPoint tp = centreOf([](TFighter *f) -> QWidget * { return f->component<QToolButton>("ToolButton2"); });
     QTest::mouseClick(panel(1), Qt::LeftButton, Qt::NoModifier, tp);
     EXPECT_TRUE(panel(1)->isBuilt());
     ASSERT_NE(panel(1)->damageEntry(), nullptr);
@@ -201,7 +202,7 @@ TEST_F(LazyPanels, ADoubleClickOnAnUnbuiltPanelOpensTheEditorAsOnABuiltOne)
     for (TFighter *p : {panel(0), panel(2)}) {
         if (p == panel(2))
             p->ensureBuilt();
-        const QPoint lep = centreOf([](TFighter *f) -> QWidget * { return f->HTMLabel4; });
+        const QPoint lep = centreOf([](TFighter *f) -> QWidget * { return f->component<THTMLabel>("HTMLabel4"); });
         QTest::mouseDClick(tab->windowHandle(), Qt::LeftButton, Qt::NoModifier, p->mapTo(tab.get(), lep));
         QLineEdit *editor = p->labelEditor();
         ASSERT_NE(editor, nullptr);
@@ -216,10 +217,10 @@ TEST_F(LazyPanels, HoverAndHintsReachAnUnbuiltPanel)
 {
     makeTab();
     TFighter *ork = panel(2);
-    const QPoint wounds = centreOf([](TFighter *f) -> QWidget * { return f->HTMLabel10; });
+    const QPoint wounds = centreOf([](TFighter *f) -> QWidget * { return f->component<THTMLabel>("HTMLabel10"); });
     const QString hint = testsupport::hintThroughWindow(ork, wounds);
     EXPECT_TRUE(ork->isBuilt());
-    EXPECT_EQ(hint, ork->HTMLabel10->toolTip());
+    EXPECT_EQ(hint, ork->component<THTMLabel>("HTMLabel10")->toolTip());
     EXPECT_FALSE(hint.isEmpty());
     // A panel the mouse only passes over is built as well; the others not.
     testsupport::moveThroughWindow(panel(1), QPoint(5, 5));

@@ -253,20 +253,23 @@ protected:
 TEST_F(PanelUi, FormHasItsLayoutAndTheToolBarIsCentred)
 {
     EXPECT_EQ(p.size(), QSize(247, 128));
-    EXPECT_EQ(p.ToolBar1->geometry(), QRect(17, 102, 213, 20));
-    EXPECT_EQ(p.ToolButton7->geometry(), QRect(184, 0, 28, 19));
-    const QStringList captions = {p.ToolButton1->text(), p.ToolButton2->text(), p.ToolButton3->text(),
-                                  p.ToolButton4->text(), p.ToolButton5->text(), p.ToolButton6->text(),
-                                  p.ToolButton7->text()};
+    EXPECT_EQ(p.component<QWidget>("ToolBar1")->geometry(), QRect(17, 102, 213, 20));
+    EXPECT_EQ(p.component<QToolButton>("ToolButton7")->geometry(), QRect(184, 0, 28, 19));
+    const QStringList captions = {
+        p.component<QToolButton>("ToolButton1")->text(), p.component<QToolButton>("ToolButton2")->text(),
+        p.component<QToolButton>("ToolButton3")->text(), p.component<QToolButton>("ToolButton4")->text(),
+        p.component<QToolButton>("ToolButton5")->text(), p.component<QToolButton>("ToolButton6")->text(),
+        p.component<QToolButton>("ToolButton7")->text()};
     EXPECT_EQ(captions, (QStringList{"&INI", "&TP", "A&U", "A&E", "&Wu", "&A-", "&S"}));
-    EXPECT_EQ(platform::hint(p.ToolButton2),
+    EXPECT_EQ(platform::hint(p.component<QToolButton>("ToolButton2")),
               QStringLiteral("T: TP/SP zufügen. \r\na eingeben um Ausdauerschaden anzurichten \r\ns eingeben um "
                              "Schadenspunkte statt TP zu verursachen \r\nShift+T: LeP bearbeiten "));
-    EXPECT_EQ(platform::hint(p.ToolButton6), QStringLiteral("A: Zählt eine Aktion herunter\r\nShift+A: AT/PA bearbeiten"));
-    EXPECT_EQ(p.HTMLabel1->font().pointSize(), 9);
-    EXPECT_EQ(p.HTMLabel11->font().pointSize(), 8);
+    EXPECT_EQ(platform::hint(p.component<QToolButton>("ToolButton6")),
+              QStringLiteral("A: Zählt eine Aktion herunter\r\nShift+A: AT/PA bearbeiten"));
+    EXPECT_EQ(p.component<THTMLabel>("HTMLabel1")->font().pointSize(), 9);
+    EXPECT_EQ(p.component<THTMLabel>("HTMLabel11")->font().pointSize(), 8);
     // The hint shows where the user rests the mouse, through the window.
-    EXPECT_EQ(testsupport::hintThroughWindow(p.ToolButton5),
+    EXPECT_EQ(testsupport::hintThroughWindow(p.component<QToolButton>("ToolButton5")),
               platform::hintToolTip(QStringLiteral("W: Wunde verursachen\r\nShift+W: Wunden bearbeiten")));
 }
 
@@ -276,8 +279,12 @@ TEST_F(PanelUi, LabelsOfAHealthyAWoundedAStatusBearingAndADyingCombatant)
 {
     auto labels = [this] {
         QStringList l;
-        for (THTMLabel *x : {p.HTMLabel1, p.HTMLabel4, p.HTMLabel5, p.HTMLabel6, p.HTMLabel2, p.HTMLabel3, p.HTMLabel7,
-                             p.HTMLabel8, p.HTMLabel9, p.HTMLabel10, p.HTMLabel11})
+        for (THTMLabel *x : {p.component<THTMLabel>("HTMLabel1"), p.component<THTMLabel>("HTMLabel4"),
+                             p.component<THTMLabel>("HTMLabel5"), p.component<THTMLabel>("HTMLabel6"),
+                             p.component<THTMLabel>("HTMLabel2"), p.component<THTMLabel>("HTMLabel3"),
+                             p.component<THTMLabel>("HTMLabel7"), p.component<THTMLabel>("HTMLabel8"),
+                             p.component<THTMLabel>("HTMLabel9"), p.component<THTMLabel>("HTMLabel10"),
+                             p.component<THTMLabel>("HTMLabel11")})
             l.append(x->HTMLText());
         return l;
     };
@@ -295,21 +302,25 @@ TEST_F(PanelUi, LabelsOfAHealthyAWoundedAStatusBearingAndADyingCombatant)
                             "<b>Wunden</b> 0",
                             "> -",
                         }));
-    EXPECT_EQ(platform::hint(p.HTMLabel11), QStringLiteral("Keine Statuseffekte vorhanden "));
+    EXPECT_EQ(platform::hint(p.component<THTMLabel>("HTMLabel11")), QStringLiteral("Keine Statuseffekte vorhanden "));
 
     // Wounded: a chest and a head wound, LeP down to 5.
     p.setWound(2, 1);
     p.setWound(1, 1);
     p.setLeP(5);
     p.RefreshAllLabels();
-    EXPECT_EQ(p.HTMLabel1->HTMLText(), QStringLiteral("<b>0:</b> Alrik   <I>(Kampfunfähig)</I>"));
-    EXPECT_EQ(p.HTMLabel2->HTMLText(), QStringLiteral("<B>AT/PA</B><IND x=\"40\"><FONT color=\"#BF0000\">11 / 11</FONT>"));
-    EXPECT_EQ(platform::hint(p.HTMLabel2), QStringLiteral("AT -1, PA -1\r\nVorher: AT: 12, PA: 12"));
-    EXPECT_EQ(p.HTMLabel7->HTMLText(), QStringLiteral("<b>INI</b><IND x=\"40\"><FONT color=\"#BF0000\">8 (8)</FONT>"));
-    EXPECT_EQ(p.HTMLabel10->HTMLText(), QStringLiteral("<b>Wunden</b> 2"));
-    EXPECT_EQ(platform::hint(p.HTMLabel10),
+    EXPECT_EQ(p.component<THTMLabel>("HTMLabel1")->HTMLText(),
+              QStringLiteral("<b>0:</b> Alrik   <I>(Kampfunfähig)</I>"));
+    EXPECT_EQ(p.component<THTMLabel>("HTMLabel2")->HTMLText(),
+              QStringLiteral("<B>AT/PA</B><IND x=\"40\"><FONT color=\"#BF0000\">11 / 11</FONT>"));
+    EXPECT_EQ(platform::hint(p.component<THTMLabel>("HTMLabel2")),
+              QStringLiteral("AT -1, PA -1\r\nVorher: AT: 12, PA: 12"));
+    EXPECT_EQ(p.component<THTMLabel>("HTMLabel7")->HTMLText(),
+              QStringLiteral("<b>INI</b><IND x=\"40\"><FONT color=\"#BF0000\">8 (8)</FONT>"));
+    EXPECT_EQ(p.component<THTMLabel>("HTMLabel10")->HTMLText(), QStringLiteral("<b>Wunden</b> 2"));
+    EXPECT_EQ(platform::hint(p.component<THTMLabel>("HTMLabel10")),
               QStringLiteral("2 Wunden: \r\n1: Kopf - MU,KL,IN,INI-Basis -2\r\n1: Brust - AT,PA,KO,KK -1"));
-    EXPECT_EQ(testsupport::hintThroughWindow(p.HTMLabel1, QPoint(30, 8)),
+    EXPECT_EQ(testsupport::hintThroughWindow(p.component<THTMLabel>("HTMLabel1"), QPoint(30, 8)),
               platform::hintToolTip(QStringLiteral("Kampfunfähig: LeP unter 5 ")));
 
     // Status-bearing: two effects, the shorter first, counts small.
@@ -317,62 +328,63 @@ TEST_F(PanelUi, LabelsOfAHealthyAWoundedAStatusBearingAndADyingCombatant)
     TStatus para = makeStatus(QStringLiteral("Paralysis"), 5);
     para.canfight = false;
     p.AddStatus(para);
-    EXPECT_EQ(p.HTMLabel11->HTMLText(),
+    EXPECT_EQ(p.component<THTMLabel>("HTMLabel11")->HTMLText(),
               QStringLiteral("> Paralysis <FONT size=\"7\">5</FONT>, Zaubern <FONT size=\"7\">10</FONT>"));
-    EXPECT_EQ(platform::hint(p.HTMLabel1), QStringLiteral("Kampfunfähig: LeP unter 5 \r\nKampfunfähig: Paralysis"));
+    EXPECT_EQ(platform::hint(p.component<THTMLabel>("HTMLabel1")),
+              QStringLiteral("Kampfunfähig: LeP unter 5 \r\nKampfunfähig: Paralysis"));
 
     // Dying; removing the wounds empties the wounds hint.
     p.setWound(1, 0);
     p.setWound(2, 0);
     p.setLeP(-2);
     p.RefreshAllLabels();
-    EXPECT_EQ(p.HTMLabel1->HTMLText(), QStringLiteral("<b>0:</b> Alrik   <I>(sterbend)</I>"));
-    EXPECT_EQ(p.HTMLabel4->HTMLText(), QStringLiteral("<b>LeP</b><IND x=\"24\">-2/30"));
-    EXPECT_EQ(platform::hint(p.HTMLabel10), QString());
-    EXPECT_EQ(p.HTMLabel1->plainText(), QStringLiteral("0: Alrik   (sterbend)"));
+    EXPECT_EQ(p.component<THTMLabel>("HTMLabel1")->HTMLText(), QStringLiteral("<b>0:</b> Alrik   <I>(sterbend)</I>"));
+    EXPECT_EQ(p.component<THTMLabel>("HTMLabel4")->HTMLText(), QStringLiteral("<b>LeP</b><IND x=\"24\">-2/30"));
+    EXPECT_EQ(platform::hint(p.component<THTMLabel>("HTMLabel10")), QString());
+    EXPECT_EQ(p.component<THTMLabel>("HTMLabel1")->plainText(), QStringLiteral("0: Alrik   (sterbend)"));
 }
 
 TEST_F(PanelUi, BarsTakeAnyValueAndStayStillWithoutAMaximum)
 {
-    EXPECT_EQ(p.W7ProgressBar1->Max(), 30);
-    EXPECT_EQ(p.W7ProgressBar1->Position(), 30);
-    const int full = p.W7ProgressBar1->width() - 2;
-    EXPECT_EQ(p.W7ProgressBar1->filledWidth(), full);
+    EXPECT_EQ(p.component<TW7ProgressBar>("W7ProgressBar1")->Max(), 30);
+    EXPECT_EQ(p.component<TW7ProgressBar>("W7ProgressBar1")->Position(), 30);
+    const int full = p.component<TW7ProgressBar>("W7ProgressBar1")->width() - 2;
+    EXPECT_EQ(p.component<TW7ProgressBar>("W7ProgressBar1")->filledWidth(), full);
     p.setAuP(15);
-    EXPECT_EQ(p.W7ProgressBar2->filledWidth(), full / 2);
+    EXPECT_EQ(p.component<TW7ProgressBar>("W7ProgressBar2")->filledWidth(), full / 2);
     p.setLeP(-5);
-    EXPECT_EQ(p.W7ProgressBar1->Position(), -5);
-    EXPECT_EQ(p.W7ProgressBar1->filledWidth(), 0);
+    EXPECT_EQ(p.component<TW7ProgressBar>("W7ProgressBar1")->Position(), -5);
+    EXPECT_EQ(p.component<TW7ProgressBar>("W7ProgressBar1")->filledWidth(), 0);
     p.setLeP(40);
-    EXPECT_EQ(p.W7ProgressBar1->filledWidth(), full);
+    EXPECT_EQ(p.component<TW7ProgressBar>("W7ProgressBar1")->filledWidth(), full);
     p.setAsPMax(0);
-    EXPECT_EQ(p.W7ProgressBar3->filledWidth(), 0);
+    EXPECT_EQ(p.component<TW7ProgressBar>("W7ProgressBar3")->filledWidth(), 0);
 
     // A bar without maximum is drawn the same every time: no busy animation.
-    const QImage first = testsupport::grab(p.W7ProgressBar3);
+    const QImage first = testsupport::grab(p.component<TW7ProgressBar>("W7ProgressBar3"));
     QTest::qWait(50);
-    EXPECT_EQ(testsupport::grab(p.W7ProgressBar3), first);
+    EXPECT_EQ(testsupport::grab(p.component<TW7ProgressBar>("W7ProgressBar3")), first);
 }
 
 TEST_F(PanelUi, ColoursFollowTheStyleAndTheSelection)
 {
     p.setWound(2, 1);
     p.RefreshStyle(Qt::white, QColor(40, 40, 40), QColor(255, 128, 0));
-    EXPECT_EQ(p.HTMLabel1->FontColor(), QColor(Qt::white));
-    EXPECT_EQ(p.Shape1->BrushColor(), QColor(40, 40, 40));
-    EXPECT_EQ(p.W7ProgressBar2->BackColor(), QColor(40, 40, 40));
-    EXPECT_TRUE(p.HTMLabel2->HTMLText().contains(QLatin1String("color=\"#FFFF00\"")));
-    EXPECT_TRUE(p.Shape1->PenVisible());
-    EXPECT_EQ(p.Shape1->PenWidth(), 4);
-    EXPECT_EQ(p.Shape1->PenColor(), QColor(255, 128, 0));
+    EXPECT_EQ(p.component<THTMLabel>("HTMLabel1")->FontColor(), QColor(Qt::white));
+    EXPECT_EQ(p.component<TShape>("Shape1")->BrushColor(), QColor(40, 40, 40));
+    EXPECT_EQ(p.component<TW7ProgressBar>("W7ProgressBar2")->BackColor(), QColor(40, 40, 40));
+    EXPECT_TRUE(p.component<THTMLabel>("HTMLabel2")->HTMLText().contains(QLatin1String("color=\"#FFFF00\"")));
+    EXPECT_TRUE(p.component<TShape>("Shape1")->PenVisible());
+    EXPECT_EQ(p.component<TShape>("Shape1")->PenWidth(), 4);
+    EXPECT_EQ(p.component<TShape>("Shape1")->PenColor(), QColor(255, 128, 0));
     takeEvents();
     p.setSelected(false);
-    EXPECT_FALSE(p.Shape1->PenVisible());
+    EXPECT_FALSE(p.component<TShape>("Shape1")->PenVisible());
     EXPECT_FALSE(p.property("Selected").toBool());
     EXPECT_EQ(takeEvents(), QString()); // selecting fires nothing
 
     p.RefreshStyle(Qt::black, Qt::white, Qt::blue);
-    EXPECT_TRUE(p.HTMLabel2->HTMLText().contains(QLatin1String("color=\"#BF0000\"")));
+    EXPECT_TRUE(p.component<THTMLabel>("HTMLabel2")->HTMLText().contains(QLatin1String("color=\"#BF0000\"")));
 }
 
 TEST(PanelColours, Routines)
@@ -526,7 +538,7 @@ TEST_F(PanelUi, PlainKeysGiveTheCommands)
         EXPECT_EQ(menu.ticked[0][1], true); // "&0": the dice so far
     });
     EXPECT_EQ(p.IniDice(), 7);
-    EXPECT_EQ(p.HTMLabel7->HTMLText(), QStringLiteral("<b>INI</b><IND x=\"40\">17 (10)"));
+    EXPECT_EQ(p.component<THTMLabel>("HTMLabel7")->HTMLText(), QStringLiteral("<b>INI</b><IND x=\"40\">17 (10)"));
     command("Ctrl+T: nothing", [&] { type(Qt::Key_T, Qt::ControlModifier); }, 0);
     EXPECT_EQ(p.damageEntry(), nullptr);
     command("Del", [&] { type(Qt::Key_Delete); }, 0);
@@ -552,7 +564,7 @@ TEST_F(PanelUi, ShiftKeysOpenTheEditors)
     EXPECT_EQ(p.LePMax(), 30);
     EXPECT_FALSE(p.editing);
     EXPECT_EQ(p.labelEditor(), nullptr);
-    EXPECT_EQ(p.HTMLabel1->HTMLText(), QStringLiteral("<b>0:</b> Alrik   <I>(sterbend)</I>"));
+    EXPECT_EQ(p.component<THTMLabel>("HTMLabel1")->HTMLText(), QStringLiteral("<b>0:</b> Alrik   <I>(sterbend)</I>"));
 
     command("Shift+U: AuP and maximum", [&] {
         type(Qt::Key_U, Qt::ShiftModifier);
@@ -578,7 +590,7 @@ TEST_F(PanelUi, ShiftKeysOpenTheEditors)
     });
     EXPECT_EQ(p.weapon().at, 11);
     EXPECT_EQ(p.weapon().pa, 9);
-    EXPECT_EQ(p.HTMLabel2->HTMLText(), QStringLiteral("<B>AT/PA</B><IND x=\"40\">11 / 9"));
+    EXPECT_EQ(p.component<THTMLabel>("HTMLabel2")->HTMLText(), QStringLiteral("<B>AT/PA</B><IND x=\"40\">11 / 9"));
 
     // INI base 10 and modifier 2 start as 12 and 10; changing only the base
     // to 11 keeps the modifier: 13 without dice.
@@ -639,9 +651,9 @@ TEST_F(PanelUi, ShiftKeysOpenTheEditors)
         };
         type(Qt::Key_W, Qt::ShiftModifier);
     });
-    EXPECT_EQ(dialogs.lastPoint, p.HTMLabel10->mapToGlobal(QPoint(0, 0)));
+    EXPECT_EQ(dialogs.lastPoint, p.component<THTMLabel>("HTMLabel10")->mapToGlobal(QPoint(0, 0)));
     EXPECT_EQ(p.Wunden()[4], 1);
-    EXPECT_EQ(p.HTMLabel10->HTMLText(), QStringLiteral("<b>Wunden</b> 1"));
+    EXPECT_EQ(p.component<THTMLabel>("HTMLabel10")->HTMLText(), QStringLiteral("<b>Wunden</b> 1"));
 
     command("Shift+S without effects: no menu", [&] { type(Qt::Key_S, Qt::ShiftModifier); }, 0);
 }
@@ -709,18 +721,21 @@ TEST_F(PanelUi, EditorsCloseAsTheUserLeavesThem)
     EXPECT_FALSE(p.editing);
     EXPECT_EQ(p.labelEditor(), nullptr);
 
-    command("an emptied plain editor stays open", [&] {
-        dblClick(p.HTMLabel8);
-        ASSERT_NE(p.labelEditor(), nullptr);
-        EXPECT_EQ(p.labelEditor()->geometry(), QRect(96 + 20 - 3, 72 - 3, 50, 22));
-        EXPECT_EQ(p.labelEditor()->text(), QStringLiteral("0"));
-        type(Qt::Key_Backspace);
-        type(Qt::Key_Return);
-        ASSERT_NE(p.labelEditor(), nullptr);
-        EXPECT_TRUE(p.labelEditor()->hasFocus());
-        typeText("x4");
-        EXPECT_EQ(p.labelEditor()->text(), QStringLiteral("4")); // digits only
-    }, 0);
+    command(
+        "an emptied plain editor stays open",
+        [&] {
+            dblClick(p.component<THTMLabel>("HTMLabel8"));
+            ASSERT_NE(p.labelEditor(), nullptr);
+            EXPECT_EQ(p.labelEditor()->geometry(), QRect(96 + 20 - 3, 72 - 3, 50, 22));
+            EXPECT_EQ(p.labelEditor()->text(), QStringLiteral("0"));
+            type(Qt::Key_Backspace);
+            type(Qt::Key_Return);
+            ASSERT_NE(p.labelEditor(), nullptr);
+            EXPECT_TRUE(p.labelEditor()->hasFocus());
+            typeText("x4");
+            EXPECT_EQ(p.labelEditor()->text(), QStringLiteral("4")); // digits only
+        },
+        0);
     command("leaving applies", [&] {
         testsupport::clickThroughWindow(host.elsewhere);
         settle();
@@ -730,7 +745,7 @@ TEST_F(PanelUi, EditorsCloseAsTheUserLeavesThem)
 
     // The name line: the number left of x 20, the name from there on.
     command("the number", [&] {
-        dblClick(p.HTMLabel1, QPoint(5, 8));
+        dblClick(p.component<THTMLabel>("HTMLabel1"), QPoint(5, 8));
         ASSERT_NE(p.labelEditor(), nullptr);
         EXPECT_EQ(p.labelEditor()->geometry(), QRect(12 - 3, 1, 24, 22));
         type(Qt::Key_Backspace);
@@ -739,7 +754,7 @@ TEST_F(PanelUi, EditorsCloseAsTheUserLeavesThem)
     });
     EXPECT_EQ(p.number(), 7);
     command("the name", [&] {
-        dblClick(p.HTMLabel1, QPoint(25, 8));
+        dblClick(p.component<THTMLabel>("HTMLabel1"), QPoint(25, 8));
         ASSERT_NE(p.labelEditor(), nullptr);
         EXPECT_EQ(p.labelEditor()->geometry(), QRect(12 - 3 + 20, 1, 247 - 29 - 20, 22));
         p.labelEditor()->selectAll();
@@ -747,20 +762,21 @@ TEST_F(PanelUi, EditorsCloseAsTheUserLeavesThem)
         type(Qt::Key_Return);
     });
     EXPECT_EQ(p.kname(), QStringLiteral("Ork <1>"));
-    EXPECT_EQ(p.HTMLabel1->HTMLText(), QStringLiteral("<b>7:</b> Ork &lt;1&gt;"));
+    EXPECT_EQ(p.component<THTMLabel>("HTMLabel1")->HTMLText(), QStringLiteral("<b>7:</b> Ork &lt;1&gt;"));
 
     // Opening the editor of another label leaves the first one.
     command("WS, then AT/PA", [&] {
-        dblClick(p.HTMLabel9);
+        dblClick(p.component<THTMLabel>("HTMLabel9"));
         p.labelEditor()->selectAll();
         typeText("5");
-        dblClick(p.HTMLabel2);
+        dblClick(p.component<THTMLabel>("HTMLabel2"));
         EXPECT_EQ(p.WS(), 5);
         type(Qt::Key_Escape);
     });
     EXPECT_EQ(p.labelEditor(), nullptr);
 
-    command("a label without editor", [&] { dblClick(p.HTMLabel3); }, 0);
+    command(
+        "a label without editor", [&] { dblClick(p.component<THTMLabel>("HTMLabel3")); }, 0);
     EXPECT_EQ(p.labelEditor(), nullptr);
 }
 
@@ -768,7 +784,7 @@ TEST_F(PanelUi, APastedTextThatIsNoNumberReportsAndKeepsTheEditorOpen)
 {
     platform::dialogs::ScopedDialogRecorder recorder;
     command("pasted number", [&] {
-        dblClick(p.HTMLabel1, QPoint(5, 8));
+        dblClick(p.component<THTMLabel>("HTMLabel1"), QPoint(5, 8));
         p.labelEditor()->setText(QStringLiteral("1x")); // as the context menu's paste would
         type(Qt::Key_Return);
     });
@@ -819,30 +835,34 @@ TEST_F(PanelUi, ToolButtonsThroughTheWindow)
         return int(mrOk);
     };
     p.setSelected(false);
-    command("Wu on an unselected panel selects it first", [&] { testsupport::clickThroughWindow(p.ToolButton5); });
+    command("Wu on an unselected panel selects it first",
+            [&] { testsupport::clickThroughWindow(p.component<QToolButton>("ToolButton5")); });
     EXPECT_EQ(events, (QStringList{"select", "edit"}));
     EXPECT_EQ(p.Wunden()[6], 1);
     p.setSelected(true);
-    command("S", [&] { testsupport::clickThroughWindow(p.ToolButton7); });
-    command("A-: the ending effect's message in the balloon", [&] { testsupport::clickThroughWindow(p.ToolButton6); });
+    command("S", [&] { testsupport::clickThroughWindow(p.component<QToolButton>("ToolButton7")); });
+    command("A-: the ending effect's message in the balloon",
+            [&] { testsupport::clickThroughWindow(p.component<QToolButton>("ToolButton6")); });
     EXPECT_TRUE(p.statusList().empty());
-    EXPECT_TRUE(p.BalloonHint1->Showing());
-    EXPECT_EQ(p.BalloonHint1->Description(), QStringLiteral("Blitz vorbei  "));
-    command("a click on the panel hides the balloon", [&] { testsupport::clickThroughWindow(p.Shape1, QPoint(240, 115)); }, 0);
-    EXPECT_FALSE(p.BalloonHint1->Showing());
+    EXPECT_TRUE(p.component<platform::TBalloonHint>("BalloonHint1")->Showing());
+    EXPECT_EQ(p.component<platform::TBalloonHint>("BalloonHint1")->Description(), QStringLiteral("Blitz vorbei  "));
+    command(
+        "a click on the panel hides the balloon",
+        [&] { testsupport::clickThroughWindow(p.component<TShape>("Shape1"), QPoint(240, 115)); }, 0);
+    EXPECT_FALSE(p.component<platform::TBalloonHint>("BalloonHint1")->Showing());
 
     command("TP: the entry opens on the press", [&] {
-        testsupport::pressThroughWindow(p.ToolButton2);
+        testsupport::pressThroughWindow(p.component<QToolButton>("ToolButton2"));
         ASSERT_NE(p.damageEntry(), nullptr);
         EXPECT_TRUE(p.damageEntry()->hasFocus());
-        testsupport::releaseThroughWindow(p.ToolButton2);
+        testsupport::releaseThroughWindow(p.component<QToolButton>("ToolButton2"));
         typeText("2");
         type(Qt::Key_Return);
     });
     EXPECT_EQ(p.LeP(), 28);
     command("A&U opens the AuP entry at the same place", [&] {
-        testsupport::pressThroughWindow(p.ToolButton3);
-        testsupport::releaseThroughWindow(p.ToolButton3);
+        testsupport::pressThroughWindow(p.component<QToolButton>("ToolButton3"));
+        testsupport::releaseThroughWindow(p.component<QToolButton>("ToolButton3"));
         ASSERT_NE(p.damageEntry(), nullptr);
         EXPECT_EQ(p.damageEntry()->pos(), QPoint(17 + 36, 102));
         typeText("3a");
@@ -851,7 +871,7 @@ TEST_F(PanelUi, ToolButtonsThroughTheWindow)
     EXPECT_EQ(p.AuP(), 27);
     command("INI: the dice menu", [&] {
         MenuScript menu({QStringLiteral("12")});
-        testsupport::clickThroughWindow(p.ToolButton1);
+        testsupport::clickThroughWindow(p.component<QToolButton>("ToolButton1"));
         EXPECT_TRUE(menu.done());
     });
     EXPECT_EQ(p.IniDice(), 12);
@@ -862,13 +882,14 @@ TEST_F(PanelUi, LabelsThroughTheWindow)
     p.AddStatus(makeStatus(QStringLiteral("Zaubern"), 4));
     p.AddStatus(makeStatus(QStringLiteral("Blitz"), 2));
     dialogs.onEditWounds = [](fight::Combatant &) { return int(platform::dialogs::mrNo); };
-    command("double click on the wounds: the counts, nothing changed", [&] { dblClick(p.HTMLabel10); });
+    command("double click on the wounds: the counts, nothing changed",
+            [&] { dblClick(p.component<THTMLabel>("HTMLabel10")); });
     EXPECT_EQ(events, (QStringList{"same"}));
-    EXPECT_EQ(dialogs.lastPoint, p.HTMLabel10->mapToGlobal(QPoint(0, 0)));
+    EXPECT_EQ(dialogs.lastPoint, p.component<THTMLabel>("HTMLabel10")->mapToGlobal(QPoint(0, 0)));
 
     command("double click on the status line: delete the second", [&] {
         MenuScript menu({QStringLiteral("&Löschen"), QStringLiteral("&1: Zaubern (4)")});
-        dblClick(p.HTMLabel11);
+        dblClick(p.component<THTMLabel>("HTMLabel11"));
         ASSERT_EQ(menu.seen.size(), 2);
         EXPECT_EQ(menu.seen[0], (QStringList{"&Löschen", "-", "&0: Blitz (2)", "&1: Zaubern (4)"}));
         EXPECT_EQ(menu.seen[1], (QStringList{"&0: Blitz (2)", "&1: Zaubern (4)"}));
@@ -888,7 +909,8 @@ TEST_F(PanelUi, LabelsThroughTheWindow)
     EXPECT_EQ(dialogs.opened.last(), QStringLiteral("edit status Blitz"));
 
     p.setSelected(false);
-    command("a click on a label selects", [&] { testsupport::clickThroughWindow(p.HTMLabel3); }, 0);
+    command(
+        "a click on a label selects", [&] { testsupport::clickThroughWindow(p.component<THTMLabel>("HTMLabel3")); }, 0);
     EXPECT_EQ(events, QStringList{"select"});
 }
 
@@ -900,24 +922,24 @@ TEST_F(PanelUi, ActionMenuShowsEachExtraActionOnceAndRunsItsItems)
     for (int round = 0; round < 2; ++round) {
         command("right click, then Escape", [&] {
             MenuScript menu({QStringLiteral("Zusätzliche Aktionen")});
-            rightClick(p.HTMLabel7);
+            rightClick(p.component<THTMLabel>("HTMLabel7"));
             ASSERT_EQ(menu.seen.size(), 2);
             EXPECT_EQ(menu.seen[0], (QStringList{"Zusätzliche Aktionen", "E&xportieren...", "&Entfernen"}));
             EXPECT_EQ(menu.seen[1], expected);
             EXPECT_EQ(menu.ticked[1], (QList<bool>{false, false, true, true, false, false}));
         }, 0);
-        EXPECT_EQ(p.ZustzlicheAktionen1->actions().size(), 4); // the temporary items are gone
+        EXPECT_EQ(p.component<QMenu>("ZustzlicheAktionen1")->actions().size(), 4); // the temporary items are gone
     }
     EXPECT_EQ(p.labelEditor(), nullptr); // a right click is done after the menu
 
     command("INI - 8 ticks on", [&] {
         MenuScript menu({QStringLiteral("Zusätzliche Aktionen"), QStringLiteral("INI - &8")});
-        rightClick(p.Shape1, QPoint(240, 115));
+        rightClick(p.component<TShape>("Shape1"), QPoint(240, 115));
     });
     EXPECT_NE(p.model().findAction(-8), nullptr);
     command("INI - 5 ticks off", [&] {
         MenuScript menu({QStringLiteral("Zusätzliche Aktionen"), QStringLiteral("INI - &5")});
-        rightClick(p.HTMLabel2);
+        rightClick(p.component<THTMLabel>("HTMLabel2"));
         EXPECT_EQ(menu.ticked[1][1], true);
     });
     EXPECT_EQ(p.model().findAction(-5), nullptr);
@@ -944,7 +966,7 @@ TEST_F(PanelUi, ActionMenuShowsEachExtraActionOnceAndRunsItsItems)
     p.LoadFromInternalData(before);
     command("after undo", [&] {
         MenuScript menu({QStringLiteral("Zusätzliche Aktionen")});
-        rightClick(p.HTMLabel2);
+        rightClick(p.component<THTMLabel>("HTMLabel2"));
         EXPECT_EQ(menu.seen[1], (QStringList{"INI - &4", "INI - &8", "INI - &3", "INI - 11", "-", "&Hinzufügen"}));
         EXPECT_EQ(menu.ticked[1][0], false);
     }, 0);
@@ -952,13 +974,13 @@ TEST_F(PanelUi, ActionMenuShowsEachExtraActionOnceAndRunsItsItems)
     dialogs.onExportName = [](const QString &, int &) { return QString(); };
     command("Exportieren asks for the file", [&] {
         MenuScript menu({QStringLiteral("E&xportieren...")});
-        rightClick(p.HTMLabel2);
+        rightClick(p.component<THTMLabel>("HTMLabel2"));
     }, 0);
     EXPECT_EQ(dialogs.opened.last(), QStringLiteral("save Alrik.xml"));
 
     command("Entfernen", [&] {
         MenuScript menu({QStringLiteral("&Entfernen")});
-        rightClick(p.HTMLabel2);
+        rightClick(p.component<THTMLabel>("HTMLabel2"));
     }, 0);
     EXPECT_EQ(events, QStringList{"delete"});
 }

@@ -73,8 +73,8 @@ protected:
     QString panels() const
     {
         QStringList l;
-        for (int i = 0; i < tab->fighterCount(); ++i)
-            l.append(QStringLiteral("%1:%2").arg(tab->fighterAt(i)->number()).arg(tab->fighterAt(i)->kname()));
+        for (int i = 0; i < tab->panelCount(); ++i)
+            l.append(QStringLiteral("%1:%2").arg(tab->panel(i)->number()).arg(tab->panel(i)->kname()));
         return l.join(u' ');
     }
 
@@ -91,7 +91,7 @@ protected:
     {
         int n = 0;
         for (int row = 0; row < tab->ListBox2->count(); ++row)
-            if (tab->ListBox2->action(row)->fighter == &panel->model() && tab->ListBox2->rowInView(row))
+            if (tab->ListBox2->action(row)->combatant == &panel->model() && tab->ListBox2->rowInView(row))
                 ++n;
         return n;
     }
@@ -105,8 +105,8 @@ protected:
     int selectedMarks() const
     {
         int n = 0;
-        for (int i = 0; i < tab->fighterCount(); ++i)
-            n += tab->fighterAt(i)->Selected() ? 1 : 0;
+        for (int i = 0; i < tab->panelCount(); ++i)
+            n += tab->panel(i)->Selected() ? 1 : 0;
         return n;
     }
 
@@ -116,7 +116,7 @@ protected:
     }
 
     // A change of one panel as the panel's own commands make it.
-    void edit(int index, int lep) { tab->fighterAt(index)->setLeP(lep); }
+    void edit(int index, int lep) { tab->panel(index)->setLeP(lep); }
 
     std::unique_ptr<TframeKampf> tab;
     quint32 now = 10000;
@@ -136,10 +136,10 @@ TEST_F(FightTab, StartsEmptyInRoundOneAndTheFirstPanelIsSelectedAndListed)
     tab->AddFighter(&d);
     tab->AddFighter(nullptr);
     EXPECT_EQ(panels(), QStringLiteral("0:Alrik"));
-    EXPECT_EQ(tab->fighterAt(0)->objectName(), QStringLiteral("fighter0"));
+    EXPECT_EQ(tab->panel(0)->objectName(), QStringLiteral("fighter0"));
     EXPECT_EQ(selectedName(), QStringLiteral("Alrik"));
-    EXPECT_TRUE(tab->fighterAt(0)->Selected());
-    EXPECT_TRUE(tab->fighterAt(0)->isVisible());
+    EXPECT_TRUE(tab->panel(0)->Selected());
+    EXPECT_TRUE(tab->panel(0)->isVisible());
     EXPECT_EQ(tab->ListBox2->Items(), (QStringList{"0: Alrik", "0: Alrik (2)"}));
     EXPECT_EQ(tab->ListBox2->actualRow(), 0);
     EXPECT_TRUE(tab->PngSpeedButton1->isEnabled());
@@ -215,7 +215,7 @@ TEST_P(Deleting, SelectsThePanelThatTakesItsPlaceAndRenumbers)
 {
     const DeleteCase &c = GetParam();
     add(c.select < 0 ? QStringLiteral("A") : QStringLiteral("ABCD"));
-    TFighter *victim = tab->fighterAt(c.select < 0 ? 0 : c.select);
+    TFighter *victim = tab->panel(c.select < 0 ? 0 : c.select);
     tab->FighterSelect(victim);
     QPointer<TFighter> gone(victim);
     // The panel's own Del key: it is freed after the handler returned.
@@ -224,7 +224,7 @@ TEST_P(Deleting, SelectsThePanelThatTakesItsPlaceAndRenumbers)
     EXPECT_FALSE(gone->isVisible());
     EXPECT_EQ(panels(), QString::fromUtf8(c.left));
     EXPECT_EQ(selectedName(), QString::fromUtf8(c.selected));
-    EXPECT_EQ(tab->ListBox2->count(), tab->fighterCount());
+    EXPECT_EQ(tab->ListBox2->count(), tab->panelCount());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(gone);
 }
@@ -242,14 +242,14 @@ TEST_F(FightTab, ArrowsMoveByRowsAndColumnsAndStopAtTheEnds)
     EXPECT_FALSE(tab->CategoryPanelGroup1->isVisible());
     add(QStringLiteral("ABCDEF"));
     ASSERT_EQ(tab->FlowScrollBox1->rowCount(), 4);
-    EXPECT_GT(tab->fighterAt(4)->x(), tab->fighterAt(3)->x());
+    EXPECT_GT(tab->panel(4)->x(), tab->panel(3)->x());
 
     struct Step {
         int key;
         Qt::KeyboardModifiers mods;
         const char *selected;
     };
-    tab->FighterSelect(tab->fighterAt(0));
+    tab->FighterSelect(tab->panel(0));
     for (const Step s : {Step{Qt::Key_Up, {}, "A"}, Step{Qt::Key_Down, {}, "B"}, Step{Qt::Key_Right, {}, "F"},
                          Step{Qt::Key_Right, {}, "F"}, Step{Qt::Key_Left, {}, "B"}, Step{Qt::Key_Left, {}, "A"},
                          Step{Qt::Key_End, {}, "F"}, Step{Qt::Key_Down, {}, "F"}, Step{Qt::Key_Home, {}, "A"},
@@ -296,7 +296,7 @@ TEST_F(FightTab, TypedDigitsSelectByNumberWithin800Milliseconds)
 TEST_F(FightTab, APanelGivingUpTheFocusHandsItToTheBoxWhoseKeysSelect)
 {
     add(QStringLiteral("ABC"));
-    TFighter *a = tab->fighterAt(0);
+    TFighter *a = tab->panel(0);
     tab->FighterSelect(a);
     tab->ListBox2->setFocus();
     a->commonMouseHandling(); // a press on the selected panel A
@@ -309,11 +309,11 @@ TEST_F(FightTab, APanelGivingUpTheFocusHandsItToTheBoxWhoseKeysSelect)
 TEST_F(FightTab, SelectingTheSelectedPanelAgainClearsOtherMarks)
 {
     add(QStringLiteral("ABC"));
-    tab->fighterAt(0)->setSelected(true); // marked by the multi edit
-    tab->fighterAt(1)->setSelected(true);
-    tab->FighterSelect(tab->fighterAt(2)); // already selected
+    tab->panel(0)->setSelected(true); // marked by the multi edit
+    tab->panel(1)->setSelected(true);
+    tab->FighterSelect(tab->panel(2)); // already selected
     EXPECT_EQ(selectedMarks(), 1);
-    EXPECT_TRUE(tab->fighterAt(2)->Selected());
+    EXPECT_TRUE(tab->panel(2)->Selected());
 }
 
 TEST_F(FightTab, WheelScrollsThePanelsByItsDelta)
@@ -351,17 +351,17 @@ TEST_F(FightTab, UndoAndRedoOfAddingDeletingAndEditing)
 
     // Undo of a deleted panel puts it back at its place, visible, with its
     // values and actions.
-    TFighter *b = tab->fighterAt(1);
+    TFighter *b = tab->panel(1);
     b->AddAction(-4, true);
     const TFighterInternalData before = b->CreateInternalData();
     b->onDelete(b);
     EXPECT_EQ(panels(), QStringLiteral("0:A 1:C"));
     tab->DoUndo();
     EXPECT_EQ(panels(), QStringLiteral("0:A 1:B 2:C"));
-    TFighter *back = tab->fighterAt(1);
+    TFighter *back = tab->panel(1);
     EXPECT_EQ(back->CreateInternalData(), before);
     EXPECT_TRUE(back->isVisible());
-    EXPECT_LT(back->y(), tab->fighterAt(2)->y());
+    EXPECT_LT(back->y(), tab->panel(2)->y());
     EXPECT_EQ(tab->ListBox2->count(), 4);
     tab->DoRedo();
     EXPECT_EQ(panels(), QStringLiteral("0:A 1:C"));
@@ -370,9 +370,9 @@ TEST_F(FightTab, UndoAndRedoOfAddingDeletingAndEditing)
     // An edit: undo restores, redo repeats.
     edit(2, 12);
     tab->DoUndo();
-    EXPECT_EQ(tab->fighterAt(2)->LeP(), 30);
+    EXPECT_EQ(tab->panel(2)->LeP(), 30);
     tab->DoRedo();
-    EXPECT_EQ(tab->fighterAt(2)->LeP(), 12);
+    EXPECT_EQ(tab->panel(2)->LeP(), 12);
 
     // Any change after an undo empties the redo chain.
     tab->DoUndo();
@@ -380,7 +380,7 @@ TEST_F(FightTab, UndoAndRedoOfAddingDeletingAndEditing)
     edit(0, 20);
     EXPECT_FALSE(tab->PngSpeedButton2->isEnabled());
     tab->DoRedo();
-    EXPECT_EQ(tab->fighterAt(2)->LeP(), 30);
+    EXPECT_EQ(tab->panel(2)->LeP(), 30);
 }
 
 // The panels show the fight's combatants, one each, in the fight's order,
@@ -389,13 +389,13 @@ TEST_F(FightTab, ThePanelsShowTheFightsCombatantsInItsOrder)
 {
     const auto parallel = [&](const char *step) {
         SCOPED_TRACE(step);
-        ASSERT_EQ(tab->fighterCount(), tab->fight().count());
-        for (int i = 0; i < tab->fighterCount(); ++i)
-            EXPECT_EQ(&tab->fighterAt(i)->model(), &tab->fight().at(i)) << i;
+        ASSERT_EQ(tab->panelCount(), tab->fight().count());
+        for (int i = 0; i < tab->panelCount(); ++i)
+            EXPECT_EQ(&tab->panel(i)->model(), &tab->fight().at(i)) << i;
     };
     add(QStringLiteral("ABCD"));
     parallel("added");
-    tab->FighterSelect(tab->fighterAt(1));
+    tab->FighterSelect(tab->panel(1));
     QTest::keyClick(tab->windowHandle(), Qt::Key_Delete);
     EXPECT_EQ(panels(), QStringLiteral("0:A 1:C 2:D"));
     parallel("the second deleted by its key");
@@ -421,10 +421,10 @@ TEST_F(FightTab, TheBoxShowsTheRestoredTheAddedAndTheChosenPanel)
     windowKey(Qt::Key_Home);
     // The user deletes number 3 with a click on its name and Del, and takes
     // it back with Ctrl+Z.
-    testsupport::clickThroughWindow(tab->fighterAt(3)->HTMLabel1, QPoint(40, 8));
+    testsupport::clickThroughWindow(tab->panel(3)->component<THTMLabel>("HTMLabel1"), QPoint(40, 8));
     ASSERT_EQ(selectedName(), QStringLiteral("D"));
     windowKey(Qt::Key_Delete);
-    ASSERT_EQ(tab->fighterAt(3)->kname(), QStringLiteral("E"));
+    ASSERT_EQ(tab->panel(3)->kname(), QStringLiteral("E"));
 
     struct Step {
         const char *what;
@@ -476,11 +476,11 @@ TEST_F(FightTab, TheHistoryKeepsTheLast100Changes)
         tab->DoUndo();
     // The oldest kept change was the second edit: its snapshot holds the
     // first edit's value; the panel's own addition is gone from history.
-    EXPECT_EQ(tab->fighterAt(0)->LeP(), 101);
+    EXPECT_EQ(tab->panel(0)->LeP(), 101);
     EXPECT_EQ(panels(), QStringLiteral("0:A"));
     EXPECT_FALSE(tab->PngSpeedButton1->isEnabled());
     tab->DoUndo(); // nothing left: nothing happens
-    EXPECT_EQ(tab->fighterAt(0)->LeP(), 101);
+    EXPECT_EQ(tab->panel(0)->LeP(), 101);
 }
 
 TEST_F(FightTab, ShortcutsActOnlyWithCtrlAloneWhileTheTabIsShownAndNoDialogOrMenuIsOpen)
@@ -491,11 +491,11 @@ TEST_F(FightTab, ShortcutsActOnlyWithCtrlAloneWhileTheTabIsShownAndNoDialogOrMen
 
     QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_EQ(tab->fighterCount(), 2);
+    EXPECT_EQ(tab->panelCount(), 2);
     QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(tab->fighterCount(), 1);
+    EXPECT_EQ(tab->panelCount(), 1);
     QTest::keyClick(focus, Qt::Key_W, Qt::ControlModifier);
-    EXPECT_EQ(tab->fighterCount(), 2);
+    EXPECT_EQ(tab->panelCount(), 2);
 
     // A modal dialog open: its keys are its own.
     QDialog dialog(tab.get());
@@ -504,7 +504,7 @@ TEST_F(FightTab, ShortcutsActOnlyWithCtrlAloneWhileTheTabIsShownAndNoDialogOrMen
         dialog.reject();
     });
     dialog.exec();
-    EXPECT_EQ(tab->fighterCount(), 2);
+    EXPECT_EQ(tab->panelCount(), 2);
 
     // A menu open: its keys are its own too.
     QMenu *menu = tab->PopupMenu3;
@@ -512,10 +512,10 @@ TEST_F(FightTab, ShortcutsActOnlyWithCtrlAloneWhileTheTabIsShownAndNoDialogOrMen
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
     ASSERT_EQ(QApplication::activePopupWidget(), menu);
     QTest::keyClick(menu, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(tab->fighterCount(), 2);
+    EXPECT_EQ(tab->panelCount(), 2);
     menu->close();
     QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(tab->fighterCount(), 1);
+    EXPECT_EQ(tab->panelCount(), 1);
     QTest::keyClick(focus, Qt::Key_W, Qt::ControlModifier);
 
     // Another tab shown: nothing here.
@@ -523,7 +523,7 @@ TEST_F(FightTab, ShortcutsActOnlyWithCtrlAloneWhileTheTabIsShownAndNoDialogOrMen
     other.show();
     tab->hide();
     QTest::keyClick(&other, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(tab->fighterCount(), 2);
+    EXPECT_EQ(tab->panelCount(), 2);
 }
 
 // ---------------------------------------------------------------------------
@@ -590,8 +590,8 @@ TEST_F(FightTab, TheListFollowsTheDueActionAndTheChosenCombatant)
         EXPECT_EQ(listRowsInView(tab->selected()), 1) << QTest::toString(QKeySequence(k));
     }
     windowKey(Qt::Key_Home);
-    TFighter *second = tab->fighterAt(1);
-    testsupport::clickThroughWindow(second->HTMLabel1, QPoint(40, 8));
+    TFighter *second = tab->panel(1);
+    testsupport::clickThroughWindow(second->component<THTMLabel>("HTMLabel1"), QPoint(40, 8));
     ASSERT_EQ(tab->selected(), second);
     EXPECT_EQ(listRowsInView(second), 1);
     // The next step brings the due row back.
@@ -607,7 +607,7 @@ TEST_F(FightTab, TheLastAvailableActionEndsTheRoundAndAnEmptyListStaysAsItIs)
     add(QStringLiteral("AB")); // A due, then B; B selected as the last one added
     // B's action taken before A's: A's is the last one to come, and one
     // step on it begins the next round.
-    tab->fighterAt(1)->model().actionList()[0]->available = false;
+    tab->panel(1)->model().actionList()[0]->available = false;
     tab->IniListRefresh(nullptr);
     EXPECT_EQ(tab->ListBox2->actualRow(), 0);
     tab->NextActionClick(nullptr);
@@ -621,7 +621,7 @@ TEST_F(FightTab, ClickAndDoubleClickOnTheListThroughTheWindow)
     add(QStringLiteral("ABCD"));
     QListView *list = tab->ListBox2;
     auto rowPoint = [&](int row) { return list->visualRect(list->model()->index(row, 0)).center(); };
-    tab->FighterSelect(tab->fighterAt(0));
+    tab->FighterSelect(tab->panel(0));
 
     // A click selects the row's panel and the list keeps its row and focus.
     testsupport::clickThroughWindow(list->viewport(), rowPoint(2));
@@ -647,10 +647,10 @@ TEST_F(FightTab, ClickAndDoubleClickOnTheListThroughTheWindow)
     EXPECT_TRUE(tab->ListBox2->action(3)->available);
 
     // After a rebuild the row stays; when the list is shorter, the last.
-    tab->FighterDeleteNoUndo(tab->fighterAt(3));
+    tab->FighterDeleteNoUndo(tab->panel(3));
     EXPECT_EQ(tab->ListBox2->ItemIndex(), 1);
     tab->ListBox2->setItemIndex(2);
-    tab->FighterDeleteNoUndo(tab->fighterAt(2));
+    tab->FighterDeleteNoUndo(tab->panel(2));
     EXPECT_EQ(tab->ListBox2->ItemIndex(), 1);
 }
 
@@ -761,7 +761,7 @@ TEST(IniRows, ColoursUnderThePlainAndAStyledLook)
 TEST_F(FightTab, TheListShowsACombatantsStateRightAfterTheDamage)
 {
     add(QStringLiteral("AB"));
-    TFighter *a = tab->fighterAt(0);
+    TFighter *a = tab->panel(0);
     a->setLeP(7);
     a->setWS(20); // no wound: no dialog
     tab->FighterSelect(a);
@@ -779,7 +779,7 @@ TEST_F(FightTab, TheListShowsACombatantsStateRightAfterTheDamage)
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("11"));
     windowKey(Qt::Key_Return);
     ASSERT_EQ(a->LeP(), -2);
-    EXPECT_TRUE(a->HTMLabel1->plainText().contains(QStringLiteral("(sterbend)")));
+    EXPECT_TRUE(a->component<THTMLabel>("HTMLabel1")->plainText().contains(QStringLiteral("(sterbend)")));
     EXPECT_TRUE(tab->ListBox2->rowFaded(row));
     EXPECT_FALSE(tab->ListBox2->rowFaded(1 - row));
     const QImage shown = rowImage();
@@ -797,7 +797,7 @@ TEST_F(FightTab, OneNextOnTheLastAvailableActionStartsTheRound)
     tab->AddFighter(&o);
     windowKey(Qt::Key_N); // Alrik acts, the Ork is due
     ASSERT_EQ(selectedName(), QStringLiteral("Ork"));
-    tab->fighterAt(0)->setIniMod(-8); // Alrik 6, behind the Ork
+    tab->panel(0)->setIniMod(-8); // Alrik 6, behind the Ork
     ASSERT_EQ(tab->ListBox2->Items(), (QStringList{"1: Ork", "0: Alrik"}));
     ASSERT_EQ(tab->ListBox2->actualRow(), 0);
     windowKey(Qt::Key_N);
@@ -852,16 +852,17 @@ TEST_F(FightTab, APanelsBalloonGoesWhenThePanelsScroll)
     QScrollBar *bar = tab->FlowScrollBox1->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     bar->setValue(0);
-    TFighter *a = tab->fighterAt(0);
+    TFighter *a = tab->panel(0);
     TStatus zaubern = makeStatus(QStringLiteral("Zaubern"), 1);
     zaubern.endmsg = QStringLiteral("Zauber fertig gezaubert!");
     a->AddStatus(zaubern);
     tab->FighterSelect(a);
     windowKey(Qt::Key_A);
-    ASSERT_TRUE(a->BalloonHint1->Showing());
-    EXPECT_EQ(a->BalloonHint1->Description(), QStringLiteral("Zauber fertig gezaubert!  "));
+    ASSERT_TRUE(a->component<platform::TBalloonHint>("BalloonHint1")->Showing());
+    EXPECT_EQ(a->component<platform::TBalloonHint>("BalloonHint1")->Description(),
+              QStringLiteral("Zauber fertig gezaubert!  "));
     bar->setValue(bar->value() + 40);
-    EXPECT_FALSE(a->BalloonHint1->Showing());
+    EXPECT_FALSE(a->component<platform::TBalloonHint>("BalloonHint1")->Showing());
 }
 
 TEST_F(FightTab, TheListDrawsTheDueRowHotAndTheOthersOnTheListColour)
@@ -902,12 +903,12 @@ TEST_P(PanelLook, TheSelectionShowsAndAnEmptyBarIsThePanel)
     platform::TStyleManager::setStyle(QString::fromLatin1(GetParam()));
     tab->RefreshStyle();
     add(QStringLiteral("AB")); // no AsP: 0/0
-    TFighter *a = tab->fighterAt(0);
+    TFighter *a = tab->panel(0);
     a->setLeP(15);
     tab->FighterSelect(a);
 
     const QImage selected = testsupport::grab(a);
-    const QImage other = testsupport::grab(tab->fighterAt(1));
+    const QImage other = testsupport::grab(tab->panel(1));
     const int mid = selected.height() / 2;
     // Left of the labels: the frame's middle, then the panel inside it.
     const QColor panel = selected.pixelColor(6, mid);
@@ -915,11 +916,11 @@ TEST_P(PanelLook, TheSelectionShowsAndAnEmptyBarIsThePanel)
     EXPECT_EQ(other.pixelColor(6, mid), panel);
     EXPECT_EQ(other.pixelColor(1, mid), panel);
 
-    const QImage asp = testsupport::grab(a->W7ProgressBar3);
-    ASSERT_EQ(a->W7ProgressBar3->filledWidth(), 0);
+    const QImage asp = testsupport::grab(a->component<TW7ProgressBar>("W7ProgressBar3"));
+    ASSERT_EQ(a->component<TW7ProgressBar>("W7ProgressBar3")->filledWidth(), 0);
     EXPECT_EQ(asp.pixelColor(asp.width() / 2, asp.height() / 2), panel);
-    const QImage lep = testsupport::grab(a->W7ProgressBar1);
-    const int filled = a->W7ProgressBar1->filledWidth();
+    const QImage lep = testsupport::grab(a->component<TW7ProgressBar>("W7ProgressBar1"));
+    const int filled = a->component<TW7ProgressBar>("W7ProgressBar1")->filledWidth();
     ASSERT_GT(filled, 10);
     ASSERT_LT(filled, lep.width() - 10);
     EXPECT_EQ(lep.pixelColor((filled + lep.width()) / 2, lep.height() / 2), panel);
@@ -976,10 +977,10 @@ TEST_P(PanelKeys, ReachTheSelectedPanelOnly)
     };
     add(QStringLiteral("ABC"));
     for (int i = 0; i < 3; ++i)
-        tab->fighterAt(i)->AddStatus(makeStatus(QStringLiteral("Zaubern"), 2));
-    tab->FighterSelect(tab->fighterAt(1));
+        tab->panel(i)->AddStatus(makeStatus(QStringLiteral("Zaubern"), 2));
+    tab->FighterSelect(tab->panel(1));
     dialogtest::showActive(tab.get());
-    const QString others = summary(tab->fighterAt(0));
+    const QString others = summary(tab->panel(0));
     const int entries = tab->undoStack().Count();
 
     dialogtest::key(tab.get(), c.key);
@@ -987,14 +988,14 @@ TEST_P(PanelKeys, ReachTheSelectedPanelOnly)
         dialogtest::type(tab.get(), QString::fromUtf8(c.typed));
         dialogtest::key(tab.get(), Qt::Key_Return);
     }
-    EXPECT_EQ(summary(tab->fighterAt(1)), QString::fromUtf8(c.after));
-    EXPECT_EQ(summary(tab->fighterAt(0)), others);
-    EXPECT_EQ(summary(tab->fighterAt(2)), others);
+    EXPECT_EQ(summary(tab->panel(1)), QString::fromUtf8(c.after));
+    EXPECT_EQ(summary(tab->panel(0)), others);
+    EXPECT_EQ(summary(tab->panel(2)), others);
     EXPECT_EQ(tab->undoStack().Count(), entries + 1);
     EXPECT_TRUE(tab->FlowScrollBox1->hasFocus());
     // The step is undone by Ctrl+Z on the tab.
     dialogtest::key(tab.get(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(summary(tab->fighterAt(1)), others);
+    EXPECT_EQ(summary(tab->panel(1)), others);
 }
 
 // RS 2, WS 7, LeP and AuP 30, one status effect "Zaubern" with 2 actions.

@@ -123,8 +123,8 @@ protected:
     QStringList panelNames() const
     {
         QStringList r;
-        for (int i = 0; i < tab->fighterCount(); ++i)
-            r << tab->fighterAt(i)->kname();
+        for (int i = 0; i < tab->panelCount(); ++i)
+            r << tab->panel(i)->kname();
         return r;
     }
     static QList<int> extraActions(const TFighter *f)
@@ -265,8 +265,8 @@ TEST_F(Column, PlusAddsTheBuiltFighterWithFullPointsAndTheListsExtraActions)
     EXPECT_EQ(tab->MaskEdit1->text(), QStringLiteral("_8:_3"));
 
     testsupport::clickThroughWindow(tab->BitBtn1);
-    ASSERT_EQ(tab->fighterCount(), 1);
-    const TFighter *f = tab->fighterAt(0);
+    ASSERT_EQ(tab->panelCount(), 1);
+    const TFighter *f = tab->panel(0);
     EXPECT_EQ(f->kname(), QStringLiteral("Räuber"));
     EXPECT_EQ((QList<int>{f->LeP(), f->LePMax(), f->AuP(), f->AuPMax(), f->AsP(), f->AsPMax()}),
               (QList<int>{25, 25, 40, 40, 12, 12}));
@@ -302,7 +302,7 @@ TEST_F(Column, AFighterThatCannotBeBuiltSaysWhyAndAddsNothing)
             EXPECT_EQ(rec.requests[0].text, QString::fromUtf8(c.message));
         }
     }
-    EXPECT_EQ(tab->fighterCount(), 0);
+    EXPECT_EQ(tab->panelCount(), 0);
     EXPECT_EQ(databaseNames(), (QStringList{"Ork", "Goblin", "Wolf"}));
 }
 
@@ -325,7 +325,7 @@ TEST_F(Column, SaveStoresATemplateInThePerUserFileAndRefusesANameInOtherCapitals
     EXPECT_STREQ(saved.child("weapon").text().get(), "Dolch");
     EXPECT_STREQ(saved.child("asp").text().get(), "5");
     EXPECT_STREQ(saved.child("aktionen").text().get(), "-4");
-    EXPECT_EQ(tab->fighterCount(), 0); // stored, not added
+    EXPECT_EQ(tab->panelCount(), 0); // stored, not added
 
     for (const char *taken : {"RÄUBER", "ork"}) {
         tab->AdvEdit1->setText(QString::fromUtf8(taken));
@@ -514,7 +514,7 @@ TEST_F(Column, TheSearchSuggestsTemplatesAndEnterAddsTheOneNamed)
     QTest::keyClick(lookup->popup(), Qt::Key_Return);
     EXPECT_EQ(tab->AdvEdit2->text(), QStringLiteral("Wolf"));
     EXPECT_FALSE(lookup->popup()->isVisible());
-    EXPECT_EQ(tab->fighterCount(), 0);
+    EXPECT_EQ(tab->panelCount(), 0);
     QTest::keyClick(tab->AdvEdit2, Qt::Key_Return);
     EXPECT_EQ(panelNames(), (QStringList{"Wolf"}));
     EXPECT_TRUE(tab->AdvEdit2->hasFocus());
@@ -525,12 +525,12 @@ TEST_F(Column, TheSearchSuggestsTemplatesAndEnterAddsTheOneNamed)
     EXPECT_EQ(panelNames(), (QStringList{"Wolf", "Goblin"}));
     EXPECT_EQ(tab->AdvEdit2->selectedText(), QStringLiteral("gOBLIN"));
     EXPECT_TRUE(tab->AdvEdit2->hasFocus());
-    EXPECT_EQ(tab->fighterAt(1)->LePMax(), 15);
+    EXPECT_EQ(tab->panel(1)->LePMax(), 15);
 
     // No match: nothing.
     tab->AdvEdit2->setText(QStringLiteral("Gob"));
     QTest::keyClick(tab->AdvEdit2, Qt::Key_Return);
-    EXPECT_EQ(tab->fighterCount(), 2);
+    EXPECT_EQ(tab->panelCount(), 2);
 }
 
 TEST_F(Column, DoubleClickAndEnterOnTheListAddTheChosenTemplate)
@@ -540,7 +540,7 @@ TEST_F(Column, DoubleClickAndEnterOnTheListAddTheChosenTemplate)
     QTest::mouseDClick(tab->windowHandle(), Qt::LeftButton, {},
                        testsupport::windowPoint(tab->ListBox1->viewport(), row.center()));
     EXPECT_EQ(panelNames(), (QStringList{"Ork"}));
-    EXPECT_EQ(extraActions(tab->fighterAt(0)), (QList<int>{-4, -12}));
+    EXPECT_EQ(extraActions(tab->panel(0)), (QList<int>{-4, -12}));
     tab->ListBox1->setFocus();
     tab->ListBox1->setCurrentRow(2);
     QTest::keyClick(tab->ListBox1, Qt::Key_Return);
@@ -575,12 +575,12 @@ TEST_F(Column, DateiLadenAppendsTheFightsCombatantsWithOneUndoEntryEach)
     // A fight of two: Goblin hurt, Wolf; saved in round 5.
     tab->AddFighter(datafile->fighterlist()[1].get());
     tab->AddFighter(datafile->fighterlist()[2].get());
-    tab->fighterAt(0)->setLeP(4);
-    const TFighterInternalData goblin = tab->fighterAt(0)->CreateInternalData();
-    const TFighterInternalData wolf = tab->fighterAt(1)->CreateInternalData();
+    tab->panel(0)->setLeP(4);
+    const TFighterInternalData goblin = tab->panel(0)->CreateInternalData();
+    const TFighterInternalData wolf = tab->panel(1)->CreateInternalData();
     const QString fight = dir.file(QStringLiteral("kampf.xml"));
     fightfiles::writeFight(fight, 5, {&goblin, &wolf});
-    tab->FighterDelete(tab->fighterAt(0));
+    tab->FighterDelete(tab->panel(0));
     const int undo = tab->undoStack().Count();
     const int round = tab->krCounterValue();
 
@@ -592,9 +592,9 @@ TEST_F(Column, DateiLadenAppendsTheFightsCombatantsWithOneUndoEntryEach)
     EXPECT_EQ(files.requests[0].mode, platform::dialogs::FileRequest::Open);
     EXPECT_EQ(files.requests[0].filters, (QStringList{"XML-Dateien (*.xml)", "Alle Dateien (*)"}));
     EXPECT_EQ(panelNames(), (QStringList{"Wolf", "Goblin", "Wolf"}));
-    EXPECT_EQ(tab->fighterAt(1)->number(), 1);
-    EXPECT_EQ(tab->fighterAt(2)->number(), 2);
-    EXPECT_EQ(tab->fighterAt(1)->LeP(), 4);
+    EXPECT_EQ(tab->panel(1)->number(), 1);
+    EXPECT_EQ(tab->panel(2)->number(), 2);
+    EXPECT_EQ(tab->panel(1)->LeP(), 4);
     EXPECT_EQ(tab->undoStack().Count(), undo + 2);
     EXPECT_EQ(tab->krCounterValue(), round);
 
@@ -604,7 +604,7 @@ TEST_F(Column, DateiLadenAppendsTheFightsCombatantsWithOneUndoEntryEach)
 
     // Cancelled: nothing.
     testsupport::clickThroughWindow(tab->Button7);
-    EXPECT_EQ(tab->fighterCount(), 2);
+    EXPECT_EQ(tab->panelCount(), 2);
 }
 
 // The round counter is no business of "Datei laden...": one that does not
@@ -612,7 +612,7 @@ TEST_F(Column, DateiLadenAppendsTheFightsCombatantsWithOneUndoEntryEach)
 TEST_F(Column, DateiLadenTakesTheCombatantsWhateverTheRoundCounterHolds)
 {
     tab->AddFighter(datafile->fighterlist()[2].get());
-    const TFighterInternalData wolf = tab->fighterAt(0)->CreateInternalData();
+    const TFighterInternalData wolf = tab->panel(0)->CreateInternalData();
     const QString good = dir.file(QStringLiteral("gut.xml"));
     fightfiles::writeFight(good, 5, {&wolf});
     QByteArray bytes = testsupport::readFile(good);
@@ -621,9 +621,9 @@ TEST_F(Column, DateiLadenTakesTheCombatantsWhateverTheRoundCounterHolds)
                                        QByteArray(bytes).replace("kr=\"5\"", QByteArray("kr=\"") + kr + '"'));
         platform::dialogs::ScopedFileDialogRecorder files;
         files.answers = {{.fileName = path, .filterIndex = 0}};
-        const int before = tab->fighterCount();
+        const int before = tab->panelCount();
         testsupport::clickThroughWindow(tab->Button7);
-        EXPECT_EQ(tab->fighterCount(), before + 1) << kr;
+        EXPECT_EQ(tab->panelCount(), before + 1) << kr;
         EXPECT_EQ(tab->krCounterValue(), 1);
     }
 }
@@ -655,7 +655,7 @@ TEST_F(Column, FilesThatHoldNoFightOrNoTemplatesSaySoAndChangeNothing)
             EXPECT_EQ(rec.requests[0].text, QString::fromUtf8(message));
         }
     }
-    EXPECT_EQ(tab->fighterCount(), 0);
+    EXPECT_EQ(tab->panelCount(), 0);
     EXPECT_EQ(listNames(), (QStringList{"Ork", "Goblin", "Wolf"}));
     EXPECT_EQ(fileNames(), listNames());
 }

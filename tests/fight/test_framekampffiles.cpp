@@ -76,12 +76,12 @@ protected:
     void choose(const QString &file, int filter = 0) { files.answers.append(FileAnswer{file, filter}); }
 
     // The panels as they stand: objects and snapshots.
-    QList<QWidget *> panelObjects() const { return tab->fighters(); }
+    QList<QWidget *> panelObjects() const { return tab->panels(); }
     std::vector<TFighterInternalData> snapshots() const
     {
         std::vector<TFighterInternalData> out;
-        for (int i = 0; i < tab->fighterCount(); ++i)
-            out.push_back(tab->fighterAt(i)->CreateInternalData());
+        for (int i = 0; i < tab->panelCount(); ++i)
+            out.push_back(tab->panel(i)->CreateInternalData());
         return out;
     }
 
@@ -101,7 +101,7 @@ protected:
         add(QStringLiteral("Wolf"), 12, {3, -4});
         tab->NeueKRClick(nullptr);
         tab->NeueKRClick(nullptr);
-        TFighter *ork = tab->fighterAt(1);
+        TFighter *ork = tab->panel(1);
         ork->setLeP(-4);
         ork->setAuP(-2);
         ork->addWounds(3, 2);
@@ -148,7 +148,7 @@ TEST_F(FightFilesTab, ASavedFightLoadsBackEqual)
     msgs.answers = {mrYes};
     ctrl(Qt::Key_N);
     EXPECT_EQ(messages(), QStringList{kQuestion});
-    EXPECT_EQ(tab->fighterCount(), 0);
+    EXPECT_EQ(tab->panelCount(), 0);
 
     choose(dir.file(QStringLiteral("kampf.xml")));
     ctrl(Qt::Key_O);
@@ -165,7 +165,7 @@ TEST_F(FightFilesTab, ASavedFightLoadsBackEqual)
     EXPECT_EQ(tab->Label10->text(), QStringLiteral("Kampfrunde: 3"));
     EXPECT_EQ(tab->ListBox2->Items(), listBefore);
     EXPECT_EQ(tab->ListBox2->actualRow(), dueBefore);
-    EXPECT_EQ(tab->fighterAt(2)->objectName(), QStringLiteral("fighter5"));
+    EXPECT_EQ(tab->panel(2)->objectName(), QStringLiteral("fighter5"));
     EXPECT_EQ(tab->selectedIndex(), 2);
     // A load records nothing to take back.
     EXPECT_FALSE(tab->PngSpeedButton1->isEnabled());
@@ -190,7 +190,7 @@ TEST_F(FightFilesTab, EveryFileDialogStartsInTheDocumentsFolderThenWhereTheLastF
         {"load", [&] { ctrl(Qt::Key_O); }},
         {"Datei laden...", [&] { testsupport::clickThroughWindow(tab->Button7); }},
         {"import", [&] { testsupport::clickThroughWindow(tab->Button8); }},
-        {"export", [&] { tab->fighterAt(0)->Exportieren1Click(); }},
+        {"export", [&] { tab->panel(0)->Exportieren1Click(); }},
     };
     for (const auto &[what, open] : dialogs) {
         open();
@@ -281,12 +281,12 @@ TEST_P(AddedFile, LooksAsAddingTheCombatantsOneByOne)
         oneByOne->AddFighterSnapshot(d.get());
 
     QApplication::processEvents();
-    ASSERT_EQ(atOnce->fighterCount(), c.before + c.inFile);
+    ASSERT_EQ(atOnce->panelCount(), c.before + c.inFile);
     EXPECT_EQ(atOnce->selectedIndex(), oneByOne->selectedIndex());
-    for (int i = 0; i < atOnce->fighterCount(); ++i) {
-        EXPECT_EQ(atOnce->fighterAt(i)->geometry(), oneByOne->fighterAt(i)->geometry()) << i;
-        EXPECT_EQ(atOnce->fighterAt(i)->Selected(), oneByOne->fighterAt(i)->Selected()) << i;
-        EXPECT_EQ(atOnce->fighterAt(i)->objectName(), oneByOne->fighterAt(i)->objectName()) << i;
+    for (int i = 0; i < atOnce->panelCount(); ++i) {
+        EXPECT_EQ(atOnce->panel(i)->geometry(), oneByOne->panel(i)->geometry()) << i;
+        EXPECT_EQ(atOnce->panel(i)->Selected(), oneByOne->panel(i)->Selected()) << i;
+        EXPECT_EQ(atOnce->panel(i)->objectName(), oneByOne->panel(i)->objectName()) << i;
     }
     EXPECT_EQ(atOnce->FlowScrollBox1->verticalScrollBar()->value(), oneByOne->FlowScrollBox1->verticalScrollBar()->value());
     EXPECT_EQ(atOnce->FlowScrollBox1->horizontalScrollBar()->value(),
@@ -302,9 +302,9 @@ TEST_P(AddedFile, LooksAsAddingTheCombatantsOneByOne)
     for (int i = 0; i < std::min(c.inFile, 3); ++i) {
         atOnce->DoUndo();
         oneByOne->DoUndo();
-        ASSERT_EQ(atOnce->fighterCount(), oneByOne->fighterCount());
+        ASSERT_EQ(atOnce->panelCount(), oneByOne->panelCount());
     }
-    EXPECT_EQ(atOnce->fighterCount(), c.before + c.inFile - std::min(c.inFile, 3));
+    EXPECT_EQ(atOnce->panelCount(), c.before + c.inFile - std::min(c.inFile, 3));
 }
 
 // clang-format off
@@ -331,9 +331,9 @@ TEST_F(FightFilesTab, AFileWithoutRoundCounterLoadsIntoRoundOne)
     msgs.answers = {mrYes};
     choose(file);
     ctrl(Qt::Key_O);
-    EXPECT_EQ(tab->fighterCount(), 1);
-    EXPECT_EQ(tab->fighterAt(0)->kname(), QStringLiteral("Zwerg"));
-    EXPECT_EQ(tab->fighterAt(0)->number(), 0);
+    EXPECT_EQ(tab->panelCount(), 1);
+    EXPECT_EQ(tab->panel(0)->kname(), QStringLiteral("Zwerg"));
+    EXPECT_EQ(tab->panel(0)->number(), 0);
     EXPECT_EQ(tab->Label10->text(), QStringLiteral("Kampfrunde: 1"));
 }
 
@@ -365,7 +365,7 @@ TEST_F(FightFilesTab, CancelledDialogsDoNothing)
     ctrl(Qt::Key_S);
     EXPECT_EQ(files.requests.size(), 2);
     EXPECT_TRUE(msgs.requests.isEmpty());
-    EXPECT_EQ(tab->fighterCount(), 1);
+    EXPECT_EQ(tab->panelCount(), 1);
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
@@ -444,15 +444,15 @@ TEST_F(FightFilesTab, NewFightAsksThenEmptiesPanelsUndoAndRounds)
 
     msgs.answers = {mrNo};
     ctrl(Qt::Key_N);
-    EXPECT_EQ(tab->fighterCount(), 1);
+    EXPECT_EQ(tab->panelCount(), 1);
     EXPECT_EQ(msgs.requests.size(), 1);
     EXPECT_EQ(msgs.requests[0].type, MsgType::Confirmation);
     EXPECT_EQ(msgs.requests[0].buttons, platform::dialogs::mbYesNo);
 
-    QPointer<QWidget> panel = tab->fighterAt(0);
+    QPointer<QWidget> panel = tab->panel(0);
     msgs.answers = {mrYes};
     ctrl(Qt::Key_N);
-    EXPECT_EQ(tab->fighterCount(), 0);
+    EXPECT_EQ(tab->panelCount(), 0);
     EXPECT_EQ(tab->selected(), nullptr);
     EXPECT_EQ(tab->Label10->text(), QStringLiteral("Kampfrunde: 1"));
     EXPECT_EQ(tab->ListBox2->count(), 0);
@@ -467,7 +467,7 @@ TEST_F(FightFilesTab, NewFightAsksThenEmptiesPanelsUndoAndRounds)
     ctrl(Qt::Key_N);
     EXPECT_EQ(msgs.requests.size(), 2);
     add(QStringLiteral("Neu"), 10);
-    EXPECT_EQ(tab->fighterAt(0)->number(), 0);
+    EXPECT_EQ(tab->panel(0)->number(), 0);
     EXPECT_EQ(tab->ListBox2->Items(), QStringList{"0: Neu"});
 }
 
@@ -531,7 +531,7 @@ TEST_F(FightFilesTab, TheButtonsOfTheLeftStripOpenTheDialogsThroughTheWindow)
     msgs.answers = {mrYes};
     testsupport::clickThroughWindow(tab->PngSpeedButton4);
     EXPECT_EQ(messages(), QStringList{kQuestion});
-    EXPECT_EQ(tab->fighterCount(), 0);
+    EXPECT_EQ(tab->panelCount(), 0);
     EXPECT_EQ(testsupport::hintThroughWindow(tab->PngSpeedButton5), QStringLiteral("Ctrl+O: Kampf aus Datei laden "));
 }
 
@@ -547,7 +547,7 @@ TEST_F(FightFilesTab, ShortcutsDoNothingWhileAModalDialogIsOpen)
     dialog.exec();
     EXPECT_TRUE(files.requests.isEmpty());
     EXPECT_TRUE(msgs.requests.isEmpty());
-    EXPECT_EQ(tab->fighterCount(), 1);
+    EXPECT_EQ(tab->panelCount(), 1);
 
     // Shift or Alt with Ctrl are not the tab's shortcuts.
     QTest::keyClick(tab->FlowScrollBox1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
@@ -586,8 +586,8 @@ TEST_F(FightFilesTab, TheProgramsOpenDialogIsDrivenThroughItsWindow)
     platform::dialogs::setFileInterceptor(previous);
     EXPECT_EQ(title, QStringLiteral("Kampf laden..."));
     EXPECT_EQ(filters, (QStringList{"XML-Dateien (*.xml)", "Alle Dateien (*)"}));
-    ASSERT_EQ(tab->fighterCount(), 1);
-    EXPECT_EQ(tab->fighterAt(0)->kname(), QStringLiteral("Gardist"));
+    ASSERT_EQ(tab->panelCount(), 1);
+    EXPECT_EQ(tab->panel(0)->kname(), QStringLiteral("Gardist"));
     EXPECT_EQ(tab->Label10->text(), QStringLiteral("Kampfrunde: 12"));
     EXPECT_EQ(QDir::currentPath(), workingFolder);
 }

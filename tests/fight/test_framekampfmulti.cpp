@@ -40,7 +40,7 @@ protected:
             const TFighterData d = tmpl(QString(c), 10, {}, {.asp = 10});
             tab->AddFighter(&d);
         }
-        tab->FighterSelect(tab->fighterAt(0));
+        tab->FighterSelect(tab->panel(0));
         dialogtest::showActive(tab.get());
         entries = tab->undoStack().Count();
     }
@@ -67,8 +67,8 @@ protected:
     QString marks() const
     {
         QStringList l;
-        for (int i = 0; i < tab->fighterCount(); ++i)
-            if (tab->fighterAt(i)->Selected())
+        for (int i = 0; i < tab->panelCount(); ++i)
+            if (tab->panel(i)->Selected())
                 l.append(QString::number(i));
         return l.join(u' ');
     }
@@ -77,8 +77,8 @@ protected:
     QString points() const
     {
         QStringList l;
-        for (int i = 0; i < tab->fighterCount(); ++i) {
-            const TFighter *f = tab->fighterAt(i);
+        for (int i = 0; i < tab->panelCount(); ++i) {
+            const TFighter *f = tab->panel(i);
             l.append(QStringLiteral("%1/%2/%3").arg(f->LeP()).arg(f->AuP()).arg(f->AsP()));
         }
         return l.join(u' ');
@@ -179,7 +179,7 @@ class Ending : public MultiEdit, public ::testing::WithParamInterface<EndCase> {
 TEST_P(Ending, EscSelectsTheFirstMarkedPanelAndClearsTheOtherMarks)
 {
     const EndCase &c = GetParam();
-    tab->FighterSelect(tab->fighterAt(c.selectedBefore));
+    tab->FighterSelect(tab->panel(c.selectedBefore));
     open(QString::fromUtf8(c.selection));
     key(Qt::Key_Escape);
     EXPECT_FALSE(tab->AdvPanel1->isVisible());
@@ -208,7 +208,7 @@ TEST_F(MultiEdit, LeavingThePanelHidesItAndTheMarksStay)
     EXPECT_EQ(tab->FlowScrollBox1->y(), 8);
     EXPECT_EQ(marks(), QStringLiteral("0 2"));
     // Until a panel is selected.
-    testsupport::clickThroughWindow(tab->fighterAt(1), QPoint(12, 40));
+    testsupport::clickThroughWindow(tab->panel(1), QPoint(12, 40));
     EXPECT_EQ(marks(), QStringLiteral("1"));
 
     // Leaving the amount field ends the multi edit as well.
@@ -330,9 +330,9 @@ TEST_F(MultiEdit, DamageCausingWoundsOpensTheWoundDialogForEachMarkedPanel)
     type(QStringLiteral("s9")); // WS 7: one wound
     key(Qt::Key_Return);
     EXPECT_EQ(dialogs.opened, (QStringList{"zone 1", "zone 1"}));
-    EXPECT_EQ(tab->fighterAt(0)->Wunden()[2], 1);
-    EXPECT_EQ(tab->fighterAt(4)->Wunden()[2], 1);
-    EXPECT_EQ(tab->fighterAt(4)->LeP(), 21);
+    EXPECT_EQ(tab->panel(0)->Wunden()[2], 1);
+    EXPECT_EQ(tab->panel(4)->Wunden()[2], 1);
+    EXPECT_EQ(tab->panel(4)->LeP(), 21);
     EXPECT_EQ(newEntries(), 2);
     EXPECT_FALSE(tab->AdvPanel1->isVisible());
 }
@@ -353,18 +353,18 @@ TEST_F(MultiEdit, OneWoundEachThroughTheWoundDialogThenTheFirstMarkedIsSelected)
     open(QStringLiteral("4,1,2"));
     key(Qt::Key_W);
     EXPECT_EQ(dialogs.opened, (QStringList{"zone 1", "zone 1", "zone 1"}));
-    EXPECT_EQ(tab->fighterAt(1)->Wunden()[6], 1);
-    EXPECT_EQ(tab->fighterAt(2)->Wunden()[6], 0);
-    EXPECT_EQ(tab->fighterAt(4)->Wunden()[6], 1);
-    EXPECT_EQ(tab->fighterAt(0)->Wunden()[6], 0);
+    EXPECT_EQ(tab->panel(1)->Wunden()[6], 1);
+    EXPECT_EQ(tab->panel(2)->Wunden()[6], 0);
+    EXPECT_EQ(tab->panel(4)->Wunden()[6], 1);
+    EXPECT_EQ(tab->panel(0)->Wunden()[6], 0);
     // No entry for the panel that stayed as it was.
     EXPECT_EQ(newEntries(), 2);
     EXPECT_FALSE(tab->AdvPanel1->isVisible());
     EXPECT_EQ(tab->selectedIndex(), 1);
     EXPECT_EQ(marks(), QStringLiteral("1"));
     key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(tab->fighterAt(4)->Wunden()[6], 0);
-    EXPECT_EQ(tab->fighterAt(1)->Wunden()[6], 1);
+    EXPECT_EQ(tab->panel(4)->Wunden()[6], 0);
+    EXPECT_EQ(tab->panel(1)->Wunden()[6], 1);
 }
 
 TEST_F(MultiEdit, StatusFromOneDialogForEveryMarkedPanel)
@@ -378,11 +378,11 @@ TEST_F(MultiEdit, StatusFromOneDialogForEveryMarkedPanel)
     open(QStringLiteral("2-3"));
     key(Qt::Key_S);
     EXPECT_EQ(dialogs.opened, QStringList{"new status"});
-    for (int i = 0; i < tab->fighterCount(); ++i) {
+    for (int i = 0; i < tab->panelCount(); ++i) {
         const bool marked = i == 2 || i == 3;
-        ASSERT_EQ(tab->fighterAt(i)->statusList().size(), marked ? 1u : 0u) << i;
+        ASSERT_EQ(tab->panel(i)->statusList().size(), marked ? 1u : 0u) << i;
         if (marked) {
-            EXPECT_EQ(tab->fighterAt(i)->actIniMod(), -5);
+            EXPECT_EQ(tab->panel(i)->actIniMod(), -5);
         }
     }
     EXPECT_EQ(newEntries(), 2);
@@ -393,7 +393,7 @@ TEST_F(MultiEdit, StatusFromOneDialogForEveryMarkedPanel)
     dialogs.onStatus = [](TStatus &) { return int(platform::dialogs::mrCancel); };
     open(QStringLiteral("0"));
     key(Qt::Key_S);
-    EXPECT_EQ(tab->fighterAt(0)->statusList().size(), 0u);
+    EXPECT_EQ(tab->panel(0)->statusList().size(), 0u);
     EXPECT_EQ(newEntries(), 2);
     EXPECT_FALSE(tab->AdvPanel1->isVisible());
     EXPECT_EQ(tab->selectedIndex(), 0);
@@ -402,7 +402,7 @@ TEST_F(MultiEdit, StatusFromOneDialogForEveryMarkedPanel)
 TEST_F(MultiEdit, CountDownThroughTheWindowKeepsThePanelOpen)
 {
     for (int i : {0, 2, 3})
-        tab->fighterAt(i)->AddStatus(makeStatus(QStringLiteral("am Boden"), 2));
+        tab->panel(i)->AddStatus(makeStatus(QStringLiteral("am Boden"), 2));
     entries = tab->undoStack().Count();
     open(QStringLiteral("0-2"));
 
@@ -410,9 +410,9 @@ TEST_F(MultiEdit, CountDownThroughTheWindowKeepsThePanelOpen)
     EXPECT_EQ(testsupport::hintThroughWindow(tab->ToolButton6), QStringLiteral("A: Zählt eine Aktion herunter"));
     EXPECT_EQ(testsupport::hintThroughWindow(tab->ToolButton2), QStringLiteral("T: TP/SP zufügen. "));
     testsupport::clickThroughWindow(tab->ToolButton6);
-    EXPECT_EQ(tab->fighterAt(0)->statusList().at(0).aktionen, 1);
-    EXPECT_EQ(tab->fighterAt(2)->statusList().at(0).aktionen, 1);
-    EXPECT_EQ(tab->fighterAt(3)->statusList().at(0).aktionen, 2); // not marked
+    EXPECT_EQ(tab->panel(0)->statusList().at(0).aktionen, 1);
+    EXPECT_EQ(tab->panel(2)->statusList().at(0).aktionen, 1);
+    EXPECT_EQ(tab->panel(3)->statusList().at(0).aktionen, 2); // not marked
     // Panel 1 has nothing to count down and takes no entry.
     EXPECT_EQ(newEntries(), 2);
     EXPECT_TRUE(tab->AdvPanel1->isVisible());
@@ -421,8 +421,8 @@ TEST_F(MultiEdit, CountDownThroughTheWindowKeepsThePanelOpen)
 
     // The key A again: both effects end.
     key(Qt::Key_A);
-    EXPECT_TRUE(tab->fighterAt(0)->statusList().empty());
-    EXPECT_TRUE(tab->fighterAt(2)->statusList().empty());
+    EXPECT_TRUE(tab->panel(0)->statusList().empty());
+    EXPECT_TRUE(tab->panel(2)->statusList().empty());
     EXPECT_EQ(newEntries(), 4);
     EXPECT_TRUE(tab->AdvPanel1->isVisible());
 

@@ -40,7 +40,7 @@ QWidget *sample()
         tab->AddFighter(&d);
     }
     // One combatant down: its rows are drawn faded.
-    tab->fighterAt(2)->setLeP(3);
+    tab->panel(2)->setLeP(3);
     tab->NextActionClick(nullptr);
     tab->NextActionClick(nullptr);
     tab->RefreshStyle();
