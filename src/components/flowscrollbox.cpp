@@ -61,32 +61,67 @@ void TFlowScrollBox::AddChildren(const QList<QWidget *> &children)
     ReAlign();
 }
 
-void TFlowScrollBox::ReAlign()
+QRect TFlowScrollBox::Layout::place(int index) const
 {
-    if (m_childWidth == 0 || m_childHeight == 0)
-        return;
-    const int cw = m_childWidth + 2 * m_spacing;
-    const int ch = m_childHeight + 2 * m_spacing;
-    if (cw <= 0 || ch <= 0)
-        return;
-    const int n = int(m_children.size());
-    int c = std::max(1, width() / cw);
-    int r = height() / ch;
+    return QRect(QPoint((index / rows) * cellWidth + spacing, (index % rows) * cellHeight + spacing), child);
+}
+
+TFlowScrollBox::Layout TFlowScrollBox::layoutFor(int n) const
+{
+    Layout l;
+    l.cellWidth = m_childWidth + 2 * m_spacing;
+    l.cellHeight = m_childHeight + 2 * m_spacing;
+    l.spacing = m_spacing;
+    l.child = QSize(m_childWidth, m_childHeight);
+    if (m_childWidth == 0 || m_childHeight == 0 || l.cellWidth <= 0 || l.cellHeight <= 0)
+        return l;
+    int c = std::max(1, width() / l.cellWidth);
+    int r = height() / l.cellHeight;
     if (n > r * c) {
         // Not all fit: a column gives way to the vertical scroll bar.
-        c = std::max(1, (width() - kScrollBarAllowance) / cw);
+        c = std::max(1, (width() - kScrollBarAllowance) / l.cellWidth);
         r = (n + c - 1) / c;
     }
+    l.rows = r;
+    // The farthest children: the last of every column.
+    for (int col = 0; r > 0 && col * r < n; ++col) {
+        const QRect p = l.place(std::min(n - 1, col * r + r - 1));
+        l.content = l.content.expandedTo(QSize(p.right() + 1, p.bottom() + 1));
+    }
+    return l;
+}
+
+void TFlowScrollBox::ReAlign()
+{
+    const Layout l = layoutFor(int(m_children.size()));
+    if (l.child.isEmpty() || l.cellWidth <= 0 || l.cellHeight <= 0)
+        return;
     int right = 0, bottom = 0;
-    for (int i = 0; i < n; ++i) {
+    for (qsizetype i = 0; i < m_children.size(); ++i) {
         QWidget *child = m_children[i];
-        child->move((i / r) * cw + m_spacing, (i % r) * ch + m_spacing);
+        child->move(l.place(int(i)).topLeft());
         right = std::max(right, child->x() + child->width());
         bottom = std::max(bottom, child->y() + child->height());
     }
     // The scroll range reaches to the farthest child.
     m_content->resize(right, bottom);
-    m_rowCount = r;
+    m_rowCount = l.rows;
+}
+
+void TFlowScrollBox::scrollAsAdded(int from, int to)
+{
+    if (m_childWidth == 0 || m_childHeight == 0)
+        return;
+    // A stand-in for each child as it came, so that the box scrolls by its
+    // own rules.
+    QWidget probe(m_content);
+    probe.hide();
+    for (int n = from + 1; n <= to; ++n) {
+        const Layout l = layoutFor(n);
+        m_content->resize(l.content);
+        probe.setGeometry(l.place(n - 1));
+        ensureWidgetVisible(&probe, m_spacing, m_spacing);
+    }
 }
 
 void TFlowScrollBox::HandleResize(QObject *sender)

@@ -16,7 +16,9 @@
 #include "platform/events.h"
 
 #include <QList>
+#include <QRect>
 #include <QScrollArea>
+#include <QSize>
 
 class TFlowScrollBox : public QScrollArea {
     Q_OBJECT
@@ -59,6 +61,26 @@ public:
     void AddChildren(const QList<QWidget *> &children);
     // Places every child in its cell and sets rowCount.
     void ReAlign();
+
+    // Where n children of the cell size would stand in the box as it is
+    // now: children per column, each child's place, and the size of the
+    // scrolled area (to the farthest child). ReAlign lays out by it.
+    struct Layout {
+        int rows = 0;
+        int cellWidth = 0; // the cell with its spacing
+        int cellHeight = 0;
+        int spacing = 0;
+        QSize child; // a child's size
+        QSize content;
+        QRect place(int index) const;
+    };
+    Layout layoutFor(int n) const;
+    // Scrolls as adding children one at a time from from + 1 to `to` would
+    // have scrolled, each shown when it came (ensureWidgetVisible with the
+    // spacing as margins) in the layout of its time: for many children
+    // added at once that should look as if added one by one. Needs the cell
+    // size; lays nothing out.
+    void scrollAsAdded(int from, int to);
 
     // The box's own events, after its own handling: a resize, and a press on
     // the box (client coordinates of its visible area).

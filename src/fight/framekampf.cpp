@@ -438,24 +438,13 @@ void TframeKampf::FighterSelect(TFighter *sender)
         return;
     selectedFighter = sender;
     showSelectedPanel();
-    showListRowOf(sender);
+    ListBox2->showRowOf(&sender->model());
 }
 
 void TframeKampf::showSelectedPanel()
 {
     if (selectedFighter)
         FlowScrollBox1->ensureWidgetVisible(selectedFighter, FlowScrollBox1->spacing(), FlowScrollBox1->spacing());
-}
-
-void TframeKampf::showListRowOf(TFighter *panel)
-{
-    // A row of the panel that the user sees already will do (the row just
-    // clicked, say); else the list turns to the row that stands for it.
-    const QList<TAktion *> &rows = ListBox2->actions();
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        if (rows[i]->combatant == &panel->model() && ListBox2->rowInView(int(i)))
-            return;
-    ListBox2->showRow(fight::rowOfCombatant(rows, m_fight.due(), &panel->model()));
 }
 
 void TframeKampf::FighterDelete(TFighter *sender)
@@ -521,8 +510,7 @@ void TframeKampf::appendPanels(int first, int count)
     if (FlowScrollBox1->childHeight() == 0)
         FlowScrollBox1->setChildHeight(fresh.first()->height());
     FlowScrollBox1->setFocus();
-    for (int n = first + 1; n <= first + count; ++n)
-        followScrollOfAppended(n);
+    FlowScrollBox1->scrollAsAdded(first, first + count);
     // Shown with the panels' box, not one by one: showing a widget in a
     // window the mouse is over asks which widget lies under the mouse, a
     // search through all the panels there are.
@@ -538,57 +526,6 @@ void TframeKampf::appendPanels(int first, int count)
     m_appendedToFollow = {first, count};
     FighterSelect(static_cast<TFighter *>(fresh.last()));
     showSelectedPanel();
-}
-
-void TframeKampf::followScrollOfAppended(int n)
-{
-    // The layout of n panels as the flow box makes it, and the scrolling
-    // that showing the last of them causes (QScrollArea::ensureWidgetVisible
-    // with the spacing as margin).
-    TFlowScrollBox *box = FlowScrollBox1;
-    const int spacing = box->spacing();
-    const int cw = box->childWidth() + 2 * spacing;
-    const int ch = box->childHeight() + 2 * spacing;
-    if (cw <= 0 || ch <= 0)
-        return;
-    int c = std::max(1, box->width() / cw);
-    int r = box->height() / ch;
-    if (n > r * c) {
-        c = std::max(1, (box->width() - 10) / cw);
-        r = (n + c - 1) / c;
-    }
-    const auto place = [&](int i) {
-        return QRect(QPoint((i / r) * cw + spacing, (i % r) * ch + spacing),
-                     QSize(box->childWidth(), box->childHeight()));
-    };
-    int right = 0, bottom = 0;
-    // The farthest panels: the last of every column and the last one.
-    for (int col = 0; col * r < n; ++col) {
-        const QRect p = place(std::min(n - 1, col * r + r - 1));
-        right = std::max(right, p.right() + 1);
-        bottom = std::max(bottom, p.bottom() + 1);
-    }
-    box->widget()->resize(right, bottom);
-
-    QRect focus = place(n - 1);
-    const QRect visible(-box->widget()->pos(), box->viewport()->size());
-    if (visible.contains(focus))
-        return;
-    focus.adjust(-spacing, -spacing, spacing, spacing);
-    QScrollBar *h = box->horizontalScrollBar();
-    if (focus.width() > visible.width())
-        h->setValue(focus.center().x() - box->viewport()->width() / 2);
-    else if (focus.right() > visible.right())
-        h->setValue(focus.right() - box->viewport()->width() + 1);
-    else if (focus.left() < visible.left())
-        h->setValue(focus.left());
-    QScrollBar *v = box->verticalScrollBar();
-    if (focus.height() > visible.height())
-        v->setValue(focus.center().y() - box->viewport()->height() / 2);
-    else if (focus.bottom() > visible.bottom())
-        v->setValue(focus.bottom() - box->viewport()->height() + 1);
-    else if (focus.top() < visible.top())
-        v->setValue(focus.top());
 }
 
 void TframeKampf::dropPanel(TFighter *panel)
@@ -856,94 +793,17 @@ void TframeKampf::showInitiative()
     const int top = ListBox2->topRow();
     ListBox2->setEntries(m_fight.actions(), m_fight.due());
     if (m_appendedToFollow.second > 0) {
-        ListBox2->setTopRow(topRowAfterAppended(old, top));
+        ListBox2->setTopRow(
+            ListBox2->topRowAfterJoining(m_appendedToFollow.first, m_appendedToFollow.second, old, top));
         m_appendedToFollow = {};
     }
     ListBox2->setItemIndex(fight::rowAfterRebuild(old, ListBox2->count()));
     // The list follows the fight: the due action stays in view, and a row
     // of the selected panel (one just added, say) as far as both fit.
     if (selectedFighter)
-        showListRowOf(selectedFighter);
+        ListBox2->showRowOf(&selectedFighter->model());
     ListBox2->showRow(ListBox2->actualRow());
     Label10->setText(QStringLiteral("Kampfrunde: ") + QString::number(m_fight.round()));
-}
-
-namespace {
-
-// Counts marked positions below a position (a Fenwick tree).
-class PositionCounter {
-public:
-    explicit PositionCounter(int size) : m_tree(size_t(size) + 1, 0) {}
-    void mark(int position)
-    {
-        for (size_t i = size_t(position) + 1; i < m_tree.size(); i += i & (~i + 1))
-            ++m_tree[i];
-    }
-    int below(int position) const
-    {
-        int n = 0;
-        for (size_t i = size_t(position); i > 0; i -= i & (~i + 1))
-            n += m_tree[i];
-        return n;
-    }
-
-private:
-    std::vector<int> m_tree;
-};
-
-} // namespace
-
-int TframeKampf::topRowAfterAppended(int selectedRow, int top) const
-{
-    // Adding the combatants one by one rebuilt the list after each: the
-    // selected row, a row of the combatant just added and the due action
-    // were brought into view in turn. The list of each of those steps holds
-    // the actions of the combatants there were then, in the order of the
-    // whole list: a row there is the number of those actions before it.
-    const auto [first, added] = m_appendedToFollow;
-    const QList<TAktion *> &sorted = m_fight.actions();
-    std::vector<std::vector<int>> positions(size_t(m_fight.count()));
-    for (qsizetype i = 0; i < sorted.size(); ++i) {
-        // A combatant's number is its index in the fight.
-        const int owner = sorted[i]->combatant->number();
-        if (owner >= 0 && owner < m_fight.count())
-            positions[size_t(owner)].push_back(int(i));
-    }
-    PositionCounter present(int(sorted.size()));
-    int count = 0;
-    int due = -1; // the position of the first available action there was
-    const auto join = [&](int combatant) {
-        for (int p : positions[size_t(combatant)]) {
-            present.mark(p);
-            ++count;
-            if (sorted[p]->available && (due < 0 || p < due))
-                due = p;
-        }
-    };
-    for (int c = 0; c < first; ++c)
-        join(c);
-    for (int c = first; c < first + added - 1; ++c) {
-        join(c);
-        if (selectedRow >= 0)
-            top = ListBox2->topRowShowing(top, selectedRow, count);
-        const std::vector<int> &own = positions[size_t(c)];
-        const bool seen = std::any_of(own.begin(), own.end(),
-                                      [&](int p) { return ListBox2->rowInView(top, present.below(p)); });
-        if (!seen && !own.empty()) {
-            int chosen = own.front();
-            if (std::find(own.begin(), own.end(), due) != own.end()) {
-                chosen = due;
-            } else {
-                const auto available = std::find_if(own.begin(), own.end(), [&](int p) { return sorted[p]->available; });
-                if (available != own.end())
-                    chosen = *available;
-            }
-            top = ListBox2->topRowShowing(top, present.below(chosen), count);
-        }
-        if (due >= 0)
-            top = ListBox2->topRowShowing(top, present.below(due), count);
-    }
-    return top;
 }
 
 void TframeKampf::NeueKRClick(QObject *sender)

@@ -331,9 +331,6 @@ private:
     void renumber();
     // Scrolls the panels' box so that the selected panel is in view.
     void showSelectedPanel();
-    // Scrolls the initiative list to a row of the panel unless one is in
-    // view already.
-    void showListRowOf(TFighter *panel);
     void FlowScrollBox1MouseWheel(QObject *sender, Qt::KeyboardModifiers shift, int wheelDelta, QPoint mousePos,
                                   bool &handled);
     void FocusHelper1Enter();
@@ -367,10 +364,6 @@ private:
     // Panels for the combatants first to first + count - 1, appended at
     // once (a file's combatants added).
     void appendPanels(int first, int count);
-    void followScrollOfAppended(int n);
-    // The initiative list's first row shown after the appended combatants'
-    // steps but the last, each as adding them one by one showed it.
-    int topRowAfterAppended(int selectedRow, int top) const;
     // The combatants appended at once whose steps the initiative list has
     // still to follow: the first one's index and how many.
     std::pair<int, int> m_appendedToFollow{0, 0};

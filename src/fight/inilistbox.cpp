@@ -12,6 +12,7 @@
 #include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <vector>
 
 namespace fight {
 
@@ -339,6 +340,97 @@ int IniListBox::topRowShowing(int top, int row, int count) const
     const int value = row < top ? row : row - std::clamp(fit, 1, row + 1) + 1;
     const int last = count * kItemHeight <= height ? 0 : std::max(0, count - 1 - fit);
     return std::clamp(value, 0, last);
+}
+
+void IniListBox::showRowOf(const Combatant *combatant)
+{
+    const QList<TAktion *> &rows = actions();
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (rows[i]->combatant == combatant && rowInView(int(i)))
+            return;
+    showRow(rowOfCombatant(rows, actualAction(), combatant));
+}
+
+namespace {
+
+// Counts marked positions below a position (a Fenwick tree).
+class PositionCounter {
+public:
+    explicit PositionCounter(int size)
+        : m_tree(size_t(size) + 1, 0)
+    {
+    }
+    void mark(int position)
+    {
+        for (size_t i = size_t(position) + 1; i < m_tree.size(); i += i & (~i + 1))
+            ++m_tree[i];
+    }
+    int below(int position) const
+    {
+        int n = 0;
+        for (size_t i = size_t(position); i > 0; i -= i & (~i + 1))
+            n += m_tree[i];
+        return n;
+    }
+
+private:
+    std::vector<int> m_tree;
+};
+
+} // namespace
+
+int IniListBox::topRowAfterJoining(int first, int added, int selectedRow, int top) const
+{
+    // Adding the combatants one by one rebuilt the list after each: the
+    // selected row, a row of the combatant just added and the due action
+    // were brought into view in turn. The list of each of those steps holds
+    // the actions of the combatants there were then, in the order of the
+    // whole list: a row there is the number of those actions before it.
+    const QList<TAktion *> &sorted = actions();
+    // The combatants added are the fight's last ones; a combatant's number
+    // is its index in the fight.
+    const int combatants = first + added;
+    std::vector<std::vector<int>> positions(size_t(std::max(combatants, 0)));
+    for (qsizetype i = 0; i < sorted.size(); ++i) {
+        const int owner = sorted[i]->combatant->number();
+        if (owner >= 0 && owner < combatants)
+            positions[size_t(owner)].push_back(int(i));
+    }
+    PositionCounter present(int(sorted.size()));
+    int count = 0;
+    int due = -1; // the position of the first available action there was
+    const auto join = [&](int combatant) {
+        for (int p : positions[size_t(combatant)]) {
+            present.mark(p);
+            ++count;
+            if (sorted[p]->available && (due < 0 || p < due))
+                due = p;
+        }
+    };
+    for (int c = 0; c < first; ++c)
+        join(c);
+    for (int c = first; c < first + added - 1; ++c) {
+        join(c);
+        if (selectedRow >= 0)
+            top = topRowShowing(top, selectedRow, count);
+        const std::vector<int> &own = positions[size_t(c)];
+        const bool seen = std::any_of(own.begin(), own.end(), [&](int p) { return rowInView(top, present.below(p)); });
+        if (!seen && !own.empty()) {
+            int chosen = own.front();
+            if (std::find(own.begin(), own.end(), due) != own.end()) {
+                chosen = due;
+            } else {
+                const auto available =
+                    std::find_if(own.begin(), own.end(), [&](int p) { return sorted[p]->available; });
+                if (available != own.end())
+                    chosen = *available;
+            }
+            top = topRowShowing(top, present.below(chosen), count);
+        }
+        if (due >= 0)
+            top = topRowShowing(top, present.below(due), count);
+    }
+    return top;
 }
 
 int IniListBox::ItemIndex() const

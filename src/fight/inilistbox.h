@@ -17,6 +17,10 @@
 class QFontMetrics;
 class TAktion;
 
+namespace fight {
+class Combatant;
+}
+
 namespace platform {
 class TCustomStyle;
 }
@@ -99,6 +103,18 @@ public:
     // never showed.
     bool rowInView(int top, int row) const;
     int topRowShowing(int top, int row, int count) const;
+
+    // Scrolls to a row of the combatant unless one is in view already (the
+    // row just clicked, say): to its due action, else its first action still
+    // available, else its first (rowOfCombatant).
+    void showRowOf(const Combatant *combatant);
+    // The first row shown after a rebuild that added the combatants numbered
+    // first to first + count - 1 at once, as adding them one by one would
+    // have scrolled the list for all but the last of them: each rebuild
+    // keeping the selected row in view, then showing a row of the combatant
+    // just added (showRowOf) and the due row. top and selectedRow: as the
+    // list stood before.
+    int topRowAfterJoining(int first, int count, int selectedRow, int top) const;
 
     // The selected row, -1 for none. Setting it fires nothing.
     int ItemIndex() const;
