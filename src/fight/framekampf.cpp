@@ -7,7 +7,7 @@
 #include "fight/dialogsupport.h"
 #include "fight/fighter.h"
 #include "fight/fightercolors.h"
-#include "fight/fightglyphs.h"
+#include "fight/framekampflayout.h"
 #include "fight/inilistbox.h"
 #include "fight/initiative.h"
 #include "platform/application.h"
@@ -19,23 +19,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollBar>
-#include <QShortcut>
 #include <algorithm>
 
 namespace {
 
-// The gaps between the tab's parts.
-constexpr int kGap = 8;
-// The left strip, the management column and the initiative panel.
-constexpr int kStripWidth = 27;
-constexpr int kColumnWidth = 221;
-constexpr int kIniPanelWidth = 230;
-// A combatant panel is as wide as its form makes it.
-constexpr int kPanelWidth = 247;
 // How long a typed digit waits for the next one of the same number.
 constexpr quint32 kDigitPause = 800;
 // A typed number stops growing here: no fight has this many panels.
@@ -118,7 +107,7 @@ TframeKampf::TframeKampf(QWidget *owner)
     ShowHideElement(nullptr);
     m_fight.onChange = [this](const fight::FightChange &c) { fightChanged(c); };
     m_fight.resetRound();
-    FocusHelper1->move(500, FocusHelper1->y());
+    FocusHelper1->move(fight::tablayout::kLayout.focusHelperLeft, FocusHelper1->y());
     UpdateUndoButtons();
     loadData();
 }
@@ -135,182 +124,6 @@ TframeKampf::~TframeKampf()
     const QList<QWidget *> panels = FlowScrollBox1->children();
     FlowScrollBox1->children().clear();
     qDeleteAll(panels);
-}
-
-void TframeKampf::createForm()
-{
-    resize(1000, 600);
-
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(0, 0, kStripWidth, height());
-
-    auto toggle = [this](const char *name, const QString &caption, const QString &hint, int group, int y) {
-        auto *b = new TVertSpeedButton(Panel1);
-        b->setObjectName(QLatin1String(name));
-        b->setText(caption);
-        b->setToolTip(hint);
-        b->SetGroupIndex(group);
-        b->SetAllowAllUp(true);
-        b->SetDown(true);
-        b->setGeometry(2, y, 23, 96);
-        connect(b, &QAbstractButton::clicked, this, [this, b] { platform::guarded([&] { ShowHideElement(b); }); });
-        return b;
-    };
-    VertSpeedButton1 = toggle("VertSpeedButton1", QStringLiteral("Kämpfer"),
-                              QStringLiteral("Kämpferverwaltung ein/ausblenden "), 1, 8);
-    VertSpeedButton2 = toggle("VertSpeedButton2", QStringLiteral("INI-Liste"),
-                              QStringLiteral("Ini-Liste ein/ausblenden "), 2, 108);
-
-    auto tool = [this](const char *name, const QString &hint, const QImage &glyph, int y, void (TframeKampf::*click)()) {
-        auto *b = new TPngSpeedButton(Panel1);
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(hint);
-        b->SetPngImage(glyph);
-        b->setGeometry(1, y, 25, 25);
-        connect(b, &QAbstractButton::clicked, this, [this, click] { platform::guarded([&] { (this->*click)(); }); });
-        return b;
-    };
-    PngSpeedButton4 = tool("PngSpeedButton4", QStringLiteral("Ctrl+N: Neuer Kampf "), fight::glyphs::newFight(), 216,
-                           &TframeKampf::BtnNeuerKampfClick);
-    PngSpeedButton5 = tool("PngSpeedButton5", QStringLiteral("Ctrl+O: Kampf aus Datei laden "),
-                           fight::glyphs::loadFight(), 243, &TframeKampf::BtnKampfLadenClick);
-    PngSpeedButton6 = tool("PngSpeedButton6", QStringLiteral("Ctrl+S: Kampf speichern "), fight::glyphs::saveFight(),
-                           270, &TframeKampf::BtnKampfSpeichernClick);
-    PngSpeedButton1 = tool("PngSpeedButton1", QStringLiteral("Ctrl+Z: Rückgängig"), fight::glyphs::undo(), 307,
-                           &TframeKampf::DoUndo);
-    PngSpeedButton2 = tool("PngSpeedButton2", QStringLiteral("Ctrl+W: Wiederherstellen"), fight::glyphs::redo(), 334,
-                           &TframeKampf::DoRedo);
-    PngSpeedButton3 = tool("PngSpeedButton3", QStringLiteral("Ctrl+M: Mehrere Kämpfer gleichzeitig bearbeiten "),
-                           fight::glyphs::multiEdit(), 371, &TframeKampf::SpeedButton1Click);
-
-    // Alt+H: a label's mnemonic does not fire while it is hidden, so the
-    // jump has a shortcut of its own; FocusHelper1 takes the focus out of
-    // sight and passes it on.
-    FocusHelper1 = new QLineEdit(Panel1);
-    FocusHelper1->setObjectName(QStringLiteral("FocusHelper1"));
-    FocusHelper1->setGeometry(2, 400, 20, 20);
-    FocusHelper1->installEventFilter(this);
-    Label11 = new QLabel(QStringLiteral("&H"), Panel1);
-    Label11->setObjectName(QStringLiteral("Label11"));
-    Label11->setBuddy(FocusHelper1);
-    Label11->hide();
-    auto *altH = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_H), this);
-    altH->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(altH, &QShortcut::activated, this,
-            platform::guardedSlot([this] { FocusHelper1->setFocus(Qt::ShortcutFocusReason); }));
-
-    createColumn();
-
-    FlowScrollBox1 = new TFlowScrollBox(this);
-    FlowScrollBox1->setObjectName(QStringLiteral("FlowScrollBox1"));
-    FlowScrollBox1->setSpacing(7);
-    FlowScrollBox1->setFrameShape(QFrame::NoFrame);
-    // The panels stand on the tab's own background.
-    FlowScrollBox1->viewport()->setAutoFillBackground(false);
-    FlowScrollBox1->OnKeyDown = [this](QObject *s, int &key, Qt::KeyboardModifiers m) { FightersKeyDown(s, key, m); };
-    FlowScrollBox1->OnKeyUp = [this](QObject *s, int &key, Qt::KeyboardModifiers m) { FightersKeyUp(s, key, m); };
-    FlowScrollBox1->OnMouseWheel = [this](QObject *s, Qt::KeyboardModifiers m, int d, QPoint p, bool &h) {
-        FlowScrollBox1MouseWheel(s, m, d, p, h);
-    };
-
-    Panel2 = new QWidget(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Bevel1 = new QFrame(this);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    static_cast<QFrame *>(Bevel1)->setFrameShape(QFrame::VLine);
-    static_cast<QFrame *>(Bevel1)->setFrameShadow(QFrame::Sunken);
-
-    Label10 = new QLabel(Panel2);
-    Label10->setObjectName(QStringLiteral("Label10"));
-    QFont f = Label10->font();
-    f.setPixelSize(13);
-    Label10->setFont(f);
-    Label10->setGeometry(8, 8, 150, 22);
-    Label10->installEventFilter(this);
-    Edit4 = new QLineEdit(Panel2);
-    Edit4->setObjectName(QStringLiteral("Edit4"));
-    Edit4->setGeometry(120, 6, 60, 24);
-    Edit4->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit4));
-    Edit4->hide();
-    Edit4->installEventFilter(this);
-
-    Button2 = new QPushButton(QStringLiteral("Neue &KR"), Panel2);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(8, 36, 103, 28);
-    connect(Button2, &QPushButton::clicked, this, [this] { platform::guarded([&] { NeueKRClick(Button2); }); });
-    Button3 = new QPushButton(QStringLiteral("&Nächster"), Panel2);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    Button3->setGeometry(119, 36, 103, 28);
-    connect(Button3, &QPushButton::clicked, this, [this] { platform::guarded([&] { NextActionClick(Button3); }); });
-
-    ListBox2 = new fight::IniListBox(Panel2);
-    ListBox2->setObjectName(QStringLiteral("ListBox2"));
-    ListBox2->OnClick = [this](QObject *s) { ListBox2Click(s); };
-    ListBox2->OnDblClick = [this](QObject *s) { ListBox2DblClick(s); };
-    ListBox2->OnKeyDown = [this](QObject *s, int &key, Qt::KeyboardModifiers m) { FightersKeyDown(s, key, m); };
-    ListBox2->OnKeyUp = [this](QObject *s, int &key, Qt::KeyboardModifiers m) { FightersKeyUp(s, key, m); };
-
-    PopupMenu3 = new QMenu(this);
-    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    QAction *reset = PopupMenu3->addAction(QStringLiteral("&Zurücksetzen"));
-    reset->setObjectName(QStringLiteral("Zurcksetzen1"));
-    connect(reset, &QAction::triggered, this, [this] { platform::guarded([&] { resetKR(PopupMenu3); }); });
-    for (QWidget *w : {static_cast<QWidget *>(Label10), static_cast<QWidget *>(Button2),
-                       static_cast<QWidget *>(Button3), static_cast<QWidget *>(ListBox2)}) {
-        w->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(w, &QWidget::customContextMenuRequested, this,
-                platform::guardedSlot([this, w](QPoint pos) { PopupMenu3->popup(w->mapToGlobal(pos)); }));
-    }
-
-    layoutSidePanels();
-}
-
-// ---------------------------------------------------------------------------
-// Layout
-
-void TframeKampf::layoutSidePanels()
-{
-    const int h = height();
-    Panel1->setGeometry(0, 0, kStripWidth, h);
-    CategoryPanelGroup1->setGeometry(kStripWidth, kGap, kColumnWidth, std::max(0, h - 2 * kGap));
-    Panel2->setGeometry(width() - kIniPanelWidth, 0, kIniPanelWidth, h);
-    Bevel1->setGeometry(Panel2->x() - 2, 0, 2, h);
-    ListBox2->setGeometry(8, 70, kIniPanelWidth - 16, std::max(0, h - 78));
-}
-
-void TframeKampf::ShowHideElement(QObject *)
-{
-    CategoryPanelGroup1->setVisible(VertSpeedButton1->Down());
-    Panel2->setVisible(VertSpeedButton2->Down());
-    const int left = CategoryPanelGroup1->x() + (CategoryPanelGroup1->isVisibleTo(this) ? CategoryPanelGroup1->width() : 0) + kGap;
-    const int right = Panel2->isVisibleTo(this) ? Panel2->x() : width();
-    Bevel1->setVisible(Panel2->isVisibleTo(this));
-    const int width = std::max(0, right - left - kGap);
-    const int top = placeMultiEdit(left, width);
-    FlowScrollBox1->setGeometry(left, top, width, std::max(0, height() - kGap - top));
-}
-
-void TframeKampf::resizeEvent(QResizeEvent *e)
-{
-    TTavironFrame::resizeEvent(e);
-    // The side panels keep to their edges and the panels' box stretches
-    // between them, as the two toggles leave them.
-    platform::guarded([this] {
-        layoutSidePanels();
-        ShowHideElement(nullptr);
-        CategoryPanel1Collapse(this);
-    });
-}
-
-QSize TframeKampf::minimumSizeHint() const
-{
-    const int panels = std::max(kPanelWidth + 2 * FlowScrollBox1->spacing() + 2 * FlowScrollBox1->frameWidth()
-                                    + FlowScrollBox1->verticalScrollBar()->sizeHint().width(),
-                                multiEditMinimumWidth());
-    const int strip = PngSpeedButton3->geometry().bottom() + 1 + kGap;
-    return QSize(kStripWidth + kColumnWidth + kGap + panels + kGap + kIniPanelWidth,
-                 std::max(strip, kGap + columnMinimumHeight() + kGap));
 }
 
 void TframeKampf::switchedTo()
@@ -777,105 +590,4 @@ void TframeKampf::DoUndo()
 void TframeKampf::DoRedo()
 {
     m_fight.redo();
-}
-
-// ---------------------------------------------------------------------------
-// Initiative list and combat rounds
-
-void TframeKampf::IniListRefresh(QObject *)
-{
-    m_fight.refreshInitiative();
-}
-
-void TframeKampf::showInitiative()
-{
-    const int old = ListBox2->ItemIndex();
-    const int top = ListBox2->topRow();
-    ListBox2->setEntries(m_fight.actions(), m_fight.due());
-    if (m_appendedToFollow.second > 0) {
-        ListBox2->setTopRow(
-            ListBox2->topRowAfterJoining(m_appendedToFollow.first, m_appendedToFollow.second, old, top));
-        m_appendedToFollow = {};
-    }
-    ListBox2->setItemIndex(fight::rowAfterRebuild(old, ListBox2->count()));
-    // The list follows the fight: the due action stays in view, and a row
-    // of the selected panel (one just added, say) as far as both fit.
-    if (selectedFighter)
-        ListBox2->showRowOf(&selectedFighter->model());
-    ListBox2->showRow(ListBox2->actualRow());
-    Label10->setText(QStringLiteral("Kampfrunde: ") + QString::number(m_fight.round()));
-}
-
-void TframeKampf::NeueKRClick(QObject *sender)
-{
-    m_fight.newRound();
-    if (sender)
-        FlowScrollBox1->setFocus();
-}
-
-void TframeKampf::resetKR(QObject *sender)
-{
-    m_fight.resetRound();
-    if (sender)
-        FlowScrollBox1->setFocus();
-}
-
-void TframeKampf::NextActionClick(QObject *sender)
-{
-    const fight::NextStep step = m_fight.nextAction();
-    if (step == fight::NextStep::Nothing)
-        return;
-    if (step == fight::NextStep::NewRound && sender)
-        FlowScrollBox1->setFocus();
-    if (TFighter *panel = panelOf(m_fight.due()))
-        FighterSelect(panel);
-}
-
-void TframeKampf::ListBox2Click(QObject *)
-{
-    const int row = ListBox2->ItemIndex();
-    if (row < 0)
-        return;
-    TFighter *panel = panelOf(ListBox2->action(row));
-    if (!panel || panel == selectedFighter)
-        return;
-    FighterSelect(panel);
-    ListBox2->setFocus();
-    ListBox2->setItemIndex(row);
-}
-
-void TframeKampf::ListBox2DblClick(QObject *)
-{
-    const int row = ListBox2->ItemIndex();
-    if (row < 0)
-        return;
-    m_fight.declareDue(row);
-    FighterSelect(panelOf(ListBox2->action(ListBox2->ItemIndex())));
-}
-
-void TframeKampf::KREditStart()
-{
-    m_krEditKeys = {};
-    Edit4->setText(QString::number(m_fight.round()));
-    Edit4->show();
-    Edit4->setFocus();
-}
-
-void TframeKampf::KREditKeyUp(int key)
-{
-    if (key == Qt::Key_Escape) {
-        KREditExit();
-    } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !Edit4->text().isEmpty()) {
-        m_fight.setRound(platform::strToInt(Edit4->text()));
-        IniListRefresh(this);
-        KREditExit();
-    }
-}
-
-void TframeKampf::KREditExit()
-{
-    // The keyboard goes back to the combatants, not on to the next button.
-    if (Edit4->hasFocus())
-        FlowScrollBox1->setFocus();
-    Edit4->hide();
 }

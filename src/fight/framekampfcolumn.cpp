@@ -13,6 +13,7 @@
 #include "fight/fighterdialogs.h"
 #include "fight/fightfiles.h"
 #include "fight/framekampf.h"
+#include "fight/framekampflayout.h"
 #include "fight/newfighter.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
@@ -31,25 +32,12 @@
 
 namespace {
 
-// The column's panels: "Neuer Kämpfer" grows by the row of "OK" and
-// "Abbrechen" while a template is edited.
-constexpr int kNewFighterHeight = 278;
-constexpr int kEditRowHeight = 30;
-// Of the panel "Kämpfer hinzufügen" all but the template list: its header,
-// the search row and the file buttons.
-constexpr int kTemplatePanelChrome = 94;
-// The template list shows at least this many rows when the window is at its
-// smallest (a row fewer or two while a template is edited).
-constexpr int kTemplateRows = 5;
-constexpr int kMargin = 6;
-constexpr int kFieldHeight = 24;
-// The search box shows this many suggestions at a time.
-constexpr int kSuggestionRows = 8;
+constexpr const fight::tablayout::Layout &L = fight::tablayout::kLayout;
 
 QLabel *fieldLabel(const QString &text, QWidget *parent, int x, int y, int w, QWidget *buddy)
 {
     auto *l = new QLabel(text, parent);
-    l->setGeometry(x, y, w, 16);
+    l->setGeometry(x, y, w, L.labelHeight);
     l->setBuddy(buddy);
     return l;
 }
@@ -70,58 +58,58 @@ void TframeKampf::createColumn()
 {
     CategoryPanelGroup1 = new TMyCategoryPanelGroup(this);
     CategoryPanelGroup1->setObjectName(QStringLiteral("CategoryPanelGroup1"));
-    CategoryPanelGroup1->setGeometry(27, 8, 221, std::max(0, height() - 16));
+    CategoryPanelGroup1->setGeometry(L.stripWidth, L.gap, L.columnWidth, std::max(0, height() - 2 * L.gap));
 
-    CategoryPanel1 = CategoryPanelGroup1->addPanel(QStringLiteral("Neuer Kämpfer"), kNewFighterHeight);
+    CategoryPanel1 = CategoryPanelGroup1->addPanel(QStringLiteral("Neuer Kämpfer"), L.newFighterHeight);
     CategoryPanel1->setObjectName(QStringLiteral("CategoryPanel1"));
     CategoryPanel1->OnCollapse = [this](QObject *s) { CategoryPanel1Collapse(s); };
     CategoryPanel1->OnExpand = [this](QObject *s) { CategoryPanel1Collapse(s); };
     QWidget *p1 = CategoryPanel1->client();
-    const int fullWidth = 207;
-    const int third = 65;
-    auto column = [](int i) { return kMargin + i * 71; };
+    const int fullWidth = L.fullWidth;
+    const int third = L.thirdWidth;
+    auto column = [](int i) { return L.margin + i * L.columnStep; };
 
     AdvEdit1 = new TAdvEdit(p1);
     AdvEdit1->setObjectName(QStringLiteral("AdvEdit1"));
     AdvEdit1->setPlaceholderText(QStringLiteral("Name..."));
     AdvEdit1->setEmptyTextItalic(true);
-    AdvEdit1->setGeometry(kMargin, 6, fullWidth, kFieldHeight);
+    AdvEdit1->setGeometry(L.margin, L.nameTop, fullWidth, L.fieldHeight);
 
     auto spin = [&](const char *name, const QString &label, int value, int col, int y) {
         auto *s = new TSpinEdit(p1);
         s->setObjectName(QLatin1String(name));
         s->setValue(value);
-        s->setGeometry(column(col), y + 16, third, kFieldHeight);
+        s->setGeometry(column(col), y + L.labelHeight, third, L.fieldHeight);
         fieldLabel(label, p1, column(col), y, third, s);
         return s;
     };
-    SpinEdit1 = spin("SpinEdit1", QStringLiteral("LeP"), 30, 0, 34);
-    SpinEdit2 = spin("SpinEdit2", QStringLiteral("AuP"), 40, 1, 34);
-    SpinEdit3 = spin("SpinEdit3", QStringLiteral("AsP"), 0, 2, 34);
+    SpinEdit1 = spin("SpinEdit1", QStringLiteral("LeP"), 30, 0, L.pointsTop);
+    SpinEdit2 = spin("SpinEdit2", QStringLiteral("AuP"), 40, 1, L.pointsTop);
+    SpinEdit3 = spin("SpinEdit3", QStringLiteral("AsP"), 0, 2, L.pointsTop);
 
     ComboBox1 = new TComboBox(p1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);
     // A typed name is the weapon's name; it never joins the list.
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->setGeometry(kMargin, 96, fullWidth, kFieldHeight);
+    ComboBox1->setGeometry(L.margin, L.weaponTop + L.labelHeight, fullWidth, L.fieldHeight);
     ComboBox1->OnChange = [this](QObject *) { ComboBox1Select(); };
-    fieldLabel(QStringLiteral("Waffe"), p1, kMargin, 80, fullWidth, ComboBox1);
+    fieldLabel(QStringLiteral("Waffe"), p1, L.margin, L.weaponTop, fullWidth, ComboBox1);
 
     Edit1 = new QLineEdit(QStringLiteral("1W6+2"), p1);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(kMargin, 142, 2 * third + 6, kFieldHeight);
-    fieldLabel(QStringLiteral("TP"), p1, kMargin, 126, third, Edit1);
+    Edit1->setGeometry(L.margin, L.tpTop + L.labelHeight, L.columnStep + third, L.fieldHeight);
+    fieldLabel(QStringLiteral("TP"), p1, L.margin, L.tpTop, third, Edit1);
     MaskEdit1 = new TMaskEdit(p1);
     MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
     MaskEdit1->setEditMask(QStringLiteral("!99:99;1;_"));
     MaskEdit1->setMaskedText(QStringLiteral("  :  "));
-    MaskEdit1->setGeometry(column(2), 142, third, kFieldHeight);
-    fieldLabel(QStringLiteral("AT:PA"), p1, column(2), 126, third, MaskEdit1);
+    MaskEdit1->setGeometry(column(2), L.tpTop + L.labelHeight, third, L.fieldHeight);
+    fieldLabel(QStringLiteral("AT:PA"), p1, column(2), L.tpTop, third, MaskEdit1);
 
-    SpinEdit4 = spin("SpinEdit4", QStringLiteral("INI"), 10, 0, 172);
-    SpinEdit5 = spin("SpinEdit5", QStringLiteral("RS"), 1, 1, 172);
-    SpinEdit6 = spin("SpinEdit6", QStringLiteral("WS"), 7, 2, 172);
+    SpinEdit4 = spin("SpinEdit4", QStringLiteral("INI"), 10, 0, L.iniTop);
+    SpinEdit5 = spin("SpinEdit5", QStringLiteral("RS"), 1, 1, L.iniTop);
+    SpinEdit6 = spin("SpinEdit6", QStringLiteral("WS"), 7, 2, L.iniTop);
 
     auto button = [&](const char *name, const QString &text, QRect r, void (TframeKampf::*click)()) {
         auto *b = new QPushButton(text, p1);
@@ -131,9 +119,12 @@ void TframeKampf::createColumn()
             connect(b, &QPushButton::clicked, this, [this, click] { platform::guarded([&] { (this->*click)(); }); });
         return b;
     };
-    BitBtn1 = button("BitBtn1", QStringLiteral("+"), QRect(kMargin, 220, 36, 26), &TframeKampf::BitBtn1Click);
-    BitBtn2 = button("BitBtn2", QStringLiteral("Save"), QRect(kMargin + 40, 220, 70, 26), &TframeKampf::BitBtn2Click);
-    Button4 = button("Button4", QStringLiteral("Aktionen"), QRect(kMargin + 114, 220, fullWidth - 114, 26), nullptr);
+    BitBtn1 = button("BitBtn1", QStringLiteral("+"), QRect(L.margin, L.buttonsTop, 36, L.buttonHeight),
+                     &TframeKampf::BitBtn1Click);
+    BitBtn2 = button("BitBtn2", QStringLiteral("Save"), QRect(L.margin + 40, L.buttonsTop, 70, L.buttonHeight),
+                     &TframeKampf::BitBtn2Click);
+    Button4 = button("Button4", QStringLiteral("Aktionen"),
+                     QRect(L.margin + 114, L.buttonsTop, fullWidth - 114, L.buttonHeight), nullptr);
     // The menu opens at the mouse for a click, below the button for Space.
     Button4->installEventFilter(this);
     connect(Button4, &QPushButton::clicked, this, [this] {
@@ -144,9 +135,10 @@ void TframeKampf::createColumn()
                 Button4MouseUp();
         });
     });
-    Button5 = button("Button5", QStringLiteral("OK"), QRect(kMargin, 250, 100, 26), &TframeKampf::ListEditingOkClick);
-    Button6 = button("Button6", QStringLiteral("Abbrechen"), QRect(kMargin + 107, 250, 100, 26),
-                     &TframeKampf::ListEndEditing);
+    Button5 = button("Button5", QStringLiteral("OK"), QRect(L.margin, L.editButtonsTop, 100, L.buttonHeight),
+                     &TframeKampf::ListEditingOkClick);
+    Button6 = button("Button6", QStringLiteral("Abbrechen"),
+                     QRect(L.margin + 107, L.editButtonsTop, 100, L.buttonHeight), &TframeKampf::ListEndEditing);
     Button5->hide();
     Button6->hide();
 
@@ -157,13 +149,13 @@ void TframeKampf::createColumn()
     AdvEdit2->setObjectName(QStringLiteral("AdvEdit2"));
     AdvEdit2->setPlaceholderText(QStringLiteral("Suche..."));
     AdvEdit2->setEmptyTextItalic(true);
-    AdvEdit2->setGeometry(kMargin, 6, fullWidth - 36, kFieldHeight);
+    AdvEdit2->setGeometry(L.margin, L.searchTop, fullWidth - L.searchButtonWidth - 4, L.fieldHeight);
     AdvEdit2->installEventFilter(this);
     m_suggestions = new QStringListModel(this);
     auto *completer = new QCompleter(m_suggestions, AdvEdit2);
     completer->setObjectName(QStringLiteral("AdvEdit2Lookup"));
     completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-    completer->setMaxVisibleItems(kSuggestionRows);
+    completer->setMaxVisibleItems(L.suggestionRows);
     completer->setWidget(AdvEdit2);
     connect(completer, qOverload<const QString &>(&QCompleter::activated), AdvEdit2, &QLineEdit::setText);
     connect(AdvEdit2, &QLineEdit::textEdited, this,
@@ -176,12 +168,12 @@ void TframeKampf::createColumn()
     });
     Button1 = new QPushButton(QStringLiteral("+"), p2);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(kMargin + fullWidth - 32, 6, 32, kFieldHeight);
+    Button1->setGeometry(L.margin + fullWidth - L.searchButtonWidth, L.searchTop, L.searchButtonWidth, L.fieldHeight);
     connect(Button1, &QPushButton::clicked, this, [this] { platform::guarded([this] { Button1Click(); }); });
 
     ListBox1 = new QListWidget(p2);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setGeometry(kMargin, 40, fullWidth, 100);
+    ListBox1->setGeometry(L.margin, L.templatesTop, fullWidth, 100);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->installEventFilter(this);
     m_listViewport = ListBox1->viewport();
@@ -251,22 +243,22 @@ void TframeKampf::loadData()
 
 void TframeKampf::CategoryPanel1Collapse(QObject *)
 {
-    CategoryPanel1->setExpandedHeight(kNewFighterHeight + (Button5->isHidden() ? 0 : kEditRowHeight));
+    CategoryPanel1->setExpandedHeight(L.newFighterHeight + (Button5->isHidden() ? 0 : L.editRowHeight));
     const int first = CategoryPanel1->Collapsed() ? TMyCategoryPanel::kHeaderHeight : CategoryPanel1->expandedHeight();
     const int h = std::max(TMyCategoryPanel::kHeaderHeight + 60, CategoryPanelGroup1->height() - first - 3);
     CategoryPanel2->setExpandedHeight(h);
     CategoryPanelGroup1->setAutoScroll(false);
     // The list fills the panel; the two file buttons share the row below it.
-    ListBox1->resize(ListBox1->width(), h - kTemplatePanelChrome);
+    ListBox1->resize(ListBox1->width(), h - L.templatePanelChrome);
     const int w = (ListBox1->width() - 2) / 2;
-    Button7->setGeometry(ListBox1->x(), h - 53, w, 25);
-    Button8->setGeometry(ListBox1->x() + ListBox1->width() - w, h - 53, w, 25);
+    Button7->setGeometry(ListBox1->x(), h - L.fileButtonsFromBottom, w, 25);
+    Button8->setGeometry(ListBox1->x() + ListBox1->width() - w, h - L.fileButtonsFromBottom, w, 25);
 }
 
 int TframeKampf::columnMinimumHeight() const
 {
-    const int rows = kTemplateRows * (ListBox1->fontMetrics().height() + 2) + 2 * ListBox1->frameWidth();
-    return kNewFighterHeight + 3 + kTemplatePanelChrome + rows;
+    const int rows = L.templateRows * (ListBox1->fontMetrics().height() + 2) + 2 * ListBox1->frameWidth();
+    return L.newFighterHeight + 3 + L.templatePanelChrome + rows;
 }
 
 QStringList TframeKampf::templateNames() const

@@ -18,6 +18,7 @@
 #include "fight/dialogsupport.h"
 #include "fight/fighter.h"
 #include "fight/fighterdialogs.h"
+#include "fight/framekampflayout.h"
 #include "fight/multiselect.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
@@ -37,11 +38,12 @@
 
 namespace {
 
-constexpr int kCaptionHeight = 28;
-constexpr int kCaptionRadius = 6;
-constexpr int kInset = 8;      // space inside the panel around its controls
-constexpr int kRowHeight = 24; // the selection edit, the tool bar, the amount field
-constexpr int kGap = 8;        // between the panel and the combatant panels
+constexpr const fight::tablayout::Layout &L = fight::tablayout::kLayout;
+constexpr int kCaptionHeight = L.captionHeight;
+constexpr int kCaptionRadius = L.captionRadius;
+constexpr int kInset = L.inset;         // space inside the panel around its controls
+constexpr int kRowHeight = L.rowHeight; // the selection edit, the tool bar, the amount field
+constexpr int kGap = L.gap;             // between the panel and the combatant panels
 
 // The caption bar: rounded at its top corners, its colour the label's
 // window colour, its text the window text colour.
