@@ -410,7 +410,6 @@ private:
     QRect buttonRectAt(const TBlButtonCategory *category, int index, int p) const;
     void ShowScrollBar(bool show);
     void placeScrollBars();
-    void applyScrollPos();
     int GetIndexOfFirstCategory() const;
     // Keyboard moves.
     TBlBaseItem *currentItem() const;

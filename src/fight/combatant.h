@@ -3,9 +3,9 @@
 // One combatant of a fight without its panel: its values, wounds, actions
 // and status effects, and the game's rules on them (damage, derived values,
 // unable to fight, actions, status count-down). Plain C++ on Qt Core: no
-// widget, no dialog, no event. The panel TFighter owns one Combatant, shows
-// it and fires the change events; snapshots, undo, fight files and the
-// initiative list work on Combatants.
+// widget, no dialog, no event. The fight (fight::Fight) owns its
+// Combatants and changes them step by step; a panel (TFighter) shows one;
+// snapshots, undo, fight files and the initiative list work on Combatants.
 //
 // Invariants: the action list is sorted by inimod, largest first, without
 // two actions of one inimod, and holds the main action (inimod 0) unless a

@@ -91,9 +91,6 @@ public:
     // due: the first available one, or null when none is.
     const QList<TAktion *> &actions() const { return m_actions; }
     TAktion *due() const { return m_due; }
-    // The row of the initiative order that stands for a combatant (see
-    // fight::rowOfCombatant); -1 when it has no action.
-    int rowOf(const Combatant *combatant) const { return rowOfCombatant(m_actions, m_due, combatant); }
 
     // The undo list and the redo chain.
     const TFightUndoStack &history() const { return m_history; }

@@ -113,7 +113,7 @@ namespace fight {
 // model holds and a snapshot copies. Written directly, these are not
 // clamped (loading a snapshot restores AuP -2 as -2).
 struct CombatantValues {
-    int Number = 0; // the combatant's place among the panels: 0, 1, 2, ...
+    int Number = 0; // the combatant's place in the fight: 0, 1, 2, ...
     QString kname;
     int LeP = 0; // current points; LeP may be below 0
     int AuP = 0;

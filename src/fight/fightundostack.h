@@ -1,10 +1,10 @@
 #pragma once
 
-// The fight tab's history of combatant snapshots: a bounded undo list,
-// oldest to newest, and an unbounded redo chain. Each entry says where the
-// combatant stood among the panels and what kind of change it takes back;
-// which snapshot is pushed when, and how an entry is applied, is the fight
-// tab's business. The stack owns every entry's snapshot until pop or popRedo
+// The fight's history of combatant snapshots: a bounded undo list, oldest
+// to newest, and an unbounded redo chain. Each entry says where the
+// combatant stood in the fight and what kind of change it takes back; which
+// snapshot is pushed when, and how an entry is applied, is the fight's
+// business (fight::Fight). The stack owns every entry's snapshot until pop or popRedo
 // hands it to the caller. Qt Core only.
 
 #include "fight/fighterinternaldata.h"
@@ -19,7 +19,7 @@ enum TUndoMode {
     umEdit,   // the combatant's values were changed; undoing loads the snapshot into it
 };
 
-// One entry: the combatant's position among the panels (0-based) when the
+// One entry: the combatant's position in the fight (0-based) when the
 // snapshot was taken, the kind of change, and the snapshot.
 struct TUndoElement {
     int number = 0;
