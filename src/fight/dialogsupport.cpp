@@ -1,9 +1,12 @@
 #include "fight/dialogsupport.h"
 
+#include "core/ownfiles.h"
 #include "platform/application.h"
+#include "platform/dialogs.h"
 #include "platform/errors.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -27,6 +30,17 @@ bool readNumber(QLineEdit *edit, int &value)
         focusField(edit);
         return false;
     }
+}
+
+bool mayWriteFile(const QString &fileName, QWidget *parent)
+{
+    namespace dlg = platform::dialogs;
+    core::refuseOwnFile(fileName);
+    return !QFileInfo::exists(fileName)
+           || dlg::messageDlg(QStringLiteral("Die Datei \"%1\" existiert bereits. Überschreiben?")
+                                  .arg(QFileInfo(fileName).fileName()),
+                              dlg::MsgType::Confirmation, dlg::mbYesNo, parent)
+                  == dlg::mrYes;
 }
 
 void focusField(QWidget *field)

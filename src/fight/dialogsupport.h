@@ -7,6 +7,7 @@
 
 #include <QIcon>
 #include <QSet>
+#include <QString>
 #include <functional>
 
 class QEvent;
@@ -36,6 +37,12 @@ void focusField(QWidget *field);
 // that move is done. True when the command ran through.
 enum class GiveBack { AtOnce, AfterFocusMove };
 bool guardedEntry(QLineEdit *entry, const std::function<void()> &command, GiveBack when = GiveBack::AtOnce);
+
+// Whether a fight file or an export may be written to fileName: a file of
+// the program's own is refused before any question (core::refuseOwnFile
+// raises), and an existing file is overwritten only after the user said
+// Yes to "Die Datei "name" existiert bereits. Überschreiben?".
+bool mayWriteFile(const QString &fileName, QWidget *parent);
 
 // The glyphs of the OK and cancel buttons.
 QIcon okGlyph();

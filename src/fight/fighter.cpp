@@ -5,7 +5,6 @@
 #include "components/htmlabel.h"
 #include "components/shape.h"
 #include "components/w7progressbar.h"
-#include "core/ownfiles.h"
 #include "fight/dialogsupport.h"
 #include "fight/fightercolors.h"
 #include "fight/fighterdialogs.h"
@@ -549,13 +548,7 @@ void TFighter::Exportieren1Click()
         return;
     fileName = fightfiles::exportFileName(fileName, filter);
     const QString shortName = QFileInfo(fileName).fileName();
-    // A file of the program's own is refused before any question about it.
-    core::refuseOwnFile(fileName);
-    if (QFileInfo::exists(fileName)
-        && platform::dialogs::messageDlg(
-               QStringLiteral("Die Datei \"%1\" existiert bereits. Überschreiben?").arg(shortName),
-               platform::dialogs::MsgType::Confirmation, platform::dialogs::mbYesNo, this)
-               != platform::dialogs::mrYes)
+    if (!fight::dialogs::mayWriteFile(fileName, this))
         return;
     fightfiles::writeExportFile(fileName, CreateInternalData());
     ShowBalloon(QStringLiteral("Exportieren"), QStringLiteral("Die Datei %1 wurde gespeichert. ").arg(shortName),

@@ -2,15 +2,13 @@
 // saving the fight to one.
 
 #include "components/flowscrollbox.h"
-#include "core/ownfiles.h"
+#include "fight/dialogsupport.h"
 #include "fight/fighter.h"
 #include "fight/fightfiles.h"
 #include "fight/framekampf.h"
 #include "fight/inilistbox.h"
 #include "platform/dialogs.h"
 #include "platform/filedialogs.h"
-
-#include <QFileInfo>
 
 namespace {
 
@@ -87,12 +85,7 @@ void TframeKampf::BtnKampfSpeichernClick()
     if (chosen.fileName.isEmpty())
         return;
     const QString fileName = fightfiles::withXmlExtension(chosen.fileName, chosen.filterIndex == 0);
-    // A file of the program's own is refused before any question about it.
-    core::refuseOwnFile(fileName);
-    if (QFileInfo::exists(fileName) &&
-        dlg::messageDlg(
-            QStringLiteral("Die Datei \"%1\" existiert bereits. Überschreiben?").arg(QFileInfo(fileName).fileName()),
-            dlg::MsgType::Confirmation, dlg::mbYesNo, this) != dlg::mrYes)
+    if (!fight::dialogs::mayWriteFile(fileName, this))
         return;
 
     m_fight.save(fileName);

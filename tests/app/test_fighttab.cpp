@@ -31,49 +31,9 @@
 #include <QTimer>
 
 using namespace apptest;
+using testsupport::ModalSteps;
 
 namespace {
-
-// Answers each modal dialog of the program as it opens with the next step
-// queued; a dialog nobody expected fails the test and is closed, and so is
-// one that its step left open.
-class DialogAnswers {
-public:
-    using Step = std::function<void(QDialog *)>;
-    DialogAnswers()
-    {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
-        m_timer.start();
-    }
-    ~DialogAnswers() { EXPECT_TRUE(m_steps.isEmpty()) << "dialogs that did not open"; }
-    void expect(QList<Step> steps) { m_steps += std::move(steps); }
-    QStringList titles; // of the dialogs in the order they opened
-
-private:
-    void poll()
-    {
-        auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!d || d == m_current || !d->isVisible())
-            return;
-        m_current = d;
-        titles.append(d->windowTitle());
-        if (m_steps.isEmpty()) {
-            ADD_FAILURE() << "unexpected dialog " << d->windowTitle().toStdString();
-            d->reject();
-            return;
-        }
-        m_steps.takeFirst()(d);
-        if (d->isVisible()) {
-            ADD_FAILURE() << "the step left " << d->windowTitle().toStdString() << " open";
-            d->reject();
-        }
-    }
-
-    QList<Step> m_steps;
-    QPointer<QDialog> m_current;
-    QTimer m_timer;
-};
 
 TFighterData fighterTemplate(const QString &name, int ini)
 {
@@ -147,12 +107,12 @@ protected:
     // with a window manager, the main window is activated again only once
     // the dialog has returned.
     static void dialogKey(QDialog *d, Qt::Key k) { QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, k); }
-    static DialogAnswers::Step press(Qt::Key k)
+    static ModalSteps::Step press(Qt::Key k)
     {
         return [k](QDialog *d) { dialogKey(d, k); };
     }
 
-    DialogAnswers answers;
+    ModalSteps answers;
     std::unique_ptr<TForm1> w;
     TframeKampf *tab = nullptr;
 
@@ -167,7 +127,7 @@ TEST_F(FightTabInWindow, TheFightsKeysWorkAtOnceAfterEveryDialog)
     struct Case {
         const char *what;
         std::function<void()> open; // keys that open the dialog
-        QList<DialogAnswers::Step> answers;
+        QList<ModalSteps::Step> answers;
     };
     const Case cases[] = {
         {"wound zone after 20 TP",

@@ -4,10 +4,10 @@
 // the user sees it, keys through its window, clicks at a control's place in
 // its window, and steps run on modal dialogs that code under test opens.
 
+#include "widgettestsupport.h"
+
 #include <QApplication>
 #include <QDialog>
-#include <QPointer>
-#include <QTimer>
 #include <QtTest/QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -68,47 +68,7 @@ inline void hoverAt(QWidget *control, QPoint at)
     QTest::mouseMove(window->windowHandle(), control->mapTo(window, at));
 }
 
-// Runs one step on each modal dialog that opens while it lives, in order.
-// A step must close its dialog; one it leaves open fails the test and is
-// closed, so that the code under test goes on.
-class ModalSteps {
-public:
-    using Step = std::function<void(QDialog *)>;
-    explicit ModalSteps(QList<Step> steps)
-        : m_steps(std::move(steps))
-    {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
-        m_timer.start();
-    }
-    ~ModalSteps() { EXPECT_EQ(m_next, m_steps.size()) << "dialogs that did not open"; }
-
-    QStringList titles; // of the dialogs in the order they opened
-
-private:
-    void poll()
-    {
-        auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!d || d == m_current || !d->isVisible())
-            return;
-        m_current = d;
-        titles.append(d->windowTitle());
-        if (m_next >= m_steps.size()) {
-            ADD_FAILURE() << "unexpected dialog " << d->windowTitle().toStdString();
-            d->reject();
-            return;
-        }
-        m_steps[m_next++](d);
-        if (d->isVisible()) {
-            ADD_FAILURE() << "the step left " << d->windowTitle().toStdString() << " open";
-            d->reject();
-        }
-    }
-
-    QList<Step> m_steps;
-    qsizetype m_next = 0;
-    QPointer<QDialog> m_current;
-    QTimer m_timer;
-};
+// Steps run on modal dialogs that the code under test opens.
+using testsupport::ModalSteps;
 
 } // namespace dialogtest

@@ -11,11 +11,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
-#include <QFontDatabase>
-#include <QFontMetrics>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QLabel>
@@ -306,6 +307,42 @@ void expectSnapshot(const QString &name, const QStringList &texts)
     ADD_FAILURE() << "the form's texts differ from the snapshot " << fileName.toStdString()
                   << " (- snapshot, + form; TAVIRON_UPDATE_SNAPSHOTS=1 rewrites it):\n"
                   << diff;
+}
+
+} // namespace testsupport
+
+namespace testsupport {
+
+ModalSteps::ModalSteps(QList<Step> steps)
+    : m_steps(std::move(steps))
+{
+    m_timer.setInterval(0);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+    m_timer.start();
+}
+
+ModalSteps::~ModalSteps()
+{
+    EXPECT_EQ(m_next, m_steps.size()) << "dialogs that did not open";
+}
+
+void ModalSteps::poll()
+{
+    auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    if (!d || d == m_current || !d->isVisible())
+        return;
+    m_current = d;
+    titles.append(d->windowTitle());
+    if (m_next >= m_steps.size()) {
+        ADD_FAILURE() << "unexpected dialog " << d->windowTitle().toStdString();
+        d->reject();
+        return;
+    }
+    m_steps[m_next++](d);
+    if (d->isVisible()) {
+        ADD_FAILURE() << "the step left " << d->windowTitle().toStdString() << " open";
+        d->reject();
+    }
 }
 
 } // namespace testsupport

@@ -2,13 +2,19 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <functional>
 
 class QAbstractButton;
 class QWidget;
+
+class QDialog;
 
 namespace testsupport {
 
@@ -61,5 +67,29 @@ QStringList visibleTexts(QWidget *root);
 // variable TAVIRON_UPDATE_SNAPSHOTS=1 it writes the snapshot instead (look
 // at the change before committing it).
 void expectSnapshot(const QString &name, const QStringList &texts);
+
+// Runs one step on each modal dialog that opens while it lives, in order,
+// as the code under test opens them with exec(). A step must close its
+// dialog; one it leaves open fails the test and is closed, and so is a
+// dialog nobody expected, so that the code under test goes on. Steps given
+// at the start or added with expect(); those left over when it goes fail
+// the test.
+class ModalSteps {
+public:
+    using Step = std::function<void(QDialog *)>;
+    explicit ModalSteps(QList<Step> steps = {});
+    ~ModalSteps();
+    void expect(QList<Step> steps) { m_steps += std::move(steps); }
+
+    QStringList titles; // of the dialogs in the order they opened
+
+private:
+    void poll();
+
+    QList<Step> m_steps;
+    qsizetype m_next = 0;
+    QPointer<QDialog> m_current;
+    QTimer m_timer;
+};
 
 } // namespace testsupport
