@@ -48,7 +48,7 @@ struct TStatusEntry {
     int getPaMod(int zfw, int zfp) const;
 };
 
-// The 16 predefined effects in the order the dialog lists them.
+// The predefined effects in the order the dialog lists them.
 std::vector<TStatusEntry> BuildStatusList();
 
 namespace fight {

@@ -86,9 +86,12 @@ protected:
         return f ? f->objectName() : QString();
     }
 
-    // Picks a line of the list with the mouse, as the user does.
-    void pick(int index)
+    // Picks the line of the list with that name with the mouse, as the user
+    // does.
+    void pick(const char *name)
     {
+        const int index = combo()->findText(QString::fromUtf8(name));
+        ASSERT_GE(index, 0) << name;
         combo()->showPopup();
         QAbstractItemView *view = combo()->view();
         const QRect r = view->visualRect(view->model()->index(index, 0));
@@ -157,7 +160,7 @@ TEST_F(StatusDialog, ListsTheEntriesWithNothingSelected)
 }
 
 struct PickCase {
-    int entry;
+    const char *entry;     // as listed
     const char *zfw, *zfp; // typed, "" for nothing
     const char *fields;    // spellFields
     const char *values;    // as shown
@@ -168,7 +171,7 @@ struct PickCase {
 
 std::ostream &operator<<(std::ostream &os, const PickCase &c)
 {
-    return os << "entry " << c.entry << " W" << c.zfw << " P" << c.zfp;
+    return os << c.entry << " W" << c.zfw << " P" << c.zfp;
 }
 
 class StatusPick : public StatusDialog, public ::testing::WithParamInterface<PickCase> {};
@@ -197,14 +200,14 @@ TEST_P(StatusPick, ComputesTheValuesAndOkFillsTheRecord)
 
 // clang-format off
 const PickCase kPicks[] = {
-    {1, "5", "7", "ZfW ZfP*", "3 | -5 -4 -3 | kann kämpfen", status("Blitz", 3, -5, -4, -3, true, "", 5, 7), ""},
-    {5, "", "3", "ZfP*", "200 | 0 -4 -5 | kann kämpfen", status("Dunkelheit", 200, 0, -4, -5, true, "", 0, 3), ""},
+    {"Blitz dich find", "5", "7", "ZfW ZfP*", "3 | -5 -4 -3 | kann kämpfen", status("Blitz", 3, -5, -4, -3, true, "", 5, 7), ""},
+    {"Dunkelheit", "", "3", "ZfP*", "200 | 0 -4 -5 | kann kämpfen", status("Dunkelheit", 200, 0, -4, -5, true, "", 0, 3), ""},
     // Without ZfP* the values show, but OK asks for it.
-    {5, "", "", "ZfP*", "200 | 0 -3 -4 | kann kämpfen", {}, "Edit3"},
-    {9, "", "2", "ZfP*", "20 | 0 5 -5 | kann kämpfen", status("Karnifilo", 20, 0, 5, -5, true, "", 0, 2), ""},
-    {10, "", "1", "ZfP*", "200 | 0 0 0 | kampfunfähig", status("Paralysis", 200, 0, 0, 0, false, "", 0, 1), ""},
-    {0, "", "", "", "2 | 0 0 0 | kann kämpfen", status("am Boden", 2, 0, 0, 0, true, "", 0, 0), ""},
-    {13, "", "", "", "2 | 0 0 0 | kann kämpfen", status("am Boden", 2, 0, 0, 0, true, "", 0, 0), ""},
+    {"Dunkelheit", "", "", "ZfP*", "200 | 0 -3 -4 | kann kämpfen", {}, "Edit3"},
+    {"Karnifilo Raserei", "", "2", "ZfP*", "20 | 0 5 -5 | kann kämpfen", status("Karnifilo", 20, 0, 5, -5, true, "", 0, 2), ""},
+    {"Paralysis starr wie Stein", "", "1", "ZfP*", "200 | 0 0 0 | kampfunfähig", status("Paralysis", 200, 0, 0, 0, false, "", 0, 1), ""},
+    {"Am Boden", "", "", "", "2 | 0 0 0 | kann kämpfen", status("am Boden", 2, 0, 0, 0, true, "", 0, 0), ""},
+    {"Umgefallen", "", "", "", "2 | 0 0 0 | kann kämpfen", status("am Boden", 2, 0, 0, 0, true, "", 0, 0), ""},
 };
 // clang-format on
 
@@ -213,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, StatusPick, ::testing::ValuesIn(kPicks));
 TEST_F(StatusDialog, CastingASpellAsksForItsDurationAndName)
 {
     open();
-    pick(14); // "Zauber sprechen"
+    pick("Zauber sprechen");
     EXPECT_EQ(spellFields(), QString());
     EXPECT_EQ(values(), QStringLiteral(" | 0 0 0 | kampfunfähig"));
     EXPECT_TRUE(check(1)->isChecked());
@@ -257,7 +260,7 @@ TEST_F(StatusDialog, AnOwnEffectKeepsItsNameAndValues)
 TEST_F(StatusDialog, TypingNeverCompletesSelectsOrInserts)
 {
     open();
-    pick(5); // "Dunkelheit"
+    pick("Dunkelheit");
     fill(edit(3), QStringLiteral("3"));
     // The name typed out in full is still an own effect, even after the
     // field is left.
@@ -291,7 +294,7 @@ TEST_F(StatusDialog, TypingNeverCompletesSelectsOrInserts)
 TEST_F(StatusDialog, OkAsksForTheRequiredFieldsInOrder)
 {
     open();
-    pick(1); // "Blitz dich find"
+    pick("Blitz dich find");
     clickAt(check(1));
     const auto asks = [this](const char *field) {
         clickAt(button(1));
@@ -318,7 +321,7 @@ TEST_F(StatusDialog, OkAsksForTheRequiredFieldsInOrder)
 TEST_F(StatusDialog, NumberFieldsTakeDigitsOnly)
 {
     open();
-    pick(1); // "Blitz dich find" opens ZfW and ZfP*
+    pick("Blitz dich find"); // opens ZfW and ZfP*
     // The actions last: a change of ZfW or ZfP* computes them anew.
     for (int n : {2, 3, 1}) {
         QLineEdit *e = edit(n);
@@ -444,7 +447,7 @@ TEST_F(StatusDialog, ThePanelAddsAndEditsThroughTheDialog)
             c->showPopup();
             QAbstractItemView *view = c->view();
             QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
-                              view->visualRect(view->model()->index(9, 0)).center());
+                              view->visualRect(view->model()->index(c->findText(QStringLiteral("Karnifilo Raserei")), 0)).center());
             clickAt(d->findChild<QLineEdit *>(QStringLiteral("Edit3")));
             type(d, QStringLiteral("2"));
             clickAt(d->findChild<QPushButton *>(QStringLiteral("BitBtn1")));
