@@ -213,6 +213,23 @@ private:
     form::ServiceRows m_serviceRows;
 };
 
+// Whether the service or its second part has a base time.
+bool timed(const TDienst *dienst);
+// The base time a service starts at: its own, or its second part's when that
+// is longer; 0 without a service.
+int baseTime(const TDienst *dienst);
+// The title extension of "Basiszeit": whose base time it is, when only one
+// part of a service that shows its names has one.
+QString baseTimeOwner(const TDienst *dienst);
+// What choosing a service does to the states of the rows: every row of the
+// section but those tagged -3 starts at its default, "Basiszeit" at the
+// service's base time when it has one.
+void chooseService(const form::ServiceRows &s, const TDienst *dienst, QList<int> &states);
+// Which rows of the section the service shows, in which channel (the rows of
+// a combined service's second part count in the second), with which names in
+// their titles; "Dauer" stands where "Basiszeit" does not.
+void showServiceRows(const form::ServiceRows &s, const TDienst *dienst, QList<form::RowView> &out);
+
 // What the user chose on a tab with services: the service and the state of
 // every row.
 struct ServiceInput {

@@ -57,11 +57,6 @@ void chooseDemon(Input &in, const DemonStats &demon)
 
 namespace {
 
-void sat(int &x, long long add)
-{
-    x = numbers::satAdd(x, add);
-}
-
 // How many times the ZfP* of a modification are spent: once per demon, once
 // for a pack.
 int zfpCount(const Input &in)
@@ -90,7 +85,7 @@ void enableRows(Input &in, QList<RowOut> &out)
 
     form::resetSwitchedOff(tab().rows(), out, in.before, in.states);
     if (moved)
-        in[Basiszeit] = form::baseTime(d);
+        in[Basiszeit] = summoning::baseTime(d);
 }
 
 // One row's rule: what it adds into the sum and what it shows.
@@ -152,7 +147,7 @@ void demonRow(const Input &in, TValues &v, int &b, int &k)
 {
     b = in.demon.bs;
     k = in.demon.hs;
-    sat(v.AsPDBasis, in.demon.basisKosten);
+    v.AsPDBasis = numbers::satAdd(v.AsPDBasis, in.demon.basisKosten);
 }
 
 int anzahl(const Input &in, int valB, TValues &v, int &b, int &k)
@@ -173,7 +168,7 @@ int anzahl(const Input &in, int valB, TValues &v, int &b, int &k)
     if (in.demon.rudel && in.value(Rudel).val == 1) {
         // A pack: one control roll, the base cost once plus 2 per demon.
         k = numbers::saturate(n);
-        sat(v.AsPDBasis, 2 * n);
+        v.AsPDBasis = numbers::satAdd(v.AsPDBasis, 2 * n);
     } else {
         k = 0;
         count = numbers::saturate(n);
@@ -232,17 +227,17 @@ RowResult dienst(const Input &in, TValues &v)
         s.first = QStringLiteral("Asp x2");
     }
     if (d->Name() == QLatin1String("Manifestation")) {
-        sat(v.C1ConstAsP, 10);
+        v.C1ConstAsP = numbers::satAdd(v.C1ConstAsP, 10);
         s.first = QStringLiteral("10 Asp");
         const int k = numbers::roundHalfAway(static_cast<long double>(demon.hs) / 2);
-        sat(v.kProbe, k);
+        v.kProbe = numbers::satAdd(v.kProbe, k);
         s.second = QStringLiteral("+") + QString::number(k);
     } else if (d->Name() == QLatin1String("Paktvermittlung")) {
-        sat(v.C1ConstAsP, d->Fixkosten());
+        v.C1ConstAsP = numbers::satAdd(v.C1ConstAsP, d->Fixkosten());
         s.first = QString::number(d->Fixkosten()) + QStringLiteral(" Asp");
         // How hard the archdemon makes the control.
         const int x = domain(demon.domain).pactControl;
-        sat(v.kProbe, x);
+        v.kProbe = numbers::satAdd(v.kProbe, x);
         s.second = QStringLiteral("+") + QString::number(x);
     } else {
         // A retinue costs what the demon's horns say.
