@@ -260,12 +260,12 @@ void showService(ServiceInput &in, QList<form::RowView> &views)
 {
     const ServiceTab &tab = in.tab();
     showServiceRows(tab.serviceRows(), in.dienst, views);
-    views[tab.rowIndex(Basiszeit)].titleExt = baseTimeOwner(in.dienst);
+    views[tab.rowIndex(row::Basiszeit)].titleExt = baseTimeOwner(in.dienst);
     // The rows that decide about others count as they stand once hidden ones
     // are reset.
     form::resetSwitchedOff(tab.rows(), views, in.before, in.states);
     // A permanent madness costs its permanent price alone.
-    views[tab.rowIndex(WahnsinnTage)].enabled = in.value(WahnsinnPermanent).val == 0;
+    views[tab.rowIndex(row::WahnsinnTage)].enabled = in.value(row::WahnsinnPermanent).val == 0;
 }
 
 form::RowResult addServiceRow(const ServiceInput &in, int row, const form::RowView &view, long long times,
@@ -275,20 +275,20 @@ form::RowResult addServiceRow(const ServiceInput &in, int row, const form::RowVi
     const form::RowValue value = form::rowValue(def, view.state);
     const int val = value.val;
     switch (def.func) {
-    case KampfAsp: {
+    case func::KampfAsp: {
         // 13 base AsP per opponent; any number of them costs the check box's AsP.
-        const bool endless = in.value(KampfEndlos).val != 0;
+        const bool endless = in.value(row::KampfEndlos).val != 0;
         return form::addAsp({.basisasp = endless ? 0 : numbers::saturate(13LL * val)}, view.channel2, v);
     }
-    case HoehereKosten:
+    case func::HoehereKosten:
         v.kProbe = numbers::satAdd(v.kProbe, -static_cast<long long>(val));
         v.AsPglobalFac = (1 + 0.2 * val) * v.AsPglobalFac;
         return {QStringLiteral("0"), numbers::signedText(-val)};
-    case ZfpKontrolle:
+    case func::ZfpKontrolle:
         v.zfp = numbers::saturate(v.zfp + 3LL * val * times);
         v.kProbe = numbers::satAdd(v.kProbe, -static_cast<long long>(val));
         return {QStringLiteral("0"), numbers::signedText(-val)};
-    case ZfpKosten:
+    case func::ZfpKosten:
         return zfpKosten(val, times, v);
     default:
         return form::addLinear(def, value, view.channel2, v);

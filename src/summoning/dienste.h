@@ -113,11 +113,19 @@ int serviceCost(const TValues &v);
 
 namespace summoning {
 
-// The rows that the rules of both tabs with services read by name
-// (form::RowDef::id): the general rows of the section "Dienst" and rows of
-// the services both tabs offer. A tab numbers its own rows from FirstOwnRow on.
-enum ServiceRow : int {
-    NoRow = 0,
+// Rows and row functions are named alike on every calculator tab: row::X is
+// a row (form::RowDef::id; on the elemental tab the index of a modifier
+// row), func::X the rule a row follows (form::RowDef::func). Here stand the
+// ones both tabs with services share; the invocation and the spirit tab
+// continue them from FirstOwn in their own row and func namespaces, which
+// take these in with a using-directive, so that a tab names a shared row as
+// it names its own.
+
+// The rows the rules of both tabs with services read by name: the general
+// rows of the section "Dienst" and rows of the services both tabs offer.
+namespace row {
+enum : int {
+    None = 0,
     Dienst,            // the service choice
     Gesinnung,         // the service's disposition
     Basiszeit,         // the service's base time
@@ -127,23 +135,25 @@ enum ServiceRow : int {
     KampfEndlos,       // "Kampf": any number of opponents
     WahnsinnPermanent, // "Wahnsinn": permanent
     WahnsinnTage,      // "Wahnsinn": days
-    FirstOwnRow
+    FirstOwn
 };
+} // namespace row
 
-// The row functions (form::RowDef::func) of the rows both tabs share, each
-// named after the tab's row function it stands for; rows without one follow
-// their factors. A tab numbers its own from FirstOwnFunc on.
-enum ServiceFunc : int {
-    NoFunc = 0,
-    DienstRow,     // dienstFunc: the service row, each tab's own
-    BasiszeitRow,  // basiszeitFunc: the base time: factors on the base costs, control
+// The row functions of the rows both tabs share, each named after the tab's
+// row function it stands for; rows without one (None) follow their factors.
+namespace func {
+enum : int {
+    None = 0,
+    Dienst,        // dienstFunc: the service row, each tab's own
+    Basiszeit,     // basiszeitFunc: the base time: factors on the base costs, control
     KampfAsp,      // kampfAspFunc: "Kampf": 13 base AsP per opponent
     HoehereKosten, // hoehereKostenFunc: "höhere Kosten"
     ZfpKontrolle,  // zfpKontrolleFunc: "ZfP* => Kontrolle"
     ZfpAsp,        // zfpAspFunc: "ZfP* => Asp" (the spirit tab's)
     ZfpKosten,     // zfpKostenFunc: "ZfP* => Kosten"
-    FirstOwnFunc
+    FirstOwn
 };
+} // namespace func
 
 // A service of a tab's catalogue, in the order the services are numbered;
 // its rows follow it in the section "Dienst".
