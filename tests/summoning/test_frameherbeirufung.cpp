@@ -119,7 +119,7 @@ TEST_F(Herbeirufung, StartsWithOneElementargeistAndTheBanOfTheElement)
     EXPECT_EQ(tab.w<TButtonLines>("ButtonLines1")->selectedCaption(), QStringLiteral("Elementargeist"));
     EXPECT_TRUE(tab.w<TSpinEdit>("SpinEdit1")->isEnabled());
     EXPECT_EQ(tab.frame->Wesen(), 0);
-    for (int r = 0; r < herbeirufung::rowCount; ++r)
+    for (int r = 0; r < herbeirufung::row::Count; ++r)
         EXPECT_EQ(tab.row(r), r == 0 ? QStringLiteral("+4|+2") : r == 4 ? QStringLiteral("+0|+1") : QStringLiteral("+0|+0"))
             << r;
     EXPECT_FALSE(tab.balloon()->Showing());
