@@ -9,7 +9,7 @@
 
 #include <QList>
 #include <QString>
-#include <QStringView>
+#include <QStringList>
 
 #include <memory>
 #include <vector>

@@ -5,7 +5,6 @@
 
 #include "components/combobox.h"
 #include "components/htmlabel.h"
-#include "components/spinedit.h"
 #include "components/trackbar.h"
 #include "core/numbers.h"
 #include "core/datafile.h"

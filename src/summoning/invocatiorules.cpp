@@ -2,7 +2,6 @@
 
 #include "core/datafile.h"
 #include "core/numbers.h"
-#include "summoning/dienste.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,6 @@
 #include "summoning/inputlimits.h"
 #include "summoning/invocatiorules.h"
 
-#include <QStringList>
-
 #include <algorithm>
 
 namespace invocation {

@@ -25,7 +25,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -50,7 +49,6 @@ public:
     THTMLabel *label_(const char *label) const { return frame->findChild<THTMLabel *>(QString::fromLatin1(label)); }
     TComboBox *services() const { return frame->findChild<TComboBox *>(QStringLiteral("diensteCombo")); }
 
-    void pickButton(TSectionObj *row, int index) const { summoningtest::pickButton(row->bl(), index); }
     // Opens the service list and clicks the item.
     void service(const char *name) const { summoningtest::chooseItem(services(), QString::fromUtf8(name)); }
     void type(TSectionObj *row, int value) const { summoningtest::typeInto(row->spin(), value); }

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <limits>
 #include <ostream>
 
 using invocatiotest::line;
@@ -89,10 +88,6 @@ TEST_P(Panel, ShowsTheModifiersAndCostsOfTheChosenRows)
 // through the tab, with a step of each kind.
 INSTANTIATE_TEST_SUITE_P(Cases, Panel, ::testing::ValuesIn(invocatiocases::windowCases()),
                          [](const ::testing::TestParamInfo<PanelCase> &info) { return std::string(info.param.name); });
-
-const auto row = [](Tab &t, const char *section, const char *title, int n = 0) {
-    return t.row(QString::fromUtf8(section), QString::fromUtf8(title), n);
-};
 
 TEST_F(Invocatio, ShowsWhatTheRulesComputeFromTheRowsItReports)
 {
