@@ -102,11 +102,6 @@ namespace {
 
 constexpr QStringView kServiceSection = u"Dienst";
 
-void sat(int &x, long long add)
-{
-    x = numbers::satAdd(x, add);
-}
-
 // The form with the section "Dienst": its general rows, then each service's
 // rows with its number.
 form::Table buildForm(const QList<SectionRows> &sections, const QList<Service> &catalogue)
@@ -190,24 +185,87 @@ TDienstArray ServiceTab::makeDienste() const
     return list;
 }
 
+bool timed(const TDienst *d)
+{
+    return d && (d->Basis() >= 0 || (d->Second() && d->Second()->Basis() >= 0));
+}
+
+int baseTime(const TDienst *d)
+{
+    if (!d)
+        return 0;
+    int t = d->Basis();
+    if (d->Second() && d->Second()->Basis() > t)
+        t = d->Second()->Basis();
+    return t;
+}
+
+QString baseTimeOwner(const TDienst *d)
+{
+    if (!d)
+        return {};
+    const TDienst *second = d->Second();
+    const bool secondTimed = second && second->Basis() >= 0;
+    if (d->ShowName1() && d->Basis() >= 0 && !secondTimed)
+        return QStringLiteral("\r\n(") + d->Name1() + u')';
+    if (d->ShowName2() && secondTimed && d->Basis() < 0)
+        return QStringLiteral("\r\n(") + second->Name1() + u')';
+    return {};
+}
+
+void chooseService(const form::ServiceRows &s, const TDienst *dienst, QList<int> &states)
+{
+    const form::Section &sec = s.section;
+    for (int i = sec.firstRow; i < sec.firstRow + sec.rowCount; ++i)
+        if (s.rows[i].tag >= -2)
+            states[i] = form::defaultState(s.rows[i]);
+    if (timed(dienst))
+        states[s.basiszeit] = baseTime(dienst);
+}
+
+void showServiceRows(const form::ServiceRows &s, const TDienst *d, QList<form::RowView> &out)
+{
+    const form::Section &sec = s.section;
+    const TDienst *second = d ? d->Second() : nullptr;
+    const bool hasTime = timed(d);
+    for (int i = sec.firstRow; i < sec.firstRow + sec.rowCount; ++i) {
+        const form::RowDef &def = s.rows[i];
+        form::RowView &o = out[i];
+        const int t = def.tag;
+        o.visible = t < -2 || (t == -2 && !(d && d->noGesinnung())) || (t == -1 && hasTime);
+        if (d && t == d->Num()) {
+            o.visible = true;
+            if (!def.title.isEmpty() && d->ShowName1())
+                o.titleExt = QStringLiteral(" (") + d->Name1() + u')';
+        }
+        if (second && t == second->Num()) {
+            o.visible = true;
+            o.channel2 = true;
+            if (!def.title.isEmpty() && d->ShowName2())
+                o.titleExt = QStringLiteral(" (") + second->Name() + u')';
+        }
+    }
+    out[s.dauer].visible = !hasTime;
+}
+
 ServiceInput::ServiceInput(const ServiceTab &tab) : states(tab.form().defaultStates()), m_tab(&tab) {}
 
 void chooseService(ServiceInput &in, const TDienst *dienst)
 {
     in.dienst = dienst;
-    form::chooseService(in.tab().serviceRows(), dienst, in.states);
+    chooseService(in.tab().serviceRows(), dienst, in.states);
 }
 
 void showService(ServiceInput &in, QList<form::RowView> &views)
 {
     const ServiceTab &tab = in.tab();
-    form::showServiceRows(tab.serviceRows(), in.dienst, views);
-    views[tab.rowIndex(Basiszeit)].titleExt = form::baseTimeOwner(in.dienst);
+    showServiceRows(tab.serviceRows(), in.dienst, views);
+    views[tab.rowIndex(row::Basiszeit)].titleExt = baseTimeOwner(in.dienst);
     // The rows that decide about others count as they stand once hidden ones
     // are reset.
     form::resetSwitchedOff(tab.rows(), views, in.before, in.states);
     // A permanent madness costs its permanent price alone.
-    views[tab.rowIndex(WahnsinnTage)].enabled = in.value(WahnsinnPermanent).val == 0;
+    views[tab.rowIndex(row::WahnsinnTage)].enabled = in.value(row::WahnsinnPermanent).val == 0;
 }
 
 form::RowResult addServiceRow(const ServiceInput &in, int row, const form::RowView &view, long long times,
@@ -217,20 +275,20 @@ form::RowResult addServiceRow(const ServiceInput &in, int row, const form::RowVi
     const form::RowValue value = form::rowValue(def, view.state);
     const int val = value.val;
     switch (def.func) {
-    case KampfAsp: {
+    case func::KampfAsp: {
         // 13 base AsP per opponent; any number of them costs the check box's AsP.
-        const bool endless = in.value(KampfEndlos).val != 0;
+        const bool endless = in.value(row::KampfEndlos).val != 0;
         return form::addAsp({.basisasp = endless ? 0 : numbers::saturate(13LL * val)}, view.channel2, v);
     }
-    case HoehereKosten:
-        sat(v.kProbe, -static_cast<long long>(val));
+    case func::HoehereKosten:
+        v.kProbe = numbers::satAdd(v.kProbe, -static_cast<long long>(val));
         v.AsPglobalFac = (1 + 0.2 * val) * v.AsPglobalFac;
         return {QStringLiteral("0"), numbers::signedText(-val)};
-    case ZfpKontrolle:
+    case func::ZfpKontrolle:
         v.zfp = numbers::saturate(v.zfp + 3LL * val * times);
-        sat(v.kProbe, -static_cast<long long>(val));
+        v.kProbe = numbers::satAdd(v.kProbe, -static_cast<long long>(val));
         return {QStringLiteral("0"), numbers::signedText(-val)};
-    case ZfpKosten:
+    case func::ZfpKosten:
         return zfpKosten(val, times, v);
     default:
         return form::addLinear(def, value, view.channel2, v);
@@ -239,8 +297,8 @@ form::RowResult addServiceRow(const ServiceInput &in, int row, const form::RowVi
 
 QString fixedCosts(int f1, int f2, TValues &v)
 {
-    sat(v.C1ConstAsP, f1);
-    sat(v.C2ConstAsP, f2);
+    v.C1ConstAsP = numbers::satAdd(v.C1ConstAsP, f1);
+    v.C2ConstAsP = numbers::satAdd(v.C2ConstAsP, f2);
     if (f1 > 0 && f2 > 0)
         return QString::number(f1) + u'+' + QString::number(f2) + QStringLiteral(" Asp");
     if (f1 > 0)
@@ -256,7 +314,7 @@ form::RowResult baseTime(const TDienst *d, int p, bool control, TValues &v)
     if (control) {
         // Longer base times make the control harder, up to a day.
         const int k = numbers::clamp(p, 0, 4);
-        sat(v.kProbe, k);
+        v.kProbe = numbers::satAdd(v.kProbe, k);
         s.second = numbers::signedText(k);
     }
     if (d)

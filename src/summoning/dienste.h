@@ -9,7 +9,7 @@
 
 #include <QList>
 #include <QString>
-#include <QStringView>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -113,11 +113,19 @@ int serviceCost(const TValues &v);
 
 namespace summoning {
 
-// The rows that the rules of both tabs with services read by name
-// (form::RowDef::id): the general rows of the section "Dienst" and rows of
-// the services both tabs offer. A tab numbers its own rows from FirstOwnRow on.
-enum ServiceRow : int {
-    NoRow = 0,
+// Rows and row functions are named alike on every calculator tab: row::X is
+// a row (form::RowDef::id; on the elemental tab the index of a modifier
+// row), func::X the rule a row follows (form::RowDef::func). Here stand the
+// ones both tabs with services share; the invocation and the spirit tab
+// continue them from FirstOwn in their own row and func namespaces, which
+// take these in with a using-directive, so that a tab names a shared row as
+// it names its own.
+
+// The rows the rules of both tabs with services read by name: the general
+// rows of the section "Dienst" and rows of the services both tabs offer.
+namespace row {
+enum : int {
+    None = 0,
     Dienst,            // the service choice
     Gesinnung,         // the service's disposition
     Basiszeit,         // the service's base time
@@ -127,23 +135,25 @@ enum ServiceRow : int {
     KampfEndlos,       // "Kampf": any number of opponents
     WahnsinnPermanent, // "Wahnsinn": permanent
     WahnsinnTage,      // "Wahnsinn": days
-    FirstOwnRow
+    FirstOwn
 };
+} // namespace row
 
-// The row functions (form::RowDef::func) of the rows both tabs share, each
-// named after the tab's row function it stands for; rows without one follow
-// their factors. A tab numbers its own from FirstOwnFunc on.
-enum ServiceFunc : int {
-    NoFunc = 0,
-    DienstRow,     // dienstFunc: the service row, each tab's own
-    BasiszeitRow,  // basiszeitFunc: the base time: factors on the base costs, control
+// The row functions of the rows both tabs share, each named after the tab's
+// row function it stands for; rows without one (None) follow their factors.
+namespace func {
+enum : int {
+    None = 0,
+    Dienst,        // dienstFunc: the service row, each tab's own
+    Basiszeit,     // basiszeitFunc: the base time: factors on the base costs, control
     KampfAsp,      // kampfAspFunc: "Kampf": 13 base AsP per opponent
     HoehereKosten, // hoehereKostenFunc: "höhere Kosten"
     ZfpKontrolle,  // zfpKontrolleFunc: "ZfP* => Kontrolle"
     ZfpAsp,        // zfpAspFunc: "ZfP* => Asp" (the spirit tab's)
     ZfpKosten,     // zfpKostenFunc: "ZfP* => Kosten"
-    FirstOwnFunc
+    FirstOwn
 };
+} // namespace func
 
 // A service of a tab's catalogue, in the order the services are numbered;
 // its rows follow it in the section "Dienst".
@@ -212,6 +222,23 @@ private:
     QList<Service> m_services;
     form::ServiceRows m_serviceRows;
 };
+
+// Whether the service or its second part has a base time.
+bool timed(const TDienst *dienst);
+// The base time a service starts at: its own, or its second part's when that
+// is longer; 0 without a service.
+int baseTime(const TDienst *dienst);
+// The title extension of "Basiszeit": whose base time it is, when only one
+// part of a service that shows its names has one.
+QString baseTimeOwner(const TDienst *dienst);
+// What choosing a service does to the states of the rows: every row of the
+// section but those tagged -3 starts at its default, "Basiszeit" at the
+// service's base time when it has one.
+void chooseService(const form::ServiceRows &s, const TDienst *dienst, QList<int> &states);
+// Which rows of the section the service shows, in which channel (the rows of
+// a combined service's second part count in the second), with which names in
+// their titles; "Dauer" stands where "Basiszeit" does not.
+void showServiceRows(const form::ServiceRows &s, const TDienst *dienst, QList<form::RowView> &out);
 
 // What the user chose on a tab with services: the service and the state of
 // every row.

@@ -225,7 +225,7 @@ QList<SharedService> makeSharedServices()
                                .hint = bereitstellung,
                                .control = Control::Buttons,
                                .buttons = {{u"Einmalig"_s, 0}, {u"Aufrechterhalten"_s, 1}},
-                               .id = Einsatz}}},
+                               .id = row::Einsatz}}},
          .demonHint = u"Das Wesen benutzt eine seiner Fähigkeiten. \r\n10 Asp für einmaligen Einsatz "
                       "(Schreckgestalt) \r\n+11 Asp für aufrechtzuerhaltende Fähigkeiten (Untotenaktivierung) "_s},
         {.service = {.name = u"Besessenheit"_s,
@@ -258,15 +258,15 @@ QList<SharedService> makeSharedServices()
                                .max = limits::kCount,
                                .value = 1,
                                .output = Output::Asp,
-                               .func = KampfAsp,
-                               .id = KampfGegner},
+                               .func = func::KampfAsp,
+                               .id = row::KampfGegner},
                               {.hint = kampf,
                                .control = Control::Check,
                                .caption = u"Unbegrenzt viele Gegner"_s,
                                .checked = 49,
                                .output = Output::Asp,
                                .asp = base(1),
-                               .id = KampfEndlos}}}},
+                               .id = row::KampfEndlos}}}},
         {.service = {.name = u"Kontrolle über Element"_s,
                      .hint = element,
                      .basis = 1,
@@ -351,7 +351,7 @@ QList<SharedService> makeSharedServices()
                                .checked = 69,
                                .output = Output::Asp,
                                .asp = constant(1),
-                               .id = WahnsinnPermanent},
+                               .id = row::WahnsinnPermanent},
                               {.hint = wahnsinn,
                                .control = Control::Spin,
                                .min = 1,
@@ -360,7 +360,7 @@ QList<SharedService> makeSharedServices()
                                .sideCaption = u"Tage"_s,
                                .output = Output::Asp,
                                .asp = constant(7),
-                               .id = WahnsinnTage}}}},
+                               .id = row::WahnsinnTage}}}},
         {.service = {.name = u"Warte"_s, .hint = u"1 Asp "_s, .basis = 2, .special = true, .basiskosten = 1}},
         {.service = {.name = u"Zauber"_s,
                      .hint = zauber,
@@ -458,7 +458,7 @@ RowDef gesinnungRow()
             .captions = TrackCaptions::SignedNumbers,
             .output = Output::BK,
             .linear = {.kf = 1},
-            .id = Gesinnung,
+            .id = row::Gesinnung,
             .tag = -2};
 }
 
@@ -474,8 +474,8 @@ RowDef basiszeitRow()
             .bTable = positions(9),
             .kTable = positions(9),
             .output = Output::Custom,
-            .func = BasiszeitRow,
-            .id = Basiszeit,
+            .func = func::Basiszeit,
+            .id = row::Basiszeit,
             .tag = -1};
 }
 
@@ -496,7 +496,7 @@ RowDef dauerRow(Wording w)
             .kTable = positions(5),
             .output = Output::BK,
             .linear = {.kf = 1},
-            .id = Dauer,
+            .id = row::Dauer,
             .tag = -1};
 }
 
@@ -504,11 +504,11 @@ QList<RowDef> modificationRows(Wording w)
 {
     QList<RowDef> rows = {
         modification(u"höhere Kosten"_s, u"Je 20% erhöhte Dienstkosten erleichtern die Kontrolle um 1. "_s,
-                     {u"+0%"_s, u"+20%"_s, u"+40%"_s, u"+60%"_s}, HoehereKosten),
+                     {u"+0%"_s, u"+20%"_s, u"+40%"_s, u"+60%"_s}, func::HoehereKosten),
         modification(u"ZfP* => Kontrolle"_s, u"Je 3 ZfP* erleichtert die Kontrolle für alle Dienste um 1, max. 7. "_s,
-                     multiples(8, 3), ZfpKontrolle),
+                     multiples(8, 3), func::ZfpKontrolle),
         modification(u"ZfP* => Kosten"_s, u"3 ZfP* senken die Kosten eines Dienstes um 10%. "_s, multiples(6, 3),
-                     ZfpKosten),
+                     func::ZfpKosten),
     };
     if (w == Wording::Spirits) {
         // A spirit's AsP: every second tick named.
@@ -516,7 +516,7 @@ QList<RowDef> modificationRows(Wording w)
         for (int i = 0; i <= 24; ++i)
             asp << (i % 2 == 0 ? QString::number(i) : QString());
         rows.insert(2, modification(u"ZfP* => Asp"_s, u"Je 1 ZfP* erhöht den Asp-Vorrat des Geistes um 1 "_s, asp,
-                                    ZfpAsp));
+                                    func::ZfpAsp));
     }
     return rows;
 }

@@ -1,7 +1,6 @@
 #include "summoning/formrules.h"
 
 #include "core/numbers.h"
-#include "summoning/dienste.h"
 
 namespace form {
 
@@ -215,69 +214,6 @@ ServiceRows serviceRows(const QList<RowDef> &rows, const Section &section)
             s.dauer = i;
     }
     return s;
-}
-
-bool timed(const TDienst *d)
-{
-    return d && (d->Basis() >= 0 || (d->Second() && d->Second()->Basis() >= 0));
-}
-
-int baseTime(const TDienst *d)
-{
-    if (!d)
-        return 0;
-    int t = d->Basis();
-    if (d->Second() && d->Second()->Basis() > t)
-        t = d->Second()->Basis();
-    return t;
-}
-
-void chooseService(const ServiceRows &s, const TDienst *dienst, QList<int> &states)
-{
-    const Section &sec = s.section;
-    for (int i = sec.firstRow; i < sec.firstRow + sec.rowCount; ++i)
-        if (s.rows[i].tag >= -2)
-            states[i] = defaultState(s.rows[i]);
-    if (timed(dienst))
-        states[s.basiszeit] = baseTime(dienst);
-}
-
-void showServiceRows(const ServiceRows &s, const TDienst *d, QList<RowView> &out)
-{
-    const Section &sec = s.section;
-    const TDienst *second = d ? d->Second() : nullptr;
-    const bool hasTime = timed(d);
-    for (int i = sec.firstRow; i < sec.firstRow + sec.rowCount; ++i) {
-        const RowDef &def = s.rows[i];
-        RowView &o = out[i];
-        const int t = def.tag;
-        o.visible = t < -2 || (t == -2 && !(d && d->noGesinnung())) || (t == -1 && hasTime);
-        if (d && t == d->Num()) {
-            o.visible = true;
-            if (!def.title.isEmpty() && d->ShowName1())
-                o.titleExt = QStringLiteral(" (") + d->Name1() + u')';
-        }
-        if (second && t == second->Num()) {
-            o.visible = true;
-            o.channel2 = true;
-            if (!def.title.isEmpty() && d->ShowName2())
-                o.titleExt = QStringLiteral(" (") + second->Name() + u')';
-        }
-    }
-    out[s.dauer].visible = !hasTime;
-}
-
-QString baseTimeOwner(const TDienst *d)
-{
-    if (!d)
-        return {};
-    const TDienst *second = d->Second();
-    const bool secondTimed = second && second->Basis() >= 0;
-    if (d->ShowName1() && d->Basis() >= 0 && !secondTimed)
-        return QStringLiteral("\r\n(") + d->Name1() + u')';
-    if (d->ShowName2() && secondTimed && d->Basis() < 0)
-        return QStringLiteral("\r\n(") + second->Name1() + u')';
-    return {};
 }
 
 } // namespace form

@@ -19,8 +19,6 @@
 #include <functional>
 #include <optional>
 
-class TDienst;
-
 namespace form {
 
 enum class Control : std::uint8_t {
@@ -221,22 +219,5 @@ struct ServiceRows {
 // The section "Dienst" of a form's rows: its rows "Basiszeit" and "Dauer" are
 // the ones of those titles tagged -1.
 ServiceRows serviceRows(const QList<RowDef> &rows, const Section &section);
-
-// Whether the service or its second part has a base time.
-bool timed(const TDienst *dienst);
-// The base time a service starts at: its own, or its second part's when that
-// is longer; 0 without a service.
-int baseTime(const TDienst *dienst);
-// What choosing a service does to the states of the rows: every row of the
-// section but those tagged -3 starts at its default, "Basiszeit" at the
-// service's base time when it has one.
-void chooseService(const ServiceRows &s, const TDienst *dienst, QList<int> &states);
-// Which rows of the section the service shows, in which channel (the rows of
-// a combined service's second part count in the second), with which names in
-// their titles; "Dauer" stands where "Basiszeit" does not.
-void showServiceRows(const ServiceRows &s, const TDienst *dienst, QList<RowView> &out);
-// The title extension of "Basiszeit": whose base time it is, when only one
-// part of a service that shows its names has one.
-QString baseTimeOwner(const TDienst *dienst);
 
 } // namespace form

@@ -58,20 +58,20 @@ void TframeGeister::buildSections()
     const summoning::ServiceTab &tab = geister::tab();
     const QList<TSectionObj *> rows = makeServiceForm(*container, tab, diensteSec);
     dienste = tab.makeDienste();
-    auto row = [&](int id) { return rows[tab.rowIndex(id)]; };
+    auto obj = [&](int id) { return rows[tab.rowIndex(id)]; };
 
     using namespace geister;
-    firstComponent = row(Beschwoerung)->spin();
+    firstComponent = obj(row::Beschwoerung)->spin();
     firstComponent->setObjectName(QStringLiteral("firstComponent"));
     setFocusProxy(firstComponent);
-    diensteCombo = row(Dienst)->combo();
+    diensteCombo = obj(row::Dienst)->combo();
     diensteCombo->setObjectName(QStringLiteral("diensteCombo"));
     diensteCombo->OnChange = [this](QObject *sender) { onServiceChanged(sender); };
-    basiszeitObj = row(Basiszeit);
+    basiszeitObj = obj(row::Basiszeit);
     BasiszeitTB = basiszeitObj->Trackbar();
     BasiszeitTB->setObjectName(QStringLiteral("BasiszeitTB"));
-    dauerObj = row(Dauer);
-    kampfendless = row(KampfEndlos)->Checkbox();
+    dauerObj = obj(row::Dauer);
+    kampfendless = obj(row::KampfEndlos)->Checkbox();
     kampfendless->setObjectName(QStringLiteral("kampfendless"));
 }
 

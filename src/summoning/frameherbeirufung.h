@@ -90,7 +90,7 @@ private:
     quint8 wesen = 0;
     int oldDienst = -1;
     // Per modifier row: the label of the summoning roll, the label of the control roll.
-    std::array<std::pair<QLabel *, QLabel *>, herbeirufung::rowCount> labels{};
+    std::array<std::pair<QLabel *, QLabel *>, herbeirufung::row::Count> labels{};
     int labelcount = 0;
     QLabel *scrollbottomlabel = nullptr;
 };

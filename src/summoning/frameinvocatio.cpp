@@ -5,7 +5,6 @@
 
 #include "components/combobox.h"
 #include "components/htmlabel.h"
-#include "components/spinedit.h"
 #include "components/trackbar.h"
 #include "core/numbers.h"
 #include "core/datafile.h"
@@ -88,49 +87,49 @@ void TframeInvocatio::buildSections()
     const summoning::ServiceTab &tab = invocation::tab();
     const QList<TSectionObj *> rows = makeServiceForm(*container, tab, diensteSec);
     dienste = tab.makeDienste();
-    auto row = [&](int id) { return rows[tab.rowIndex(id)]; };
+    auto obj = [&](int id) { return rows[tab.rowIndex(id)]; };
 
     using namespace invocation;
-    TButtonLines *spell = row(Zauber)->bl();
+    TButtonLines *spell = obj(row::Zauber)->bl();
     spell->setObjectName(QStringLiteral("zauberButtons"));
     // A list whose signals are blocked is being reset by the tab itself.
     spell->OnSelectedItemChange = [this, spell](QObject *sender, TBlButtonItem *button) {
         if (!spell->signalsBlocked())
             fillDemons(sender, button);
     };
-    MalenObj = row(Malen);
-    MagieObj = row(Magie);
-    OpferObj = row(Opfer);
+    MalenObj = obj(row::Malen);
+    MagieObj = obj(row::Magie);
+    OpferObj = obj(row::Opfer);
     lblMalen = MalenObj->horzCaption();
     lblMalen->setObjectName(QStringLiteral("lblMalen"));
     lblMagie = MagieObj->horzCaption();
     lblMagie->setObjectName(QStringLiteral("lblMagie"));
-    DemonsObj = row(Daemon);
+    DemonsObj = obj(row::Daemon);
     DemonsCombo = DemonsObj->combo();
     DemonsCaption = DemonsObj->caption();
-    CountObj = row(Anzahl);
-    RudelObj = row(Rudel);
-    NameObj = row(WahrerName);
+    CountObj = obj(row::Anzahl);
+    RudelObj = obj(row::Rudel);
+    NameObj = obj(row::WahrerName);
 
-    TSectionObj *dienstObj = row(Dienst);
+    TSectionObj *dienstObj = obj(row::Dienst);
     diensteCombo = dienstObj->combo();
     diensteCombo->setObjectName(QStringLiteral("diensteCombo"));
     diensteCombo->OnChange = [this](QObject *sender) { selectDienst(sender); };
     diensteCaption = dienstObj->horzCaption();
     diensteCaption->setObjectName(QStringLiteral("diensteCaption"));
     diensteCaption->hide();
-    bindungobj = row(Bindung);
-    basiszeitobj = row(Basiszeit);
+    bindungobj = obj(row::Bindung);
+    basiszeitobj = obj(row::Basiszeit);
     BasiszeitTB = basiszeitobj->Trackbar();
     BasiszeitTB->setObjectName(QStringLiteral("BasiszeitTB"));
-    dauerObj = row(Dauer);
-    bereitstellungobj = row(Einsatz);
-    kampfendless = row(KampfEndlos)->Checkbox();
+    dauerObj = obj(row::Dauer);
+    bereitstellungobj = obj(row::Einsatz);
+    kampfendless = obj(row::KampfEndlos)->Checkbox();
     kampfendless->setObjectName(QStringLiteral("kampfendless"));
-    wahnsinnpermanent = row(WahnsinnPermanent)->Checkbox();
+    wahnsinnpermanent = obj(row::WahnsinnPermanent)->Checkbox();
     wahnsinnpermanent->setObjectName(QStringLiteral("wahnsinnpermanent"));
-    wahnsinnTage = row(WahnsinnTage);
-    hoehereBindungObj = row(HoehereBindung);
+    wahnsinnTage = obj(row::WahnsinnTage);
+    hoehereBindungObj = obj(row::HoehereBindung);
 }
 
 // ---------------------------------------------------------------------------
@@ -305,8 +304,8 @@ void TframeInvocatio::clearResults()
     ui->Label1->showText(QString());
     // The preparation captions name a number of the demon: back to their words.
     const summoning::ServiceTab &tab = invocation::tab();
-    setText(lblMalen, tab.rows()[tab.rowIndex(invocation::Malen)].sideCaption);
-    setText(lblMagie, tab.rows()[tab.rowIndex(invocation::Magie)].sideCaption);
+    setText(lblMalen, tab.rows()[tab.rowIndex(invocation::row::Malen)].sideCaption);
+    setText(lblMagie, tab.rows()[tab.rowIndex(invocation::row::Magie)].sideCaption);
     container->clearResults();
 }
 

@@ -15,11 +15,11 @@ RowResult addRow(const Input &in, int i, const RowView &o, TValues &v)
 {
     const int val = form::rowValue(tab().rows()[i], o.state).val;
     switch (tab().rows()[i].func) {
-    case DienstRow:
+    case func::Dienst:
         return dienst(in, v);
-    case BasiszeitRow:
+    case func::Basiszeit:
         return summoning::baseTime(in.dienst, val, true, v);
-    case ZfpAsp:
+    case func::ZfpAsp:
         return zfpAsp(val, v);
     default:
         // A spirit's ZfP* are spent once.

@@ -15,15 +15,21 @@
 
 namespace geister {
 
-// The rows and row functions the rules know by name (form::RowDef::id and
-// func): those of the service rows and modifications the tabs share, and the
-// tab's own.
-using enum summoning::ServiceRow;
-using enum summoning::ServiceFunc;
-enum Row : int {
-    Beschwoerung = summoning::FirstOwnRow, // the spirit's summoning difficulty: the first control of the tab
-    Sonderdienst,                          // a special service: double cost
+// The rows the rules know by name (form::RowDef::id): those of the service
+// rows the tabs share (summoning::row), and the tab's own.
+namespace row {
+using namespace summoning::row;
+enum : int {
+    Beschwoerung = FirstOwn, // the spirit's summoning difficulty: the first control of the tab
+    Sonderdienst,            // a special service: double cost
 };
+} // namespace row
+
+// The row functions (form::RowDef::func): the tab has none of its own, only
+// those of the rows the tabs share (summoning::func).
+namespace func {
+using namespace summoning::func;
+} // namespace func
 
 // The tab as data: the sections "Geist", "Dienst", "Modifikationen",
 // "Ausrüstung", "Beschwörer" and "Äußere Einflüsse" in the order they are

@@ -40,7 +40,7 @@ QList<summoning::SectionRows> sections()
     return {
         {u"Geist"_s, 4,
          {difficulty(u"Beschwörung"_s, u"Die Beschwörungsschwierigkeit des gewünschten Geistes "_s, {.bf = 1},
-                     Beschwoerung),
+                     row::Beschwoerung),
           difficulty(u"Beherrschung"_s, u"Die Kontrollschwierigkeit des gewünschten Geistes "_s, {.kf = 1}),
           summoning::trueNameRow(Wording::Spirits),
           harder(u"Bestimmter Geist"_s, u"bestimmter Geist ohne Fokus"_s,
@@ -49,7 +49,7 @@ QList<summoning::SectionRows> sections()
                  "z.B. ein persönlicher Gegenstand oder Haare des Verstorbenen "_s,
                  7)}},
         {u"Dienst"_s, 50,
-         {{.title = u"Dienst"_s, .control = Control::Combo, .output = Output::Custom, .func = DienstRow, .id = Dienst,
+         {{.title = u"Dienst"_s, .control = Control::Combo, .output = Output::Custom, .func = func::Dienst, .id = row::Dienst,
            .tag = -3},
           // Doubles the whole service cost.
           {.title = u"Sonderdienst"_s,
@@ -59,7 +59,7 @@ QList<summoning::SectionRows> sections()
            .unchecked = 1,
            .output = Output::Asp,
            .asp = {.globalmod = 1},
-           .id = Sonderdienst,
+           .id = row::Sonderdienst,
            .tag = -3},
           summoning::gesinnungRow(), summoning::basiszeitRow(), summoning::dauerRow(Wording::Spirits)}},
         {u"Modifikationen"_s, 4, summoning::modificationRows(Wording::Spirits)},

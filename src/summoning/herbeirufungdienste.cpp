@@ -82,7 +82,7 @@ void TframeHerbeirufung::layoutDienstRows(int dienst)
         std::function<void()> onShow;
     };
     const QList<OptionalRow> rows{
-        {herbeirufung::rowZone, ui->CheckBox13, ui->CheckBox13, {ui->Label30, ui->CheckBox13},
+        {herbeirufung::servicerow::Zone, ui->CheckBox13, ui->CheckBox13, {ui->Label30, ui->CheckBox13},
          [this, &d] {
              ui->Label30->setText(d.zoneTitle);
              ui->CheckBox13->setText(d.zoneCaption);
@@ -90,17 +90,17 @@ void TframeHerbeirufung::layoutDienstRows(int dienst)
              platform::setHint(ui->CheckBox13, d.zoneHint);
              ui->CheckBox13->setChecked(false);
          }},
-        {herbeirufung::rowBeratung, ui->HTMLabel11, ui->HTMLabel12,
+        {herbeirufung::servicerow::Beratung, ui->HTMLabel11, ui->HTMLabel12,
          {ui->Label32, ui->TrackBar12, ui->HTMLabel11, ui->HTMLabel12}, [this] { ui->TrackBar12->setValue(0); }},
-        {herbeirufung::rowMenge, ui->TrackBar14, ui->HTMLabel13, {ui->Label41, ui->TrackBar14, ui->HTMLabel13},
+        {herbeirufung::servicerow::Menge, ui->TrackBar14, ui->HTMLabel13, {ui->Label41, ui->TrackBar14, ui->HTMLabel13},
          [this] { ui->TrackBar14->setValue(0); }},
-        {herbeirufung::rowReinheitMaterial, ui->Label39, ui->Label33,
+        {herbeirufung::servicerow::ReinheitMaterial, ui->Label39, ui->Label33,
          {ui->Label40, ui->TrackBar13, ui->Label33, ui->Label34, ui->Label35, ui->Label36, ui->Label37, ui->Label38,
           ui->Label39},
          [this] { ui->TrackBar13->setValue(0); }},
-        {herbeirufung::rowReinheitAendern, ui->TrackBar15, ui->HTMLabel14, {ui->Label42, ui->TrackBar15, ui->HTMLabel14},
+        {herbeirufung::servicerow::ReinheitAendern, ui->TrackBar15, ui->HTMLabel14, {ui->Label42, ui->TrackBar15, ui->HTMLabel14},
          [this] { ui->TrackBar15->setValue(0); }},
-        {herbeirufung::rowAnzahl, ui->SpinEdit2, ui->SpinEdit2, {ui->Label43, ui->SpinEdit2, ui->Label44},
+        {herbeirufung::servicerow::Anzahl, ui->SpinEdit2, ui->SpinEdit2, {ui->Label43, ui->SpinEdit2, ui->Label44},
          [this, &d] {
              ui->Label43->setText(d.anzahlTitle);
              ui->Label44->setText(d.anzahlUnit);
@@ -108,7 +108,7 @@ void TframeHerbeirufung::layoutDienstRows(int dienst)
                  platform::setHint(w, d.anzahlHint);
              ui->SpinEdit2->setValue(1);
          }},
-        {herbeirufung::rowStaerke, ui->ButtonLines3, ui->ButtonLines3, {ui->Label45, ui->ButtonLines3},
+        {herbeirufung::servicerow::Staerke, ui->ButtonLines3, ui->ButtonLines3, {ui->Label45, ui->ButtonLines3},
          [this, &d] {
              ui->Label45->setText(d.staerkeTitle);
              const TButtonCollection &buttons = ui->ButtonLines3->Categories()[0]->Items();
@@ -118,7 +118,7 @@ void TframeHerbeirufung::layoutDienstRows(int dienst)
              }
              ui->ButtonLines3->SetSelectedItem(buttons[0]);
          }},
-        {herbeirufung::rowEntfernung, ui->ButtonLines4, ui->ButtonLines4, {ui->Label46, ui->ButtonLines4},
+        {herbeirufung::servicerow::Entfernung, ui->ButtonLines4, ui->ButtonLines4, {ui->Label46, ui->ButtonLines4},
          [this] { ui->ButtonLines4->SetSelectedItem(ui->ButtonLines4->Categories()[0]->Items()[0]); }},
     };
     for (const OptionalRow &r : rows) {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace herbeirufung {
 
@@ -49,35 +48,35 @@ Result compute(const Input &v)
     Result r;
     const auto beings = wesenTable();
     const Wesen &w = beings[std::size_t(std::clamp(v.wesen, 0, int(beings.size()) - 1))];
-    auto row = [&r](Row i, int h, int k) { r.rows[i] = {h, k}; };
+    auto set = [&r](int i, int h, int k) { r.rows[std::size_t(i)] = {h, k}; };
 
-    row(rowWesen, w.herbeirufung, w.kontrolle);
-    row(rowAnzahlWesen, v.anzahl > 1 ? v.anzahl : 0, 0);
-    row(rowWahrerName, -v.wahrerName, -third(v.wahrerName));
-    row(rowGesinnung, 0, v.gesinnung);
-    row(rowDauer, 0, std::max(v.dauer, 0));
-    row(rowHoehereKosten, 0, -v.hoehereKosten);
-    row(rowZfpKontrolle, 0, -v.zfpKontrolle);
-    row(rowAffinitaet, 0, v.affinitaet ? -3 : 0);
+    set(row::Wesen, w.herbeirufung, w.kontrolle);
+    set(row::AnzahlWesen, v.anzahl > 1 ? v.anzahl : 0, 0);
+    set(row::WahrerName, -v.wahrerName, -third(v.wahrerName));
+    set(row::Gesinnung, 0, v.gesinnung);
+    set(row::Dauer, 0, std::max(v.dauer, 0));
+    set(row::HoehereKosten, 0, -v.hoehereKosten);
+    set(row::ZfpKontrolle, 0, -v.zfpKontrolle);
+    set(row::Affinitaet, 0, v.affinitaet ? -3 : 0);
     const int passend = ticks(v.passendBegabung, v.passendMerkmal);
-    row(rowPassendesElement, -2 * passend, -2 * passend);
+    set(row::PassendesElement, -2 * passend, -2 * passend);
     const int gegen = ticks(v.gegenBegabung, v.gegenMerkmal);
-    row(rowGegenelement, 4 * gegen, 2 * gegen);
+    set(row::Gegenelement, 4 * gegen, 2 * gegen);
     const int daemonisch = ticks(v.daemonBegabung, v.daemonMerkmal);
-    row(rowDaemonisch, 2 * daemonisch, 4 * daemonisch);
-    row(rowRufer, v.paktierer ? 6 : 0, (v.paktierer ? 9 : 0) + (v.verhuellteAura ? 1 : 0));
-    row(rowSchwacheAusstrahlung, 0, v.schwacheAusstrahlung);
-    row(rowStigma, 0, v.stigma);
+    set(row::Daemonisch, 2 * daemonisch, 4 * daemonisch);
+    set(row::Rufer, v.paktierer ? 6 : 0, (v.paktierer ? 9 : 0) + (v.verhuellteAura ? 1 : 0));
+    set(row::SchwacheAusstrahlung, 0, v.schwacheAusstrahlung);
+    set(row::Stigma, 0, v.stigma);
     // Purer material and a tenfold amount together ease the roll by at most 7.
-    row(rowReinheit, numbers::clamp(-2 * v.reinheit, v.zehnfacheMenge ? -5 : -7, 7), 0);
-    row(rowZehnfacheMenge, v.zehnfacheMenge ? -2 : 0, 0);
-    row(rowKleidung, v.kleidung, v.kleidung);
-    row(rowGeschenkHerbeirufung, v.geschenkHerbeirufung, 0);
-    row(rowGeschenkKontrolle, 0, v.geschenkKontrolle);
-    row(rowBeschwoerer, 0, v.beschwoerer ? 4 : 0);
-    row(rowBlutmagie, 0, v.blutmagie ? 12 : 0);
-    row(rowZeit, v.zeit, third(v.zeit));
-    row(rowOrt, v.ort, third(v.ort));
+    set(row::Reinheit, numbers::clamp(-2 * v.reinheit, v.zehnfacheMenge ? -5 : -7, 7), 0);
+    set(row::ZehnfacheMenge, v.zehnfacheMenge ? -2 : 0, 0);
+    set(row::Kleidung, v.kleidung, v.kleidung);
+    set(row::GeschenkHerbeirufung, v.geschenkHerbeirufung, 0);
+    set(row::GeschenkKontrolle, 0, v.geschenkKontrolle);
+    set(row::Beschwoerer, 0, v.beschwoerer ? 4 : 0);
+    set(row::Blutmagie, 0, v.blutmagie ? 12 : 0);
+    set(row::Zeit, v.zeit, third(v.zeit));
+    set(row::Ort, v.ort, third(v.ort));
 
     for (const Modifier &m : r.rows) {
         r.sum.herbeirufung = numbers::satAdd(r.sum.herbeirufung, m.herbeirufung);

@@ -31,17 +31,20 @@ struct Wesen {
 
 std::span<const Wesen> wesenTable();
 
-// The rows a service shows besides "Gesinnung", "Dauer" and "Basiszeit".
-enum DienstRow : unsigned {
-    rowZone = 0x01,             // a check box whose meaning the service gives
-    rowBeratung = 0x02,         // the complexity of the counsel
-    rowMenge = 0x04,            // amount of the element, -3 ... 5
-    rowReinheitMaterial = 0x08, // purity of the material made, -3 ... 3
-    rowReinheitAendern = 0x10,  // steps of purity changed, -7 ... 7
-    rowAnzahl = 0x20,           // a number the service gives the unit of
-    rowStaerke = 0x40,          // three buttons the service names
-    rowEntfernung = 0x80,       // near, middle, far
+// The rows a service shows besides "Gesinnung", "Dauer" and "Basiszeit", as
+// flags of Dienst::rows.
+namespace servicerow {
+enum : unsigned {
+    Zone = 0x01,             // a check box whose meaning the service gives
+    Beratung = 0x02,         // the complexity of the counsel
+    Menge = 0x04,            // amount of the element, -3 ... 5
+    ReinheitMaterial = 0x08, // purity of the material made, -3 ... 3
+    ReinheitAendern = 0x10,  // steps of purity changed, -7 ... 7
+    Anzahl = 0x20,           // a number the service gives the unit of
+    Staerke = 0x40,          // three buttons the service names
+    Entfernung = 0x80,       // near, middle, far
 };
+} // namespace servicerow
 
 struct Input;
 
@@ -52,7 +55,7 @@ struct Dienst {
     int basiszeit = -1;        // own base time (0 "50KR" ... 8 "Perm."); -1: none
     int dauer = 0;             // duration the "Dauer" row starts at (-1 "Gebunden" ... 4 "Tag")
     bool sonderdienst = false; // marked "(Sonderdienst)"
-    unsigned rows = 0;         // DienstRow flags
+    unsigned rows = 0;         // servicerow flags
     // The check box row.
     QString zoneTitle = {}, zoneCaption = {}, zoneHint = {};
     // The number row.
@@ -115,33 +118,35 @@ struct Input {
     int ort = 0;  // -7 ... 7
 };
 
-// The modifier rows in the order the tab shows and sums them.
-enum Row {
-    rowWesen,
-    rowAnzahlWesen,
-    rowWahrerName,
-    rowGesinnung,
-    rowDauer,
-    rowHoehereKosten,
-    rowZfpKontrolle,
-    rowAffinitaet,
-    rowPassendesElement,
-    rowGegenelement,
-    rowDaemonisch,
-    rowRufer,
-    rowSchwacheAusstrahlung,
-    rowStigma,
-    rowReinheit,
-    rowZehnfacheMenge,
-    rowKleidung,
-    rowGeschenkHerbeirufung,
-    rowGeschenkKontrolle,
-    rowBeschwoerer,
-    rowBlutmagie,
-    rowZeit,
-    rowOrt,
-    rowCount
+// The modifier rows (Result::rows) in the order the tab shows and sums them.
+namespace row {
+enum : int {
+    Wesen,
+    AnzahlWesen,
+    WahrerName,
+    Gesinnung,
+    Dauer,
+    HoehereKosten,
+    ZfpKontrolle,
+    Affinitaet,
+    PassendesElement,
+    Gegenelement,
+    Daemonisch,
+    Rufer,
+    SchwacheAusstrahlung,
+    Stigma,
+    Reinheit,
+    ZehnfacheMenge,
+    Kleidung,
+    GeschenkHerbeirufung,
+    GeschenkKontrolle,
+    Beschwoerer,
+    Blutmagie,
+    Zeit,
+    Ort,
+    Count,
 };
+} // namespace row
 
 struct Modifier {
     int herbeirufung = 0; // summoning roll
@@ -150,7 +155,7 @@ struct Modifier {
 };
 
 struct Result {
-    std::array<Modifier, rowCount> rows = {};
+    std::array<Modifier, row::Count> rows = {};
     Modifier sum;             // over all rows
     int zauberAsp = 0;        // spell cost
     int wunschvolumen = 0;    // AsP the being offers

@@ -59,7 +59,7 @@ const std::array<Dienst, 20> kDienste{{
                             "11 AsP (19 AsP für eine bewegliche Zone) pro Schritt Radius\r\nBasiszeit 1 SR"),
      .basiszeit = 1,
      .dauer = 1,
-     .rows = rowZone,
+     .rows = servicerow::Zone,
      .zoneTitle = QStringLiteral("Zone"),
      .zoneCaption = QStringLiteral("bewegliche Zone"),
      .zoneHint = QStringLiteral("Soll die Zone nach ihrer Entstehung beweglich sein, so kostet der Dienst 19 Asp "),
@@ -68,7 +68,7 @@ const std::array<Dienst, 20> kDienste{{
      .hint = QStringLiteral("nur Dschinne und elementare Meister \r\n4-17 Asp je nach Komplexität"),
      .basiszeit = 2,
      .dauer = 2,
-     .rows = rowBeratung,
+     .rows = servicerow::Beratung,
      // The whole price of the counsel follows the base time, so that a more
      // complex counsel never costs less than a simpler one.
      .kosten =
@@ -81,7 +81,7 @@ const std::array<Dienst, 20> kDienste{{
                             "Basiszeit 1 SR"),
      .basiszeit = 1,
      .dauer = 1,
-     .rows = rowZone,
+     .rows = servicerow::Zone,
      .zoneTitle = QStringLiteral("Aufrechthalten"),
      .zoneCaption = QStringLiteral("Fähigkeit wird aufrechterhalten"),
      .zoneHint = QStringLiteral("Muss die Fähigkeit aufrechterhalten werden, so kostet der Dienst 23 Asp "),
@@ -90,7 +90,7 @@ const std::array<Dienst, 20> kDienste{{
      .hint = QStringLiteral("Ist bereits Bestandteil von Diebstahl, Suche, Spionage, Transport. \r\n"
                             "1 AsP pro GS Meilen"),
      .dauer = 2,
-     .rows = rowAnzahl,
+     .rows = servicerow::Anzahl,
      .anzahlTitle = QStringLiteral("Strecke"),
      .anzahlUnit = QStringLiteral("x GS Meilen"),
      .anzahlHint = QStringLiteral("Bewegung kostet 1 Asp pro GS Meilen "),
@@ -109,7 +109,7 @@ const std::array<Dienst, 20> kDienste{{
                             "Basiszeit: 1 Stunde"),
      .basiszeit = 2,
      .dauer = 0,
-     .rows = rowMenge | rowReinheitMaterial,
+     .rows = servicerow::Menge | servicerow::ReinheitMaterial,
      .kosten =
          [](const Input &v, long double f) { return 3 * pow2(v.reinheitMaterial) * pow2(v.menge) * f; }},
     {.name = QStringLiteral("Elementare Reinheit ändern"),
@@ -118,7 +118,7 @@ const std::array<Dienst, 20> kDienste{{
                             "Basiszeit: 1 Tag"),
      .basiszeit = 4,
      .dauer = 0,
-     .rows = rowMenge | rowReinheitAendern,
+     .rows = servicerow::Menge | servicerow::ReinheitAendern,
      // The base time does not enter this price.
      .kosten =
          [](const Input &v, long double) {
@@ -128,7 +128,7 @@ const std::array<Dienst, 20> kDienste{{
     {.name = QStringLiteral("Heilung"),
      .hint = QStringLiteral("Jeder Lep unter 0 zählt dreifach, 24Lep / SR, max. 3SR am Tag"),
      .dauer = 1,
-     .rows = rowAnzahl,
+     .rows = servicerow::Anzahl,
      .anzahlTitle = QStringLiteral("Heilung"),
      .anzahlUnit = QStringLiteral("Lep"),
      .anzahlHint = QStringLiteral("Heilung kostet 1 Asp pro Lep "),
@@ -139,7 +139,7 @@ const std::array<Dienst, 20> kDienste{{
      .basiszeit = 0,
      .dauer = 0,
      .sonderdienst = true,
-     .rows = rowAnzahl,
+     .rows = servicerow::Anzahl,
      .anzahlTitle = QStringLiteral("Gegner"),
      .anzahlUnit = QStringLiteral("Gegner"),
      .anzahlHint = QStringLiteral("Kampf kostet 26 AsP pro Gegner "),
@@ -149,7 +149,7 @@ const std::array<Dienst, 20> kDienste{{
                             "13 AsP pro Gegner\r\nBasiszeit: 50KR"),
      .basiszeit = 0,
      .dauer = 0,
-     .rows = rowAnzahl,
+     .rows = servicerow::Anzahl,
      .anzahlTitle = QStringLiteral("Gegner"),
      .anzahlUnit = QStringLiteral("Gegner"),
      .anzahlHint = QStringLiteral("Kampf gegen Dämonen kostet 13 AsP pro Gegner "),
@@ -160,7 +160,7 @@ const std::array<Dienst, 20> kDienste{{
                             "5/11/23 AsP\r\nBasiszeit: 1 SR"),
      .basiszeit = 1,
      .dauer = 1,
-     .rows = rowStaerke,
+     .rows = servicerow::Staerke,
      .staerkeTitle = QStringLiteral("Stärke"),
      .staerkeButtons = {QStringLiteral("leicht"), QStringLiteral("mittel"), QStringLiteral("schwer")},
      .staerkeHints = {QStringLiteral("Leicht, 5 AsP: frische Brise, Pflanze um einige Tage reifen lassen "),
@@ -180,7 +180,7 @@ const std::array<Dienst, 20> kDienste{{
      .hint = QStringLiteral("2 AsP für die Basiszeit + 6 AsP pro Angreifer\r\nBasiszeit: 50KR"),
      .basiszeit = 0,
      .dauer = 0,
-     .rows = rowAnzahl,
+     .rows = servicerow::Anzahl,
      .anzahlTitle = QStringLiteral("Angreifer"),
      .anzahlUnit = QStringLiteral("Angreifer"),
      .anzahlHint = QStringLiteral("Schutz kostet 2 + 6*Angreifer AsP "),
@@ -190,7 +190,7 @@ const std::array<Dienst, 20> kDienste{{
                                          "4/15/62 AsP für etwa 1 oder 9 Rechtmeilen oder kethmorweit\r\n"
                                          "zuzüglich 7/17/27 AsP für nah, mittelfern oder fern"),
      .dauer = 2,
-     .rows = rowStaerke | rowEntfernung,
+     .rows = servicerow::Staerke | servicerow::Entfernung,
      .staerkeTitle = QStringLiteral("Suchbereich"),
      .staerkeButtons = {QStringLiteral("klein"), QStringLiteral("groß"), QStringLiteral("kethmorweit")},
      .staerkeHints = {QStringLiteral("etwa eine Rechtmeile (4 Asp)"), QStringLiteral("etwa 8 Rechtmeilen (15 AsP)"),
@@ -205,7 +205,7 @@ const std::array<Dienst, 20> kDienste{{
      .hint = QStringLiteral("Es können mehrere Personen getragen werden, wenn das Wesen dazu körperlich in der Lage "
                             "ist \r\n11 Asp (19 ohne den Beschwörer) + 4 AsP pro GS Meilen und Person"),
      .dauer = 1,
-     .rows = rowZone | rowAnzahl,
+     .rows = servicerow::Zone | servicerow::Anzahl,
      .zoneTitle = QStringLiteral("Personen"),
      .zoneCaption = QStringLiteral("ohne Beschwörer"),
      .zoneHint = QStringLiteral("Wird der Beschwörer nicht mittransportiert, so kostet der Dienst 19 Asp "),
@@ -217,7 +217,7 @@ const std::array<Dienst, 20> kDienste{{
      .hint = QStringLiteral("Die getragenen Personen nehmen keinen Schaden durch das Element \r\n"
                             "12 AsP (24 ohne den Beschwörer) + 3 AsP pro GS Meilen und Person"),
      .dauer = 1,
-     .rows = rowZone | rowAnzahl,
+     .rows = servicerow::Zone | servicerow::Anzahl,
      .zoneTitle = QStringLiteral("Personen"),
      .zoneCaption = QStringLiteral("ohne Beschwörer"),
      .zoneHint = QStringLiteral("Wird der Beschwörer nicht mittransportiert, so kostet der Dienst 24 Asp "),
@@ -242,7 +242,7 @@ const std::array<Dienst, 20> kDienste{{
                             "elementare Meister alle Zauber ihres Elements mit ZfW 20\r\n"
                             "Kosten: die AsP des Zaubers"),
      .dauer = 0,
-     .rows = rowAnzahl,
+     .rows = servicerow::Anzahl,
      .anzahlTitle = QStringLiteral("Zauber"),
      .anzahlUnit = QStringLiteral("AsP"),
      .anzahlHint = QStringLiteral("Der Dienst Zauber kostet die AsP des Zaubers "),

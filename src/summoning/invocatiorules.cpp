@@ -2,7 +2,6 @@
 
 #include "core/datafile.h"
 #include "core/numbers.h"
-#include "summoning/dienste.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,25 +49,20 @@ bool offer(const TDemon &demon, TDienst &dienst)
 void chooseDemon(Input &in, const DemonStats &demon)
 {
     in.demon = demon;
-    in[Rudel] = demon.rudel ? 1 : 0;
-    for (Row id : {WahrerName, Anzahl})
+    in[row::Rudel] = demon.rudel ? 1 : 0;
+    for (int id : {row::WahrerName, row::Anzahl})
         in[id] = form::defaultState(tab().rows()[tab().rowIndex(id)]);
 }
 
 namespace {
 
-void sat(int &x, long long add)
-{
-    x = numbers::satAdd(x, add);
-}
-
 // How many times the ZfP* of a modification are spent: once per demon, once
 // for a pack.
 int zfpCount(const Input &in)
 {
-    if (in.demon.rudel && in.value(Rudel).val > 0)
+    if (in.demon.rudel && in.value(row::Rudel).val > 0)
         return 1;
-    return in.value(Anzahl).val;
+    return in.value(row::Anzahl).val;
 }
 
 // Switches rows by the values of the others; in gets the states the rows are
@@ -77,20 +71,20 @@ int zfpCount(const Input &in)
 void enableRows(Input &in, QList<RowOut> &out)
 {
     const TDienst *d = in.dienst;
-    auto row = [&out](int id) -> RowOut & { return out[tab().rowIndex(id)]; };
+    auto view = [&out](int id) -> RowOut & { return out[tab().rowIndex(id)]; };
     summoning::showService(in, out);
-    for (Row id : {Malen, Magie, Opfer})
-        row(id).enabled = in.zauber == 3;
-    row(Rudel).enabled = in.demon.rudel;
-    row(Dauer).enabled = in.value(Bindung).val == 0 && (!d || !d->NoDauer());
+    for (int id : {row::Malen, row::Magie, row::Opfer})
+        view(id).enabled = in.zauber == 3;
+    view(row::Rudel).enabled = in.demon.rudel;
+    view(row::Dauer).enabled = in.value(row::Bindung).val == 0 && (!d || !d->NoDauer());
 
-    RowOut &basiszeit = row(Basiszeit);
-    basiszeit.enabled = !row(Einsatz).visible || in.value(Einsatz).val == 1;
-    const bool moved = basiszeit.enabled != in.switchBefore(Basiszeit).enabled && basiszeit.visible;
+    RowOut &basiszeit = view(row::Basiszeit);
+    basiszeit.enabled = !view(row::Einsatz).visible || in.value(row::Einsatz).val == 1;
+    const bool moved = basiszeit.enabled != in.switchBefore(row::Basiszeit).enabled && basiszeit.visible;
 
     form::resetSwitchedOff(tab().rows(), out, in.before, in.states);
     if (moved)
-        in[Basiszeit] = form::baseTime(d);
+        in[row::Basiszeit] = summoning::baseTime(d);
 }
 
 // One row's rule: what it adds into the sum and what it shows.
@@ -99,35 +93,35 @@ RowResult addRow(const Input &in, int i, const RowOut &o, TValues &v, int &kontr
     const int val = form::rowValue(tab().rows()[i], o.state).val;
     int b = 0, k = 0;
     switch (tab().rows()[i].func) {
-    case RitualZfw:
+    case func::RitualZfw:
         return form::addZfw(ritualZfw(val), v);
-    case Vorbereitung:
+    case func::Vorbereitung:
         vorbereitung(val, b, k);
         break;
-    case DemonRow:
+    case func::Demon:
         demonRow(in, v, b, k);
         break;
-    case AnzahlRow:
+    case func::Anzahl:
         kontrollCount = anzahl(in, val, v, b, k);
         break;
-    case Chimaeren:
+    case func::Chimaeren:
         chimaeren(in, val, b, k);
         break;
-    case Metaspekulativ:
+    case func::Metaspekulativ:
         metaspekulativ(in, val, b, k);
         break;
-    case LimbusRow:
+    case func::Limbus:
         limbus(in, val, v, b, k);
         break;
-    case BindungRow:
+    case func::Bindung:
         return form::addAsp({.globalmod = bindung(in, val)}, o.channel2, v);
-    case HoehereBindungRow:
+    case func::HoehereBindung:
         return form::addAsp({.globalmod = hoehereBindung(in, val)}, o.channel2, v);
-    case DienstRow:
+    case func::Dienst:
         return dienst(in, v);
-    case BasiszeitRow:
+    case func::Basiszeit:
         return basiszeit(in, val, v);
-    case ZfpKosten:
+    case func::ZfpKosten:
         return zfpKosten(in, val, v);
     default:
         return summoning::addServiceRow(in, i, o, zfpCount(in), v);
@@ -152,7 +146,7 @@ void demonRow(const Input &in, TValues &v, int &b, int &k)
 {
     b = in.demon.bs;
     k = in.demon.hs;
-    sat(v.AsPDBasis, in.demon.basisKosten);
+    v.AsPDBasis = numbers::satAdd(v.AsPDBasis, in.demon.basisKosten);
 }
 
 int anzahl(const Input &in, int valB, TValues &v, int &b, int &k)
@@ -170,10 +164,10 @@ int anzahl(const Input &in, int valB, TValues &v, int &b, int &k)
         return 1;
     }
     int count = 1;
-    if (in.demon.rudel && in.value(Rudel).val == 1) {
+    if (in.demon.rudel && in.value(row::Rudel).val == 1) {
         // A pack: one control roll, the base cost once plus 2 per demon.
         k = numbers::saturate(n);
-        sat(v.AsPDBasis, 2 * n);
+        v.AsPDBasis = numbers::satAdd(v.AsPDBasis, 2 * n);
     } else {
         k = 0;
         count = numbers::saturate(n);
@@ -210,14 +204,14 @@ void limbus(const Input &in, int val, TValues &v, int &b, int &k)
 RowResult zfpKosten(const Input &in, int val, TValues &v)
 {
     // With "Höhere Dämonenbindung" a bound demon's base cost is lowered too.
-    if (in.value(Bindung).val > 0 && in.value(HoehereBindung).val > 0)
+    if (in.value(row::Bindung).val > 0 && in.value(row::HoehereBindung).val > 0)
         v.AsPDBasis = numbers::roundHalfAway((1 - 0.1L * val) * v.AsPDBasis);
     return summoning::zfpKosten(val, zfpCount(in), v);
 }
 
 float hoehereBindung(const Input &in, int val)
 {
-    return val == 1 && in.value(Bindung).val != 0 ? 0.6667f : 0.0f;
+    return val == 1 && in.value(row::Bindung).val != 0 ? 0.6667f : 0.0f;
 }
 
 RowResult dienst(const Input &in, TValues &v)
@@ -232,17 +226,17 @@ RowResult dienst(const Input &in, TValues &v)
         s.first = QStringLiteral("Asp x2");
     }
     if (d->Name() == QLatin1String("Manifestation")) {
-        sat(v.C1ConstAsP, 10);
+        v.C1ConstAsP = numbers::satAdd(v.C1ConstAsP, 10);
         s.first = QStringLiteral("10 Asp");
         const int k = numbers::roundHalfAway(static_cast<long double>(demon.hs) / 2);
-        sat(v.kProbe, k);
+        v.kProbe = numbers::satAdd(v.kProbe, k);
         s.second = QStringLiteral("+") + QString::number(k);
     } else if (d->Name() == QLatin1String("Paktvermittlung")) {
-        sat(v.C1ConstAsP, d->Fixkosten());
+        v.C1ConstAsP = numbers::satAdd(v.C1ConstAsP, d->Fixkosten());
         s.first = QString::number(d->Fixkosten()) + QStringLiteral(" Asp");
         // How hard the archdemon makes the control.
         const int x = domain(demon.domain).pactControl;
-        sat(v.kProbe, x);
+        v.kProbe = numbers::satAdd(v.kProbe, x);
         s.second = QStringLiteral("+") + QString::number(x);
     } else {
         // A retinue costs what the demon's horns say.
@@ -256,7 +250,7 @@ RowResult dienst(const Input &in, TValues &v)
 
 float bindung(const Input &in, int val)
 {
-    return in.value(HoehereBindung).val == 0 && val == 2 ? 0.9f : 0.0f;
+    return in.value(row::HoehereBindung).val == 0 && val == 2 ? 0.9f : 0.0f;
 }
 
 RowResult basiszeit(const Input &in, int p, TValues &v)
@@ -264,7 +258,7 @@ RowResult basiszeit(const Input &in, int p, TValues &v)
     if (!in.dienst)
         return {};
     // Bound and manifested demons pay no control penalty for the base time.
-    return summoning::baseTime(in.dienst, p, in.value(Bindung).val == 0, v);
+    return summoning::baseTime(in.dienst, p, in.value(row::Bindung).val == 0, v);
 }
 
 Result compute(const Input &in)
@@ -282,7 +276,7 @@ Result compute(const Input &in)
     r.cost = serviceCost(v);
     r.total = numbers::saturate(static_cast<long long>(v.zauberAsp) + v.AsPDBasis + r.cost);
     // The preparation: half the summoning difficulty, 7 more without a true name.
-    const long long x = static_cast<long long>(in.demon.bs) + (now.value(WahrerName).val < 0 ? 7 : 0);
+    const long long x = static_cast<long long>(in.demon.bs) + (now.value(row::WahrerName).val < 0 ? 7 : 0);
     r.preparation = numbers::roundHalfAway(static_cast<long double>(x) / 2);
     return r;
 }

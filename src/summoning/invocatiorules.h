@@ -19,36 +19,41 @@ class TDemon;
 namespace invocation {
 
 // The rows the rules read or change by name (RowDef::id): those of the
-// service rows the tabs share, and the tab's own.
-using enum summoning::ServiceRow;
-enum Row : int {
-    Zauber = summoning::FirstOwnRow, // the spell: Invocatio Minor, Maior, Integra
-    Malen,                           // the first preparation row
-    Magie,                           // the second preparation row
-    Opfer,                           // "Blutopfer"
-    Daemon,                          // "Dämon"
-    Anzahl,                          // the number of demons
-    Rudel,                           // the pack rule
-    WahrerName,                      // "Wahrer Name"
-    Bindung,                         // how the demon is bound
-    HoehereBindung,                  // "Höhere Dämonenbindung"
+// service rows the tabs share (summoning::row), and the tab's own.
+namespace row {
+using namespace summoning::row;
+enum : int {
+    Zauber = FirstOwn, // the spell: Invocatio Minor, Maior, Integra
+    Malen,             // the first preparation row
+    Magie,             // the second preparation row
+    Opfer,             // "Blutopfer"
+    Daemon,            // "Dämon"
+    Anzahl,            // the number of demons
+    Rudel,             // the pack rule
+    WahrerName,        // "Wahrer Name"
+    Bindung,           // how the demon is bound
+    HoehereBindung,    // "Höhere Dämonenbindung"
 };
+} // namespace row
 
 // The row functions of the rows (RowDef::func): those of the rows the tabs
-// share, and the tab's own (named after each in the comment); rows without
-// one follow their factors. compute() calls them, the form builder never does.
-using enum summoning::ServiceFunc;
-enum Func : int {
-    RitualZfw = summoning::FirstOwnFunc, // ritualZfwFunc: the spell's ZfW
-    Vorbereitung,                        // vorbereitungFunc: a preparation row
-    DemonRow,                            // demonFunc: the demon's difficulties and base cost
-    AnzahlRow,                           // anzahlFunc: the number of demons: spell cost, rolls, base cost
-    BindungRow,                          // bindungFunc: a manifested demon's cheaper service
-    Chimaeren,                           // chimaerenFunc: "Chimären und Hybriden"
-    Metaspekulativ,                      // metaspekulativeFunc: "Metaspekulative Dämonologie"
-    HoehereBindungRow,                   // hoehereBindungFunc: "Höhere Dämonenbindung"
-    LimbusRow,                           // limbusFunc: "Limbus"
+// share (summoning::func), and the tab's own (named after each in the
+// comment); rows without one follow their factors. compute() calls them, the
+// form builder never does.
+namespace func {
+using namespace summoning::func;
+enum : int {
+    RitualZfw = FirstOwn, // ritualZfwFunc: the spell's ZfW
+    Vorbereitung,         // vorbereitungFunc: a preparation row
+    Demon,                // demonFunc: the demon's difficulties and base cost
+    Anzahl,               // anzahlFunc: the number of demons: spell cost, rolls, base cost
+    Bindung,              // bindungFunc: a manifested demon's cheaper service
+    Chimaeren,            // chimaerenFunc: "Chimären und Hybriden"
+    Metaspekulativ,       // metaspekulativeFunc: "Metaspekulative Dämonologie"
+    HoehereBindung,       // hoehereBindungFunc: "Höhere Dämonenbindung"
+    Limbus,               // limbusFunc: "Limbus"
 };
+} // namespace func
 
 // The tab as data: the sections "Ritual", "Wesen", "Dienst",
 // "Modifikationen", "Ausrüstung", "Beschwörer" and "Äußere Einflüsse" in the

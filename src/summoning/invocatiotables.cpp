@@ -5,8 +5,6 @@
 #include "summoning/inputlimits.h"
 #include "summoning/invocatiorules.h"
 
-#include <QStringList>
-
 #include <algorithm>
 
 namespace invocation {
@@ -43,8 +41,8 @@ QList<RowDef> ritualRows()
                      {u"Invocatio Maior"_s, 2, u"Invocatio Major (MU/MU/CH): 19 (11) Asp, 40Akt "_s},
                      {u"Invocatio Integra"_s, 3, u"Invocatio Integra (MU/MU/CH): 19 (7) Asp, BS Stunden, ZfW+7 "_s}},
          .output = Output::Zfw,
-         .func = RitualZfw,
-         .id = Zauber},
+         .func = func::RitualZfw,
+         .id = row::Zauber},
         {.title = u"Vorbereitung (1 Tag)"_s,
          .hint = kHintPreparation,
          .control = Control::Spin,
@@ -52,32 +50,32 @@ QList<RowDef> ritualRows()
          .max = limits::kTapStar,
          .sideCaption = u"TaP* Malen/Zeichnen +"_s,
          .output = Output::BK,
-         .func = Vorbereitung,
-         .id = Malen},
+         .func = func::Vorbereitung,
+         .id = row::Malen},
         {.hint = kHintPreparation,
          .control = Control::Spin,
          .min = -1,
          .max = limits::kTapStar,
          .sideCaption = u"TaP* Magiekunde +"_s,
          .output = Output::BK,
-         .func = Vorbereitung,
-         .id = Magie},
+         .func = func::Vorbereitung,
+         .id = row::Magie},
         {.title = u"Blutopfer"_s,
          .hint = kHintBlood,
          .control = Control::Buttons,
          .buttons = {{u"Keines"_s, 0}, {u"Tier"_s, 3}, {u"Intelligenter"_s, 7}},
          .output = Output::Zfw,
          .zfw = 1,
-         .id = Opfer},
+         .id = row::Opfer},
     };
 }
 
 // "Wahrer Name", which the rules read.
 RowDef trueName()
 {
-    RowDef row = summoning::trueNameRow(Wording::Demons);
-    row.id = WahrerName;
-    return row;
+    RowDef def = summoning::trueNameRow(Wording::Demons);
+    def.id = row::WahrerName;
+    return def;
 }
 
 QList<RowDef> wesenRows()
@@ -87,8 +85,8 @@ QList<RowDef> wesenRows()
          .control = Control::Combo,
          .belowCaption = QString(),
          .output = Output::BK,
-         .func = DemonRow,
-         .id = Daemon},
+         .func = func::Demon,
+         .id = row::Daemon},
         {.title = u"Anzahl"_s,
          .hint = u"Es können mehrere gleiche Wesen gerufen werden. Die Beschwörungsprobe ist dabei zusätzlich \r\n"
                  "um die Anzahl erschwert, jedes Wesen muss einzeln kontrolliert und bezahlt werden. "_s,
@@ -97,15 +95,15 @@ QList<RowDef> wesenRows()
          .max = limits::kBeings,
          .value = 1,
          .output = Output::BK,
-         .func = AnzahlRow,
-         .id = Anzahl},
+         .func = func::Anzahl,
+         .id = row::Anzahl},
         {.title = u"Rudel"_s,
          .hint = u"Beim Beschwören mehrerer Dämonen sind nur eine Kontrollprobe und einfache Dienstkosten "
                  "erforderlich. \r\nKontrollprobe + Anzahl \r\nBasiskosten + 2*Anzahl "_s,
          .control = Control::Check,
          .caption = u"Eigenschaft Rudel benutzen"_s,
          .checked = 1,
-         .id = Rudel},
+         .id = row::Rudel},
         trueName(),
     };
 }
@@ -118,16 +116,16 @@ QList<RowDef> generalServiceRows()
          .control = Control::Combo,
          .sideCaption = u"(Sonderdienst)"_s,
          .output = Output::Custom,
-         .func = DienstRow,
-         .id = Dienst,
+         .func = func::Dienst,
+         .id = row::Dienst,
          .tag = -3},
         {.title = u"Bindung"_s,
          .hint = kHintBindung,
          .control = Control::Buttons,
          .buttons = {{u"Normal"_s, 0}, {u"Gebunden"_s, 1}, {u"Manifestiert"_s, 2}},
          .output = Output::Asp,
-         .func = BindungRow,
-         .id = Bindung,
+         .func = func::Bindung,
+         .id = row::Bindung,
          .tag = -3},
         summoning::gesinnungRow(),
         summoning::basiszeitRow(),
@@ -161,12 +159,12 @@ QList<RowDef> equipmentRows()
         book(u"Chimären und Hybriden"_s,
              u"oder: \"Vom Leben in seinen natürlichen und übernatürlichen Formen\" \r\n"
              "Beschwörung -1, Beherrschung -1 für Asfalothdämonen "_s,
-             {}, Chimaeren),
+             {}, func::Chimaeren),
         book(u"Codex Daemonis"_s, u"Beschwörung, Beherrschung -1 "_s, {.bf = -1, .kf = -1}),
         book(u"Codex Dimensionis"_s, u"Beherrschung -1 bei gut erhaltenen Exemplaren "_s, {.kf = -1}),
         book(u"Ma\u2019zakaroth Schamaschtu"_s, u"Beschwörung -2, Beherrschung -1 "_s, {.bf = -2, .kf = -1}),
         book(u"Metaspekulative Dämonologie"_s, u"Beherrschung -2 für Asfaloth- und Amazerothdämonen "_s, {},
-             Metaspekulativ),
+             func::Metaspekulativ),
         book(u"Philosophica Magica"_s,
              u"Beschwörung, Beherrschung -1, wenn der Beschwörer die Philosophie akzeptiert. "_s,
              {.bf = -1, .kf = -1}),
@@ -183,8 +181,8 @@ QList<RowDef> summonerRows()
          .caption = u"Höhere Dämonenbindung"_s,
          .checked = 1,
          .output = Output::Asp,
-         .func = HoehereBindungRow,
-         .id = HoehereBindung},
+         .func = func::HoehereBindung,
+         .id = row::HoehereBindung},
         {.title = u"Paktierer (Kreis)"_s,
          .hint = u"Paktierer erhalten Erleichterungen, wenn sie einen Dämonen ihrer Domäne beschwören. \r\n"
                  "Beschwörung - Kreis der Verdammnis\r\nKontrolle - 3 - Kreis der Verdammnis"_s,
@@ -212,7 +210,7 @@ QList<RowDef> outsideRows()
          .caption = u"Im Limbus beschwören"_s,
          .checked = 1,
          .output = Output::BK,
-         .func = LimbusRow},
+         .func = func::Limbus},
     };
 }
 

@@ -68,9 +68,6 @@ inline void tick(QCheckBox *c)
     QTest::keyClick(c, Qt::Key_Space);
 }
 
-// Turns the wheel over the widget (at its centre unless given) as the window
-// system delivers it, so that it travels up to the parents the widget leaves
-// it to.
 // Puts a row into a state through its own control, as the user would: the
 // index of a button, a number, a track bar position, 1 or 0 for a check box.
 inline void setRow(TSectionObj *r, int state)
@@ -85,6 +82,9 @@ inline void setRow(TSectionObj *r, int state)
         tick(r->Checkbox());
 }
 
+// Turns the wheel over the widget (at its centre unless given) as the window
+// system delivers it, so that it travels up to the parents the widget leaves
+// it to.
 inline void turnWheel(QWidget *target, int delta, QPointF at = QPointF(-1, -1))
 {
     if (at.x() < 0)

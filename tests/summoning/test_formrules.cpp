@@ -2,7 +2,6 @@
 // widgets: which rule a row follows (factors, row function, labels) and the
 // hand-worked numbers of each.
 
-#include "summoning/dienste.h"
 #include "summoning/formrules.h"
 
 #include <gtest/gtest.h>
@@ -142,91 +141,5 @@ TEST(Table, FindsRowsAndSectionsAndItsDefaults)
     EXPECT_EQ(t.value({3, 1, 2}, 7).val, 2);
     EXPECT_EQ(t.value({3, 1, 2}, 99).val, 0);
 }
-
-// ---------------------------------------------------------------------------
-// The section "Dienst" as the chosen service shows it
-
-struct ServiceRowsCase {
-    const char *name;
-    // The chosen service: "A" (rows tagged 0), "B" (rows tagged 1) or "A+B",
-    // a service made of both; "" for none.
-    const char *service;
-    int basisA, basisB;
-    bool noGesinnung, showName1, showName2;
-    const char *shown;    // per row "1" shown or "0" hidden, "2" shown in the second channel
-    const char *titleExt; // the extensions of the titled rows of A and B, "|"-joined
-    const char *owner;    // the title extension of "Basiszeit"
-    int baseTime;
-};
-std::ostream &operator<<(std::ostream &os, const ServiceRowsCase &c)
-{
-    return os << c.name;
-}
-
-class ServiceRows : public testing::TestWithParam<ServiceRowsCase> {};
-
-// The rows: the choice (-3), "Gesinnung" (-2), "Basiszeit" and "Dauer" (-1),
-// a titled row of A, a titled and an untitled row of B.
-TEST_P(ServiceRows, FollowTheChosenServiceAndItsParts)
-{
-    const ServiceRowsCase &c = GetParam();
-    const QList<form::RowDef> rows = {
-        {.title = "Dienst", .tag = -3}, {.title = "Gesinnung", .tag = -2}, {.title = "Basiszeit", .tag = -1},
-        {.title = "Dauer", .tag = -1},  {.title = "Art", .tag = 0},        {.title = "Dauer", .tag = 1},
-        {.title = "", .tag = 1}};
-    const form::ServiceRows section = form::serviceRows(rows, {.rowCount = 7});
-    ASSERT_EQ(section.basiszeit, 2);
-    ASSERT_EQ(section.dauer, 3);
-    TDienst a, b, both;
-    a.setNum(0);
-    a.setName1(QStringLiteral("A"));
-    a.setBasis(c.basisA);
-    a.setNoGesinnung(c.noGesinnung);
-    b.setNum(1);
-    b.setName(QStringLiteral("B"));
-    b.setName1(QStringLiteral("B"));
-    b.setBasis(c.basisB);
-    both.setNum(0);
-    both.setName1(QStringLiteral("A"));
-    both.setBasis(c.basisA);
-    both.setSecond(&b);
-    both.setShowName1(c.showName1);
-    both.setShowName2(c.showName2);
-    const QString chosen = QString::fromUtf8(c.service);
-    const TDienst *d = chosen == u"A" ? &a : chosen == u"B" ? &b : chosen == u"A+B" ? &both : nullptr;
-
-    QList<form::RowView> out(rows.size());
-    form::showServiceRows(section, d, out);
-    QString shown;
-    for (const form::RowView &o : out)
-        shown += !o.visible ? u'0' : o.channel2 ? u'2' : u'1';
-    EXPECT_EQ(shown, QString::fromUtf8(c.shown));
-    EXPECT_EQ(out[4].titleExt + u'|' + out[5].titleExt + out[6].titleExt, QString::fromUtf8(c.titleExt));
-    EXPECT_EQ(form::baseTimeOwner(d), QString::fromUtf8(c.owner));
-    EXPECT_EQ(form::baseTime(d), c.baseTime);
-
-    // Choosing the service starts the rows afresh, "Basiszeit" at its base time.
-    QList<int> states(rows.size(), 5);
-    form::chooseService(section, d, states);
-    EXPECT_EQ(states[0], 5);
-    EXPECT_EQ(states[1], 0);
-    EXPECT_EQ(states[2], form::timed(d) ? c.baseTime : 0);
-    EXPECT_EQ(states[6], 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ServiceRows,
-    ::testing::Values(
-        ServiceRowsCase{"NoService", "", -1, -1, false, false, false, "1101000", "|", "", 0},
-        ServiceRowsCase{"WithoutBaseTime", "A", -1, -1, false, false, false, "1101100", "|", "", -1},
-        ServiceRowsCase{"WithBaseTime", "A", 2, -1, false, false, false, "1110100", "|", "", 2},
-        ServiceRowsCase{"WithoutGesinnung", "A", 2, -1, true, false, false, "1010100", "|", "", 2},
-        ServiceRowsCase{"TheOtherService", "B", -1, 3, false, false, false, "1110011", "|", "", 3},
-        ServiceRowsCase{"BothPartsUnnamed", "A+B", 1, 3, false, false, false, "1110122", "|", "", 3},
-        ServiceRowsCase{"BothPartsNamed", "A+B", -1, -1, false, true, true, "1101122", " (A)| (B)", "", -1},
-        ServiceRowsCase{"OnlyTheFirstPartTimed", "A+B", 2, -1, false, true, false, "1110122", " (A)|", "\r\n(A)", 2},
-        ServiceRowsCase{"OnlyTheSecondPartTimed", "A+B", -1, 4, false, false, true, "1110122", "| (B)", "\r\n(B)", 4},
-        ServiceRowsCase{"BothTimedNamesNoOwner", "A+B", 2, 4, false, true, true, "1110122", " (A)| (B)", "", 4}),
-    [](const ::testing::TestParamInfo<ServiceRowsCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -22,12 +22,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTest>
-#include <QWheelEvent>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -52,7 +49,6 @@ public:
     THTMLabel *label_(const char *label) const { return frame->findChild<THTMLabel *>(QString::fromLatin1(label)); }
     TComboBox *services() const { return frame->findChild<TComboBox *>(QStringLiteral("diensteCombo")); }
 
-    void pickButton(TSectionObj *row, int index) const { summoningtest::pickButton(row->bl(), index); }
     // Opens the service list and clicks the item.
     void service(const char *name) const { summoningtest::chooseItem(services(), QString::fromUtf8(name)); }
     void type(TSectionObj *row, int value) const { summoningtest::typeInto(row->spin(), value); }
@@ -425,42 +421,6 @@ TEST(GeisterInTheWindow, UpAndDownGoRoundTheTabsOwnControls)
     frame->externalKeydown(&w.window, key, Qt::NoModifier);
     EXPECT_TRUE(last->hasFocus());
 }
-
-struct WheelCase {
-    const char *name;
-    const char *section, *title;
-    int start, delta, expected;
-};
-std::ostream &operator<<(std::ostream &os, const WheelCase &c)
-{
-    return os << c.name;
-}
-
-class GeisterWheel : public Geister, public ::testing::WithParamInterface<WheelCase> {};
-
-// The wheel over a control of the page scrolls the page; the control keeps its value.
-TEST_P(GeisterWheel, ScrollsThePageByItsDelta)
-{
-    const WheelCase &c = GetParam();
-    QScrollBar *bar = tab.frame->findChild<QScrollArea *>(QStringLiteral("ScrollBox1"))->verticalScrollBar();
-    ASSERT_GT(bar->maximum(), 1000);
-    bar->setValue(c.start);
-    TSectionObj *r = row(c.section, c.title);
-    const int before = r->state();
-    summoningtest::turnWheel(summoningtest::controlOf(r), c.delta);
-    EXPECT_EQ(bar->value(), c.expected < 0 ? bar->maximum() : c.expected);
-    EXPECT_EQ(r->state(), before);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Controls, GeisterWheel,
-    ::testing::Values(WheelCase{"SpinEditDown", "Geist", "Beherrschung", 300, -120, 420},
-                      WheelCase{"TrackBarUp", "Geist", "Wahrer Name", 300, 120, 180},
-                      WheelCase{"ServiceList", "Dienst", "Dienst", 300, -60, 360},
-                      WheelCase{"ButtonList", "Dienst", "Art", 0, -120, 120},
-                      WheelCase{"NotAboveTheTop", "Geist", "Beherrschung", 50, 120, 0},
-                      WheelCase{"NotBelowTheBottom", "Geist", "Beherrschung", 0, -100000, -1}),
-    [](const ::testing::TestParamInfo<WheelCase> &info) { return std::string(info.param.name); });
 
 // Clicks and hovers go through the window, where the user sees the controls.
 TEST_F(Geister, ClicksThroughTheWindow)

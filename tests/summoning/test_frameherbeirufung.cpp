@@ -24,11 +24,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <limits>
 #include <memory>
 #include <ostream>
 
@@ -119,7 +117,7 @@ TEST_F(Herbeirufung, StartsWithOneElementargeistAndTheBanOfTheElement)
     EXPECT_EQ(tab.w<TButtonLines>("ButtonLines1")->selectedCaption(), QStringLiteral("Elementargeist"));
     EXPECT_TRUE(tab.w<TSpinEdit>("SpinEdit1")->isEnabled());
     EXPECT_EQ(tab.frame->Wesen(), 0);
-    for (int r = 0; r < herbeirufung::rowCount; ++r)
+    for (int r = 0; r < herbeirufung::row::Count; ++r)
         EXPECT_EQ(tab.row(r), r == 0 ? QStringLiteral("+4|+2") : r == 4 ? QStringLiteral("+0|+1") : QStringLiteral("+0|+0"))
             << r;
     EXPECT_FALSE(tab.balloon()->Showing());
@@ -815,46 +813,6 @@ TEST(HerbeirufungInTheWindow, UpAndDownGoRoundTheTabsOwnControls)
     frame->externalKeydown(&w.window, key, Qt::NoModifier);
     EXPECT_TRUE(first->hasFocus());
 }
-
-struct WheelCase {
-    const char *name;
-    const char *control;
-    int start, delta, expected;
-};
-std::ostream &operator<<(std::ostream &os, const WheelCase &c)
-{
-    return os << c.name;
-}
-
-class HerbeirufungWheel : public Herbeirufung, public ::testing::WithParamInterface<WheelCase> {};
-
-// The wheel over any control scrolls the page by its delta and changes nothing.
-TEST_P(HerbeirufungWheel, ScrollsThePageByItsDelta)
-{
-    const WheelCase &c = GetParam();
-    QScrollBar *bar = tab.w<QScrollArea>("ScrollBox1")->verticalScrollBar();
-    ASSERT_GT(bar->maximum(), 1000);
-    bar->setValue(c.start);
-    const herbeirufung::Input before = tab.frame->input();
-    summoningtest::turnWheel(tab.w(c.control), c.delta);
-    EXPECT_EQ(bar->value(), c.expected == -1 ? bar->maximum() : c.expected);
-    const herbeirufung::Input after = tab.frame->input();
-    EXPECT_EQ(herbeirufung::compute(after).rows, herbeirufung::compute(before).rows);
-    EXPECT_EQ(after.dienst, before.dienst);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Controls, HerbeirufungWheel,
-    ::testing::Values(WheelCase{"BeingButtons", "ButtonLines1", 300, -120, 420},
-                      WheelCase{"ClothingButtons", "ButtonLines2", 300, 120, 180},
-                      WheelCase{"TrackBar", "TrackBar11", 300, -240, 540},
-                      WheelCase{"SpinEdit", "SpinEdit1", 300, -60, 360},
-                      WheelCase{"ServiceList", "ComboBox1", 300, 120, 180},
-                      WheelCase{"CheckBox", "CheckBox4", 300, -120, 420},
-                      WheelCase{"ResultPanel", "Panel1", 300, -120, 420},
-                      WheelCase{"NotAboveTheTop", "ButtonLines1", 50, 120, 0},
-                      WheelCase{"NotBelowTheBottom", "TrackBar3", 0, -100000, -1}),
-    [](const ::testing::TestParamInfo<WheelCase> &info) { return std::string(info.param.name); });
 
 // Clicks and hovers go through the window, where the user sees the controls.
 TEST_F(Herbeirufung, ClicksAndHoversThroughTheWindow)

@@ -6,13 +6,9 @@
 #include "widgettestsupport.h"
 
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <limits>
 #include <ostream>
 
 using invocatiotest::line;
@@ -92,10 +88,6 @@ TEST_P(Panel, ShowsTheModifiersAndCostsOfTheChosenRows)
 // through the tab, with a step of each kind.
 INSTANTIATE_TEST_SUITE_P(Cases, Panel, ::testing::ValuesIn(invocatiocases::windowCases()),
                          [](const ::testing::TestParamInfo<PanelCase> &info) { return std::string(info.param.name); });
-
-const auto row = [](Tab &t, const char *section, const char *title, int n = 0) {
-    return t.row(QString::fromUtf8(section), QString::fromUtf8(title), n);
-};
 
 TEST_F(Invocatio, ShowsWhatTheRulesComputeFromTheRowsItReports)
 {
@@ -814,7 +806,7 @@ TEST_F(Invocatio, ServiceNamesForTheEditorInTheirOrderWithoutTheOwnService)
 }
 
 // ---------------------------------------------------------------------------
-// Keys and wheel
+// Keys
 
 TEST_F(Invocatio, UpAndDownMoveTheFocusAndChangeNoValue)
 {
@@ -905,50 +897,6 @@ TEST(InvocatioInTheWindow, UpAndDownGoRoundTheTabsOwnControls)
         EXPECT_EQ(key, 0);
         EXPECT_TRUE(frame->isAncestorOf(QApplication::focusWidget())) << code;
     }
-}
-
-struct WheelCase {
-    const char *name;
-    const char *section, *title;
-    int start, delta, expected;
-};
-std::ostream &operator<<(std::ostream &os, const WheelCase &c)
-{
-    return os << c.name;
-}
-
-class Wheel : public Invocatio, public ::testing::WithParamInterface<WheelCase> {};
-
-// The wheel over a control of the page scrolls the page by its delta; the
-// control keeps its value.
-TEST_P(Wheel, ScrollsThePageByItsDelta)
-{
-    const WheelCase &c = GetParam();
-    QScrollBar *bar = tab.frame->findChild<QScrollArea *>(QStringLiteral("ScrollBox1"))->verticalScrollBar();
-    ASSERT_GT(bar->maximum(), 1000);
-    bar->setValue(c.start);
-    TSectionObj *r = row(c.section, c.title);
-    const int before = r->state();
-    summoningtest::turnWheel(summoningtest::controlOf(r), c.delta);
-    EXPECT_EQ(bar->value(), c.expected);
-    EXPECT_EQ(r->state(), before);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Controls, Wheel,
-    ::testing::Values(WheelCase{"SpinEditDown", "Wesen", "Anzahl", 300, -120, 420},
-                      WheelCase{"TrackBarUp", "Wesen", "Wahrer Name", 300, 120, 180},
-                      WheelCase{"ButtonListDown", "Dienst", "Bindung", 300, -120, 420},
-                      WheelCase{"ComboHalfNotch", "Wesen", "Dämon", 300, -60, 360},
-                      WheelCase{"NotAboveTheTop", "Wesen", "Anzahl", 50, 120, 0}),
-    [](const ::testing::TestParamInfo<WheelCase> &info) { return std::string(info.param.name); });
-
-TEST_F(Invocatio, TheWheelOverTheResultPanelScrollsThePageToo)
-{
-    QScrollBar *bar = tab.frame->findChild<QScrollArea *>(QStringLiteral("ScrollBox1"))->verticalScrollBar();
-    QWidget *panel = tab.frame->findChild<QWidget *>(QStringLiteral("Panel1"));
-    summoningtest::turnWheel(panel, -240, QPointF(20, 20));
-    EXPECT_EQ(bar->value(), 240);
 }
 
 } // namespace

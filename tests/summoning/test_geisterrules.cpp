@@ -134,9 +134,9 @@ TEST(SpiritServiceRows, NameTheFixedAndTheTimedCosts)
         World w;
         w.service(c.service);
         if (c.basiszeit >= 0)
-            w.in[Basiszeit] = c.basiszeit;
-        EXPECT_EQ(w.shows(tab().rowIndex(Dienst)), QString::fromUtf8(c.dienst));
-        EXPECT_EQ(w.shows(tab().rowIndex(Basiszeit)), QString::fromUtf8(c.basis));
+            w.in[row::Basiszeit] = c.basiszeit;
+        EXPECT_EQ(w.shows(tab().rowIndex(row::Dienst)), QString::fromUtf8(c.dienst));
+        EXPECT_EQ(w.shows(tab().rowIndex(row::Basiszeit)), QString::fromUtf8(c.basis));
     }
 }
 
@@ -147,27 +147,27 @@ TEST(SpiritServiceRows, ShowTheRowsOfBothPartsWithTheirNames)
     Result r = w.compute();
     const int verfuehrung = World::row("Dienst", "Dauer", 1);
     const int wahnsinn = World::row("Dienst", "Dauer", 2);
-    EXPECT_FALSE(r.rows[tab().rowIndex(Basiszeit)].visible);
-    EXPECT_TRUE(r.rows[tab().rowIndex(Dauer)].visible);
+    EXPECT_FALSE(r.rows[tab().rowIndex(row::Basiszeit)].visible);
+    EXPECT_TRUE(r.rows[tab().rowIndex(row::Dauer)].visible);
     EXPECT_EQ(r.rows[verfuehrung].titleExt, u" (Verführung)"_s);
     EXPECT_FALSE(r.rows[verfuehrung].channel2);
     EXPECT_EQ(r.rows[wahnsinn].titleExt, u" (Wahnsinn)"_s);
     EXPECT_TRUE(r.rows[wahnsinn].channel2);
     // The days row has no title; a permanent madness switches it off.
-    EXPECT_TRUE(r.rows[tab().rowIndex(WahnsinnTage)].visible);
-    EXPECT_TRUE(r.rows[tab().rowIndex(WahnsinnTage)].enabled);
-    w.in[WahnsinnPermanent] = 1;
+    EXPECT_TRUE(r.rows[tab().rowIndex(row::WahnsinnTage)].visible);
+    EXPECT_TRUE(r.rows[tab().rowIndex(row::WahnsinnTage)].enabled);
+    w.in[row::WahnsinnPermanent] = 1;
     r = w.compute();
-    EXPECT_FALSE(r.rows[tab().rowIndex(WahnsinnTage)].enabled);
-    EXPECT_FALSE(r.rows[tab().rowIndex(WahnsinnTage)].computed);
+    EXPECT_FALSE(r.rows[tab().rowIndex(row::WahnsinnTage)].enabled);
+    EXPECT_FALSE(r.rows[tab().rowIndex(row::WahnsinnTage)].computed);
 
     // The base time of the second part names it when only it has one.
     w.service("Suchen und Stehlen");
     r = w.compute();
-    EXPECT_TRUE(r.rows[tab().rowIndex(Basiszeit)].visible);
-    EXPECT_FALSE(r.rows[tab().rowIndex(Dauer)].visible);
-    EXPECT_EQ(r.rows[tab().rowIndex(Basiszeit)].state, 2);
-    EXPECT_EQ(r.rows[tab().rowIndex(Basiszeit)].titleExt, u"\r\n(Diebstahl)"_s);
+    EXPECT_TRUE(r.rows[tab().rowIndex(row::Basiszeit)].visible);
+    EXPECT_FALSE(r.rows[tab().rowIndex(row::Dauer)].visible);
+    EXPECT_EQ(r.rows[tab().rowIndex(row::Basiszeit)].state, 2);
+    EXPECT_EQ(r.rows[tab().rowIndex(row::Basiszeit)].titleExt, u"\r\n(Diebstahl)"_s);
     EXPECT_EQ(r.rows[World::row("Dienst", "Suchbereich")].titleExt, QString());
 }
 
@@ -183,20 +183,20 @@ TEST(SpiritRowSwitches, ASwitchedOffRowIsBackAtItsDefault)
         SCOPED_TRACE(c.service);
         World w;
         w.service(c.service);
-        w.in[WahnsinnTage] = 5;
-        w.in[WahnsinnPermanent] = 1;
+        w.in[row::WahnsinnTage] = 5;
+        w.in[row::WahnsinnPermanent] = 1;
         Result r = w.compute();
-        EXPECT_FALSE(r.rows[tab().rowIndex(WahnsinnTage)].enabled);
-        EXPECT_EQ(r.rows[tab().rowIndex(WahnsinnTage)].state, 1);
+        EXPECT_FALSE(r.rows[tab().rowIndex(row::WahnsinnTage)].enabled);
+        EXPECT_EQ(r.rows[tab().rowIndex(row::WahnsinnTage)].state, 1);
         EXPECT_EQ(r.cost, c.permanent);
 
         // The tab reads back the states the rows were left in.
         for (int i = 0; i < r.rows.size(); ++i)
             w.in.states[i] = r.rows[i].state;
-        w.in[WahnsinnPermanent] = 0;
+        w.in[row::WahnsinnPermanent] = 0;
         r = w.compute();
-        EXPECT_TRUE(r.rows[tab().rowIndex(WahnsinnTage)].enabled);
-        EXPECT_EQ(r.rows[tab().rowIndex(WahnsinnTage)].state, 1);
+        EXPECT_TRUE(r.rows[tab().rowIndex(row::WahnsinnTage)].enabled);
+        EXPECT_EQ(r.rows[tab().rowIndex(row::WahnsinnTage)].state, 1);
         EXPECT_EQ(r.cost, c.unticked);
         EXPECT_EQ(r.available, 30);
         EXPECT_FALSE(r.zuTeuer);
@@ -224,11 +224,11 @@ TEST(SpiritServiceChoice, StartsTheServiceRowsAfreshButKeepsTheSpecialService)
     w.set("Dienst", "Dauer", 3);
     w.set("Geist", "Beschwörung", 4);
     w.service("Besessenheit und Spionage");
-    EXPECT_EQ(w.in[Sonderdienst], 1);
-    EXPECT_EQ(w.in[Gesinnung], 0);
-    EXPECT_EQ(w.in[Dauer], 1);
-    EXPECT_EQ(w.in[Basiszeit], 2); // the longer of 1 Stunde and 1SR
-    EXPECT_EQ(w.in[Beschwoerung], 4);
+    EXPECT_EQ(w.in[row::Sonderdienst], 1);
+    EXPECT_EQ(w.in[row::Gesinnung], 0);
+    EXPECT_EQ(w.in[row::Dauer], 1);
+    EXPECT_EQ(w.in[row::Basiszeit], 2); // the longer of 1 Stunde and 1SR
+    EXPECT_EQ(w.in[row::Beschwoerung], 4);
 }
 
 TEST(SpiritCatalogue, ListsThe33ServicesByNameAndTheOwnOneLast)

@@ -20,7 +20,7 @@ constexpr int kMax = std::numeric_limits<int>::max();
 struct RowCase {
     const char *name;
     Input values;
-    Row row;
+    int row; // a row:: of the tab
     Modifier expected;
 };
 std::ostream &operator<<(std::ostream &os, const RowCase &c)
@@ -34,62 +34,62 @@ TEST_P(ElementalRows, GiveTheModifiersOfBothRolls)
 {
     const RowCase &c = GetParam();
     const Result r = compute(c.values);
-    EXPECT_EQ(r.rows[c.row], c.expected);
+    EXPECT_EQ(r.rows[std::size_t(c.row)], c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ElementalRows,
     ::testing::Values(
-        RowCase{"Elementargeist", {.wesen = 0}, rowWesen, {4, 2}},
-        RowCase{"Dschinn", {.wesen = 1}, rowWesen, {8, 4}},
-        RowCase{"ElementarerMeister", {.wesen = 2}, rowWesen, {12, 8}},
-        RowCase{"OneBeingAddsNothing", {.anzahl = 1}, rowAnzahlWesen, {0, 0}},
-        RowCase{"TwoBeingsAddTwo", {.anzahl = 2}, rowAnzahlWesen, {2, 0}},
-        RowCase{"NoBeingsAddNothing", {.anzahl = 0}, rowAnzahlWesen, {0, 0}},
-        RowCase{"NegativeCountAddsNothing", {.anzahl = -4}, rowAnzahlWesen, {0, 0}},
-        RowCase{"TrueName1", {.wahrerName = 1}, rowWahrerName, {-1, 0}},
-        RowCase{"TrueName2", {.wahrerName = 2}, rowWahrerName, {-2, -1}},
-        RowCase{"TrueName3", {.wahrerName = 3}, rowWahrerName, {-3, -1}},
-        RowCase{"TrueName4", {.wahrerName = 4}, rowWahrerName, {-4, -1}},
-        RowCase{"TrueName5", {.wahrerName = 5}, rowWahrerName, {-5, -2}},
-        RowCase{"TrueName7", {.wahrerName = 7}, rowWahrerName, {-7, -2}},
-        RowCase{"AlignmentEases", {.gesinnung = -3}, rowGesinnung, {0, -3}},
-        RowCase{"AlignmentHardens", {.gesinnung = 7}, rowGesinnung, {0, 7}},
-        RowCase{"BoundCountsNoDuration", {.dauer = -1}, rowDauer, {0, 0}},
-        RowCase{"ADay", {.dauer = 4}, rowDauer, {0, 4}},
-        RowCase{"HigherPayment", {.hoehereKosten = 3}, rowHoehereKosten, {0, -3}},
-        RowCase{"ZfpForControl", {.zfpKontrolle = 7}, rowZfpKontrolle, {0, -7}},
-        RowCase{"Affinity", {.affinitaet = true}, rowAffinitaet, {0, -3}},
-        RowCase{"MatchingTalent", {.passendBegabung = true}, rowPassendesElement, {-2, -2}},
+        RowCase{"Elementargeist", {.wesen = 0}, row::Wesen, {4, 2}},
+        RowCase{"Dschinn", {.wesen = 1}, row::Wesen, {8, 4}},
+        RowCase{"ElementarerMeister", {.wesen = 2}, row::Wesen, {12, 8}},
+        RowCase{"OneBeingAddsNothing", {.anzahl = 1}, row::AnzahlWesen, {0, 0}},
+        RowCase{"TwoBeingsAddTwo", {.anzahl = 2}, row::AnzahlWesen, {2, 0}},
+        RowCase{"NoBeingsAddNothing", {.anzahl = 0}, row::AnzahlWesen, {0, 0}},
+        RowCase{"NegativeCountAddsNothing", {.anzahl = -4}, row::AnzahlWesen, {0, 0}},
+        RowCase{"TrueName1", {.wahrerName = 1}, row::WahrerName, {-1, 0}},
+        RowCase{"TrueName2", {.wahrerName = 2}, row::WahrerName, {-2, -1}},
+        RowCase{"TrueName3", {.wahrerName = 3}, row::WahrerName, {-3, -1}},
+        RowCase{"TrueName4", {.wahrerName = 4}, row::WahrerName, {-4, -1}},
+        RowCase{"TrueName5", {.wahrerName = 5}, row::WahrerName, {-5, -2}},
+        RowCase{"TrueName7", {.wahrerName = 7}, row::WahrerName, {-7, -2}},
+        RowCase{"AlignmentEases", {.gesinnung = -3}, row::Gesinnung, {0, -3}},
+        RowCase{"AlignmentHardens", {.gesinnung = 7}, row::Gesinnung, {0, 7}},
+        RowCase{"BoundCountsNoDuration", {.dauer = -1}, row::Dauer, {0, 0}},
+        RowCase{"ADay", {.dauer = 4}, row::Dauer, {0, 4}},
+        RowCase{"HigherPayment", {.hoehereKosten = 3}, row::HoehereKosten, {0, -3}},
+        RowCase{"ZfpForControl", {.zfpKontrolle = 7}, row::ZfpKontrolle, {0, -7}},
+        RowCase{"Affinity", {.affinitaet = true}, row::Affinitaet, {0, -3}},
+        RowCase{"MatchingTalent", {.passendBegabung = true}, row::PassendesElement, {-2, -2}},
         RowCase{"MatchingTalentAndKnowledge", {.passendBegabung = true, .passendMerkmal = true},
-                rowPassendesElement, {-4, -4}},
-        RowCase{"OpposedKnowledge", {.gegenMerkmal = true}, rowGegenelement, {4, 2}},
-        RowCase{"OpposedTalentAndKnowledge", {.gegenBegabung = true, .gegenMerkmal = true}, rowGegenelement,
+                row::PassendesElement, {-4, -4}},
+        RowCase{"OpposedKnowledge", {.gegenMerkmal = true}, row::Gegenelement, {4, 2}},
+        RowCase{"OpposedTalentAndKnowledge", {.gegenBegabung = true, .gegenMerkmal = true}, row::Gegenelement,
                 {8, 4}},
-        RowCase{"DemonicTalentAndKnowledge", {.daemonBegabung = true, .daemonMerkmal = true}, rowDaemonisch,
+        RowCase{"DemonicTalentAndKnowledge", {.daemonBegabung = true, .daemonMerkmal = true}, row::Daemonisch,
                 {4, 8}},
-        RowCase{"PactAndVeiledAura", {.paktierer = true, .verhuellteAura = true}, rowRufer, {6, 10}},
-        RowCase{"VeiledAuraAlone", {.verhuellteAura = true}, rowRufer, {0, 1}},
-        RowCase{"WeakPresence", {.schwacheAusstrahlung = 10}, rowSchwacheAusstrahlung, {0, 10}},
-        RowCase{"Stigma", {.stigma = 3}, rowStigma, {0, 3}},
-        RowCase{"NoblestMaterial", {.reinheit = 3}, rowReinheit, {-6, 0}},
-        RowCase{"NoblestMaterialTenfoldIsHeldAtMinus5", {.reinheit = 3, .zehnfacheMenge = true}, rowReinheit,
+        RowCase{"PactAndVeiledAura", {.paktierer = true, .verhuellteAura = true}, row::Rufer, {6, 10}},
+        RowCase{"VeiledAuraAlone", {.verhuellteAura = true}, row::Rufer, {0, 1}},
+        RowCase{"WeakPresence", {.schwacheAusstrahlung = 10}, row::SchwacheAusstrahlung, {0, 10}},
+        RowCase{"Stigma", {.stigma = 3}, row::Stigma, {0, 3}},
+        RowCase{"NoblestMaterial", {.reinheit = 3}, row::Reinheit, {-6, 0}},
+        RowCase{"NoblestMaterialTenfoldIsHeldAtMinus5", {.reinheit = 3, .zehnfacheMenge = true}, row::Reinheit,
                 {-5, 0}},
-        RowCase{"NobleMaterialTenfoldIsNotHeld", {.reinheit = 2, .zehnfacheMenge = true}, rowReinheit, {-4, 0}},
-        RowCase{"BaseMaterialTenfold", {.reinheit = -3, .zehnfacheMenge = true}, rowReinheit, {6, 0}},
-        RowCase{"TenfoldAmount", {.zehnfacheMenge = true}, rowZehnfacheMenge, {-2, 0}},
-        RowCase{"Clothing", {.kleidung = -2}, rowKleidung, {-2, -2}},
-        RowCase{"GiftForTheSummoning", {.geschenkHerbeirufung = -7}, rowGeschenkHerbeirufung, {-7, 0}},
-        RowCase{"GiftForTheControl", {.geschenkKontrolle = 5}, rowGeschenkKontrolle, {0, 5}},
-        RowCase{"RecentDemon", {.beschwoerer = true}, rowBeschwoerer, {0, 4}},
-        RowCase{"BloodMagic", {.blutmagie = true}, rowBlutmagie, {0, 12}},
-        RowCase{"StarsMinus3", {.zeit = -3}, rowZeit, {-3, -1}},
-        RowCase{"StarsMinus2", {.zeit = -2}, rowZeit, {-2, -1}},
-        RowCase{"StarsMinus1", {.zeit = -1}, rowZeit, {-1, 0}},
-        RowCase{"Stars7", {.zeit = 7}, rowZeit, {7, 2}},
-        RowCase{"PlaceMinus7", {.ort = -7}, rowOrt, {-7, -2}},
-        RowCase{"Place4", {.ort = 4}, rowOrt, {4, 1}},
-        RowCase{"Place5", {.ort = 5}, rowOrt, {5, 2}}));
+        RowCase{"NobleMaterialTenfoldIsNotHeld", {.reinheit = 2, .zehnfacheMenge = true}, row::Reinheit, {-4, 0}},
+        RowCase{"BaseMaterialTenfold", {.reinheit = -3, .zehnfacheMenge = true}, row::Reinheit, {6, 0}},
+        RowCase{"TenfoldAmount", {.zehnfacheMenge = true}, row::ZehnfacheMenge, {-2, 0}},
+        RowCase{"Clothing", {.kleidung = -2}, row::Kleidung, {-2, -2}},
+        RowCase{"GiftForTheSummoning", {.geschenkHerbeirufung = -7}, row::GeschenkHerbeirufung, {-7, 0}},
+        RowCase{"GiftForTheControl", {.geschenkKontrolle = 5}, row::GeschenkKontrolle, {0, 5}},
+        RowCase{"RecentDemon", {.beschwoerer = true}, row::Beschwoerer, {0, 4}},
+        RowCase{"BloodMagic", {.blutmagie = true}, row::Blutmagie, {0, 12}},
+        RowCase{"StarsMinus3", {.zeit = -3}, row::Zeit, {-3, -1}},
+        RowCase{"StarsMinus2", {.zeit = -2}, row::Zeit, {-2, -1}},
+        RowCase{"StarsMinus1", {.zeit = -1}, row::Zeit, {-1, 0}},
+        RowCase{"Stars7", {.zeit = 7}, row::Zeit, {7, 2}},
+        RowCase{"PlaceMinus7", {.ort = -7}, row::Ort, {-7, -2}},
+        RowCase{"Place4", {.ort = 4}, row::Ort, {4, 1}},
+        RowCase{"Place5", {.ort = 5}, row::Ort, {5, 2}}));
 
 // ---------------------------------------------------------------------------
 // The result panel

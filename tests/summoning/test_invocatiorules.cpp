@@ -51,7 +51,7 @@ public:
     void spell(int tag)
     {
         in.zauber = tag;
-        in[Zauber] = tag - 1;
+        in[row::Zauber] = tag - 1;
     }
     void demon(const DemonStats &d) { chooseDemon(in, d); }
     void service(const char *name) { chooseService(in, find(name)); }
@@ -202,31 +202,31 @@ INSTANTIATE_TEST_SUITE_P(
                 "-20% Asp|"},
         RowCase{"HigherBindingWhenBound", "Beschwörer", "Sonderfertigkeiten", 0,
                 [](World &w) {
-                    w.in[Bindung] = 1;
-                    w.in[HoehereBindung] = 1;
+                    w.in[row::Bindung] = 1;
+                    w.in[row::HoehereBindung] = 1;
                 },
                 "Asp x0,67|"},
         RowCase{"HigherBindingWhenNotBound", "Beschwörer", "Sonderfertigkeiten", 0,
-                [](World &w) { w.in[HoehereBindung] = 1; }, "|"},
-        RowCase{"ManifestedWithoutHigherBinding", "Dienst", "Bindung", 0, [](World &w) { w.in[Bindung] = 2; },
+                [](World &w) { w.in[row::HoehereBindung] = 1; }, "|"},
+        RowCase{"ManifestedWithoutHigherBinding", "Dienst", "Bindung", 0, [](World &w) { w.in[row::Bindung] = 2; },
                 "Asp x0,90|"},
         RowCase{"ManifestedWithHigherBinding", "Dienst", "Bindung", 0,
                 [](World &w) {
-                    w.in[Bindung] = 2;
-                    w.in[HoehereBindung] = 1;
+                    w.in[row::Bindung] = 2;
+                    w.in[row::HoehereBindung] = 1;
                 },
                 "|"},
-        RowCase{"BaseTimeOfABoundDemonCostsNoControl", "Dienst", "Basiszeit", 0, [](World &w) { w.in[Bindung] = 1; },
+        RowCase{"BaseTimeOfABoundDemonCostsNoControl", "Dienst", "Basiszeit", 0, [](World &w) { w.in[row::Bindung] = 1; },
                 "7 Asp|"},
-        RowCase{"BaseTimeOfAFreeDemon", "Dienst", "Basiszeit", 0, [](World &w) { w.in[Basiszeit] = 3; },
+        RowCase{"BaseTimeOfAFreeDemon", "Dienst", "Basiszeit", 0, [](World &w) { w.in[row::Basiszeit] = 3; },
                 "14 Asp|+3"},
         RowCase{"BaseTimeWithoutBaseCostShowsItsFactor", "Dienst", "Basiszeit", 0,
                 [](World &w) {
                     w.service("Beratung");
-                    w.in[Basiszeit] = 0;
+                    w.in[row::Basiszeit] = 0;
                 },
                 "Asp /4|+0"},
-        RowCase{"BaseTimeControlStopsAtFour", "Dienst", "Basiszeit", 0, [](World &w) { w.in[Basiszeit] = 8; },
+        RowCase{"BaseTimeControlStopsAtFour", "Dienst", "Basiszeit", 0, [](World &w) { w.in[row::Basiszeit] = 8; },
                 "448 Asp|+4"},
         RowCase{"SpecialServiceDoubles", "Dienst", "Dienst", 0,
                 [](World &w) {
@@ -258,16 +258,16 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"PreparationHalfTheTaP", "Ritual", "Vorbereitung (1 Tag)", 0,
                 [](World &w) {
                     w.spell(3);
-                    w.in[Malen] = 5;
+                    w.in[row::Malen] = 5;
                 },
                 "-3|+0"},
         RowCase{"PreparationFailed", "Ritual", "Vorbereitung (1 Tag)", 0,
                 [](World &w) {
                     w.spell(3);
-                    w.in[Malen] = -1;
+                    w.in[row::Malen] = -1;
                 },
                 "+3|+0"},
-        RowCase{"PreparationOutsideIntegra", "Ritual", "Vorbereitung (1 Tag)", 0, [](World &w) { w.in[Malen] = 5; },
+        RowCase{"PreparationOutsideIntegra", "Ritual", "Vorbereitung (1 Tag)", 0, [](World &w) { w.in[row::Malen] = 5; },
                 "(not computed)"}),
     [](const ::testing::TestParamInfo<RowCase> &info) { return std::string(info.param.name); });
 
@@ -276,7 +276,7 @@ TEST(Preparation, HalfTheSummoningDifficultySevenMoreWithoutATrueName)
     World w;
     w.spell(3);
     EXPECT_EQ(w.compute().preparation, 5); // Braggu: BS 2, +7, half of 9 rounds up
-    w.in[WahrerName] = 1;
+    w.in[row::WahrerName] = 1;
     EXPECT_EQ(w.compute().preparation, 1);
 }
 
@@ -364,7 +364,7 @@ TEST_P(ServiceCosts, FollowTheirRowsChannelsAndBaseTime)
 const auto noAct = [](World &) {};
 auto baseTimeAt(int p)
 {
-    return [p](World &w) { w.in[Basiszeit] = p; };
+    return [p](World &w) { w.in[row::Basiszeit] = p; };
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -372,23 +372,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ServiceCase{"BindungForAMonth", "Bindung", baseTimeAt(6), 4},
         ServiceCase{"BindungForADay", "Bindung", baseTimeAt(4), 1},
-        ServiceCase{"KampfThreeOpponents", "Kampf", [](World &w) { w.in[KampfGegner] = 3; }, 39},
+        ServiceCase{"KampfThreeOpponents", "Kampf", [](World &w) { w.in[row::KampfGegner] = 3; }, 39},
         ServiceCase{"KampfUnlimited", "Kampf",
                     [](World &w) {
-                        w.in[KampfGegner] = 3;
-                        w.in[KampfEndlos] = 1;
+                        w.in[row::KampfGegner] = 3;
+                        w.in[row::KampfEndlos] = 1;
                     },
                     49},
         ServiceCase{"KampfThreeOpponentsForASR", "Kampf",
                     [](World &w) {
-                        w.in[KampfGegner] = 3;
-                        w.in[Basiszeit] = 1;
+                        w.in[row::KampfGegner] = 3;
+                        w.in[row::Basiszeit] = 1;
                     },
                     78},
         ServiceCase{"KampfUnlimitedForASR", "Kampf",
                     [](World &w) {
-                        w.in[KampfEndlos] = 1;
-                        w.in[Basiszeit] = 1;
+                        w.in[row::KampfEndlos] = 1;
+                        w.in[row::Basiszeit] = 1;
                     },
                     98},
         ServiceCase{"ElementHardAndFar", "Kontrolle über Element",
@@ -399,22 +399,22 @@ INSTANTIATE_TEST_SUITE_P(
                     115},
         ServiceCase{"SearchFarAndDestroy", "Suchen und Vernichten", [](World &w) { w.set("Dienst", "Entfernung", 2, 1); },
                     4 + 27 + 27},
-        ServiceCase{"AbilityKept", "Bereitstellung von Fähigkeiten", [](World &w) { w.in[Einsatz] = 1; }, 21},
+        ServiceCase{"AbilityKept", "Bereitstellung von Fähigkeiten", [](World &w) { w.in[row::Einsatz] = 1; }, 21},
         ServiceCase{"AbilityKeptForAnHour", "Bereitstellung von Fähigkeiten",
                     [](World &w) {
-                        w.in[Einsatz] = 1;
-                        w.in[Basiszeit] = 2;
+                        w.in[row::Einsatz] = 1;
+                        w.in[row::Basiszeit] = 2;
                     },
                     31},
         ServiceCase{"RetinueOfAHornedDemon", "Gefolgschaft", noAct, 10},
         ServiceCase{"SeductionAndPermanentMadness", "Verführung und Wahnsinn",
-                    [](World &w) { w.in[WahnsinnPermanent] = 1; }, 7 + 4 + 69},
+                    [](World &w) { w.in[row::WahnsinnPermanent] = 1; }, 7 + 4 + 69},
         ServiceCase{"OwnService", "Eigener...", [](World &w) { w.set("Dienst", "Kosten", 12); }, 12},
-        ServiceCase{"ManifestedAndBound", "Kampf", [](World &w) { w.in[Bindung] = 2; }, 12},
+        ServiceCase{"ManifestedAndBound", "Kampf", [](World &w) { w.in[row::Bindung] = 2; }, 12},
         ServiceCase{"HigherBindingForABoundDemon", "Kampf",
                     [](World &w) {
-                        w.in[Bindung] = 1;
-                        w.in[HoehereBindung] = 1;
+                        w.in[row::Bindung] = 1;
+                        w.in[row::HoehereBindung] = 1;
                     },
                     9}),
     [](const ::testing::TestParamInfo<ServiceCase> &info) { return std::string(info.param.name); });
@@ -474,23 +474,23 @@ TEST(RowSwitches, PreparationAndBloodOnlyForIntegraPackRuleOnlyForAPack)
     for (int spell : {1, 2, 3}) {
         w.spell(spell);
         const Result r = w.compute();
-        for (Row id : {Malen, Magie, Opfer})
+        for (int id : {row::Malen, row::Magie, row::Opfer})
             EXPECT_EQ(r.rows[tab().rowIndex(id)].enabled, spell == 3) << spell;
     }
-    EXPECT_FALSE(w.compute().rows[tab().rowIndex(Rudel)].enabled);
+    EXPECT_FALSE(w.compute().rows[tab().rowIndex(row::Rudel)].enabled);
     w.demon(kRudelbiest);
-    EXPECT_TRUE(w.compute().rows[tab().rowIndex(Rudel)].enabled);
-    EXPECT_EQ(w.in[Rudel], 1); // a pack demon starts with the pack rule on
+    EXPECT_TRUE(w.compute().rows[tab().rowIndex(row::Rudel)].enabled);
+    EXPECT_EQ(w.in[row::Rudel], 1); // a pack demon starts with the pack rule on
 }
 
 TEST(RowSwitches, ASwitchedOffRowIsLeftAtItsDefault)
 {
     World w;
-    w.in[Malen] = 4;
-    w.in[Opfer] = 2;
+    w.in[row::Malen] = 4;
+    w.in[row::Opfer] = 2;
     const Result r = w.compute();
-    EXPECT_EQ(r.rows[tab().rowIndex(Malen)].state, 0);
-    EXPECT_EQ(r.rows[tab().rowIndex(Opfer)].state, 0);
+    EXPECT_EQ(r.rows[tab().rowIndex(row::Malen)].state, 0);
+    EXPECT_EQ(r.rows[tab().rowIndex(row::Opfer)].state, 0);
 }
 
 // Whatever the rows hold, under every spell, for a demon with and without
@@ -535,26 +535,26 @@ TEST(RowSwitches, ServiceRowsTheirChannelsAndNames)
     EXPECT_FALSE(b.rows[World::row("Dienst", "Gesinnung")].visible);
     EXPECT_TRUE(b.rows[World::row("Dienst", "Basiszeit")].visible);
     EXPECT_FALSE(b.rows[World::row("Dienst", "Dauer")].visible);
-    EXPECT_FALSE(b.rows[tab().rowIndex(Dauer)].enabled); // a binding service never lets "Dauer" count
+    EXPECT_FALSE(b.rows[tab().rowIndex(row::Dauer)].enabled); // a binding service never lets "Dauer" count
 
     w.service("Suchen und Stehlen");
-    EXPECT_EQ(w.compute().rows[tab().rowIndex(Basiszeit)].titleExt, u"\r\n(Diebstahl)"_s);
+    EXPECT_EQ(w.compute().rows[tab().rowIndex(row::Basiszeit)].titleExt, u"\r\n(Diebstahl)"_s);
 }
 
 TEST(RowSwitches, DurationOnlyForAFreeDemonDaysOnlyWithoutPermanentMadness)
 {
     World w;
     w.service("Wahnsinn");
-    EXPECT_TRUE(w.compute().rows[tab().rowIndex(Dauer)].enabled);
-    w.in[Bindung] = 1;
-    EXPECT_FALSE(w.compute().rows[tab().rowIndex(Dauer)].enabled);
+    EXPECT_TRUE(w.compute().rows[tab().rowIndex(row::Dauer)].enabled);
+    w.in[row::Bindung] = 1;
+    EXPECT_FALSE(w.compute().rows[tab().rowIndex(row::Dauer)].enabled);
 
-    EXPECT_TRUE(w.compute().rows[tab().rowIndex(WahnsinnTage)].enabled);
-    w.in[WahnsinnPermanent] = 1;
-    w.in[WahnsinnTage] = 5;
+    EXPECT_TRUE(w.compute().rows[tab().rowIndex(row::WahnsinnTage)].enabled);
+    w.in[row::WahnsinnPermanent] = 1;
+    w.in[row::WahnsinnTage] = 5;
     const Result r = w.compute();
-    EXPECT_FALSE(r.rows[tab().rowIndex(WahnsinnTage)].enabled);
-    EXPECT_EQ(r.rows[tab().rowIndex(WahnsinnTage)].state, 1);
+    EXPECT_FALSE(r.rows[tab().rowIndex(row::WahnsinnTage)].enabled);
+    EXPECT_EQ(r.rows[tab().rowIndex(row::WahnsinnTage)].state, 1);
 }
 
 TEST(RowSwitches, BaseTimeFollowsTheAbilitysUseAndStartsAtTheServicesBaseTime)
@@ -562,26 +562,26 @@ TEST(RowSwitches, BaseTimeFollowsTheAbilitysUseAndStartsAtTheServicesBaseTime)
     World w;
     w.service("Bereitstellung von Fähigkeiten");
     // Used once: no base time; it stands at the service's (1 SR).
-    w.in[Basiszeit] = 5;
+    w.in[row::Basiszeit] = 5;
     Result r = w.step();
-    EXPECT_FALSE(r.rows[tab().rowIndex(Basiszeit)].enabled);
-    EXPECT_EQ(r.rows[tab().rowIndex(Basiszeit)].state, 1);
+    EXPECT_FALSE(r.rows[tab().rowIndex(row::Basiszeit)].enabled);
+    EXPECT_EQ(r.rows[tab().rowIndex(row::Basiszeit)].state, 1);
     EXPECT_EQ(r.cost, 11);
 
     // Kept up: the base time counts again, from the service's.
-    w.in[Einsatz] = 1;
+    w.in[row::Einsatz] = 1;
     r = w.step();
-    EXPECT_TRUE(r.rows[tab().rowIndex(Basiszeit)].enabled);
-    EXPECT_EQ(r.rows[tab().rowIndex(Basiszeit)].state, 1);
+    EXPECT_TRUE(r.rows[tab().rowIndex(row::Basiszeit)].enabled);
+    EXPECT_EQ(r.rows[tab().rowIndex(row::Basiszeit)].state, 1);
     EXPECT_EQ(r.cost, 21);
 
     // Set longer, then used once again: back at the service's base time.
-    w.in[Basiszeit] = 3;
+    w.in[row::Basiszeit] = 3;
     EXPECT_EQ(w.step().cost, 11 + 10 * 4);
-    w.in[Einsatz] = 0;
+    w.in[row::Einsatz] = 0;
     r = w.step();
-    EXPECT_FALSE(r.rows[tab().rowIndex(Basiszeit)].enabled);
-    EXPECT_EQ(r.rows[tab().rowIndex(Basiszeit)].state, 1);
+    EXPECT_FALSE(r.rows[tab().rowIndex(row::Basiszeit)].enabled);
+    EXPECT_EQ(r.rows[tab().rowIndex(row::Basiszeit)].state, 1);
 }
 
 // A disabled row moves only when its enabling changes: "Basiszeit" of an
@@ -592,21 +592,21 @@ TEST(RowSwitches, ADisabledBaseTimeStaysWhileOtherRowsChange)
     const std::vector<std::pair<const char *, std::function<void(World &)>>> changes = {
         {"a book", [](World &w) { w.set("Ausrüstung", "Bücher", 1); }},
         {"the spell", [](World &w) { w.spell(3); }},
-        {"the number of demons", [](World &w) { w.in[Anzahl] = 3; }},
-        {"the true name", [](World &w) { w.in[WahrerName] = 4; }},
-        {"the binding", [](World &w) { w.in[Bindung] = 1; }},
+        {"the number of demons", [](World &w) { w.in[row::Anzahl] = 3; }},
+        {"the true name", [](World &w) { w.in[row::WahrerName] = 4; }},
+        {"the binding", [](World &w) { w.in[row::Bindung] = 1; }},
         {"Limbus", [](World &w) { w.set("Äußere Einflüsse", "Limbus", 1); }},
     };
     for (const auto &[what, change] : changes) {
         SCOPED_TRACE(what);
         World w;
         w.service("Bereitstellung von Fähigkeiten");
-        ASSERT_EQ(w.step().rows[tab().rowIndex(Basiszeit)].state, 1);
+        ASSERT_EQ(w.step().rows[tab().rowIndex(row::Basiszeit)].state, 1);
         change(w);
         for (int i = 0; i < 2; ++i) {
             const Result r = w.step();
-            EXPECT_FALSE(r.rows[tab().rowIndex(Basiszeit)].enabled);
-            EXPECT_EQ(r.rows[tab().rowIndex(Basiszeit)].state, 1);
+            EXPECT_FALSE(r.rows[tab().rowIndex(row::Basiszeit)].enabled);
+            EXPECT_EQ(r.rows[tab().rowIndex(row::Basiszeit)].state, 1);
         }
     }
 }
@@ -614,28 +614,28 @@ TEST(RowSwitches, ADisabledBaseTimeStaysWhileOtherRowsChange)
 TEST(ChoosingAService, StartsItsRowsAgainAndKeepsTheBinding)
 {
     World w;
-    w.in[Bindung] = 2;
+    w.in[row::Bindung] = 2;
     w.service("Kampf");
-    w.in[KampfGegner] = 4;
+    w.in[row::KampfGegner] = 4;
     w.set("Dienst", "Gesinnung", 5);
     w.service("Wache");
-    EXPECT_EQ(w.in[Bindung], 2);
-    EXPECT_EQ(w.in[KampfGegner], 1);
-    EXPECT_EQ(w.in[Basiszeit], 4);
+    EXPECT_EQ(w.in[row::Bindung], 2);
+    EXPECT_EQ(w.in[row::KampfGegner], 1);
+    EXPECT_EQ(w.in[row::Basiszeit], 4);
     EXPECT_EQ(w.in.states[World::row("Dienst", "Gesinnung")], 0);
     w.service("Besessenheit und Spionage"); // the longer base time of both parts
-    EXPECT_EQ(w.in[Basiszeit], 2);
+    EXPECT_EQ(w.in[row::Basiszeit], 2);
 }
 
 TEST(ChoosingADemon, StartsTheTrueNameAndTheNumberAgain)
 {
     World w;
-    w.in[WahrerName] = 3;
-    w.in[Anzahl] = 5;
+    w.in[row::WahrerName] = 3;
+    w.in[row::Anzahl] = 5;
     w.demon(kZant);
-    EXPECT_EQ(w.in[WahrerName], 0);
-    EXPECT_EQ(w.in[Anzahl], 1);
-    EXPECT_EQ(w.in[Rudel], 0);
+    EXPECT_EQ(w.in[row::WahrerName], 0);
+    EXPECT_EQ(w.in[row::Anzahl], 1);
+    EXPECT_EQ(w.in[row::Rudel], 0);
 }
 
 } // namespace
