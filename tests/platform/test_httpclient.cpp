@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <thread>
 
 #ifdef Q_OS_UNIX
@@ -330,6 +332,93 @@ TEST(HttpClient, FollowsRedirectsWhenAsked)
     const Outcome o = fetch(http, server.url("/x"));
     EXPECT_FALSE(o.failed) << o.error.toStdString();
     EXPECT_EQ(o.body, "redirected");
+}
+
+// A target with room for a number of bytes that refuses the rest, as a full
+// disk does.
+class FillingTarget : public QIODevice {
+public:
+    explicit FillingTarget(qint64 room)
+        : m_room(room)
+    {
+        open(QIODevice::WriteOnly);
+    }
+    QByteArray kept;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 n) override
+    {
+        const qint64 take = std::min(n, m_room - kept.size());
+        kept.append(data, take);
+        return take;
+    }
+
+private:
+    qint64 m_room;
+};
+
+// A body far longer than one read, so that a transfer that went on after its
+// end would be seen.
+TEST(HttpClient, ARefusedWriteEndsTheTransferAtOnce)
+{
+    LoopbackServer server;
+    const QByteArray body = sample(3000000);
+    server.serve("/file", body);
+    HttpClient http;
+    QList<qint64> work;
+    bool ended = false;
+    http.onWork = [&](qint64 n) { work.append(n); };
+    http.onWorkEnd = [&] { ended = true; };
+    FillingTarget target(1000);
+    try {
+        http.get(QUrl(server.url("/file")), target);
+        ADD_FAILURE() << "the transfer succeeded";
+    } catch (const platform::EInOutError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Die Datei \"(Datenstrom)\" kann nicht geschrieben werden."));
+    }
+    EXPECT_EQ(target.kept, body.left(1000));
+    ASSERT_FALSE(work.isEmpty());
+    EXPECT_LT(work.last(), body.size());
+    EXPECT_TRUE(ended);
+}
+
+// A work handler that raises fails the transfer with its text: the body is
+// taken no further and the end event still comes.
+TEST(HttpClient, AWorkEventThatRaisesEndsTheTransfer)
+{
+    LoopbackServer server;
+    server.serve("/file", sample(3000000));
+    for (const char *raising : {"begin", "work"}) {
+        SCOPED_TRACE(raising);
+        HttpClient http;
+        QList<QByteArray> events;
+        auto event = [&](const QByteArray &name) {
+            events.append(name);
+            if (name == raising)
+                throw std::runtime_error("Kein Platz mehr");
+        };
+        http.onWorkBegin = [&](qint64) { event("begin"); };
+        http.onWork = [&](qint64) { event("work"); };
+        http.onWorkEnd = [&] { events.append("end"); };
+        QByteArray received;
+        QBuffer target(&received);
+        target.open(QIODevice::WriteOnly);
+        try {
+            http.get(QUrl(server.url("/file")), target);
+            ADD_FAILURE() << "the transfer succeeded";
+        } catch (const EHttpError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Kein Platz mehr"));
+            EXPECT_EQ(e.status(), 200);
+        }
+        if (QByteArray(raising) == "begin") {
+            EXPECT_EQ(events, (QList<QByteArray>{"begin", "end"}));
+            EXPECT_TRUE(received.isEmpty());
+        } else {
+            EXPECT_EQ(events, (QList<QByteArray>{"begin", "work", "end"}));
+            EXPECT_LT(received.size(), 3000000);
+        }
+    }
 }
 
 TEST(HttpClient, NoServerIsAnErrorWithoutStatus)
