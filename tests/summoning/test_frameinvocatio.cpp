@@ -93,10 +93,6 @@ TEST_P(Panel, ShowsTheModifiersAndCostsOfTheChosenRows)
 INSTANTIATE_TEST_SUITE_P(Cases, Panel, ::testing::ValuesIn(invocatiocases::windowCases()),
                          [](const ::testing::TestParamInfo<PanelCase> &info) { return std::string(info.param.name); });
 
-const auto row = [](Tab &t, const char *section, const char *title, int n = 0) {
-    return t.row(QString::fromUtf8(section), QString::fromUtf8(title), n);
-};
-
 TEST_F(Invocatio, ShowsWhatTheRulesComputeFromTheRowsItReports)
 {
     tab.spell(2);
