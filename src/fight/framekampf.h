@@ -31,6 +31,7 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class QCompleter;
 class QStringListModel;
 class QToolButton;
 class TAdvEdit;
@@ -308,6 +309,8 @@ private:
     void popupActionMenu(QPoint globalPos);
     // Fills the search box's suggestions for what has been typed.
     void updateSuggestions(const QString &typed);
+    // The suggestions' popup, made when the first suggestion is shown.
+    QCompleter *suggestionPopup();
     // The template list's names, in the database's order.
     QStringList templateNames() const;
     // Writes the per-user file; a failure is shown and the change stays in
@@ -319,6 +322,7 @@ private:
     int listEditing = -1;
     QStringList m_suggestionNames;
     QStringListModel *m_suggestions = nullptr;
+    QCompleter *m_lookup = nullptr;
     QWidget *m_listViewport = nullptr;
     bool m_button4ByKey = false;
     // ---- end of the management column ----

@@ -152,12 +152,6 @@ void TframeKampf::createColumn()
     AdvEdit2->setGeometry(L.margin, L.searchTop, fullWidth - L.searchButtonWidth - 4, L.fieldHeight);
     AdvEdit2->installEventFilter(this);
     m_suggestions = new QStringListModel(this);
-    auto *completer = new QCompleter(m_suggestions, AdvEdit2);
-    completer->setObjectName(QStringLiteral("AdvEdit2Lookup"));
-    completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-    completer->setMaxVisibleItems(L.suggestionRows);
-    completer->setWidget(AdvEdit2);
-    connect(completer, qOverload<const QString &>(&QCompleter::activated), AdvEdit2, &QLineEdit::setText);
     connect(AdvEdit2, &QLineEdit::textEdited, this,
             [this](const QString &t) { platform::guarded([&] { updateSuggestions(t); }); });
     connect(AdvEdit2, &QLineEdit::returnPressed, this, [this] {
@@ -283,15 +277,29 @@ void TframeKampf::updateSuggestions(const QString &typed)
             if (startsWordWith(n, typed))
                 shown.append(n);
     m_suggestions->setStringList(shown);
-    QCompleter *completer = AdvEdit2->findChild<QCompleter *>();
-    if (!completer || !AdvEdit2->hasFocus())
+    if (!AdvEdit2->hasFocus())
         return;
     if (shown.isEmpty()) {
-        completer->popup()->hide();
+        if (m_lookup)
+            m_lookup->popup()->hide();
     } else {
+        QCompleter *completer = suggestionPopup();
         completer->setCompletionPrefix(QString());
         completer->complete();
     }
+}
+
+QCompleter *TframeKampf::suggestionPopup()
+{
+    if (!m_lookup) {
+        m_lookup = new QCompleter(m_suggestions, AdvEdit2);
+        m_lookup->setObjectName(QStringLiteral("AdvEdit2Lookup"));
+        m_lookup->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+        m_lookup->setMaxVisibleItems(L.suggestionRows);
+        m_lookup->setWidget(AdvEdit2);
+        connect(m_lookup, qOverload<const QString &>(&QCompleter::activated), AdvEdit2, &QLineEdit::setText);
+    }
+    return m_lookup;
 }
 
 void TframeKampf::saveDatabase()
