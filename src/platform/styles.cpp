@@ -60,12 +60,6 @@ QString systemColorName(TSystemColor c)
 
 // ---- the styles, built once from the table -------------------------------
 
-namespace {
-
-const std::vector<std::unique_ptr<TCustomStyle>> &allStyles();
-
-} // namespace
-
 class StyleBuilder {
 public:
     static std::unique_ptr<TCustomStyle> build(const styletable::Style &def)
@@ -102,15 +96,15 @@ public:
 
 namespace {
 
-const std::vector<std::unique_ptr<TCustomStyle>> &allStyles()
+// The styles in the table's order, each built when it is first asked for:
+// a start-up needs the unstyled look and the user's style only.
+const TCustomStyle &styleAt(int i)
 {
-    static const std::vector<std::unique_ptr<TCustomStyle>> list = [] {
-        std::vector<std::unique_ptr<TCustomStyle>> l;
-        for (int i = 0; i < styletable::styleCount(); ++i)
-            l.push_back(StyleBuilder::build(styletable::styles()[i]));
-        return l;
-    }();
-    return list;
+    static std::vector<std::unique_ptr<TCustomStyle>> built(static_cast<size_t>(styletable::styleCount()));
+    std::unique_ptr<TCustomStyle> &s = built[size_t(i)];
+    if (!s)
+        s = StyleBuilder::build(styletable::styles()[i]);
+    return *s;
 }
 
 } // namespace
@@ -429,23 +423,23 @@ TStyleManager &TStyleManager::instance()
 QStringList TStyleManager::styleNames()
 {
     QStringList names;
-    for (const auto &s : allStyles())
-        names.append(s->name());
+    for (int i = 0; i < styletable::styleCount(); ++i)
+        names.append(QString::fromUtf8(styletable::styles()[i].name));
     return names;
 }
 
 const TCustomStyle *TStyleManager::find(const QString &name)
 {
-    for (const auto &s : allStyles())
-        if (s->name().compare(name, Qt::CaseInsensitive) == 0)
-            return s.get();
+    for (int i = 0; i < styletable::styleCount(); ++i)
+        if (QString::fromUtf8(styletable::styles()[i].name).compare(name, Qt::CaseInsensitive) == 0)
+            return &styleAt(i);
     return nullptr;
 }
 
 const TCustomStyle &TStyleManager::activeStyle()
 {
     const TStyleManager &m = instance();
-    return m.m_active ? *m.m_active : *allStyles().front();
+    return m.m_active ? *m.m_active : styleAt(0);
 }
 
 QString TStyleManager::activeStyleName()
