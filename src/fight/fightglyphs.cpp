@@ -59,9 +59,7 @@ QImage arrow(bool back)
     return img;
 }
 
-} // namespace
-
-QImage newFight()
+QImage drawNewFight()
 {
     QImage img = canvas();
     QPainter p(&img);
@@ -73,7 +71,7 @@ QImage newFight()
     return img;
 }
 
-QImage loadFight()
+QImage drawLoadFight()
 {
     QImage img = canvas();
     QPainter p(&img);
@@ -93,7 +91,7 @@ QImage loadFight()
     return img;
 }
 
-QImage saveFight()
+QImage drawSaveFight()
 {
     QImage img = canvas();
     QPainter p(&img);
@@ -108,17 +106,17 @@ QImage saveFight()
     return img;
 }
 
-QImage undo()
+QImage drawUndo()
 {
     return arrow(true);
 }
 
-QImage redo()
+QImage drawRedo()
 {
     return arrow(false);
 }
 
-QImage multiEdit()
+QImage drawMultiEdit()
 {
     QImage img = canvas();
     QPainter p(&img);
@@ -137,6 +135,44 @@ QImage multiEdit()
         p.drawPath(body);
     }
     return img;
+}
+
+} // namespace
+
+QImage newFight()
+{
+    static const QImage image = drawNewFight();
+    return image;
+}
+
+QImage loadFight()
+{
+    static const QImage image = drawLoadFight();
+    return image;
+}
+
+QImage saveFight()
+{
+    static const QImage image = drawSaveFight();
+    return image;
+}
+
+QImage undo()
+{
+    static const QImage image = drawUndo();
+    return image;
+}
+
+QImage redo()
+{
+    static const QImage image = drawRedo();
+    return image;
+}
+
+QImage multiEdit()
+{
+    static const QImage image = drawMultiEdit();
+    return image;
 }
 
 } // namespace fight::glyphs
