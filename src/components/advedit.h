@@ -18,6 +18,9 @@ public:
 
 private:
     void updateItalic();
+    QFont leaningFont(const QFont &upright) const;
 
     bool m_emptyTextItalic = false;
+    bool m_leaning = false;
+    QFont m_upright; // the font while the edit leans
 };

@@ -1,8 +1,10 @@
+#include "components/advedit.h"
 #include "components/combobox.h"
 #include "components/spinedit.h"
 #include "components/trackbar.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTest>
@@ -86,6 +88,48 @@ TEST(TrackBar, KeysAndClicksMoveItAndReportEachChange)
     tb.setValue(2); // the program's own change is reported too
     EXPECT_EQ(senders.size(), 7);
     EXPECT_EQ(senders.last(), &tb);
+}
+
+// The placeholder leans in the edit's own face and looks exactly as the
+// leaning font with every fallback would draw it; typed text stands upright
+// in the font the edit had; a placeholder the face cannot draw whole keeps
+// the fallback fonts.
+TEST(AdvEdit, PlaceholderLeansAndTypedTextStandsInTheEditsFont)
+{
+    QWidget window;
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(13);
+    window.setFont(tahoma);
+    window.resize(300, 100);
+    auto *edit = new TAdvEdit(&window);
+    edit->setPlaceholderText(QStringLiteral("Name..."));
+    edit->setGeometry(5, 5, 180, 22);
+    auto *plain = new QLineEdit(&window);
+    plain->setPlaceholderText(QStringLiteral("Name..."));
+    QFont leaning = plain->font();
+    leaning.setItalic(true);
+    plain->setFont(leaning);
+    plain->setGeometry(5, 40, 180, 22);
+    const QFont upright = edit->font();
+    edit->setEmptyTextItalic(true);
+    window.show();
+
+    EXPECT_TRUE(edit->font().italic());
+    EXPECT_EQ(QFontInfo(edit->font()).family(), QFontInfo(upright).family());
+    EXPECT_EQ(edit->grab().toImage(), plain->grab().toImage());
+
+    QTest::keyClicks(edit, QStringLiteral("Ab"));
+    EXPECT_EQ(edit->font(), upright);
+    EXPECT_EQ(edit->font().families(), upright.families());
+    EXPECT_EQ(edit->font().styleStrategy(), upright.styleStrategy());
+    edit->clear();
+    EXPECT_TRUE(edit->font().italic());
+
+    auto *foreign = new TAdvEdit(&window);
+    foreign->setPlaceholderText(QString::fromUtf8("\u4e2d"));
+    foreign->setEmptyTextItalic(true);
+    EXPECT_TRUE(foreign->font().italic());
+    EXPECT_FALSE(foreign->font().styleStrategy() & QFont::NoFontMerging);
 }
 
 TEST(ComboBox, StartsUnselectedAndReportsOnlyTheUsersChoice)
