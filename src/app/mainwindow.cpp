@@ -103,7 +103,7 @@ TForm1::TForm1(const QStringList &params, QWidget *parent)
     ui->setupUi(this);
     ExeInfo1 = new TExeInfo(this);
     ExeInfo1->setObjectName(QStringLiteral("ExeInfo1"));
-    QFont f(QStringLiteral("Tahoma"));
+    QFont f(platform::formFontFamily());
     f.setPixelSize(13);
     setFont(f);
 

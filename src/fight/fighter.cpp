@@ -619,7 +619,7 @@ void TFighter::Init()
 {
     if (!ui)
         return;
-    QFont f(QStringLiteral("Tahoma"));
+    QFont f(platform::formFontFamily());
     f.setPointSize(8);
     for (THTMLabel *l : {HTMLabel2, HTMLabel3, HTMLabel4, HTMLabel5, HTMLabel6, HTMLabel7, HTMLabel8, HTMLabel9,
                          HTMLabel10, HTMLabel11})

@@ -7,6 +7,7 @@
 #include "styles.h"
 
 #include <QFont>
+#include <QFontDatabase>
 
 #include <QHelpEvent>
 #include <QLibraryInfo>
@@ -175,6 +176,23 @@ std::function<void()> setTerminateAction(std::function<void()> action)
 void resetTerminateRequest()
 {
     g_terminateRequested = false;
+}
+
+QString formFontFamily()
+{
+    // Looked up once: the list of installed families is long, and every
+    // window and combatant panel asks.
+    static const QString family = [] {
+        const QString tahoma = QStringLiteral("Tahoma");
+        const QStringList installed = QFontDatabase::families();
+        QStringList wanted{tahoma};
+        wanted += QFont::substitutes(tahoma);
+        for (const QString &f : std::as_const(wanted))
+            if (installed.contains(f, Qt::CaseInsensitive))
+                return f;
+        return tahoma;
+    }();
+    return family;
 }
 
 void setHintHidePause(int ms)

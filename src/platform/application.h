@@ -41,6 +41,13 @@ bool terminateRequested();
 std::function<void()> setTerminateAction(std::function<void()> action);
 void resetTerminateRequest();
 
+// The family the forms' font asks for: Tahoma where it is installed, else
+// the first installed of its stand-ins (the substitutes the application
+// sets), which is the family Qt itself takes for "Tahoma". Asking for it by
+// name spares Qt its search for a missing family's fallbacks each time a new
+// size or style of the font is first drawn. Tahoma when none is installed.
+QString formFontFamily();
+
 // How long a hint (tool tip) stays before it hides by itself, for every
 // widget of the application that sets no time of its own; 0 leaves Qt's
 // default.

@@ -4,6 +4,8 @@
 #include "widgettestsupport.h"
 
 #include <QAbstractButton>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -189,3 +191,31 @@ TEST(Dialogs, CaptionsStandAlone)
 }
 
 } // namespace
+
+// The forms' font asks for the family Qt itself takes for "Tahoma": Tahoma
+// where it is installed, else the first installed stand-in; every style and
+// size of it is then that family, drawn alike.
+TEST(FormFont, IsTheFamilyQtTakesForTahoma)
+{
+    const QString family = platform::formFontFamily();
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(13);
+    QFont asked(family);
+    asked.setPixelSize(13);
+    EXPECT_EQ(QFontInfo(asked).family(), QFontInfo(tahoma).family());
+    if (!QFontDatabase::families().contains(QStringLiteral("Tahoma"), Qt::CaseInsensitive)) {
+        ASSERT_FALSE(QFont::substitutes(QStringLiteral("Tahoma")).isEmpty());
+        EXPECT_TRUE(QFont::substitutes(QStringLiteral("Tahoma")).contains(family));
+    }
+    for (bool italic : {false, true}) {
+        for (bool bold : {false, true}) {
+            QFont a = asked, t = tahoma;
+            a.setItalic(italic);
+            t.setItalic(italic);
+            a.setBold(bold);
+            t.setBold(bold);
+            EXPECT_EQ(QFontInfo(a).family(), QFontInfo(t).family()) << italic << bold;
+            EXPECT_EQ(QFontInfo(a).styleName(), QFontInfo(t).styleName()) << italic << bold;
+        }
+    }
+}
