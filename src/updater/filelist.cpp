@@ -155,7 +155,14 @@ bool updater::SignedUpdateFolder::loadList(const TVersion &notBelow)
         return false;
     const QByteArray text = f.readAll();
     try {
-        const QString token = platform::IniFile(m_dir + kTokensIni).readString(kSignature, kFileListName, QString());
+        // The tokens are read once, for the list and every file after it; their
+        // names count without regard to case, as in every INI file.
+        platform::IniFile tokens(m_dir + kTokensIni);
+        tokens.beginUpdate();
+        m_tokens.clear();
+        for (const QString &name : tokens.readSection(kSignature))
+            m_tokens.insert(name.toCaseFolded(), tokens.readString(kSignature, name, QString()));
+        const QString token = m_tokens.value(kFileListName.toCaseFolded());
         FileList list = FileList::parse(text);
         if (!VersionEqual(tokenVersion(token), list.version()) || VersionGreater(notBelow, list.version()))
             return false;
@@ -181,7 +188,7 @@ bool updater::SignedUpdateFolder::verify(const QString &name) const
     try {
         if (FileList::entryOf(name, f).sha512 != expected->sha512)
             return false;
-        const QString token = platform::IniFile(m_dir + kTokensIni).readString(kSignature, name, QString());
+        const QString token = m_tokens.value(name.toCaseFolded());
         return VersionEqual(tokenVersion(token), m_list.version()) && m_signer.verifyToken(f, token);
     } catch (const platform::netmodule::EModuleError &) {
         throw;

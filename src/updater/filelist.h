@@ -22,6 +22,7 @@
 #include "version.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -92,6 +93,7 @@ private:
     QString m_dir;
     const TFileSigner &m_signer;
     FileList m_list;
+    QHash<QString, QString> m_tokens; // "tokens.ini", read with the list
 };
 
 } // namespace updater
