@@ -137,42 +137,44 @@ QImage drawMultiEdit()
     return img;
 }
 
+// Each glyph is drawn once; every button gets a copy of the same image.
+template <QImage (*Draw)()>
+QImage drawnOnce()
+{
+    static const QImage image = Draw();
+    return image;
+}
+
 } // namespace
 
 QImage newFight()
 {
-    static const QImage image = drawNewFight();
-    return image;
+    return drawnOnce<drawNewFight>();
 }
 
 QImage loadFight()
 {
-    static const QImage image = drawLoadFight();
-    return image;
+    return drawnOnce<drawLoadFight>();
 }
 
 QImage saveFight()
 {
-    static const QImage image = drawSaveFight();
-    return image;
+    return drawnOnce<drawSaveFight>();
 }
 
 QImage undo()
 {
-    static const QImage image = drawUndo();
-    return image;
+    return drawnOnce<drawUndo>();
 }
 
 QImage redo()
 {
-    static const QImage image = drawRedo();
-    return image;
+    return drawnOnce<drawRedo>();
 }
 
 QImage multiEdit()
 {
-    static const QImage image = drawMultiEdit();
-    return image;
+    return drawnOnce<drawMultiEdit>();
 }
 
 } // namespace fight::glyphs
