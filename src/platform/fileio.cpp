@@ -73,6 +73,17 @@ QString reasonOf(QFileDevice::FileError error)
     }
 }
 
+// The system's own words for a failure, as a sentence after the message.
+QString systemReason(QString text)
+{
+    text = text.trimmed();
+    if (text.isEmpty())
+        return QString();
+    if (!text.endsWith(u'.'))
+        text += u'.';
+    return u' ' + text;
+}
+
 // The reason behind a failed step on the folder (making the temporary file,
 // renaming it, following a link): the usual ones in the program's words,
 // any other as the system words it.
@@ -92,12 +103,7 @@ QString reasonOf(const std::error_code &ec)
         return QStringLiteral(" Der Datenträger ist schreibgeschützt.");
     if (ec == std::errc::too_many_symbolic_link_levels)
         return QStringLiteral(" Die Verknüpfung führt im Kreis oder über zu viele weitere Verknüpfungen.");
-    QString text = QString::fromLocal8Bit(ec.message()).trimmed();
-    if (text.isEmpty())
-        return QString();
-    if (!text.endsWith(u'.'))
-        text += u'.';
-    return u' ' + text;
+    return systemReason(QString::fromLocal8Bit(ec.message()));
 }
 
 [[noreturn]] void cannotWrite(const QString &fileName, const QString &reason = QString())
@@ -253,10 +259,7 @@ QString openTemporary(QFile &tmp, WriterLock &lock, const QString &dir, const QS
             if (QFileInfo::exists(path))
                 continue; // a name clash
             // The folder refuses: the system's own words for it.
-            QString text = tmp.errorString().trimmed();
-            if (!text.isEmpty() && !text.endsWith(u'.'))
-                text += u'.';
-            reason = text.isEmpty() ? QString() : u' ' + text;
+            reason = systemReason(tmp.errorString());
             return QString();
         }
 #endif
