@@ -416,15 +416,13 @@ int IniListBox::topRowAfterJoining(int first, int added, int selectedRow, int to
         const std::vector<int> &own = positions[size_t(c)];
         const bool seen = std::any_of(own.begin(), own.end(), [&](int p) { return rowInView(top, present.below(p)); });
         if (!seen && !own.empty()) {
-            int chosen = own.front();
-            if (std::find(own.begin(), own.end(), due) != own.end()) {
-                chosen = due;
-            } else {
-                const auto available =
-                    std::find_if(own.begin(), own.end(), [&](int p) { return sorted[p]->available; });
-                if (available != own.end())
-                    chosen = *available;
-            }
+            // The row that stands for the combatant, by the rule the list
+            // shows a combatant with.
+            QList<TAktion *> ownActions;
+            for (int p : own)
+                ownActions.append(sorted[p]);
+            const TAktion *dueAction = due >= 0 ? sorted[due] : nullptr;
+            const int chosen = own[size_t(rowOfCombatant(ownActions, dueAction, ownActions.front()->combatant))];
             top = topRowShowing(top, present.below(chosen), count);
         }
         if (due >= 0)
