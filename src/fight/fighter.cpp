@@ -480,8 +480,7 @@ void TFighter::addWoundCommand()
 {
     ensureBuilt();
     commonMouseHandling();
-    DoEdit(fight::commands::wounds(1, fight::fighterDialogs(), this));
-    focusParent();
+    makewounds(1, false);
 }
 
 void TFighter::editWoundsCommand(QPoint topLeft)

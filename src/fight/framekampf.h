@@ -332,7 +332,6 @@ private:
 
     void createForm();
     void bindEvents(TFighter *panel);
-    void renumber();
     // Scrolls the panels' box so that the selected panel is in view.
     void showSelectedPanel();
     void FlowScrollBox1MouseWheel(QObject *sender, Qt::KeyboardModifiers shift, int wheelDelta, QPoint mousePos,
